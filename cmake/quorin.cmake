@@ -1,0 +1,33 @@
+# Shared build settings: warnings, sanitizers, and the one-library-per-layer rule.
+
+# The engine relies on IEEE infinities and exact rounding: never fast-math.
+add_compile_options(-Wall -Wextra -Wno-unused-parameter -fno-fast-math)
+
+if(QUORIN_SANITIZE)
+  # float-divide-by-zero stays off: the engine divides by zero on purpose and expects infinity.
+  set(_san -fsanitize=address,undefined -fno-sanitize=float-divide-by-zero
+           -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_compile_options(${_san})
+  add_link_options(${_san})
+endif()
+if(QUORIN_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+
+# quorin_layer(NAME DEPS...): a static library of every .cpp in the calling folder.
+function(quorin_layer name)
+  file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT _sources)
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${ARGN})
+    return()
+  endif()
+  add_library(${name} STATIC ${_sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARGN})
+endfunction()
