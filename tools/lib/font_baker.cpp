@@ -1,0 +1,182 @@
+#include "tools/lib/font_baker.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+
+#include "platform/png_writer.h"
+
+namespace tools {
+
+namespace {
+
+template <typename T>
+void AppendLittleEndian(std::string& out, T value) {
+  char bytes[sizeof(T)];
+  std::memcpy(bytes, &value, sizeof(T));  // the machines we build for are little-endian
+  out.append(bytes, sizeof(T));
+}
+
+bool WriteBytes(const std::string& fileName, const std::string& bytes) {
+  std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
+}
+
+struct FreeTypeLibrary {
+  FT_Library handle = nullptr;
+  FreeTypeLibrary() {
+    if (FT_Init_FreeType(&handle) != 0) throw std::runtime_error("FreeType cannot start");
+  }
+  ~FreeTypeLibrary() { FT_Done_FreeType(handle); }
+};
+
+struct FreeTypeFace {
+  FT_Face handle = nullptr;
+  FreeTypeFace(FT_Library library, const std::string& file) {
+    if (FT_New_Face(library, file.c_str(), 0, &handle) != 0)
+      throw std::runtime_error("FreeType cannot read " + file);
+  }
+  ~FreeTypeFace() { FT_Done_Face(handle); }
+};
+
+int CeilPixels(FT_Pos value) { return static_cast<int>((value + 63) >> 6); }
+
+// Places cells in rows across square pages, opening a new page when one is full.
+class ShelfPacker {
+ public:
+  explicit ShelfPacker(uint32_t pageSize) : size_(pageSize) {}
+
+  // Position of a cell of w x h pixels: page, x, y (from the top).
+  void Place(uint32_t w, uint32_t h, uint32_t& page, uint32_t& x, uint32_t& y) {
+    if (w > size_ || h > size_) throw std::runtime_error("glyph larger than a font page");
+    if (x_ + w > size_) {
+      x_ = 0;
+      y_ += shelf_;
+      shelf_ = 0;
+    }
+    if (y_ + h > size_) {
+      ++page_;
+      x_ = y_ = shelf_ = 0;
+    }
+    page = page_;
+    x = x_;
+    y = y_;
+    x_ += w + 1;
+    shelf_ = std::max(shelf_, h + 1);
+  }
+  uint32_t pages() const { return page_ + 1; }
+
+ private:
+  uint32_t size_;
+  uint32_t page_ = 0, x_ = 0, y_ = 0, shelf_ = 0;
+};
+
+}  // namespace
+
+std::string EncodeZfi(const ZfiFont& font) {
+  std::string out = "ZGL_FONT_INFO";
+  AppendLittleEndian<uint16_t>(out, static_cast<uint16_t>(font.pages.size()));
+  AppendLittleEndian<uint16_t>(out, static_cast<uint16_t>(font.glyphs.size()));
+  AppendLittleEndian<int32_t>(out, font.maxHeight);
+  AppendLittleEndian<int32_t>(out, font.maxShiftY);
+  for (uint8_t p : font.padding) out.push_back(static_cast<char>(p));
+  for (const ZfiGlyph& g : font.glyphs) {
+    AppendLittleEndian<uint32_t>(out, g.code);
+    AppendLittleEndian<uint32_t>(out, g.page);
+    out.push_back(static_cast<char>(g.width));
+    out.push_back(static_cast<char>(g.height));
+    AppendLittleEndian<int32_t>(out, g.shiftX);
+    AppendLittleEndian<int32_t>(out, g.shiftY);
+    AppendLittleEndian<int32_t>(out, g.shiftP);
+    for (float f : g.texCoords) AppendLittleEndian<float>(out, f);
+  }
+  return out;
+}
+
+bool SaveZfiFont(const ZfiFont& font, const std::string& folder, const std::string& name) {
+  if (!WriteBytes(folder + name + ".zfi", EncodeZfi(font))) return false;
+  for (size_t n = 0; n < font.pages.size(); ++n) {
+    const ZfiPage& page = font.pages[n];
+    if (!platform::SavePngRgba(folder + name + "-page" + std::to_string(n) + ".png", page.width,
+                               page.height, page.rgba.data(), static_cast<size_t>(page.width) * 4))
+      return false;
+  }
+  return true;
+}
+
+ZfiFont BakeFont(const std::string& trueTypeFile, const BakeOptions& options) {
+  FreeTypeLibrary library;
+  FreeTypeFace face(library.handle, trueTypeFile);
+  FT_Set_Pixel_Sizes(face.handle, 0, static_cast<FT_UInt>(options.pixelSize));
+  std::vector<uint32_t> codes = options.codes;
+  if (codes.empty())
+    for (uint32_t c = 32; c < 127; ++c) codes.push_back(c);
+
+  ZfiFont font;
+  font.padding = options.padding;
+  int ascender = CeilPixels(face.handle->size->metrics.ascender);
+  int descender = CeilPixels(-face.handle->size->metrics.descender);
+  font.maxHeight = ascender + descender;
+  font.maxShiftY = 0;
+
+  const uint32_t size = options.pageSize;
+  const auto& pad = options.padding;
+  ShelfPacker packer(size);
+  for (uint32_t code : codes) {
+    if (FT_Load_Char(face.handle, code, FT_LOAD_RENDER) != 0) continue;
+    FT_GlyphSlot slot = face.handle->glyph;
+    const FT_Bitmap& bitmap = slot->bitmap;
+    ZfiGlyph glyph;
+    glyph.code = code;
+    glyph.width = static_cast<uint8_t>(std::min<unsigned>(bitmap.width, 255));
+    glyph.height = static_cast<uint8_t>(std::min<unsigned>(bitmap.rows, 255));
+    glyph.shiftX = slot->bitmap_left;
+    // The glyph's bottom edge lands at the line top + maxHeight + shiftY; the baseline sits
+    // ascender pixels below the line top.
+    glyph.shiftY = glyph.height - slot->bitmap_top - descender;
+    glyph.shiftP = static_cast<int32_t>((slot->advance.x + 32) >> 6);
+
+    uint32_t cellW = glyph.width + pad[0] + pad[2];
+    uint32_t cellH = glyph.height + pad[1] + pad[3];
+    uint32_t page = 0, x = 0, y = 0;
+    packer.Place(cellW, cellH, page, x, y);
+    glyph.page = page;
+    while (font.pages.size() <= page)
+      font.pages.push_back(ZfiPage{size, size, std::vector<uint8_t>(size_t{size} * size * 4, 0)});
+    std::vector<uint8_t>& rgba = font.pages[page].rgba;
+    for (unsigned r = 0; r < glyph.height; ++r)
+      for (unsigned c = 0; c < glyph.width; ++c) {
+        uint8_t coverage = bitmap.buffer[r * bitmap.pitch + c];
+        uint8_t* p = rgba.data() + ((size_t{y} + pad[1] + r) * size + x + pad[0] + c) * 4;
+        p[0] = p[1] = p[2] = 255;
+        p[3] = coverage;
+      }
+    float left = static_cast<float>(x) / size;
+    float right = static_cast<float>(x + cellW) / size;
+    float top = 1.0f - static_cast<float>(y) / size;
+    float bottom = 1.0f - static_cast<float>(y + cellH) / size;
+    glyph.texCoords = {left, top, right, top, right, bottom, left, bottom};
+    font.glyphs.push_back(glyph);
+  }
+  return font;
+}
+
+std::string FindDejaVuSans() {
+  const char* candidates[] = {
+      "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+      "/usr/share/fonts/dejavu/DejaVuSans.ttf",
+      "/usr/local/share/fonts/DejaVuSans.ttf",
+  };
+  for (const char* file : candidates)
+    if (std::filesystem::is_regular_file(file)) return file;
+  return {};
+}
+
+}  // namespace tools
