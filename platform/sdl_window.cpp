@@ -1,0 +1,285 @@
+#include "platform/sdl_window.h"
+
+namespace platform {
+
+static_assert(static_cast<int>(Key::A) == SDL_SCANCODE_A);
+static_assert(static_cast<int>(Key::Return) == SDL_SCANCODE_RETURN);
+static_assert(static_cast<int>(Key::CapsLock) == SDL_SCANCODE_CAPSLOCK);
+static_assert(static_cast<int>(Key::F12) == SDL_SCANCODE_F12);
+static_assert(static_cast<int>(Key::Up) == SDL_SCANCODE_UP);
+static_assert(static_cast<int>(Key::KpPeriod) == SDL_SCANCODE_KP_PERIOD);
+static_assert(static_cast<int>(Key::Application) == SDL_SCANCODE_APPLICATION);
+static_assert(static_cast<int>(Key::F24) == SDL_SCANCODE_F24);
+static_assert(static_cast<int>(Key::RGui) == SDL_SCANCODE_RGUI);
+static_assert(static_cast<int>(CursorShape::Hand) - 1 == SDL_SYSTEM_CURSOR_HAND);
+
+namespace {
+
+Uint32 PushTimerEvent(Uint32 interval, void* param) {
+  SDL_Event event{};
+  event.type = static_cast<Uint32>(reinterpret_cast<uintptr_t>(param));
+  SDL_PushEvent(&event);
+  return interval;
+}
+
+DisplayMode FromSdl(const SDL_DisplayMode& sdl) {
+  DisplayMode mode;
+  mode.width = sdl.w;
+  mode.height = sdl.h;
+  mode.bitsPerPixel = static_cast<int32_t>(SDL_BITSPERPIXEL(sdl.format));
+  mode.bytesPerPixel = static_cast<int32_t>(SDL_BYTESPERPIXEL(sdl.format));
+  mode.refresh = sdl.refresh_rate;
+  return mode;
+}
+
+}  // namespace
+
+SdlWindow::SdlWindow() = default;
+
+std::unique_ptr<SdlWindow> SdlWindow::Create() {
+  // The program asks itself whether to close; a full-screen window that loses the focus stays.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) return nullptr;
+  if (SDL_GetNumVideoDisplays() < 1) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER);
+    return nullptr;
+  }
+  std::unique_ptr<SdlWindow> window(new SdlWindow());
+  window->timerEvent_ = SDL_RegisterEvents(1);
+  return window;
+}
+
+SdlWindow::~SdlWindow() {
+  Close();
+  for (SDL_Cursor*& cursor : cursors_) {
+    if (cursor) SDL_FreeCursor(cursor);
+    cursor = nullptr;
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER);
+}
+
+std::string SdlWindow::DriverName() {
+  const char* name = SDL_GetCurrentVideoDriver();
+  return name ? name : "";
+}
+
+DisplayMode SdlWindow::DesktopMode() {
+  SDL_DisplayMode sdl{};
+  int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+  if (display < 0) display = 0;
+  if (SDL_GetDesktopDisplayMode(display, &sdl) != 0) return DisplayMode{};
+  return FromSdl(sdl);
+}
+
+std::vector<DisplayMode> SdlWindow::DisplayModes() {
+  std::vector<DisplayMode> modes;
+  int count = SDL_GetNumDisplayModes(0);
+  for (int i = 0; i < count; ++i) {
+    SDL_DisplayMode sdl{};
+    if (SDL_GetDisplayMode(0, i, &sdl) != 0) break;
+    modes.push_back(FromSdl(sdl));
+  }
+  return modes;
+}
+
+bool SdlWindow::Open(const std::string& caption, const WindowPlacement& placement) {
+  if (window_) return true;
+  Uint32 flags = SDL_WINDOW_SHOWN;
+  if (placement.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (placement.topmost) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+  window_ = SDL_CreateWindow(caption.c_str(), placement.x, placement.y, placement.width,
+                             placement.height, flags);
+  if (!window_) return false;
+  SDL_StartTextInput();
+  return true;
+}
+
+void SdlWindow::Close() {
+  StopMoveTimer();
+  if (!window_) return;
+  SDL_StopTextInput();
+  SDL_DestroyWindow(window_);
+  window_ = nullptr;
+}
+
+void SdlWindow::SetCaption(const std::string& caption) {
+  if (window_) SDL_SetWindowTitle(window_, caption.c_str());
+}
+
+void SdlWindow::Place(const WindowPlacement& placement) {
+  if (!window_) return;
+  bool isFull = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (placement.fullScreen != isFull)
+    SDL_SetWindowFullscreen(window_, placement.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (!placement.fullScreen) {
+    SDL_SetWindowSize(window_, placement.width, placement.height);
+    SDL_SetWindowPosition(window_, placement.x, placement.y);
+  }
+  SDL_SetWindowAlwaysOnTop(window_, placement.topmost ? SDL_TRUE : SDL_FALSE);
+}
+
+WindowPlacement SdlWindow::Placement() const {
+  WindowPlacement placement;
+  if (!window_) return placement;
+  Uint32 flags = SDL_GetWindowFlags(window_);
+  SDL_GetWindowPosition(window_, &placement.x, &placement.y);
+  SDL_GetWindowSize(window_, &placement.width, &placement.height);
+  placement.fullScreen = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  placement.topmost = (flags & SDL_WINDOW_ALWAYS_ON_TOP) != 0;
+  return placement;
+}
+
+void SdlWindow::Raise() {
+  if (window_) SDL_RaiseWindow(window_);
+}
+
+void SdlWindow::Minimize() {
+  if (window_) SDL_MinimizeWindow(window_);
+}
+
+void SdlWindow::Restore() {
+  if (window_) SDL_RestoreWindow(window_);
+}
+
+bool SdlWindow::HasFocus() const {
+  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
+void SdlWindow::SetCursor(CursorShape shape) {
+  int index = static_cast<int>(shape);
+  if (index == currentCursor_) return;
+  currentCursor_ = index;
+  if (shape == CursorShape::Hidden) {
+    SDL_ShowCursor(SDL_DISABLE);
+    return;
+  }
+  SDL_Cursor*& cursor = cursors_[static_cast<size_t>(index)];
+  if (!cursor) cursor = SDL_CreateSystemCursor(static_cast<SDL_SystemCursor>(index - 1));
+  if (cursor) SDL_SetCursor(cursor);
+  SDL_ShowCursor(SDL_ENABLE);
+}
+
+void SdlWindow::StartMoveTimer(uint32_t intervalMs) {
+  if (moveTimer_ || timerEvent_ == static_cast<uint32_t>(-1) || intervalMs == 0) return;
+  moveTimerMs_ = intervalMs;
+  moveTimer_ = SDL_AddTimer(intervalMs, PushTimerEvent,
+                            reinterpret_cast<void*>(static_cast<uintptr_t>(timerEvent_)));
+}
+
+void SdlWindow::StopMoveTimer() {
+  if (!moveTimer_) return;
+  SDL_RemoveTimer(moveTimer_);
+  moveTimer_ = 0;
+}
+
+bool SdlWindow::PollEvent(WindowEvent& event) {
+  SDL_Event sdl;
+  while (SDL_PollEvent(&sdl)) {
+    event = WindowEvent{};
+    if (Translate(sdl, event)) return true;
+  }
+  return false;
+}
+
+bool SdlWindow::TranslateWindowEvent(const SDL_WindowEvent& sdl, WindowEvent& event) const {
+  switch (sdl.event) {
+    case SDL_WINDOWEVENT_CLOSE: event.kind = WindowEventKind::Close; return true;
+    case SDL_WINDOWEVENT_EXPOSED: event.kind = WindowEventKind::Paint; return true;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: event.kind = WindowEventKind::FocusGained; return true;
+    case SDL_WINDOWEVENT_FOCUS_LOST: event.kind = WindowEventKind::FocusLost; return true;
+    case SDL_WINDOWEVENT_MINIMIZED: event.kind = WindowEventKind::Minimized; return true;
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED: event.kind = WindowEventKind::Restored; return true;
+    case SDL_WINDOWEVENT_SHOWN: event.kind = WindowEventKind::Shown; return true;
+    case SDL_WINDOWEVENT_HIDDEN: event.kind = WindowEventKind::Hidden; return true;
+    case SDL_WINDOWEVENT_MOVED:
+      event.kind = WindowEventKind::Moved;
+      event.x = sdl.data1;
+      event.y = sdl.data2;
+      return true;
+    default: return false;
+  }
+}
+
+bool SdlWindow::Translate(const SDL_Event& sdl, WindowEvent& event) const {
+  switch (sdl.type) {
+    case SDL_QUIT: event.kind = WindowEventKind::Close; return true;
+    case SDL_WINDOWEVENT:
+      if (!window_ || sdl.window.windowID != SDL_GetWindowID(window_)) return false;
+      return TranslateWindowEvent(sdl.window, event);
+    case SDL_DISPLAYEVENT: event.kind = WindowEventKind::DisplayChange; return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (sdl.button.button == SDL_BUTTON_LEFT) event.button = Button::Left;
+      else if (sdl.button.button == SDL_BUTTON_MIDDLE) event.button = Button::Middle;
+      else if (sdl.button.button == SDL_BUTTON_RIGHT) event.button = Button::Right;
+      else return false;
+      event.kind = sdl.type == SDL_MOUSEBUTTONDOWN ? WindowEventKind::ButtonDown
+                                                   : WindowEventKind::ButtonUp;
+      event.clicks = sdl.button.clicks;
+      return true;
+    case SDL_MOUSEWHEEL: {
+      int32_t y = sdl.wheel.y;
+      if (sdl.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
+      if (y == 0) return false;
+      event.kind = WindowEventKind::Wheel;
+      event.wheel = y;
+      return true;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      event.kind = sdl.type == SDL_KEYDOWN ? WindowEventKind::KeyDown : WindowEventKind::KeyUp;
+      event.key = static_cast<Key>(sdl.key.keysym.scancode);
+      event.repeat = sdl.key.repeat != 0;
+      event.alt = (sdl.key.keysym.mod & KMOD_ALT) != 0;
+      return true;
+    case SDL_TEXTINPUT:
+      event.kind = WindowEventKind::Text;
+      event.text = sdl.text.text;
+      return true;
+    default:
+      if (sdl.type == timerEvent_) {
+        event.kind = WindowEventKind::Timer;
+        return true;
+      }
+      return false;
+  }
+}
+
+void SdlWindow::GlobalPointer(int32_t& x, int32_t& y) {
+  SDL_GetGlobalMouseState(&x, &y);
+}
+
+bool SdlWindow::ButtonHeld(Button button) {
+  Uint32 state = SDL_GetGlobalMouseState(nullptr, nullptr);
+  switch (button) {
+    case Button::Left: return (state & SDL_BUTTON_LMASK) != 0;
+    case Button::Middle: return (state & SDL_BUTTON_MMASK) != 0;
+    case Button::Right: return (state & SDL_BUTTON_RMASK) != 0;
+  }
+  return false;
+}
+
+void SdlWindow::Present(const uint32_t* argb, int32_t width, int32_t height, int32_t pitch) {
+  if (!window_ || !argb || width <= 0 || height <= 0) return;
+  SDL_Surface* target = SDL_GetWindowSurface(window_);
+  if (!target) return;
+  SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<uint32_t*>(argb), width, height, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+  if (!frame) return;
+  SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
+  if (frame->w == target->w && frame->h == target->h)
+    SDL_BlitSurface(frame, nullptr, target, nullptr);
+  else
+    SDL_BlitScaled(frame, nullptr, target, nullptr);
+  SDL_FreeSurface(frame);
+  SDL_UpdateWindowSurface(window_);
+}
+
+void ShowSdlMessageBox(bool warning, const std::string& title, const std::string& text) {
+  SDL_ShowSimpleMessageBox(warning ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_ERROR,
+                           title.c_str(), text.c_str(), nullptr);
+}
+
+}  // namespace platform

@@ -1,0 +1,151 @@
+#pragma once
+// The program's one top-level window and the desktop it lives on, behind one interface with two
+// backends: SDL2 (a real window) and a headless one that tests script and that runs the program
+// without a display. The engine's window procedure consumes the events this interface delivers.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// A display mode of the desktop. Bytes per pixel is what tells a 32-bit desktop: X11 reports a
+// 24-bit-depth desktop with 4-byte pixels, which counts as 32-bit.
+struct DisplayMode {
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t bitsPerPixel = 32;
+  int32_t bytesPerPixel = 4;
+  int32_t refresh = 0;
+};
+
+// Physical keys, numbered as the USB HID keyboard usage table numbers them (which is also the
+// numbering of SDL's scan codes). Only the keys the engine gives a code to are named.
+enum class Key : uint16_t {
+  Unknown = 0,
+  A = 4, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+  Num1 = 30, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9, Num0,
+  Return = 40, Escape, Backspace, Tab, Space,
+  Minus = 45, Equals, LeftBracket, RightBracket, Backslash, NonUsHash, Semicolon, Apostrophe,
+  Grave, Comma, Period, Slash, CapsLock,
+  F1 = 58, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  PrintScreen = 70, ScrollLock, Pause, Insert, Home, PageUp, Delete, End, PageDown,
+  Right = 79, Left, Down, Up,
+  NumLock = 83, KpDivide, KpMultiply, KpMinus, KpPlus, KpEnter,
+  Kp1 = 89, Kp2, Kp3, Kp4, Kp5, Kp6, Kp7, Kp8, Kp9, Kp0, KpPeriod,
+  NonUsBackslash = 100, Application,
+  F13 = 104, F14, F15, F16, F17, F18, F19, F20, F21, F22, F23, F24,
+  LCtrl = 224, LShift, LAlt, LGui, RCtrl, RShift, RAlt, RGui,
+};
+
+// Mouse buttons as the hardware numbers them (before any swapping of left and right).
+enum class Button : uint8_t { Left = 0, Middle = 1, Right = 2 };
+
+// Cursor shapes the window can show over its client area.
+enum class CursorShape : uint8_t {
+  Hidden,
+  Arrow,
+  IBeam,
+  Wait,
+  Crosshair,
+  WaitArrow,
+  SizeNWSE,
+  SizeNESW,
+  SizeWE,
+  SizeNS,
+  SizeAll,
+  No,
+  Hand,
+};
+
+enum class WindowEventKind : uint8_t {
+  Close,          // the window manager or the user asks the program to close
+  Paint,          // the client area must be drawn again
+  DisplayChange,  // the desktop's mode changed
+  FocusGained,
+  FocusLost,
+  Minimized,
+  Restored,
+  Shown,
+  Hidden,
+  MoveSizeBegin,  // the user started dragging the window
+  MoveSizeEnd,
+  Moved,          // x, y: the window's new position on the desktop
+  Timer,          // the move timer (StartMoveTimer) elapsed
+  ButtonDown,     // button, clicks (2 for a double click)
+  ButtonUp,       // button
+  Wheel,          // wheel: above 0 away from the user
+  KeyDown,        // key, repeat, alt
+  KeyUp,          // key, alt
+  Text,           // text: UTF-8 of the characters typed
+};
+
+struct WindowEvent {
+  WindowEventKind kind = WindowEventKind::Paint;
+  int32_t x = 0;
+  int32_t y = 0;
+  Button button = Button::Left;
+  uint8_t clicks = 1;
+  int32_t wheel = 0;
+  Key key = Key::Unknown;
+  bool repeat = false;  // a key-down sent by auto-repeat
+  bool alt = false;     // Alt was held with the key (the system-key form)
+  std::string text;
+};
+
+// How to place and show the window.
+struct WindowPlacement {
+  int32_t x = 0;
+  int32_t y = 0;
+  int32_t width = 800;  // client size
+  int32_t height = 600;
+  bool fullScreen = false;  // covers the desktop at its size
+  bool topmost = false;
+};
+
+class Window {
+ public:
+  virtual ~Window() = default;
+
+  // Desktop.
+  virtual DisplayMode DesktopMode() = 0;
+  // Every mode the default display offers, in the system's order (duplicates included).
+  virtual std::vector<DisplayMode> DisplayModes() = 0;
+
+  // The window. Open creates it (false when it cannot); the other calls do nothing while closed.
+  virtual bool Open(const std::string& caption, const WindowPlacement& placement) = 0;
+  virtual void Close() = 0;
+  virtual bool IsOpen() const = 0;
+  virtual void SetCaption(const std::string& caption) = 0;
+  // Moves, resizes and switches full screen and topmost; never takes the focus.
+  virtual void Place(const WindowPlacement& placement) = 0;
+  virtual WindowPlacement Placement() const = 0;
+  virtual void Raise() = 0;  // to the top, with the focus
+  virtual void Minimize() = 0;
+  virtual void Restore() = 0;
+  virtual bool HasFocus() const = 0;
+  virtual void SetCursor(CursorShape shape) = 0;
+
+  // A timer that sends Timer events every interval while the window is being dragged.
+  virtual void StartMoveTimer(uint32_t intervalMs) = 0;
+  virtual void StopMoveTimer() = 0;
+
+  // The next waiting event; false when none waits.
+  virtual bool PollEvent(WindowEvent& event) = 0;
+
+  // Pointer position on the desktop and the buttons held at this moment.
+  virtual void GlobalPointer(int32_t& x, int32_t& y) = 0;
+  virtual bool ButtonHeld(Button button) = 0;
+  // The user's setting that swaps the left and right buttons.
+  virtual bool ButtonsSwapped() = 0;
+
+  // Shows a frame of 32-bit pixels (0xAARRGGBB in native byte order); pitch is in bytes. A frame
+  // of another size than the client area is stretched over it.
+  virtual void Present(const uint32_t* argb, int32_t width, int32_t height, int32_t pitch) = 0;
+};
+
+// The backend for this run: headless when TESSARY_VIDEO is "headless" or no display can be
+// opened, else SDL2.
+std::unique_ptr<Window> CreateWindowBackend();
+
+}  // namespace platform

@@ -1,0 +1,213 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/headless_window.h"
+#include "platform/sdl_window.h"
+#include "platform/window.h"
+#include "tests/common/temp_dir.h"
+
+using namespace platform;
+using testing_support::ScopedEnv;
+
+TEST(PlatformHeadlessWindow_Desktop, SizeComesFromTheEnvironmentOrDefaults) {
+  struct Case {
+    const char* value;
+    int32_t width, height;
+  } cases[] = {
+      {nullptr, 1920, 1080}, {"1280x1024", 1280, 1024}, {"800x600", 800, 600},
+      {"garbage", 1920, 1080}, {"0x600", 1920, 1080},   {"1024x", 1920, 1080},
+      {"1024x768x", 1920, 1080},
+  };
+  for (const Case& c : cases) {
+    ScopedEnv env("TESSARY_DESKTOP", c.value);
+    HeadlessWindow window;
+    DisplayMode mode = window.DesktopMode();
+    EXPECT_EQ(mode.width, c.width) << (c.value ? c.value : "unset");
+    EXPECT_EQ(mode.height, c.height) << (c.value ? c.value : "unset");
+    EXPECT_EQ(mode.bytesPerPixel, 4);
+    // The default mode list ends with the desktop's own size and holds nothing larger.
+    std::vector<DisplayMode> modes = window.DisplayModes();
+    ASSERT_FALSE(modes.empty());
+    EXPECT_EQ(modes.back().width, c.width);
+    for (const DisplayMode& m : modes) EXPECT_LE(m.width, c.width);
+  }
+}
+
+TEST(PlatformHeadlessWindow_Script, EventsComeOutInOrderAndPointerAndButtonsAreSettable) {
+  HeadlessWindow window;
+  WindowEvent key;
+  key.kind = WindowEventKind::KeyDown;
+  key.key = Key::A;
+  key.repeat = true;
+  WindowEvent text;
+  text.kind = WindowEventKind::Text;
+  text.text = "a";
+  window.PushEvent(key);
+  window.PushEvent(text);
+  WindowEvent out;
+  ASSERT_TRUE(window.PollEvent(out));
+  EXPECT_EQ(out.kind, WindowEventKind::KeyDown);
+  EXPECT_EQ(out.key, Key::A);
+  EXPECT_TRUE(out.repeat);
+  ASSERT_TRUE(window.PollEvent(out));
+  EXPECT_EQ(out.text, "a");
+  EXPECT_FALSE(window.PollEvent(out));
+
+  window.SetPointer(-5, 700);
+  int32_t x = 0, y = 0;
+  window.GlobalPointer(x, y);
+  EXPECT_EQ(x, -5);
+  EXPECT_EQ(y, 700);
+  window.SetButton(Button::Right, true);
+  EXPECT_TRUE(window.ButtonHeld(Button::Right));
+  EXPECT_FALSE(window.ButtonHeld(Button::Left));
+  window.SetButton(Button::Right, false);
+  EXPECT_FALSE(window.ButtonHeld(Button::Right));
+}
+
+TEST(PlatformHeadlessWindow_Window, PlacementFullScreenAndPresent) {
+  ScopedEnv env("TESSARY_DESKTOP", "1366x768");
+  HeadlessWindow window;
+  window.SetCaption("ignored while closed");
+  EXPECT_EQ(window.Caption(), "");
+  WindowPlacement placement{10, 20, 640, 480, false, false};
+  ASSERT_TRUE(window.Open("first", placement));
+  EXPECT_EQ(window.Caption(), "first");
+  EXPECT_EQ(window.Placement().x, 10);
+  EXPECT_EQ(window.Placement().width, 640);
+  placement.fullScreen = true;
+  placement.topmost = true;
+  window.Place(placement);
+  EXPECT_EQ(window.Placement().x, 0);
+  EXPECT_EQ(window.Placement().width, 1366);
+  EXPECT_EQ(window.Placement().height, 768);
+  EXPECT_TRUE(window.Placement().topmost);
+
+  // Rows with padding at their ends: the kept frame is tightly packed.
+  const int32_t w = 3, h = 2, pitch = 5 * 4;
+  std::vector<uint32_t> pixels(10, 0xDEADBEEF);
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x) pixels[static_cast<size_t>(y * 5 + x)] = 0xFF000000u | (y << 8) | x;
+  window.Present(pixels.data(), w, h, pitch);
+  ASSERT_EQ(window.FrameWidth(), 3);
+  ASSERT_EQ(window.FrameHeight(), 2);
+  EXPECT_EQ(window.Frame()[4], 0xFF000101u);
+  EXPECT_EQ(window.PresentCount(), 1);
+
+  window.SetOpenFails(true);
+  window.Close();
+  EXPECT_FALSE(window.IsOpen());
+  EXPECT_FALSE(window.Open("again", placement));
+}
+
+TEST(PlatformWindowBackend_Choice, HeadlessWhenAskedOrWithoutDisplay) {
+  {
+    ScopedEnv video("TESSARY_VIDEO", "headless");
+    EXPECT_NE(dynamic_cast<HeadlessWindow*>(CreateWindowBackend().get()), nullptr);
+  }
+  {
+    ScopedEnv video("TESSARY_VIDEO", nullptr);
+    ScopedEnv driver("SDL_VIDEODRIVER", "no-such-driver");
+    EXPECT_NE(dynamic_cast<HeadlessWindow*>(CreateWindowBackend().get()), nullptr);
+  }
+}
+
+// SDL's dummy driver needs no display but has a window frame buffer, so the real backend runs.
+class PlatformSdlWindow_Dummy : public ::testing::Test {
+ protected:
+  ScopedEnv video_{"TESSARY_VIDEO", nullptr};
+  ScopedEnv driver_{"SDL_VIDEODRIVER", "dummy"};
+};
+
+TEST_F(PlatformSdlWindow_Dummy, OpensPresentsAndCloses) {
+  std::unique_ptr<Window> backend = CreateWindowBackend();
+  auto* sdl = dynamic_cast<SdlWindow*>(backend.get());
+  ASSERT_NE(sdl, nullptr);
+  EXPECT_EQ(SdlWindow::DriverName(), "dummy");
+  DisplayMode desktop = sdl->DesktopMode();
+  EXPECT_GT(desktop.width, 0);
+  EXPECT_GT(desktop.height, 0);
+  EXPECT_FALSE(sdl->DisplayModes().empty());
+
+  ASSERT_TRUE(sdl->Open("Caption", WindowPlacement{0, 0, 64, 32, false, false}));
+  EXPECT_TRUE(sdl->IsOpen());
+  EXPECT_EQ(sdl->Placement().width, 64);
+  EXPECT_EQ(sdl->Placement().height, 32);
+  sdl->SetCaption("Another");
+  EXPECT_STREQ(SDL_GetWindowTitle(sdl->Handle()), "Another");
+  sdl->Place(WindowPlacement{5, 6, 80, 40, false, false});
+  EXPECT_EQ(sdl->Placement().width, 80);
+
+  std::vector<uint32_t> pixels(80 * 40, 0xFF336699u);
+  sdl->Present(pixels.data(), 80, 40, 80 * 4);
+  SDL_Surface* surface = SDL_GetWindowSurface(sdl->Handle());
+  ASSERT_NE(surface, nullptr);
+  Uint8 r = 0, g = 0, b = 0;
+  SDL_GetRGB(*static_cast<Uint32*>(surface->pixels), surface->format, &r, &g, &b);
+  EXPECT_EQ(r, 0x33);
+  EXPECT_EQ(g, 0x66);
+  EXPECT_EQ(b, 0x99);
+  sdl->Present(pixels.data(), 40, 20, 40 * 4);  // stretched, must not fail
+  sdl->SetCursor(CursorShape::Hidden);
+  sdl->SetCursor(CursorShape::Hand);
+
+  // A pushed quit request arrives as a close event.
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  bool closeSeen = false;
+  WindowEvent event;
+  while (sdl->PollEvent(event))
+    if (event.kind == WindowEventKind::Close) closeSeen = true;
+  EXPECT_TRUE(closeSeen);
+  sdl->Close();
+  EXPECT_FALSE(sdl->IsOpen());
+}
+
+TEST_F(PlatformSdlWindow_Dummy, TranslatesInputEvents) {
+  std::unique_ptr<SdlWindow> sdl = SdlWindow::Create();
+  ASSERT_NE(sdl, nullptr);
+  ASSERT_TRUE(sdl->Open("Input", WindowPlacement{0, 0, 32, 32, false, false}));
+  WindowEvent drained;
+  while (sdl->PollEvent(drained)) {
+  }
+
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.scancode = SDL_SCANCODE_F4;
+  key.key.keysym.mod = KMOD_LALT;
+  key.key.repeat = 1;
+  SDL_PushEvent(&key);
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.y = -1;
+  wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+  SDL_PushEvent(&wheel);
+  SDL_Event button{};
+  button.type = SDL_MOUSEBUTTONDOWN;
+  button.button.button = SDL_BUTTON_RIGHT;
+  button.button.clicks = 2;
+  SDL_PushEvent(&button);
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  SDL_strlcpy(text.text.text, "\xF0\x9F\x98\x80", sizeof(text.text.text));
+  SDL_PushEvent(&text);
+
+  std::vector<WindowEvent> events;
+  WindowEvent event;
+  while (sdl->PollEvent(event)) events.push_back(event);
+  ASSERT_EQ(events.size(), 4u);
+  EXPECT_EQ(events[0].kind, WindowEventKind::KeyDown);
+  EXPECT_EQ(events[0].key, Key::F4);
+  EXPECT_TRUE(events[0].alt);
+  EXPECT_TRUE(events[0].repeat);
+  EXPECT_EQ(events[1].kind, WindowEventKind::Wheel);
+  EXPECT_EQ(events[1].wheel, 1);
+  EXPECT_EQ(events[2].kind, WindowEventKind::ButtonDown);
+  EXPECT_EQ(events[2].button, Button::Right);
+  EXPECT_EQ(events[2].clicks, 2);
+  EXPECT_EQ(events[3].kind, WindowEventKind::Text);
+  EXPECT_EQ(events[3].text, "\xF0\x9F\x98\x80");
+}
