@@ -1,0 +1,73 @@
+#include "engine/zgl_log.h"
+
+#include <cstring>
+
+#include "engine/zgl_file.h"
+#include "engine/zgl_timers.h"
+#include "platform/rounding.h"
+
+namespace zgl {
+
+zglTFile log = FILE_ERROR;
+char* logFile = nullptr;
+uint32_t logStart = 0;
+bool appLog = false;
+
+namespace {
+
+// Stamps stop counting at eight digits (about 27.8 hours) and show zeros from then on, as they do
+// for a clock that went back.
+constexpr int64_t STAMP_LIMIT = 100000000;
+
+const char* const SEPARATOR = "================================";  // 32 characters
+const char* const BANNER = "=== Tessary 0.3.4 (2012.09.23) ===";
+
+int64_t ClockMs() { return platform::RoundToInt64(timer_GetTicks()); }
+
+char* CopyOf(const char* text) {
+  size_t length = std::strlen(text) + 1;
+  char* copy = new char[length];
+  std::memcpy(copy, text, length);
+  return copy;
+}
+
+}  // namespace
+
+void log_Init(bool UseLog) {
+  if (!UseLog || log != FILE_ERROR) return;
+  appLog = true;
+  logStart = static_cast<uint32_t>(ClockMs());
+  logFile = CopyOf(logFile ? logFile : "log.txt");
+  file_Open(log, logFile, FOM_CREATE);
+  log_Add(SEPARATOR, false);
+  log_Add(BANNER, false);
+  log_Add(SEPARATOR, false);
+  log_Add("Begin");
+}
+
+void log_Add(const std::string& Message, bool Timings) {
+  if (!appLog) return;
+  std::string line = Timings ? log_Timing() : std::string();
+  line += Message;
+  line += "\r\n";
+  file_Write(log, line.data(), static_cast<uint32_t>(line.size()));
+}
+
+void log_Close() {
+  appLog = false;
+  delete[] logFile;
+  logFile = nullptr;
+  file_Close(log);
+}
+
+std::string log_Timing() {
+  int64_t elapsed = ClockMs() - int64_t{logStart};
+  std::string digits = "00000000";
+  if (elapsed >= 0 && elapsed < STAMP_LIMIT) {
+    std::string value = std::to_string(elapsed);
+    digits.replace(digits.size() - value.size(), value.size(), value);
+  }
+  return "[" + digits + "ms] ";
+}
+
+}  // namespace zgl

@@ -1,0 +1,175 @@
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace platform {
+
+namespace {
+
+bool Exists(const std::string& path) {
+  struct stat info;
+  return lstat(path.c_str(), &info) == 0;
+}
+
+char FoldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return FoldCase(x) == FoldCase(y); });
+}
+
+std::vector<std::string> EntriesOf(const std::string& folder) {
+  std::vector<std::string> names;
+  DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) return names;
+  while (const dirent* entry = readdir(dir)) names.emplace_back(entry->d_name);
+  closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The entry of `folder` that matches `component` without regard to case; "" when none does.
+std::string FindIgnoringCase(const std::string& folder, const std::string& component) {
+  for (const std::string& entry : EntriesOf(folder)) {
+    if (SameIgnoringCase(entry, component)) return entry;
+  }
+  return {};
+}
+
+std::string Resolve(const std::string& path) {
+  std::string resolved;
+  size_t start = 0;
+  if (!path.empty() && path[0] == '/') {
+    resolved = "/";
+    start = 1;
+  }
+  bool found = true;
+  while (start <= path.size()) {
+    size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    std::string component = path.substr(start, end - start);
+    bool special = component.empty() || component == "." || component == "..";
+    if (found && !special && !Exists(resolved + component)) {
+      std::string match = FindIgnoringCase(resolved, component);
+      if (match.empty()) found = false;
+      else component = match;
+    }
+    resolved += component;
+    if (end < path.size()) resolved += '/';
+    start = end + 1;
+  }
+  return resolved;
+}
+
+bool IsFolderNoFollow(const std::string& path) {
+  struct stat info;
+  return lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool RemoveResolved(const std::string& path) {
+  if (!IsFolderNoFollow(path)) return unlink(path.c_str()) == 0;
+  std::string folder = path + '/';
+  for (const std::string& entry : EntriesOf(folder)) {
+    if (entry == "." || entry == "..") continue;
+    RemoveResolved(folder + entry);
+  }
+  return rmdir(path.c_str()) == 0;
+}
+
+}  // namespace
+
+std::string ResolveName(const std::string& name) {
+  std::string path = name;
+  std::replace(path.begin(), path.end(), '\\', '/');
+  if (path.empty() || Exists(path)) return path;
+  return Resolve(path);
+}
+
+int FileOpen(const std::string& name, OpenMode mode) {
+  int flags = O_CLOEXEC;
+  switch (mode) {
+    case OpenMode::Create: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+    case OpenMode::Read: flags |= O_RDONLY; break;
+    case OpenMode::ReadWrite: flags |= O_RDWR; break;
+  }
+  int fd = open(ResolveName(name).c_str(), flags, 0644);
+  if (fd < 0) return -1;
+  struct stat info;
+  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+size_t FileRead(int fd, void* buffer, size_t bytes) {
+  size_t done = 0;
+  while (done < bytes) {
+    ssize_t n = read(fd, static_cast<char*>(buffer) + done, bytes - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return done;
+}
+
+size_t FileWrite(int fd, const void* buffer, size_t bytes) {
+  size_t done = 0;
+  while (done < bytes) {
+    ssize_t n = write(fd, static_cast<const char*>(buffer) + done, bytes - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return done;
+}
+
+int64_t FileSeek(int fd, int64_t offset, SeekFrom from) {
+  int whence = from == SeekFrom::Start ? SEEK_SET : from == SeekFrom::Current ? SEEK_CUR : SEEK_END;
+  return lseek(fd, offset, whence);
+}
+
+int64_t FileSize(int fd) {
+  struct stat info;
+  if (fstat(fd, &info) != 0) return -1;
+  return info.st_size;
+}
+
+void FileClose(int fd) {
+  if (fd >= 0) close(fd);
+}
+
+bool PathExists(const std::string& name) { return Exists(ResolveName(name)); }
+
+bool IsFolder(const std::string& name) {
+  struct stat info;
+  return stat(ResolveName(name).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool MakeFolder(const std::string& name) { return mkdir(ResolveName(name).c_str(), 0755) == 0; }
+
+bool RemoveTree(const std::string& name) {
+  std::string path = ResolveName(name);
+  // "link/" would make lstat look through the link: drop trailing separators first.
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  if (!Exists(path)) return false;
+  return RemoveResolved(path);
+}
+
+std::vector<std::string> ListFolder(const std::string& name, bool folders) {
+  std::string folder = ResolveName(name);
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  std::vector<std::string> result;
+  for (const std::string& entry : EntriesOf(folder)) {
+    if (IsFolder(folder + entry) == folders) result.push_back(entry);
+  }
+  return result;
+}
+
+}  // namespace platform

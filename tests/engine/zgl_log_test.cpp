@@ -1,0 +1,131 @@
+#include "engine/zgl_log.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/zgl_timers.h"
+#include "engine/zgl_utils.h"
+#include "platform/message_box.h"
+#include "tests/common/temp_dir.h"
+
+namespace {
+
+using namespace zgl;
+
+// Opens the log in the test's own folder with a clock the test moves by hand.
+class ZglLog_Format : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    timer_SetClock([this] { return now; });
+    name = dir.file("log.txt");
+    logFile = name.data();
+  }
+  void TearDown() override {
+    log_Close();
+    timer_SetClock({});
+  }
+  std::string Contents() const { return dir.read("log.txt"); }
+
+  testing_support::TempDir dir;
+  std::string name;
+  double now = 5000.4;
+};
+
+TEST_F(ZglLog_Format, HeaderBannerAndStampedLines) {
+  log_Init();
+  now = 5000.4 + 1234;
+  log_Add("Hello");
+  log_Add("Plain", false);
+  now = 5000.0 + 2.5;  // rounds half to even: 5002 - 5000
+  log_Add("Even");
+  EXPECT_EQ(Contents(),
+            "================================\r\n"
+            "=== Tessary 0.3.4 (2012.09.23) ===\r\n"
+            "================================\r\n"
+            "[00000000ms] Begin\r\n"
+            "[00001234ms] Hello\r\n"
+            "Plain\r\n"
+            "[00000002ms] Even\r\n");
+}
+
+TEST_F(ZglLog_Format, StampsShowZerosFromOneHundredMillionMsAndWhenNegative) {
+  now = 0;
+  log_Init();
+  struct Case {
+    double clock;
+    const char* stamp;
+  };
+  const Case cases[] = {{99999999.0, "[99999999ms] "},
+                        {100000000.0, "[00000000ms] "},
+                        {250000000.0, "[00000000ms] "},
+                        {-3.0, "[00000000ms] "},
+                        {7.0, "[00000007ms] "}};
+  for (const Case& c : cases) {
+    now = c.clock;
+    EXPECT_EQ(log_Timing(), c.stamp) << c.clock;
+  }
+  now = 100000001.0;
+  log_Add("still going");
+  EXPECT_NE(Contents().find("[00000000ms] still going\r\n"), std::string::npos);
+}
+
+TEST_F(ZglLog_Format, OffMeansNothingAndCloseFreesTheName) {
+  log_Add("before open");  // logging is off
+  log_Init(false);         // the flag word says no
+  EXPECT_EQ(log, FILE_ERROR);
+  log_Init();
+  EXPECT_NE(log, FILE_ERROR);
+  EXPECT_NE(logFile, name.data());  // the log owns a copy
+  EXPECT_EQ(std::string(logFile), name);
+  log_Close();
+  EXPECT_EQ(log, FILE_ERROR);
+  EXPECT_EQ(logFile, nullptr);
+  EXPECT_FALSE(appLog);
+  log_Add("after close");
+  EXPECT_EQ(Contents().find("before open"), std::string::npos);
+  EXPECT_EQ(Contents().find("after close"), std::string::npos);
+}
+
+TEST_F(ZglLog_Format, ReopeningEmptiesTheFile) {
+  dir.write("log.txt", "old contents\r\n");
+  log_Init();
+  EXPECT_EQ(Contents().find("old contents"), std::string::npos);
+}
+
+TEST_F(ZglLog_Format, UnwritableLogFailsSilently) {
+  std::string missing = dir.file("no/such/folder/log.txt");
+  logFile = missing.data();
+  log_Init();
+  EXPECT_TRUE(appLog);
+  EXPECT_EQ(log, FILE_ERROR);
+  log_Add("goes nowhere");
+}
+
+std::string lastBox;
+void RecordBox(platform::BoxKind kind, const std::string& title, const std::string& text) {
+  lastBox = title + "|" + text + (kind == platform::BoxKind::Error ? "|error" : "|warning");
+}
+
+TEST_F(ZglLog_Format, ErrorsAndWarningsGoToTheBoxAndTheLog) {
+  log_Init();
+  u_Error("no device");  // no hook installed: must not block
+  platform::MessageBoxHook previous = platform::SetMessageBoxHook(RecordBox);
+  u_Warning("slow card");
+  EXPECT_EQ(lastBox, "WARNING!|slow card|warning");
+  u_Error("bad");
+  EXPECT_EQ(lastBox, "ERROR!|bad|error");
+  platform::SetMessageBoxHook(previous);
+  std::string text = Contents();
+  EXPECT_NE(text.find("[00000000ms] ERROR: no device\r\n"), std::string::npos);
+  EXPECT_NE(text.find("[00000000ms] WARNING: slow card\r\n"), std::string::npos);
+}
+
+TEST(ZglLog_Clock, RealClockMovesForwardFromProgramStart) {
+  double first = timer_GetTicks();
+  EXPECT_GE(first, 0.0);
+  double second = timer_GetTicks();
+  EXPECT_GE(second, first);
+}
+
+}  // namespace
