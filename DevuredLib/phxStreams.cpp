@@ -1,0 +1,157 @@
+#include "DevuredLib/phxStreams.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace phxStreams {
+
+int64_t TStream::GetSize() {
+  int64_t position = Seek(0, TSeekOrigin::soCurrent);
+  int64_t size = Seek(0, TSeekOrigin::soEnd);
+  Seek(position, TSeekOrigin::soBeginning);
+  return size;
+}
+
+int64_t TStream::Remaining() {
+  int64_t rest = GetSize() - GetPosition();
+  return rest > 0 ? rest : 0;
+}
+
+void TStream::ReadBuffer(void* Buffer, int64_t Count) {
+  if (Count <= 0) return;
+  if (Read(Buffer, Count) != Count) throw EReadError("Stream read error");
+}
+
+void TStream::WriteBuffer(const void* Buffer, int64_t Count) {
+  if (Count <= 0) return;
+  if (Write(Buffer, Count) != Count) throw EWriteError("Stream write error");
+}
+
+int64_t TStream::CopyFrom(TStream& Source, int64_t Count) {
+  if (Count == 0) {
+    Source.SetPosition(0);
+    Count = Source.GetSize();
+  }
+  std::vector<uint8_t> chunk(static_cast<size_t>(std::min<int64_t>(Count, 65536)));
+  int64_t left = Count;
+  while (left > 0) {
+    int64_t n = std::min<int64_t>(left, static_cast<int64_t>(chunk.size()));
+    Source.ReadBuffer(chunk.data(), n);
+    WriteBuffer(chunk.data(), n);
+    left -= n;
+  }
+  return Count;
+}
+
+int64_t TMemoryStream::Read(void* Buffer, int64_t Count) {
+  int64_t available = static_cast<int64_t>(FData.size()) - FPosition;
+  int64_t n = std::min(Count, available);
+  if (n <= 0) return 0;
+  std::memcpy(Buffer, FData.data() + FPosition, static_cast<size_t>(n));
+  FPosition += n;
+  return n;
+}
+
+int64_t TMemoryStream::Write(const void* Buffer, int64_t Count) {
+  if (Count <= 0) return 0;
+  int64_t end = FPosition + Count;
+  if (end > static_cast<int64_t>(FData.size())) FData.resize(static_cast<size_t>(end));
+  std::memcpy(FData.data() + FPosition, Buffer, static_cast<size_t>(Count));
+  FPosition = end;
+  return Count;
+}
+
+int64_t TMemoryStream::Seek(int64_t Offset, TSeekOrigin Origin) {
+  switch (Origin) {
+    case TSeekOrigin::soBeginning: FPosition = Offset; break;
+    case TSeekOrigin::soCurrent: FPosition += Offset; break;
+    case TSeekOrigin::soEnd: FPosition = static_cast<int64_t>(FData.size()) + Offset; break;
+  }
+  if (FPosition < 0) FPosition = 0;
+  return FPosition;
+}
+
+void TMemoryStream::SetSize(int64_t NewSize) {
+  FData.resize(static_cast<size_t>(std::max<int64_t>(NewSize, 0)));
+  if (FPosition > NewSize) FPosition = std::max<int64_t>(NewSize, 0);
+}
+
+void TMemoryStream::Clear() {
+  FData.clear();
+  FPosition = 0;
+}
+
+void TMemoryStream::LoadFromStream(TStream& Stream) {
+  Stream.SetPosition(0);
+  int64_t size = Stream.GetSize();
+  FData.resize(static_cast<size_t>(size));
+  FPosition = 0;
+  Stream.ReadBuffer(FData.data(), size);
+}
+
+void TMemoryStream::SaveToStream(TStream& Stream) {
+  Stream.WriteBuffer(FData.data(), static_cast<int64_t>(FData.size()));
+}
+
+void TMemoryStream::LoadFromFile(const std::string& FileName) {
+  TFileStream file(FileName, fmOpenRead | fmShareDenyWrite);
+  LoadFromStream(file);
+}
+
+void TMemoryStream::SaveToFile(const std::string& FileName) {
+  TFileStream file(FileName, fmCreate);
+  SaveToStream(file);
+}
+
+TBytesStream::TBytesStream(const std::string& Bytes) {
+  Write(Bytes.data(), static_cast<int64_t>(Bytes.size()));
+  SetPosition(0);
+}
+
+TFileStream::TFileStream(const std::string& FileName, uint32_t Mode) : FFileName(FileName) {
+  if ((Mode & 0xFF00) == fmCreate) {
+    FFile = std::fopen(FileName.c_str(), "w+b");
+    if (!FFile) throw EFOpenError("Cannot create file \"" + FileName + "\".");
+    return;
+  }
+  switch (Mode & 3) {
+    case fmOpenWrite:
+    case fmOpenReadWrite: FFile = std::fopen(FileName.c_str(), "r+b"); break;
+    default: FFile = std::fopen(FileName.c_str(), "rb"); break;
+  }
+  if (!FFile) throw EFOpenError("Cannot open file \"" + FileName + "\".");
+}
+
+TFileStream::~TFileStream() {
+  if (FFile) std::fclose(FFile);
+}
+
+int64_t TFileStream::Read(void* Buffer, int64_t Count) {
+  if (Count <= 0) return 0;
+  return static_cast<int64_t>(std::fread(Buffer, 1, static_cast<size_t>(Count), FFile));
+}
+
+int64_t TFileStream::Write(const void* Buffer, int64_t Count) {
+  if (Count <= 0) return 0;
+  return static_cast<int64_t>(std::fwrite(Buffer, 1, static_cast<size_t>(Count), FFile));
+}
+
+int64_t TFileStream::Seek(int64_t Offset, TSeekOrigin Origin) {
+  int whence = Origin == TSeekOrigin::soBeginning ? SEEK_SET
+               : Origin == TSeekOrigin::soCurrent ? SEEK_CUR
+                                                  : SEEK_END;
+  std::fseek(FFile, static_cast<long>(Offset), whence);
+  return static_cast<int64_t>(std::ftell(FFile));
+}
+
+void TFileStream::SetSize(int64_t NewSize) {
+  std::fflush(FFile);
+  if (ftruncate(fileno(FFile), static_cast<off_t>(NewSize)) != 0) {
+    throw EWriteError("Stream write error");
+  }
+  if (GetPosition() > NewSize) SetPosition(NewSize);
+}
+
+}  // namespace phxStreams
