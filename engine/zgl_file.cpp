@@ -1,5 +1,12 @@
 #include "engine/zgl_file.h"
 
+#include <zip.h>
+
+#include <algorithm>
+#include <map>
+
+#include "engine/zgl_log.h"
+#include "engine/zgl_utils.h"
 #include "platform/files.h"
 
 namespace zgl {
@@ -7,6 +14,59 @@ namespace zgl {
 std::string filePath;
 
 namespace {
+
+// The archive branch. Its files get handles from a range no file descriptor reaches.
+constexpr zglTFile ARCHIVE_HANDLE_FIRST = 0x70000000;
+
+struct ArchiveFile {
+  zip_file_t* file;
+  std::string name;
+};
+
+zip_t* zipCurrent = nullptr;
+std::map<zglTFile, ArchiveFile> archiveFiles;
+zglTFile nextArchiveHandle = ARCHIVE_HANDLE_FIRST;
+
+bool IsArchiveHandle(zglTFile handle) { return archiveFiles.count(handle) != 0; }
+
+std::string ArchiveName(const std::string& name) {
+  std::string result = name;
+  std::replace(result.begin(), result.end(), '\\', '/');
+  return result;
+}
+
+bool ArchiveStat(const std::string& name, zip_stat_t& info) {
+  zip_stat_init(&info);
+  return zip_stat(zipCurrent, ArchiveName(name).c_str(), ZIP_FL_NOCASE, &info) == 0;
+}
+
+bool ArchiveOpen(zglTFile& handle, const std::string& name, uint8_t mode) {
+  if (mode != FOM_OPENR) return false;
+  zip_file_t* file = zip_fopen(zipCurrent, ArchiveName(name).c_str(), ZIP_FL_NOCASE);
+  if (!file) return false;
+  handle = nextArchiveHandle++;
+  if (nextArchiveHandle == FILE_ERROR) nextArchiveHandle = ARCHIVE_HANDLE_FIRST;
+  archiveFiles[handle] = ArchiveFile{file, name};
+  return true;
+}
+
+// The entries directly inside the folder: plain files, or folders (stored with a trailing "/").
+std::vector<std::string> ArchiveList(const std::string& directory, bool folders) {
+  const std::string prefix = ArchiveName(directory);
+  std::vector<std::string> names;
+  const zip_int64_t count = zip_get_num_entries(zipCurrent, 0);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    const char* entry = zip_get_name(zipCurrent, static_cast<zip_uint64_t>(i), 0);
+    if (!entry) continue;
+    std::string name = entry;
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+    std::string rest = name.substr(prefix.size());
+    size_t slash = rest.find('/');
+    if (folders && slash != std::string::npos && slash + 1 == rest.size()) names.push_back(rest.substr(0, slash));
+    if (!folders && slash == std::string::npos) names.push_back(rest);
+  }
+  return names;
+}
 
 bool IsOpen(zglTFile handle) { return handle != FILE_ERROR; }
 
@@ -23,6 +83,7 @@ std::string NamePart(const std::string& fileName) {
 
 bool file_Open(zglTFile& FileHandle, const std::string& FileName, uint8_t Mode) {
   FileHandle = FILE_ERROR;
+  if (zipCurrent) return ArchiveOpen(FileHandle, FileName, Mode);
   platform::OpenMode mode;
   switch (Mode) {
     case FOM_CREATE: mode = platform::OpenMode::Create; break;
@@ -35,14 +96,40 @@ bool file_Open(zglTFile& FileHandle, const std::string& FileName, uint8_t Mode) 
   return IsOpen(FileHandle);
 }
 
-bool file_MakeDir(const std::string& Directory) { return platform::MakeFolder(filePath + Directory); }
+bool file_OpenArchive(const std::string& FileName, const std::string& Password) {
+  file_CloseArchive();
+  int error = 0;
+  zipCurrent = zip_open(platform::ResolveName(filePath + FileName).c_str(), ZIP_RDONLY, &error);
+  if (!zipCurrent) return false;
+  if (!Password.empty()) zip_set_default_password(zipCurrent, Password.c_str());
+  return true;
+}
 
-bool file_Remove(const std::string& Name) { return platform::RemoveTree(filePath + Name); }
+void file_CloseArchive() {
+  for (auto& [handle, open] : archiveFiles) zip_fclose(open.file);
+  archiveFiles.clear();
+  if (zipCurrent) zip_discard(zipCurrent);
+  zipCurrent = nullptr;
+}
 
-bool file_Exists(const std::string& Name) { return platform::PathExists(filePath + Name); }
+bool file_MakeDir(const std::string& Directory) {
+  if (zipCurrent) return false;
+  return platform::MakeFolder(filePath + Directory);
+}
+
+bool file_Remove(const std::string& Name) {
+  if (zipCurrent) return false;
+  return platform::RemoveTree(filePath + Name);
+}
+
+bool file_Exists(const std::string& Name) {
+  zip_stat_t info;
+  if (zipCurrent) return ArchiveStat(Name, info);
+  return platform::PathExists(filePath + Name);
+}
 
 uint32_t file_Seek(zglTFile FileHandle, int32_t Offset, int32_t Mode) {
-  if (!IsOpen(FileHandle)) return 0;
+  if (!IsOpen(FileHandle) || zipCurrent) return 0;
   platform::SeekFrom from;
   switch (Mode) {
     case FSM_SET: from = platform::SeekFrom::Start; break;
@@ -58,26 +145,47 @@ uint32_t file_GetPos(zglTFile FileHandle) { return file_Seek(FileHandle, 0, FSM_
 
 uint32_t file_Read(zglTFile FileHandle, void* Buffer, uint32_t Bytes) {
   if (!IsOpen(FileHandle) || Bytes == 0) return 0;
+  if (IsArchiveHandle(FileHandle)) {
+    zip_int64_t count = zip_fread(archiveFiles[FileHandle].file, Buffer, Bytes);
+    return count < 0 ? 0 : static_cast<uint32_t>(count);
+  }
   return static_cast<uint32_t>(platform::FileRead(Descriptor(FileHandle), Buffer, Bytes));
 }
 
 uint32_t file_Write(zglTFile FileHandle, const void* Buffer, uint32_t Bytes) {
   if (!IsOpen(FileHandle) || Bytes == 0) return 0;
+  if (zipCurrent && FileHandle != log) return 0;
   return static_cast<uint32_t>(platform::FileWrite(Descriptor(FileHandle), Buffer, Bytes));
 }
 
 uint32_t file_GetSize(zglTFile FileHandle) {
   if (!IsOpen(FileHandle)) return 0;
+  if (IsArchiveHandle(FileHandle)) {
+    zip_stat_t info;
+    if (!zipCurrent || !ArchiveStat(archiveFiles[FileHandle].name, info)) return 0;
+    return static_cast<uint32_t>(info.size);
+  }
   int64_t size = platform::FileSize(Descriptor(FileHandle));
   return size < 0 ? 0 : static_cast<uint32_t>(size);
 }
 
 void file_Close(zglTFile& FileHandle) {
-  if (IsOpen(FileHandle)) platform::FileClose(Descriptor(FileHandle));
+  if (IsArchiveHandle(FileHandle)) {
+    zip_fclose(archiveFiles[FileHandle].file);
+    archiveFiles.erase(FileHandle);
+  } else if (IsOpen(FileHandle)) {
+    platform::FileClose(Descriptor(FileHandle));
+  }
   FileHandle = FILE_ERROR;
 }
 
 void file_Find(const std::string& Directory, zglTStringList& List, bool FindDir) {
+  if (zipCurrent) {
+    List.Items = ArchiveList(Directory, FindDir);
+    List.Count = static_cast<int32_t>(List.Items.size());
+    u_SortList(List, 0, List.Count - 1);
+    return;
+  }
   List.Items = platform::ListFolder(filePath + Directory, FindDir);
   List.Count = static_cast<int32_t>(List.Items.size());
 }

@@ -20,6 +20,12 @@ constexpr int32_t FSM_END = 3;
 // Put before every name handed to the system; empty, so names are used as given.
 extern std::string filePath;
 
+// While an archive is open the file layer reads from it instead of the file system: only FOM_OPENR
+// opens, folders cannot be made or removed, seeking answers 0 and only the log may be written.
+// Nothing in the program opens one.
+bool file_OpenArchive(const std::string& FileName, const std::string& Password = "");
+void file_CloseArchive();
+
 bool file_Open(zglTFile& FileHandle, const std::string& FileName, uint8_t Mode);
 bool file_MakeDir(const std::string& Directory);
 // Deletes a file, or a folder with everything inside it; symbolic links are deleted, never
