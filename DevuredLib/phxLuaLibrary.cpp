@@ -1,24 +1,14 @@
 #include "DevuredLib/phxLuaLibrary.h"
 
-#include <dlfcn.h>  // STAND-IN until the platform's dynamic-library loader is on main
-#include <unistd.h>
-
 #include <cstdlib>
-#include <filesystem>
+
+#include "platform/dynlib.h"
+#include "platform/files.h"
+#include "platform/folders.h"
 
 namespace phxScripting {
 
 namespace {
-
-// STAND-IN: the platform's dynamic-library loader and program folder replace these.
-void* OpenLibrary(const std::string& path) { return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL); }
-void* LibrarySymbol(void* library, const char* name) { return dlsym(library, name); }
-void CloseLibrary(void* library) { dlclose(library); }
-std::string ProgramFolder() {
-  std::error_code ec;
-  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string() : exe.parent_path().string() + "/";
-}
 
 struct LoadedLibrary {
   void* handle = nullptr;
@@ -34,17 +24,16 @@ LoadedLibrary& Library() {
 
 // The library beside the program when it is there, else the one the system finds by name.
 void* OpenLuaLibrary(const std::string& name) {
-  std::string besideProgram = ProgramFolder() + name;
-  std::error_code ec;
-  if (!ProgramFolder().empty() && std::filesystem::exists(besideProgram, ec)) {
-    if (void* handle = OpenLibrary(besideProgram)) return handle;
+  std::string besideProgram = platform::ProgramFolder() + name;
+  if (platform::PathExists(besideProgram)) {
+    if (void* handle = platform::LibraryLoad(besideProgram)) return handle;
   }
-  return OpenLibrary(name);
+  return platform::LibraryLoad(name);
 }
 
 template <typename F>
 void Resolve(void* handle, F& entry, const char* name) {
-  void* symbol = LibrarySymbol(handle, name);
+  void* symbol = platform::LibrarySymbol(handle, name);
   if (!symbol)
     throw platform::Exception("Cannot load method '" + std::string(name) + "' from dynamic library.");
   entry = reinterpret_cast<F>(symbol);
@@ -112,7 +101,7 @@ const TLuaApi& LoadLuaLibrary() {
   try {
     ResolveAll(handle, api);
   } catch (const platform::Exception&) {
-    CloseLibrary(handle);
+    platform::LibraryFree(handle);
     throw;
   }
   library.api = api;
@@ -140,7 +129,7 @@ void SetLuaLibraryName(const std::string& name) {
   LoadedLibrary& library = Library();
   library.name = name;
   if (!library.handle || library.liveStates > 0) return;
-  CloseLibrary(library.handle);
+  platform::LibraryFree(library.handle);
   library.handle = nullptr;
   library.api = TLuaApi{};
 }
