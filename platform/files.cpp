@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 
 namespace platform {
 
@@ -153,6 +154,10 @@ bool IsFolder(const std::string& name) {
 }
 
 bool MakeFolder(const std::string& name) { return mkdir(ResolveName(name).c_str(), 0755) == 0; }
+
+bool RenameFile(const std::string& from, const std::string& to) {
+  return std::rename(ResolveName(from).c_str(), ResolveName(to).c_str()) == 0;
+}
 
 bool RemoveTree(const std::string& name) {
   std::string path = ResolveName(name);

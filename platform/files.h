@@ -38,6 +38,8 @@ bool PathExists(const std::string& name);
 bool IsFolder(const std::string& name);
 // Creates one folder level.
 bool MakeFolder(const std::string& name);
+// Renames a file, replacing an existing target in one step.
+bool RenameFile(const std::string& from, const std::string& to);
 // Deletes a file, or a folder with everything inside it. Symbolic links are removed, never
 // followed, so nothing outside the folder is touched. The result is that of the last deletion.
 bool RemoveTree(const std::string& name);
