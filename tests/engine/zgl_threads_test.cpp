@@ -14,6 +14,7 @@ struct Shared {
   zglTCriticalSection cs = nullptr;
   int counter = 0;
   uint32_t waitResult = 99;
+  std::atomic<int> exited{0};
 };
 
 void Worker(void* data) {
@@ -27,6 +28,7 @@ void Worker(void* data) {
     thread_CSLeave(shared->cs);
   }
   thread_EventSet(shared->done);
+  ++shared->exited;  // the last touch of the shared state
 }
 
 TEST(ZglThreads_Sync, WorkerWaitsForTheEventAndSharesTheLock) {
@@ -48,8 +50,9 @@ TEST(ZglThreads_Sync, WorkerWaitsForTheEventAndSharesTheLock) {
     if (counted == 2000) break;
     thread_EventWait(shared.done, 1000);
   }
-  EXPECT_EQ(thread_EventWait(shared.done, 0), WAIT_OBJECT_0);
+  EXPECT_EQ(thread_EventWait(shared.done, INFINITE), WAIT_OBJECT_0);
   EXPECT_EQ(thread_EventWait(shared.done, 5), WAIT_OBJECT_0);
+  while (shared.exited < 2) thread_EventWait(shared.done, 0);
   thread_EventReset(shared.done);
   EXPECT_EQ(thread_EventWait(shared.done, 1), WAIT_TIMEOUT);
   for (zglTThread& t : threads) {
