@@ -7,13 +7,6 @@
 
 namespace phxTemplate {
 
-namespace {
-
-// STAND-IN until the engine's timer_Reset is on main.
-void ResetEngineClock() {}
-
-}  // namespace
-
 // ---- TPHXApplication
 
 void TPHXApplication::HandleEvent(const TPHXEvent& Event) {
@@ -96,7 +89,7 @@ bool TPHXGameScreen::IsActive() const {
 
 // ---- TPHXScreenManager
 
-TPHXScreenManager::TPHXScreenManager() : FClockReset(ResetEngineClock) {}
+TPHXScreenManager::TPHXScreenManager() : FClockReset(zgl::timer_Reset) {}
 
 TPHXScreenManager::~TPHXScreenManager() { Clear(); }
 

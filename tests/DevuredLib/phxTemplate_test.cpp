@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/zgl_timers.h"
 #include "platform/exception.h"
 
 #include <string>
@@ -167,6 +168,15 @@ TEST_F(PhxTemplate_Screens, StackingUpdatesTopRendersAll) {
   manager.HandleEvent(key);
   manager.HandleEvent(other);
   EXPECT_EQ((std::vector<std::string>{"2:press 10,20,1", "2:key 257/5"}), log);
+}
+
+TEST(PhxTemplate_Clock, ShowingResetsTheEngineClock) {
+  std::vector<std::string> log;
+  TPHXScreenManager manager;
+  manager.Add<LoggedScreen>(1, &log);
+  uint32_t before = zgl::timerResets;
+  manager.ShowScreen(1);
+  EXPECT_EQ(before + 1, zgl::timerResets);
 }
 
 TEST_F(PhxTemplate_Screens, UnknownIdentLeavesTheStack) {
