@@ -3,6 +3,7 @@
 
 #include "engine/zgl_formats.h"
 #include "engine/zgl_log.h"
+#include "engine/zgl_resources.h"
 #include "tests/engine/spine_fixture.h"
 
 namespace {
@@ -193,6 +194,60 @@ TEST(ZglMain_Memory, BlocksAreZeroedAndSizeZeroGivesNil) {
   for (int i = 0; i < 64; ++i) EXPECT_EQ(bytes[i], 0) << i;
   zgl_FreeMem(block);
   EXPECT_EQ(block, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ZglMain_StartUp, RunsTheStepsInTheEnginesOrderOnAFreshState) {
+  std::vector<std::string> order;
+  auto note = [&order](const char* what) { return [&order, what] { order.push_back(what); }; };
+  zgl::zglTStartUpSteps steps;
+  // Filled in reverse to show the order is the routine's, not the caller's.
+  steps.video = note("video");
+  steps.sound = note("sound");
+  steps.engines2D = note("engines2D");
+  steps.renderTargets = note("renderTargets");
+  steps.fonts = note("fonts");
+  steps.textures = note("textures");
+  steps.device = note("device");
+  steps.window = note("window");
+  steps.videoTheora = note("theora");
+  steps.soundOGG = note("ogg");
+  steps.textureJPG = note("jpg");
+  steps.texturePNG = note("png");
+  steps.textureTGA = [&order] {
+    order.push_back("tga");
+    zgl::zgl_Reg(zgl::TEX_FORMAT_EXTENSION, "TGA");
+  };
+  zgl::appFlags = 0;
+  zgl::zgl_StartUp(steps);
+  EXPECT_EQ(order, (std::vector<std::string>{"tga", "png", "jpg", "ogg", "theora", "window",
+                                             "device", "textures", "fonts", "renderTargets",
+                                             "engines2D", "sound", "video"}));
+  EXPECT_EQ(zgl::appFlags, zgl::APP_DEFAULT_FLAGS);
+  ASSERT_EQ(zgl::texFormats.Formats.size(), 1u) << "registered after the registries were emptied";
+  zgl::zgl_StartUp();
+  EXPECT_TRUE(zgl::texFormats.Formats.empty());
+}
+
+TEST(ZglResources_Queue, InertQueueReportsEverythingDone) {
+  zgl::res_Free();
+  zgl::res_Proc();
+  EXPECT_EQ(zgl::resCompleted, 100);
+  EXPECT_FALSE(zgl::resUseThreaded);
+  int texture = 0;
+  zgl::res_AddToQueue(zgl::RES_TEXTURE, &texture, "a.png");
+  zgl::res_AddToQueue(zgl::RES_TEXTURE_DELETE, &texture, "");
+  zgl::res_Proc();
+  EXPECT_EQ(zgl::resQueue[0].Completed, 0);
+  EXPECT_LT(zgl::resCompleted, 100);
+  zgl::res_DelItem(&texture);
+  zgl::res_Proc();
+  EXPECT_EQ(zgl::resQueue[0].Completed, 100);
+  EXPECT_EQ(zgl::resCompleted, 100);
+  zgl::res_Free();
 }
 
 }  // namespace
