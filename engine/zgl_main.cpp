@@ -5,6 +5,8 @@
 
 #include "engine/zgl_application.h"
 #include "engine/zgl_formats.h"
+#include "engine/zgl_lib_ogg.h"
+#include "engine/zgl_lib_theora.h"
 #include "engine/zgl_log.h"
 #include "engine/zgl_resources.h"
 #include "engine/zgl_seams.h"
@@ -16,10 +18,6 @@
 namespace zgl {
 
 namespace {
-
-// The names the log gives when a decoding library does not load.
-constexpr const char* OGG_LIBRARIES = "libogg.so.0, libvorbis.so.0, libvorbisfile.so.3";
-constexpr const char* THEORA_LIBRARY = "libtheoradec.so.1";
 
 template <class TProc>
 TProc AsProc(const void* UserData) {
@@ -101,11 +99,12 @@ void InitSoundVideo() {
   if (seams.oggLoad())
     log_Add("Ogg: Initialized");
   else
-    log_Add(std::string("Ogg: Error while loading libraries: ") + OGG_LIBRARIES);
+    log_Add(std::string("Ogg: Error while loading libraries: ") + LIB_OGG + ", " + LIB_VORBIS +
+            ", " + LIB_VORBISFILE);
   if (seams.theoraLoad())
     log_Add("Theora: Initialized");
   else
-    log_Add(std::string("Theora: Error while loading library: ") + THEORA_LIBRARY);
+    log_Add(std::string("Theora: Error while loading library: ") + LIB_THEORA);
 }
 
 }  // namespace

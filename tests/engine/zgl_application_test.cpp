@@ -221,12 +221,17 @@ TEST_F(ZglApplication_Run, StartsRunsPausesClosesAndShutsDownInOrder) {
   EXPECT_EQ(after, expectedLines);
 }
 
-TEST_F(ZglApplication_Run, TallWindowGoesFullScreen) {
+TEST_F(ZglApplication_Run, TallWindowGoesFullScreenAndAMissingLibraryDoesNotStopStartUp) {
   seams.query[WINDOW_HEIGHT] = [] { return uintptr_t{1080}; };
+  seams.oggLoad = [] { return false; };
   seams.windowProcessOS = [] { zgl_Exit(); };
   zgl_Init();
   EXPECT_EQ(std::count(state.journal.begin(), state.journal.end(), "full screen"), 1);
-  EXPECT_EQ(LogLines().back(), "End");
+  const std::vector<std::string> lines = LogLines();
+  EXPECT_EQ(lines[4],
+            "Ogg: Error while loading libraries: libogg.so.0, libvorbis.so.0, libvorbisfile.so.3");
+  EXPECT_EQ(lines.back(), "End");
+  EXPECT_EQ(std::count(state.journal.begin(), state.journal.end(), "load"), 1);
 }
 
 TEST_F(ZglApplication_Run, FailedStartUpStepsStopAtOnce) {
