@@ -51,6 +51,18 @@ void ThreadClose(uint32_t handle) {
   else running->thread.detach();
 }
 
+void ThreadJoin(uint32_t handle) {
+  std::shared_ptr<Running> running;
+  {
+    std::lock_guard<std::mutex> guard(tableLock);
+    auto found = table.find(handle);
+    if (found == table.end()) return;
+    running = found->second;
+    table.erase(found);
+  }
+  running->thread.join();
+}
+
 void Event::Set() {
   std::lock_guard<std::mutex> guard(mutex_);
   set_ = true;

@@ -11,6 +11,9 @@ namespace platform {
 uint32_t ThreadStart(void (*callback)(void*), void* data, uint32_t& id);
 // Gives up the handle without stopping or waiting for the thread; unknown handles are ignored.
 void ThreadClose(uint32_t handle);
+// Waits until the thread's callback has returned, then gives up the handle; unknown handles are
+// ignored. Never called by the thread itself.
+void ThreadJoin(uint32_t handle);
 
 // A lock the owning thread may take again; it is free once left as often as entered.
 class CriticalSection {

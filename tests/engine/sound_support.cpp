@@ -1,0 +1,221 @@
+#include "tests/engine/sound_support.h"
+
+#include <vorbis/vorbisenc.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/zgl_log.h"
+#include "engine/zgl_main.h"
+#include "engine/zgl_sound_ogg.h"
+#include "engine/zgl_timers.h"
+#include "platform/clock.h"
+
+namespace sound_testing {
+
+using namespace zgl;
+
+std::vector<int16_t> Tone(double Hz, int Samples, int Rate, int Channels, double Amplitude) {
+  std::vector<int16_t> pcm;
+  pcm.reserve(static_cast<size_t>(Samples * Channels));
+  for (int i = 0; i < Samples; ++i) {
+    const auto value = static_cast<int16_t>(Amplitude * std::sin(2 * M_PI * Hz * i / Rate));
+    for (int c = 0; c < Channels; ++c) pcm.push_back(value);
+  }
+  return pcm;
+}
+
+namespace {
+
+void AppendPages(ogg_stream_state& stream, std::string& out, bool flush) {
+  ogg_page page;
+  while (flush ? ogg_stream_flush(&stream, &page) : ogg_stream_pageout(&stream, &page)) {
+    out.append(reinterpret_cast<const char*>(page.header), static_cast<size_t>(page.header_len));
+    out.append(reinterpret_cast<const char*>(page.body), static_cast<size_t>(page.body_len));
+  }
+}
+
+}  // namespace
+
+std::string EncodeVorbis(const std::vector<int16_t>& Pcm, int Channels, int Rate) {
+  vorbis_info info;
+  vorbis_info_init(&info);
+  vorbis_encode_init_vbr(&info, Channels, Rate, 0.5f);
+  vorbis_comment comment;
+  vorbis_comment_init(&comment);
+  vorbis_dsp_state dsp;
+  vorbis_analysis_init(&dsp, &info);
+  vorbis_block block;
+  vorbis_block_init(&dsp, &block);
+  ogg_stream_state stream;
+  ogg_stream_init(&stream, 1234);
+
+  std::string out;
+  ogg_packet header, headerComment, headerCode;
+  vorbis_analysis_headerout(&dsp, &comment, &header, &headerComment, &headerCode);
+  ogg_stream_packetin(&stream, &header);
+  ogg_stream_packetin(&stream, &headerComment);
+  ogg_stream_packetin(&stream, &headerCode);
+  AppendPages(stream, out, true);
+
+  const size_t frames = Pcm.size() / static_cast<size_t>(Channels);
+  const size_t chunk = 1024;
+  size_t at = 0;
+  bool last = false;
+  while (!last) {
+    const size_t count = std::min(chunk, frames - at);
+    last = count == 0;
+    if (last) {
+      vorbis_analysis_wrote(&dsp, 0);  // the end of the stream
+    } else {
+      float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(count));
+      for (size_t i = 0; i < count; ++i)
+        for (int c = 0; c < Channels; ++c) buffer[c][i] = Pcm[(at + i) * Channels + c] / 32768.0f;
+      vorbis_analysis_wrote(&dsp, static_cast<int>(count));
+      at += count;
+    }
+    while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+      vorbis_analysis(&block, nullptr);
+      vorbis_bitrate_addblock(&block);
+      ogg_packet packet;
+      while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
+        ogg_stream_packetin(&stream, &packet);
+        AppendPages(stream, out, false);
+      }
+    }
+  }
+  AppendPages(stream, out, true);
+  ogg_stream_clear(&stream);
+  vorbis_block_clear(&block);
+  vorbis_dsp_clear(&dsp);
+  vorbis_comment_clear(&comment);
+  vorbis_info_clear(&info);
+  return out;
+}
+
+bool WaitFor(const std::function<bool()>& Condition, double TimeoutMs) {
+  const double deadline = platform::MonotonicMs() + TimeoutMs;
+  while (!Condition()) {
+    if (platform::MonotonicMs() > deadline) return Condition();
+    platform::SleepMs(1);
+  }
+  return true;
+}
+
+// ---- the counting track ----
+
+namespace {
+
+struct FakeState {
+  int32_t position;
+  bool open;
+};
+
+FakeState& StateOf(zglTSoundStream& Stream) { return *static_cast<FakeState*>(Stream._data); }
+
+bool FakeOpen(zglTSoundStream& Stream, const std::string&) {
+  zgl_GetMem(Stream._data, sizeof(FakeState));
+  StateOf(Stream).open = true;
+  Stream.Bits = 16;
+  Stream.Channels = 1;
+  Stream.Frequency = FakeTrack::Frequency;
+  Stream.Duration = FakeTrack::Samples * 1000.0 / FakeTrack::Frequency;
+  Stream.BufferSize = FakeTrack::BufferSize;
+  zgl_GetMem(Stream.Buffer, Stream.BufferSize);
+  ++FakeTrack::opens;
+  return true;
+}
+
+uint32_t FakeRead(zglTSoundStream& Stream, void* Buffer, uint32_t Bytes, bool& End) {
+  FakeState& state = StateOf(Stream);
+  const int32_t wanted = static_cast<int32_t>(Bytes / 2);
+  const int32_t count = std::min(wanted, FakeTrack::Samples - state.position);
+  auto* out = static_cast<int16_t*>(Buffer);
+  for (int32_t i = 0; i < count; ++i) out[i] = static_cast<int16_t>(state.position + i);
+  state.position += count;
+  End = count < wanted;
+  return static_cast<uint32_t>(count * 2);
+}
+
+void FakeSeek(zglTSoundStream& Stream, double Milliseconds) {
+  FakeTrack::lastSeek = Milliseconds;
+  StateOf(Stream).position = static_cast<int32_t>(Milliseconds * FakeTrack::Frequency / 1000);
+}
+
+void FakeLoop(zglTSoundStream& Stream) {
+  ++FakeTrack::loops;
+  StateOf(Stream).position = 0;
+}
+
+void FakeClose(zglTSoundStream& Stream) {
+  if (!Stream._data || !StateOf(Stream).open) return;
+  StateOf(Stream).open = false;
+  ++FakeTrack::closes;
+}
+
+}  // namespace
+
+zglTSoundDecoder fakeDecoder{"FAKE", FakeOpen, nullptr, FakeRead, FakeSeek, FakeLoop, FakeClose};
+
+void FakeTrack::Reset() {
+  Samples = 3000;
+  BufferSize = 4096;
+  Frequency = 44100;
+  opens = 0;
+  closes = 0;
+  loops = 0;
+  lastSeek = -1;
+}
+
+void RegisterFormats() {
+  ogg_Register();
+  zgl_Reg(SND_FORMAT_EXTENSION, "FAKE");
+  zgl_Reg(SND_FORMAT_MEM_LOADER, nullptr);
+  zgl_Reg(SND_FORMAT_DECODER, &fakeDecoder);
+}
+
+// ---- fixture ----
+
+void SoundTest::SetUp() {
+  zgl_StartUp();
+  FakeTrack::Reset();
+  RegisterFormats();
+  logName = dir.file("log.txt");
+  logFile = logName.data();
+  log_Init();
+  log_Add("Begin");  // the line the tests' own lines follow
+  ASSERT_TRUE(InitVorbis());
+}
+
+void SoundTest::TearDown() {
+  snd_Free();
+  FreeVorbis();
+  log_Close();
+  zgl_StartUp();
+}
+
+std::vector<std::string> SoundTest::LogLines() const {
+  std::vector<std::string> lines;
+  const std::string text = dir.read("log.txt");
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find("\r\n", at);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(at, end - at);
+    if (line.rfind("[", 0) == 0 && line.find("ms] ") != std::string::npos)
+      lines.push_back(line.substr(line.find("ms] ") + 4));
+    if (lines.size() == 1 && lines[0] == "Begin") lines.clear();
+    at = end + 2;
+  }
+  return lines;
+}
+
+bool SoundTest::LogHas(const std::string& Line) const {
+  for (const std::string& line : LogLines())
+    if (line == Line) return true;
+  return false;
+}
+
+std::string SoundTest::FakeFile(const std::string& Name) const { return dir.write(Name, "fake"); }
+
+}  // namespace sound_testing
