@@ -111,6 +111,7 @@ class TGameSfx {
   void Update() {}
   zglPSound GetSound() const { return FSound; }
   const std::string& GetName() const { return FName; }
+  TMusicSFXEngine* GetMusicSfx() const { return FMusicSfx; }
 
  private:
   friend class TMusicSFXEngine;
