@@ -15,6 +15,9 @@ bool appLog = false;
 
 namespace {
 
+// The copy of the name the log made for itself; the only name it ever frees.
+char* ownedName = nullptr;
+
 // Stamps stop counting at eight digits (about 27.8 hours) and show zeros from then on, as they do
 // for a clock that went back.
 constexpr int64_t STAMP_LIMIT = 100000000;
@@ -37,7 +40,12 @@ void log_Init(bool UseLog) {
   if (!UseLog || log != FILE_ERROR) return;
   appLog = true;
   logStart = static_cast<uint32_t>(ClockMs());
-  logFile = CopyOf(logFile ? logFile : "log.txt");
+  if (!logFile || logFile != ownedName) {
+    char* copy = CopyOf(logFile ? logFile : "log.txt");
+    delete[] ownedName;
+    ownedName = copy;
+    logFile = copy;
+  }
   file_Open(log, logFile, FOM_CREATE);
   log_Add(SEPARATOR, false);
   log_Add(BANNER, false);
@@ -55,8 +63,10 @@ void log_Add(const std::string& Message, bool Timings) {
 
 void log_Close() {
   appLog = false;
-  delete[] logFile;
-  logFile = nullptr;
+  // A name the program stored while the log was closed is the program's; only the copy goes.
+  if (logFile == ownedName) logFile = nullptr;
+  delete[] ownedName;
+  ownedName = nullptr;
   file_Close(log);
 }
 

@@ -1,7 +1,8 @@
 #include "engine/zgl_memory.h"
 
-#include <cstdlib>
 #include <cstring>
+
+#include "engine/zgl_main.h"
 
 namespace zgl {
 
@@ -26,7 +27,7 @@ bool mem_LoadFromFile(zglTMemory& Memory, const std::string& FileName) {
   if (!file_Open(file, FileName, FOM_OPENR)) return false;
   Memory.Size = file_GetSize(file);
   Memory.Position = 0;
-  Memory.Memory = Memory.Size ? std::calloc(Memory.Size, 1) : nullptr;
+  zgl_GetMem(Memory.Memory, Memory.Size);
   if (Memory.Memory) Memory.Size = file_Read(file, Memory.Memory, Memory.Size);
   else Memory.Size = 0;
   file_Close(file);
@@ -63,8 +64,7 @@ uint32_t mem_ReadSwap(zglTMemory& Memory, void* Buffer, uint32_t Bytes) {
 }
 
 void mem_Free(zglTMemory& Memory) {
-  std::free(Memory.Memory);
-  Memory.Memory = nullptr;
+  zgl_FreeMem(Memory.Memory);
   Memory.Size = 0;
   Memory.Position = 0;
 }

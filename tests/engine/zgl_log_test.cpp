@@ -87,6 +87,23 @@ TEST_F(ZglLog_Format, OffMeansNothingAndCloseFreesTheName) {
   EXPECT_EQ(Contents().find("after close"), std::string::npos);
 }
 
+TEST_F(ZglLog_Format, ClosingANeverOpenedLogLeavesTheProgramsName) {
+  log_Init(false);
+  log_Close();  // must not free the program's own text
+  EXPECT_EQ(logFile, name.data());
+  EXPECT_EQ(Contents(), "");
+}
+
+TEST_F(ZglLog_Format, OpeningAgainAfterAFailedOpenKeepsOneCopy) {
+  std::string missing = dir.file("no/such/folder/log.txt");
+  logFile = missing.data();
+  log_Init();
+  char* first = logFile;
+  log_Init();  // still closed: tries again with its own copy
+  EXPECT_EQ(logFile, first);
+  EXPECT_EQ(std::string(logFile), missing);
+}
+
 TEST_F(ZglLog_Format, ReopeningEmptiesTheFile) {
   dir.write("log.txt", "old contents\r\n");
   log_Init();
