@@ -13,7 +13,7 @@ struct Shared {
   zglTEvent done = nullptr;
   zglTCriticalSection cs = nullptr;
   int counter = 0;
-  uint32_t waitResult = 99;
+  std::atomic<uint32_t> waitResult{99};
   std::atomic<int> exited{0};
 };
 
