@@ -392,4 +392,17 @@ inline uint32_t DevVertexSize(DevVertexFormat format) {
   return format == DevVertexFormat::XyzDiffuseTex1 ? 24u : 16u;
 }
 
+// Vertices a draw of primitiveCount primitives of the type reads.
+inline uint32_t DevVertexCount(DevPrimitive type, uint32_t primitiveCount) {
+  switch (type) {
+    case DevPrimitive::PointList: return primitiveCount;
+    case DevPrimitive::LineList: return primitiveCount * 2;
+    case DevPrimitive::LineStrip: return primitiveCount + 1;
+    case DevPrimitive::TriangleList: return primitiveCount * 3;
+    case DevPrimitive::TriangleStrip:
+    case DevPrimitive::TriangleFan: return primitiveCount + 2;
+  }
+  return 0;
+}
+
 }  // namespace platform
