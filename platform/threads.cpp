@@ -36,15 +36,23 @@ uint32_t ThreadStart(void (*callback)(void*), void* data, uint32_t& id) {
   return handle;
 }
 
+namespace {
+
+// Removes the handle from the table and hands back its thread; nullptr for an unknown handle.
+std::shared_ptr<Running> Take(uint32_t handle) {
+  std::lock_guard<std::mutex> guard(tableLock);
+  auto found = table.find(handle);
+  if (found == table.end()) return nullptr;
+  std::shared_ptr<Running> running = found->second;
+  table.erase(found);
+  return running;
+}
+
+}  // namespace
+
 void ThreadClose(uint32_t handle) {
-  std::shared_ptr<Running> running;
-  {
-    std::lock_guard<std::mutex> guard(tableLock);
-    auto found = table.find(handle);
-    if (found == table.end()) return;
-    running = found->second;
-    table.erase(found);
-  }
+  std::shared_ptr<Running> running = Take(handle);
+  if (!running) return;
   // A thread that has finished its work is joined, so nothing is left behind; one still at work
   // runs on by itself.
   if (running->finished) running->thread.join();
@@ -52,15 +60,7 @@ void ThreadClose(uint32_t handle) {
 }
 
 void ThreadJoin(uint32_t handle) {
-  std::shared_ptr<Running> running;
-  {
-    std::lock_guard<std::mutex> guard(tableLock);
-    auto found = table.find(handle);
-    if (found == table.end()) return;
-    running = found->second;
-    table.erase(found);
-  }
-  running->thread.join();
+  if (std::shared_ptr<Running> running = Take(handle)) running->thread.join();
 }
 
 void Event::Set() {
