@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/zgl_file.h"
+
 namespace MusicSFX {
 
 namespace {
@@ -17,24 +19,29 @@ bool IsSounding(TMusicStatus status) { return status == msPlay || status == msFa
 
 bool IsPlayingOrFadingIn(TMusicStatus status) { return status == msPlay || status == msFadingIn; }
 
-// STAND-IN until the engine's sound operations are on main: sound that is switched off.
-class TSilentSound : public TMusicSound {
+class TEngineSound : public TMusicSound {
  public:
-  bool FileExists(const std::string&) override { return false; }
-  zglPSound LoadFromFile(const std::string&, int32_t) override { return nullptr; }
-  int32_t Play(zglPSound, bool, float, float, float, float) override { return -1; }
-  void Stop(zglPSound, int32_t) override {}
-  void SetVolume(zglPSound, int32_t, float) override {}
-  int32_t Get(zglPSound, int32_t, int32_t) override { return 0; }
-  int32_t PlayFile(const std::string&, bool, float) override { return -1; }
-  void StopStream(int32_t) override {}
-  uint32_t StreamStarts(int32_t) override { return 0; }
+  bool FileExists(const std::string& FileName) override { return zgl::file_Exists(FileName); }
+  zglPSound LoadFromFile(const std::string& FileName, int32_t SourceCount) override {
+    return zgl::snd_LoadFromFile(FileName, SourceCount);
+  }
+  int32_t Play(zglPSound Sound, bool Loop, float X, float Y, float Z, float Volume) override {
+    return zgl::snd_Play(Sound, Loop, X, Y, Z, Volume);
+  }
+  void Stop(zglPSound Sound, int32_t ID) override { zgl::snd_Stop(Sound, ID); }
+  void SetVolume(zglPSound Sound, int32_t ID, float Volume) override { zgl::snd_SetVolume(Sound, ID, Volume); }
+  int32_t Get(zglPSound Sound, int32_t ID, int32_t What) override { return zgl::snd_Get(Sound, ID, What); }
+  int32_t PlayFile(const std::string& FileName, bool Loop, float Volume) override {
+    return zgl::snd_PlayFile(FileName, Loop, Volume);
+  }
+  void StopStream(int32_t ID) override { zgl::snd_StopStream(ID); }
+  uint32_t StreamStarts(int32_t ID) override { return zgl::snd_StreamStarts(ID); }
 };
 
 }  // namespace
 
 TMusicSound& EngineSound() {
-  static TSilentSound sound;
+  static TEngineSound sound;
   return sound;
 }
 

@@ -12,21 +12,17 @@
 #include <string>
 #include <vector>
 
-namespace zgl {
-struct zglTSound;
-}
+#include "engine/zgl_sound.h"
 
 namespace MusicSFX {
 
-using zglPSound = zgl::zglTSound*;
-
-// Arguments of the engine's sound operations.
-inline constexpr float SND_VOLUME_DEFAULT = -1;
-inline constexpr int32_t SND_ALL_SOURCES = -1;
-inline constexpr int32_t SND_ALL_STREAMS = -3;
-inline constexpr int32_t SND_ALL_STREAMS_LOOPED = -4;
-inline constexpr int32_t SND_STATE_PLAYING = 1;
-inline constexpr int32_t SND_MAX = 8;
+using zgl::SND_ALL_SOURCES;
+using zgl::SND_ALL_STREAMS;
+using zgl::SND_ALL_STREAMS_LOOPED;
+using zgl::SND_MAX;
+using zgl::SND_STATE_PLAYING;
+using zgl::SND_VOLUME_DEFAULT;
+using zgl::zglPSound;
 
 // The engine's sound operations the manager uses (sound nullptr: streams, or every sound).
 class TMusicSound {
@@ -45,7 +41,7 @@ class TMusicSound {
   virtual uint32_t StreamStarts(int32_t ID) = 0;
 };
 
-// The engine's own sound.
+// The engine's own sound: the snd_* operations.
 TMusicSound& EngineSound();
 
 // A stream the manager started: the engine's ID (1..8, or -1) and the slot's start count then.

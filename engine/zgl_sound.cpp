@@ -30,6 +30,7 @@ uint32_t sfBuffers[SND_MAX + 1][2];
 zglTThread sfThread[SND_MAX + 1];
 zglTCriticalSection sfCS[SND_MAX + 1];
 zglTEvent sfEvent[SND_MAX + 1];
+uint32_t sfStarts[SND_MAX + 1];
 
 namespace {
 
@@ -604,9 +605,12 @@ void snd_PlayStream(int32_t ID, bool Loop, float Volume) {
   stream._lastTime = timer_GetTicks();
   sfSeek[ID] = 0;
   sfEnded[ID] = false;
+  ++sfStarts[ID];
   thread_EventCreate(sfEvent[ID]);
   thread_Create(sfThread[ID], snd_ProcStream, &stream.ID);
 }
+
+uint32_t snd_StreamStarts(int32_t ID) { return IsStreamID(ID) ? sfStarts[ID] : 0; }
 
 void snd_ProcStream(void* Data) {
   const int32_t id = *static_cast<const int32_t*>(Data);

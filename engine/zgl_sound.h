@@ -105,6 +105,9 @@ extern uint32_t sfBuffers[SND_MAX + 1][2];
 extern zglTThread sfThread[SND_MAX + 1];
 extern zglTCriticalSection sfCS[SND_MAX + 1];
 extern zglTEvent sfEvent[SND_MAX + 1];
+// How many streams each slot has started: a caller that keeps a stream ID keeps this count with it
+// and so knows whether the slot still plays its stream or has gone on to another.
+extern uint32_t sfStarts[SND_MAX + 1];
 
 bool snd_Init();
 void snd_Free();
@@ -130,6 +133,8 @@ void snd_PauseStream(int32_t ID);
 void snd_ResumeStream(int32_t ID);
 void snd_StopStream(int32_t ID);
 int32_t snd_GetStreamID();
+// The start count of a slot (0 for an ID outside 1..SND_MAX).
+uint32_t snd_StreamStarts(int32_t ID);
 void snd_ProcStream(void* Data);
 
 // Fills the engine's sound hooks: the Ogg/Vorbis libraries at start-up and shutdown, the per-pass
