@@ -77,6 +77,15 @@ std::string ReadShortString(TStream& Stream, size_t Capacity, const char* What);
 // The first Count characters of UTF-8 text, measured in Windows-1252 characters.
 std::string CutAnsi(const std::string& Utf8, size_t Count);
 
+// A broken precondition: the message names it ("Assertion failure" when nothing more is known).
+class EAssertionFailed : public platform::Exception {
+ public:
+  using platform::Exception::Exception;
+};
+inline void PHXAssert(bool Condition, const std::string& Message = "Assertion failure") {
+  if (!Condition) throw EAssertionFailed(Message);
+}
+
 // The ASCII letters of S lower-cased (other bytes unchanged).
 std::string LowerAscii(const std::string& S);
 bool SameTextAscii(const std::string& A, const std::string& B);
@@ -200,17 +209,15 @@ int32_t GrowthDelta(int32_t Capacity);
 // Refuses a count read from a stream that the rest of the stream cannot hold.
 void CheckStreamCount(TStream& Stream, int32_t Count, int64_t ItemSize, const char* What);
 
-// A contiguous block of FCapacity plain records of which the first FCount are in use. The
-// members differ in how they grow, so each says so.
+// A contiguous block of FCapacity items of which the first FCount are in use. The members
+// differ in how they grow, so each says so.
 template <class T>
-class TPHXRecordArray {
-  static_assert(std::is_trivially_copyable_v<T>);
-
+class TPHXGrowableArray {
  public:
-  virtual ~TPHXRecordArray() = default;
-  TPHXRecordArray() = default;
-  TPHXRecordArray(const TPHXRecordArray&) = delete;
-  TPHXRecordArray& operator=(const TPHXRecordArray&) = delete;
+  virtual ~TPHXGrowableArray() = default;
+  TPHXGrowableArray() = default;
+  TPHXGrowableArray(const TPHXGrowableArray&) = delete;
+  TPHXGrowableArray& operator=(const TPHXGrowableArray&) = delete;
 
   int32_t GetCount() const { return FCount; }
   int32_t GetCapacity() const { return FCapacity; }
@@ -229,33 +236,11 @@ class TPHXRecordArray {
       block.reset(new T[static_cast<size_t>(Value)]);
       // The count may already have been raised past the old block by the caller.
       int32_t keep = std::min(std::min(FCount, FCapacity), Value);
-      if (keep > 0) std::memcpy(block.get(), FList.get(), sizeof(T) * static_cast<size_t>(keep));
+      std::move(FList.get(), FList.get() + keep, block.get());
     }
     FList = std::move(block);
     FCapacity = Value;
     if (FCount > FCapacity) FCount = FCapacity;
-  }
-
-  // The count, then the items raw.
-  void SaveToStream(TStream& Stream) const {
-    Stream.WriteValue<int32_t>(FCount);
-    Stream.WriteBuffer(FList.get(), static_cast<int64_t>(sizeof(T)) * FCount);
-  }
-  void LoadFromStream(TStream& Stream) {
-    int32_t count = Stream.ReadValue<int32_t>();
-    CheckStreamCount(Stream, count, sizeof(T), "list");
-    FCount = 0;
-    SetCapacity(count);
-    Stream.ReadBuffer(FList.get(), static_cast<int64_t>(sizeof(T)) * count);
-    FCount = count;
-  }
-  void SaveToFile(const std::string& FileName) const {
-    TFileStream file(FileName, fmCreate);
-    SaveToStream(file);
-  }
-  void LoadFromFile(const std::string& FileName) {
-    TFileStream file(FileName, fmOpenRead | fmShareDenyWrite);
-    LoadFromStream(file);
   }
 
  protected:
@@ -271,18 +256,51 @@ class TPHXRecordArray {
     ++FCount;
     return FList[FCount - 1];
   }
-  // Removes item Index, closing the gap.
+  // Removes item Index (in range), closing the gap.
   void RemoveAt(int32_t Index) {
-    if (Index < FCount - 1) {
-      std::memmove(&FList[Index], &FList[Index + 1],
-                   sizeof(T) * static_cast<size_t>(FCount - Index - 1));
-    }
+    std::move(FList.get() + Index + 1, FList.get() + FCount, FList.get() + Index);
+    FList[FCount - 1] = T{};
     --FCount;
+  }
+  // Count and capacity 0: the block is freed.
+  void FreeAll() {
+    FCount = 0;
+    SetCapacity(0);
   }
 
   int32_t FCount = 0;
   int32_t FCapacity = 0;
   std::unique_ptr<T[]> FList;
+};
+
+// A growable array of plain records that streams as its count followed by the items raw.
+template <class T>
+class TPHXRecordArray : public TPHXGrowableArray<T> {
+  static_assert(std::is_trivially_copyable_v<T>);
+  using Base = TPHXGrowableArray<T>;
+
+ public:
+  void SaveToStream(TStream& Stream) const {
+    Stream.WriteValue<int32_t>(Base::FCount);
+    Stream.WriteBuffer(Base::FList.get(), static_cast<int64_t>(sizeof(T)) * Base::FCount);
+  }
+  // The count is checked against the rest of the stream before anything is allocated.
+  void LoadFromStream(TStream& Stream) {
+    int32_t count = Stream.ReadValue<int32_t>();
+    CheckStreamCount(Stream, count, sizeof(T), "list");
+    Base::FCount = 0;
+    Base::SetCapacity(count);
+    Stream.ReadBuffer(Base::FList.get(), static_cast<int64_t>(sizeof(T)) * count);
+    Base::FCount = count;
+  }
+  void SaveToFile(const std::string& FileName) const {
+    TFileStream file(FileName, fmCreate);
+    SaveToStream(file);
+  }
+  void LoadFromFile(const std::string& FileName) {
+    TFileStream file(FileName, fmOpenRead | fmShareDenyWrite);
+    LoadFromStream(file);
+  }
 };
 
 // Singles; grows to Count + delta.

@@ -1,9 +1,9 @@
 #include "DevuredLib/phxStreams.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
+
+#include "platform/files.h"
 
 namespace phxStreams {
 
@@ -112,46 +112,47 @@ TBytesStream::TBytesStream(const std::string& Bytes) {
 
 TFileStream::TFileStream(const std::string& FileName, uint32_t Mode) : FFileName(FileName) {
   if ((Mode & 0xFF00) == fmCreate) {
-    FFile = std::fopen(FileName.c_str(), "w+b");
-    if (!FFile) throw EFOpenError("Cannot create file \"" + FileName + "\".");
+    FHandle = platform::FileOpen(FileName, platform::OpenMode::Create);
+    if (FHandle < 0) throw EFOpenError("Cannot create file \"" + FileName + "\".");
     return;
   }
-  switch (Mode & 3) {
-    case fmOpenWrite:
-    case fmOpenReadWrite: FFile = std::fopen(FileName.c_str(), "r+b"); break;
-    default: FFile = std::fopen(FileName.c_str(), "rb"); break;
-  }
-  if (!FFile) throw EFOpenError("Cannot open file \"" + FileName + "\".");
+  bool writing = (Mode & 3) == fmOpenWrite || (Mode & 3) == fmOpenReadWrite;
+  FHandle = platform::FileOpen(FileName,
+                               writing ? platform::OpenMode::ReadWrite : platform::OpenMode::Read);
+  if (FHandle < 0) throw EFOpenError("Cannot open file \"" + FileName + "\".");
 }
 
 TFileStream::~TFileStream() {
-  if (FFile) std::fclose(FFile);
+  if (FHandle >= 0) platform::FileClose(FHandle);
 }
 
 int64_t TFileStream::Read(void* Buffer, int64_t Count) {
   if (Count <= 0) return 0;
-  return static_cast<int64_t>(std::fread(Buffer, 1, static_cast<size_t>(Count), FFile));
+  return static_cast<int64_t>(platform::FileRead(FHandle, Buffer, static_cast<size_t>(Count)));
 }
 
 int64_t TFileStream::Write(const void* Buffer, int64_t Count) {
   if (Count <= 0) return 0;
-  return static_cast<int64_t>(std::fwrite(Buffer, 1, static_cast<size_t>(Count), FFile));
+  return static_cast<int64_t>(platform::FileWrite(FHandle, Buffer, static_cast<size_t>(Count)));
 }
 
 int64_t TFileStream::Seek(int64_t Offset, TSeekOrigin Origin) {
-  int whence = Origin == TSeekOrigin::soBeginning ? SEEK_SET
-               : Origin == TSeekOrigin::soCurrent ? SEEK_CUR
-                                                  : SEEK_END;
-  std::fseek(FFile, static_cast<long>(Offset), whence);
-  return static_cast<int64_t>(std::ftell(FFile));
+  platform::SeekFrom from = Origin == TSeekOrigin::soBeginning ? platform::SeekFrom::Start
+                            : Origin == TSeekOrigin::soCurrent ? platform::SeekFrom::Current
+                                                               : platform::SeekFrom::End;
+  return platform::FileSeek(FHandle, Offset, from);
 }
 
 void TFileStream::SetSize(int64_t NewSize) {
-  std::fflush(FFile);
-  if (ftruncate(fileno(FFile), static_cast<off_t>(NewSize)) != 0) {
-    throw EWriteError("Stream write error");
+  int64_t position = GetPosition();
+  int64_t size = GetSize();
+  if (NewSize < size) throw EWriteError("A file stream cannot be shortened");
+  if (NewSize > size) {
+    std::vector<uint8_t> zeros(static_cast<size_t>(NewSize - size));
+    Seek(0, TSeekOrigin::soEnd);
+    WriteBuffer(zeros.data(), static_cast<int64_t>(zeros.size()));
   }
-  if (GetPosition() > NewSize) SetPosition(NewSize);
+  SetPosition(position);
 }
 
 }  // namespace phxStreams

@@ -3,7 +3,6 @@
 // stream, a stream over a block of memory and a stream over a file. Reads and writes that must
 // move a whole record raise a stream error when they cannot.
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -110,6 +109,7 @@ enum TFileMode : uint32_t {
 
 class TFileStream : public TStream {
  public:
+  // Names are looked up as the file layer does ("\" as "/", case-insensitive when missing).
   // Raises EFOpenError with "Cannot open file "name"." or "Cannot create file "name"." when the
   // file cannot be opened. Share flags are accepted and have no effect here.
   TFileStream(const std::string& FileName, uint32_t Mode);
@@ -120,12 +120,13 @@ class TFileStream : public TStream {
   int64_t Read(void* Buffer, int64_t Count) override;
   int64_t Write(const void* Buffer, int64_t Count) override;
   int64_t Seek(int64_t Offset, TSeekOrigin Origin) override;
+  // Grows the file with zero bytes; shortening raises a stream error.
   void SetSize(int64_t NewSize) override;
   const std::string& FileName() const { return FFileName; }
 
  private:
   std::string FFileName;
-  std::FILE* FFile = nullptr;
+  int FHandle = -1;
 };
 
 }  // namespace phxStreams

@@ -41,6 +41,22 @@ struct TSizei {
 };
 #pragma pack(pop)
 
+// Text placement in a rectangle, stored as one byte.
+enum TPHXTextAlign : uint8_t {
+  taTopLeft = 0,
+  taTop = 1,
+  taTopRight = 2,
+  taLeft = 3,
+  taCenter = 4,
+  taRight = 5,
+  taBottomLeft = 6,
+  taBottom = 7,
+  taBottomRight = 8,
+};
+
+// Horizontal placement of wrapped text and labels, stored as one byte.
+enum TPHXAlign : uint8_t { alLeft = 0, alCenter = 1, alRight = 2 };
+
 // Column by column: element index = column * 4 + row; elements 12, 13, 14 hold the translation.
 using TMatrix4f = std::array<float, 16>;
 

@@ -26,11 +26,12 @@ TEST(PhxStreams_File, CreateReadSeekAndErrors) {
   testing_support::TempDir dir;
   {
     TFileStream f(dir.file("a.bin"), fmCreate);
-    f.WriteBuffer("hello world", 11);
-    f.SetSize(5);
-    EXPECT_EQ(f.GetSize(), 5);
+    f.WriteBuffer("hello", 5);
+    f.SetSize(7);
+    EXPECT_EQ(f.GetPosition(), 5);
+    EXPECT_THROW(f.SetSize(2), EWriteError);
   }
-  EXPECT_EQ(dir.read("a.bin"), "hello");
+  EXPECT_EQ(dir.read("a.bin"), std::string("hello\0\0", 7));
   TFileStream r(dir.file("a.bin"), fmOpenRead | fmShareDenyWrite);
   r.Seek(1, TSeekOrigin::soBeginning);
   char c[4];
@@ -39,7 +40,9 @@ TEST(PhxStreams_File, CreateReadSeekAndErrors) {
   EXPECT_EQ(r.Write("x", 1), 0);  // opened for reading only
   TMemoryStream copy;
   copy.CopyFrom(r, 0);
-  EXPECT_EQ(copy.ToString(), "hello");
+  EXPECT_EQ(copy.ToString(), std::string("hello\0\0", 7));
+  // Names are found as the file layer finds them.
+  EXPECT_NO_THROW(TFileStream(dir.file("A.BIN"), fmOpenRead));
   EXPECT_THROW(TFileStream(dir.file("none.bin"), fmOpenRead), EFOpenError);
   EXPECT_THROW(TFileStream(dir.file("no/such/dir.bin"), fmCreate), EFOpenError);
 }
