@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "DevuredLib/phxLuaBinding.h"
+#include "platform/files.h"
 
 namespace phxScripting {
 
@@ -85,7 +86,7 @@ std::string TPHXStringList::Text() const {
 }
 
 void TPHXStringList::SaveToFile(const std::string& fileName) const {
-  std::ofstream file(fileName, std::ios::binary | std::ios::trunc);
+  std::ofstream file(platform::ResolveName(fileName), std::ios::binary | std::ios::trunc);
   std::string text = Text();
   if (!file || !file.write(text.data(), static_cast<std::streamsize>(text.size())))
     throw platform::Exception("Cannot create file \"" + fileName + "\"");
@@ -157,7 +158,8 @@ bool TPHXScript::RunString(const std::string& Script) {
 }
 
 bool TPHXScript::RunFile(const std::string& FileName) {
-  if (Lua().luaL_loadfile(FLuaState, FileName.c_str()) != 0) {
+  // Names written for a case-insensitive file system with "\\" separators find their files too.
+  if (Lua().luaL_loadfile(FLuaState, platform::ResolveName(FileName).c_str()) != 0) {
     ReportError();
     return false;
   }

@@ -77,6 +77,7 @@ TEST_F(MusicSFX_Engine, MusicEffectsAndAmbientOnTheNullBackend) {
   TMusicSFXEngine engine;
   TGameMusic* a = engine.LoadMusic("a", Track("a"));
   TGameMusic* b = engine.LoadMusic("b", Track("b"));
+  uint32_t starts = zgl::snd_StreamStarts(1);
   engine.PlayMusic("a", 1, false, false);
   ASSERT_EQ(1, a->MusicIndex);
   EXPECT_EQ(1, zgl::snd_Get(nullptr, 1, SND_STATE_PLAYING));
@@ -98,7 +99,7 @@ TEST_F(MusicSFX_Engine, MusicEffectsAndAmbientOnTheNullBackend) {
   EXPECT_EQ(0, zgl::snd_Get(nullptr, 1, SND_STATE_PLAYING));
   engine.Update(1);
   EXPECT_EQ(1, b->MusicIndex);
-  EXPECT_EQ(2u, zgl::snd_StreamStarts(1));
+  EXPECT_EQ(starts + 2, zgl::snd_StreamStarts(1));
   EXPECT_EQ(1, zgl::snd_Get(nullptr, 1, zgl::SND_STATE_LOOPED));
   engine.Update(1);
   engine.Update(1);

@@ -96,6 +96,15 @@ TEST(PhxScripting_Library, MissingLibraryNamesTheLibrarySought) {
     EXPECT_STREQ("Failed to load libnot-a-lua-library.so.0", e.what());
   }
   EXPECT_TRUE(ScriptList().empty());
+  // A library that loads but is no Lua names the first entry point it lacks.
+  SetLuaLibraryName("libz.so.1");
+  try {
+    TPHXScript script("x");
+    ADD_FAILURE() << "no error";
+  } catch (const platform::Exception& e) {
+    EXPECT_STREQ("Cannot load method 'luaL_newstate' from dynamic library.", e.what());
+  }
+  EXPECT_FALSE(LuaLibraryLoaded());
   SetLuaLibraryName(kLuaLibraryName);
   TPHXScript script("y");
   EXPECT_EQ(kLuaLibraryName, LuaLibraryName());
@@ -143,8 +152,9 @@ TEST(PhxScripting_Script, RunStringReportsErrorsAndStaysUsable) {
 TEST(PhxScripting_Script, RunFileRunsAndReports) {
   testing_support::TempDir dir;
   RecordedScript s;
-  EXPECT_TRUE(s.script.RunFile(dir.write("ok.lua", "Print('from file')")));
-  EXPECT_EQ(std::vector<std::string>{"from file"}, s.prints);
+  EXPECT_TRUE(s.script.RunFile(dir.write("Scripts/Ok.lua", "Print('from file')")));
+  EXPECT_TRUE(s.script.RunFile(dir.path() + "scripts\\OK.LUA"));  // found as the file layer finds it
+  EXPECT_EQ((std::vector<std::string>{"from file", "from file"}), s.prints);
   EXPECT_FALSE(s.script.RunFile(dir.file("missing.lua")));
   EXPECT_EQ(1u, s.errors.size());
   EXPECT_EQ(0, s.Top());
