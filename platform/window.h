@@ -145,7 +145,7 @@ class Window {
 };
 
 // The backend for this run: headless when TESSARY_VIDEO is "headless" or no display can be
-// opened, else SDL2.
+// opened, else SDL2, which on a desktop also shows the error and warning boxes.
 std::unique_ptr<Window> CreateWindowBackend();
 
 }  // namespace platform

@@ -1,0 +1,99 @@
+#include "engine/zgl_mouse.h"
+
+#include <algorithm>
+
+#include "engine/zgl_application.h"
+#include "engine/zgl_main.h"
+#include "engine/zgl_screen.h"
+#include "engine/zgl_window.h"
+#include "platform/rounding.h"
+
+namespace zgl {
+
+int32_t mouseX, mouseY;
+int32_t mouseDX, mouseDY;
+int32_t mouseLX, mouseLY;
+bool mouseDown[3];
+bool mouseUp[3];
+bool mouseClick[3];
+bool mouseCanClick[3] = {true, true, true};
+bool mouseDblClick[3];
+bool mouseWheel[2];
+
+int32_t mouse_X() { return mouseX; }
+
+int32_t mouse_Y() { return mouseY; }
+
+bool mouse_Down(uint8_t Button) {
+  platform::Window& window = wnd_Backend();
+  bool swapped = window.ButtonsSwapped();
+  switch (Button) {
+    case M_BLEFT: return window.ButtonHeld(swapped ? platform::Button::Right : platform::Button::Left);
+    case M_BMIDDLE: return window.ButtonHeld(platform::Button::Middle);
+    case M_BRIGHT: return window.ButtonHeld(swapped ? platform::Button::Left : platform::Button::Right);
+    default: return false;
+  }
+}
+
+bool mouse_Up(uint8_t Button) { return Button <= M_BRIGHT && mouseUp[Button]; }
+
+bool mouse_Click(uint8_t Button) { return Button <= M_BRIGHT && mouseClick[Button]; }
+
+void mouse_ClearState() {
+  std::fill(std::begin(mouseUp), std::end(mouseUp), false);
+  std::fill(std::begin(mouseClick), std::end(mouseClick), false);
+  std::fill(std::begin(mouseDblClick), std::end(mouseDblClick), false);
+  std::fill(std::begin(mouseWheel), std::end(mouseWheel), false);
+  std::fill(std::begin(mouseCanClick), std::end(mouseCanClick), true);
+}
+
+void mouse_ResetState() {
+  mouseX = mouseY = mouseDX = mouseDY = mouseLX = mouseLY = 0;
+  std::fill(std::begin(mouseDown), std::end(mouseDown), false);
+  mouse_ClearState();
+}
+
+void mouse_OnPosition(int32_t X, int32_t Y) {
+  if (appFlags & CORRECT_RESOLUTION) {
+    mouseDX = platform::RoundToInt((X - wndWidth / 2 - scrAddCX) / static_cast<double>(scrResCX));
+    mouseDY = platform::RoundToInt((Y - wndHeight / 2 - scrAddCY) / static_cast<double>(scrResCY));
+    mouseX = platform::RoundToInt((X - scrAddCX) / static_cast<double>(scrResCX));
+    mouseY = platform::RoundToInt((Y - scrAddCY) / static_cast<double>(scrResCY));
+  } else {
+    mouseDX = X - wndWidth / 2;
+    mouseDY = Y - wndHeight / 2;
+    mouseX = X;
+    mouseY = Y;
+  }
+  if (mouseX == mouseLX && mouseY == mouseLY) return;
+  mouseLX = mouseX;
+  mouseLY = mouseY;
+  if (mouse_PMove) mouse_PMove(mouseX, mouseY);
+}
+
+void mouse_OnButtonDown(uint8_t Button, bool DoubleClick) {
+  if (Button > M_BRIGHT) return;
+  mouseDown[Button] = true;
+  if (mouseCanClick[Button]) {
+    mouseClick[Button] = true;
+    mouseCanClick[Button] = false;
+  }
+  if (DoubleClick) mouseDblClick[Button] = true;
+  if (mouse_PPress) mouse_PPress(Button);
+}
+
+void mouse_OnButtonUp(uint8_t Button) {
+  if (Button > M_BRIGHT) return;
+  mouseDown[Button] = false;
+  mouseUp[Button] = true;
+  mouseCanClick[Button] = true;
+  if (mouse_PRelease) mouse_PRelease(Button);
+}
+
+void mouse_OnWheel(bool Up) {
+  mouseWheel[M_WUP] = Up;
+  mouseWheel[M_WDOWN] = !Up;
+  if (mouse_PWheel) mouse_PWheel(Up ? M_WUP : M_WDOWN);
+}
+
+}  // namespace zgl
