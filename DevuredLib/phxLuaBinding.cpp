@@ -152,6 +152,11 @@ int LuaObjectEventCall(lua_State* L) {
   return code(object, L);
 }
 
+int LuaFunctionCall(lua_State* L) {
+  auto function = reinterpret_cast<lua_CFunction>(const_cast<void*>(Lua().lua_topointer(L, lua_upvalueindex(1))));
+  return function(L);
+}
+
 // The host list behind the TLuaStrings table at stack index 1.
 TPHXStringList& StringsFromTable(lua_State* L) {
   const TLuaApi& api = Lua();
@@ -305,6 +310,11 @@ void PushMethodClosure(lua_State* L, TPHXScriptMethod method) {
   api.lua_pushlightuserdata(L, reinterpret_cast<void*>(method.Code));
   api.lua_pushlightuserdata(L, method.Object);
   api.lua_pushcclosure(L, LuaGuarded<LuaObjectEventCall>, 2);
+}
+
+void PushGuardedFunction(lua_State* L, lua_CFunction function) {
+  Lua().lua_pushlightuserdata(L, reinterpret_cast<void*>(function));
+  Lua().lua_pushcclosure(L, LuaGuarded<LuaFunctionCall>, 1);
 }
 
 void lua_pushStrings(lua_State* L, TPHXStringList& list) {

@@ -18,6 +18,9 @@ int lua_Include(lua_State* L);
 // Pushes a closure calling the method (its code and object as upvalues 1 and 2).
 void PushMethodClosure(lua_State* L, TPHXScriptMethod method);
 
+// Pushes a closure calling the plain C function through the exception guard.
+void PushGuardedFunction(lua_State* L, lua_CFunction function);
+
 // Pushes a TLuaStrings table over the live list (not copied, not owned).
 void lua_pushStrings(lua_State* L, TPHXStringList& list);
 

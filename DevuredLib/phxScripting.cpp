@@ -123,8 +123,10 @@ TPHXScript::TPHXScript(const std::string& Name) : FName(Name) {
   FLuaState = NewLuaState();
   if (!FLuaState) throw platform::Exception("Failed to create a Lua state");
   Scripts().push_back(this);
-  RegisterFunction("Print", LuaGuarded<lua_Print>);
-  RegisterFunction("Include", LuaGuarded<lua_Include>);
+  Lua().pushCFunction(FLuaState, LuaGuarded<lua_Print>);
+  Lua().setGlobal(FLuaState, "Print");
+  Lua().pushCFunction(FLuaState, LuaGuarded<lua_Include>);
+  Lua().setGlobal(FLuaState, "Include");
 }
 
 TPHXScript::TPHXScript() : TPHXScript("Script" + std::to_string(Counter())) { ++Counter(); }
@@ -210,7 +212,7 @@ void TPHXScript::RegisterFunction(const std::string& AName, TPHXScriptMethod AEv
 }
 
 void TPHXScript::RegisterFunction(const std::string& AName, lua_CFunction AEvent) {
-  Lua().pushCFunction(FLuaState, AEvent);
+  PushGuardedFunction(FLuaState, AEvent);
   Lua().setGlobal(FLuaState, AName);
 }
 

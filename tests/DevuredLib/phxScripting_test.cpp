@@ -223,7 +223,10 @@ TEST(PhxScripting_Boundary, HostExceptionsBecomeLuaErrors) {
   s.script.RegisterFunction("ThrowStandard", ScriptMethod<&Host::ThrowStandard>(&host));
   EXPECT_FALSE(s.script.RunString("ThrowProject()"));
   EXPECT_FALSE(s.script.RunString("ThrowStandard()"));
-  EXPECT_EQ((std::vector<std::string>{"project trouble", "standard trouble"}), s.errors);
+  // A plain C function registered by the host runs behind the same guard.
+  s.script.RegisterFunction("ThrowPlain", [](lua_State*) -> int { throw platform::Exception("plain trouble"); });
+  EXPECT_FALSE(s.script.RunString("ThrowPlain()"));
+  EXPECT_EQ((std::vector<std::string>{"project trouble", "standard trouble", "plain trouble"}), s.errors);
   EXPECT_EQ(0, Tracked::live);
   // An exception from an event handler reached through "Print" is one too.
   s.script.SetOnPrint([](TPHXScript&, const std::string&) -> void { throw platform::Exception("no printer"); });
