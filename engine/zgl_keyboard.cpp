@@ -12,6 +12,11 @@ bool keysDown[256];
 bool keysUp[256];
 bool keysPress[256];
 bool keysCanPress[256];
+// A press before the program's first key_ClearState counts too.
+static const bool keysCanPressReady = [] {
+  std::fill(std::begin(keysCanPress), std::end(keysCanPress), true);
+  return true;
+}();
 uint8_t keysLast[2];
 std::string keysText;
 bool keysCanText = false;
