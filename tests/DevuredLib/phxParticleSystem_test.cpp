@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "DevuredLib/phxParticle.h"
+
+using namespace phxParticle;
+using namespace phxMath;
+
+namespace {
+
+// A manager with one effect (defaults unless changed) and seeded random numbers.
+struct Fixture {
+  explicit Fixture(int32_t Quota = 4) : manager(nullptr, Quota) {
+    TPHXParticleRandom::Initialize(1234);
+    effect = manager.GetEffects()->Add("Spark");
+  }
+  TPHXParticleSystem* Start() {
+    TPHXParticleSystem* system = nullptr;
+    EXPECT_TRUE(manager.AddSystem("spark", system));
+    return system;
+  }
+  TPHXParticleManager manager;
+  TPHXParticleEffect* effect;
+};
+
+float Length(const TVector3f& V) { return std::sqrt(V.X * V.X + V.Y * V.Y + V.Z * V.Z); }
+
+}  // namespace
+
+TEST(PhxParticleSystem_Emission, DefaultEffectEmitsOneParticleEveryQuarterSecond) {
+  Fixture f;
+  TPHXParticleSystem* system = f.Start();
+  system->SetPosition({100, 50, 0});
+  system->Update(0.1f);
+  ASSERT_EQ(system->GetParticles().GetCount(), 1);
+  const TPHXParticle& p = system->GetParticles()[0];
+  // Emitted and aged by the same update.
+  EXPECT_FLOAT_EQ(p.Time, 0.1f);
+  EXPECT_FLOAT_EQ(p.Size, 16);
+  EXPECT_FLOAT_EQ(p.Life, 1);
+  EXPECT_NEAR(Length(p.Velocity), 20, 1e-3f);
+  EXPECT_NEAR(p.Velocity.Z, 0, 1e-6f);
+  EXPECT_NEAR(Length(VectorSub(p.Position, {100, 50, 0})), 2, 1e-3f);
+  // Sample round(32 x 0.1) = 3 of the falling alpha graph.
+  EXPECT_NEAR(p.Color.Alpha, 1 - 3 / 32.0f, 1e-5f);
+
+  system->Update(0.1f);  // accumulated 0.2 - 0.25 < 0
+  EXPECT_EQ(system->GetParticles().GetCount(), 1);
+  system->Update(0.1f);  // 0.05 > 0: the next burst
+  EXPECT_EQ(system->GetParticles().GetCount(), 2);
+}
+
+TEST(PhxParticleSystem_Emission, BurstLimitAndLongFrames) {
+  Fixture f;
+  f.effect->SetEmissionRepeats(3);
+  TPHXParticleSystem* system = f.Start();
+  for (int i = 0; i < 3; ++i) system->Update(0.25f);
+  EXPECT_EQ(system->GetParticles().GetCount(), 3);
+  EXPECT_TRUE(system->GetActive());
+  system->Update(0.25f);  // the counter ran out: no more bursts
+  EXPECT_FALSE(system->GetActive());
+  EXPECT_EQ(system->GetParticles().GetCount(), 3);
+  // The particles (life 1) die one by one; the system returns to the pool in the update that
+  // ends the last one.
+  f.manager.Update(0.25f);
+  f.manager.Update(0.25f);
+  EXPECT_EQ(f.manager.GetSystemsAliveCount(), 1);
+  EXPECT_TRUE(system->GetAlive());
+  f.manager.Update(0.25f);
+  EXPECT_EQ(f.manager.GetSystemsAliveCount(), 0);
+  EXPECT_EQ(system->GetParticles().GetCount(), 0);
+
+  // One frame covering several delays emits all of those bursts, even past the limit.
+  Fixture g;
+  g.effect->SetEmissionRepeats(2);
+  TPHXParticleSystem* burst = g.Start();
+  burst->Update(1.0f);
+  EXPECT_EQ(burst->GetParticles().GetCount(), 4);
+}
+
+TEST(PhxParticleSystem_Emission, DelayZeroEmitsOneBurstPerUpdate) {
+  Fixture f;
+  f.effect->SetEmissionDelay(0);
+  f.effect->SetEmissionCount(2);
+  TPHXParticleSystem* system = f.Start();
+  for (int i = 1; i <= 3; ++i) {
+    system->Update(0.25f);
+    EXPECT_EQ(system->GetParticles().GetCount(), 2 * i);
+  }
+}
+
+TEST(PhxParticleSystem_Emission, EmissionThatCannotProgressStillEnds) {
+  struct Case {
+    const char* what;
+    float delay;
+    int32_t count;
+    int32_t expected;
+  };
+  const Case cases[] = {
+      {"negative delay, nothing to emit", -1, 0, 0},
+      {"tiny delay, nothing to emit", 1e-30f, 0, 0},
+      {"negative count", 0.25f, -5, 0},
+      {"negative delay fills the quota", -1, 3, 100},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    f.effect->SetEmissionDelay(c.delay);
+    f.effect->SetEmissionCount(c.count);
+    TPHXParticleSystem* system = f.Start();
+    system->Update(0.1f);
+    EXPECT_EQ(system->GetParticles().GetCount(), c.expected) << c.what;
+  }
+}
+
+TEST(PhxParticleSystem_Update, LifeGraphsAndLinking) {
+  Fixture f;
+  f.effect->SetLife(ParticleParameter1f(2, 2));
+  f.effect->SetEmissionRepeats(1);
+  TPHXParticleSystem* system = f.Start();
+  for (int i = 0; i < 4; ++i) system->Update(0.25f);
+  ASSERT_EQ(system->GetParticles().GetCount(), 1);
+  // At time 1 of 2 the particle reads sample 16 of the alpha graph.
+  EXPECT_NEAR(system->GetParticles()[0].Color.Alpha, 1 - 16 / 32.0f, 1e-5f);
+  system->Update(1.0f);
+  EXPECT_EQ(system->GetParticles().GetCount(), 1);  // time 2 is not above the life
+  system->Update(0.01f);
+  EXPECT_EQ(system->GetParticles().GetCount(), 0);
+
+  Fixture linked;
+  linked.effect->SetLinkToSystem(true);
+  TPHXParticleSystem* anchor = linked.Start();
+  anchor->SetPosition({7, 8, 0});
+  for (int i = 0; i < 5; ++i) anchor->Update(0.1f);
+  const TPHXParticle& p = anchor->GetParticles()[0];
+  EXPECT_FLOAT_EQ(p.Position.X, 7);
+  EXPECT_FLOAT_EQ(p.Position.Y, 8);
+}
+
+TEST(PhxParticleSystem_Update, ParticleWithoutLifeNeverDividesByZero) {
+  Fixture f;
+  f.effect->SetLife(ParticleParameter1f(0, 0));
+  TPHXParticleSystem* system = f.Start();
+  system->Update(0);
+  system->Update(0.5f);
+  ASSERT_GE(system->GetParticles().GetCount(), 1);
+  const TPHXParticle& p = system->GetParticles()[0];
+  EXPECT_TRUE(std::isfinite(p.Color.Alpha));
+  EXPECT_TRUE(std::isfinite(p.Position.X));
+  EXPECT_TRUE(std::isfinite(p.Size));
+}
+
+TEST(PhxParticleSystem_Update, PointsInOrderAndBounds) {
+  Fixture f;
+  f.effect->SetEmissionPointsInOrder(true);
+  f.effect->SetEmissionCount(4);
+  f.effect->SetVelocity(ParticleParameter1f(0, 0));
+  f.effect->GetEmissionPoints().Add(10, 0, 0);
+  f.effect->GetEmissionPoints().Add(20, 0, 0);
+  f.effect->GetEmissionPoints().Add(30, 0, 0);
+  TPHXParticleSystem* system = f.Start();
+  system->Update(0.1f);
+  const float expected[] = {10, 20, 30, 10};
+  for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(system->GetParticles()[i].Position.X, expected[i]);
+  EXPECT_FLOAT_EQ(system->GetBounds().MinX, 0);
+  EXPECT_FLOAT_EQ(system->GetBounds().MaxX, 38);
+  EXPECT_FLOAT_EQ(system->GetBounds().MaxY, 8);
+}
+
+TEST(PhxParticleManager_Pool, SystemsAreTakenFromAndReturnedToTheFixedPool) {
+  Fixture f(2);
+  TPHXParticleSystem* lastPooled = f.manager.GetSystemDead(1);
+  TPHXParticleSystem* a = f.Start();
+  EXPECT_EQ(a, lastPooled);
+  f.Start();
+  TPHXParticleSystem* third = reinterpret_cast<TPHXParticleSystem*>(&f);
+  EXPECT_FALSE(f.manager.AddSystem("spark", third));
+  EXPECT_EQ(third, nullptr);
+
+  f.manager.Update(0.1f);
+  f.manager.KillAlive();
+  f.manager.Update(0.1f);
+  EXPECT_EQ(f.manager.GetSystemsAliveCount(), 0);
+  EXPECT_EQ(f.manager.GetSystemsDeadCount(), 2);
+  EXPECT_EQ(f.manager.GetSystemDead(0)->GetParticles().GetCount(), 0);
+  EXPECT_NE(f.Start(), nullptr);
+
+  f.manager.SetQuota(5);
+  EXPECT_EQ(f.manager.GetSystemsDeadCount(), 5);
+  TPHXParticleSystem* extended = nullptr;
+  EXPECT_TRUE(f.manager.AddSystemEX("Spark", extended));
+  EXPECT_NE(dynamic_cast<TPHXParticleSystemEX*>(extended), nullptr);
+  EXPECT_EQ(f.manager.GetSystemsDeadCount() + f.manager.GetSystemsAliveCount(), 5);
+}
+
+TEST(PhxParticleManager_Pool, ShapesWithoutARendererCannotStart) {
+  Fixture f;
+  f.effect->SetShape(psPoint);
+  TPHXParticleSystem* system = reinterpret_cast<TPHXParticleSystem*>(&f);
+  EXPECT_FALSE(f.manager.AddSystem("spark", system));
+  EXPECT_EQ(system, nullptr);
+  EXPECT_FALSE(f.manager.AddSystem("unknown", system));
+  EXPECT_THROW(f.manager.AddSystem(f.effect, system), platform::Exception);
+  EXPECT_EQ(f.manager.GetSystemsDeadCount(), 4);
+}
+
+TEST(PhxParticleManager_Pool, SystemEventsFire) {
+  Fixture f;
+  int created = 0;
+  int destroyed = 0;
+  f.effect->SetOnSystemCreated([&](TPHXParticleSystem&) { ++created; });
+  f.effect->SetOnSystemDestroyed([&](TPHXParticleSystem&) { ++destroyed; });
+  f.effect->SetEmissionRepeats(1);
+  f.Start();
+  for (int i = 0; i < 10; ++i) f.manager.Update(0.25f);
+  EXPECT_EQ(created, 1);
+  EXPECT_GE(destroyed, 1);
+  EXPECT_EQ(f.manager.GetSystemsAliveCount(), 0);
+}
+
+TEST(PhxParticleManager_Effects, ManagersShareOneListThroughTheStopOrder) {
+  auto owner = std::make_unique<TPHXParticleManager>(nullptr, 3);
+  owner->GetEffects()->Add("Spark");
+  auto borrower = std::make_unique<TPHXParticleManager>(nullptr, 3);
+  borrower->SetEffects(owner->GetEffects());
+  borrower->SetEffects(owner->GetEffects());  // the same list again changes nothing
+  TPHXParticleSystem* system = nullptr;
+  EXPECT_TRUE(borrower->AddSystem("spark", system));
+  borrower->Update(0.1f);
+
+  // Free the owner's effects, detach the borrowed list, then free the manager.
+  owner->Clear();
+  owner.reset();
+  borrower->DetachEffects();
+  borrower->DetachEffects();
+  EXPECT_EQ(borrower->GetEffects()->GetCount(), 0);
+  borrower.reset();
+}
