@@ -5,6 +5,7 @@
 
 #include "DevuredLib/phxParticle.h"
 #include "tests/common/temp_dir.h"
+#include "tools/lib/particle_samples.h"
 
 using namespace phxParticle;
 
@@ -379,4 +380,23 @@ TEST(PhxParticleEmissionPoints, BuildersPlaceTheirPoints) {
   EXPECT_NEAR(points[1].Y, 2, 1e-5f);
 
   EXPECT_THROW(points.CreateLine(0, {0, 0, 0}, {1, 1, 1}), EAssertionFailed);
+}
+
+TEST(PhxParticleEffect_Samples, GameEffectsWriteReadAndStartByName) {
+  testing_support::TempDir dir;
+  ASSERT_TRUE(tools::WriteSampleEffects(dir.path()));
+  ASSERT_EQ(tools::GameParticleEffectNames().size(), 19u);
+  TPHXParticleManager manager(nullptr, 40);
+  for (const std::string& name : tools::GameParticleEffectNames()) {
+    manager.GetEffects()->Add()->LoadFromFile(dir.file(name + ".phxpar"));
+  }
+  for (const std::string& name : tools::GameParticleEffectNames()) {
+    TPHXParticleSystem* system = nullptr;
+    ASSERT_TRUE(manager.AddSystem(name, system)) << name;
+  }
+  manager.Update(0.1f);
+  for (int32_t i = 0; i < manager.GetSystemsAliveCount(); ++i) {
+    EXPECT_GT(manager.GetSystemAlive(i)->GetParticles().GetCount(), 0)
+        << manager.GetSystemAlive(i)->GetEffectName();
+  }
 }
