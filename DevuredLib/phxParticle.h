@@ -511,8 +511,6 @@ class TPHXParticleSystem {
   // Count steps of the effect alone, without the alive test, parent or bounds.
   void Update(int32_t Count, float FrameTime);
   void Render(TPHXVertexList* Buffer, TPHXPrimitiveType& Mode);
-  // Draws with the effect's blending; nothing when dead or empty.
-  void Render(void* Device);
 
   virtual void setActive(bool Value) { FActive = Value; }
 
@@ -600,9 +598,6 @@ class TPHXParticleManager {
   bool AddSystemEX(const std::string& Name, TPHXParticleSystem*& System);
 
   void Update(float FrameTime);
-  // Draws every alive system holding particles; the number of particles drawn.
-  int32_t Render();
-  void Render(void* Device);
 
   void* GetDevice() const { return FDevice; }
   int32_t GetSystemsAliveCount() const { return static_cast<int32_t>(FSystemsAlive.size()); }

@@ -369,7 +369,18 @@ void TPHXParticleManager::Update(float FrameTime) {
   }
 }
 
+zglPTexture TPHXParticleManager::FindTexture(const std::string& Name) const {
+  // No image list can be set before images exist.
+  static_cast<void>(Name);
+  return nullptr;
+}
+
 // ---- renderers ------------------------------------------------------------------------------
+
+void TPHXParticleRenderers::AlignZRotated(TPHXParticleList&, TPHXVertexList*, zglPTexture,
+                                          TPHXPrimitiveType& Mode) {
+  Mode = PHX_QUADS;
+}
 
 TPHXParticleRenderer TPHXParticleRenderers::ShapeRenderer(TPHXParticleShape Shape) {
   if (Shape == psAlignZ || Shape == psAlignZRotated) return &AlignZRotated;
