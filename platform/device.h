@@ -291,6 +291,8 @@ class DevTexture {
   DevResult UnlockRect(uint32_t level);
   // The level's surface (shares the texture's memory), nullptr outside the chain.
   DevSurfacePtr SurfaceLevel(uint32_t level) const;
+  // The same without sharing ownership, for the rasterizer's inner loops; level must exist.
+  const DevSurface* Level(uint32_t level) const { return levels_[level].get(); }
   // Fills levels 1.. from level 0 by averaging 2 x 2 blocks.
   void GenerateMipSubLevels();
 

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform {
 namespace {
 
@@ -53,6 +57,12 @@ uint32_t MultiplyAdd(uint32_t t, uint32_t c) {
   return Pack(Mul255(Channel(t, 24), Channel(c, 24)), mad(16), mad(8), mad(0));
 }
 
+// A sum of products of bytes (at most 255 x 255) divided by 255 with rounding.
+uint32_t Mul255Sum(uint32_t x) {
+  x += 128;
+  return (x + (x >> 8)) >> 8;
+}
+
 // Two 8-bit lanes (bits 0-7 and 16-23) each divided by 255 with rounding.
 uint32_t Div255Lanes(uint32_t x) {
   x += 0x00800080u;
@@ -69,9 +79,9 @@ uint32_t BlendNormal(uint32_t s, uint32_t d) {
   uint32_t sa = s >> 24, ia = 255 - sa;
   if (sa == 255) return s;
   uint32_t rb = Div255Lanes((s & 0x00FF00FFu) * sa + (d & 0x00FF00FFu) * ia);
-  uint32_t g = Mul255(Channel(s, 8), sa) + Mul255(Channel(d, 8), ia);
+  uint32_t g = Mul255Sum(Channel(s, 8) * sa + Channel(d, 8) * ia);
   uint32_t a = sa + Mul255(d >> 24, ia);
-  return (a << 24) | rb | (std::min(g, 255u) << 8);
+  return (a << 24) | rb | (g << 8);
 }
 
 // Source alpha / one on colour, one / one minus source alpha on alpha.
@@ -173,7 +183,7 @@ struct Level {
 
 Level MakeLevel(const RasterState& st, uint32_t index) {
   Level level;
-  DevSurfacePtr surface = st.texture->SurfaceLevel(index);
+  const DevSurface* surface = st.texture->Level(index);
   level.texels = surface->Pixels();
   level.width = surface->Width();
   level.height = surface->Height();
@@ -323,6 +333,7 @@ struct FastContext {
   const RasterState* st;
   Level level;
   bool multiplyAdd;
+  bool allPass;  // no alpha test
 };
 
 inline uint32_t ColorFrom(const int64_t c[4]) {
@@ -332,21 +343,100 @@ inline uint32_t ColorFrom(const int64_t c[4]) {
 
 enum TexKind { kNoTex, kPointTex, kLinearTex };
 
+#if defined(__SSE2__)
+// Four pixels at a time in 16-bit lanes; the same arithmetic as the one-pixel functions.
+struct Simd {
+  static __m128i Div255(__m128i x) {
+    x = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+  }
+  static __m128i AlphaOf(__m128i px16) {  // each pixel's alpha in its four lanes
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(px16, 0xFF), 0xFF);
+  }
+  static __m128i AlphaLanes() { return _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0); }
+  // Texture x diffuse, or diffuse + texture x diffuse on the colour with texture x diffuse on alpha.
+  static __m128i Combine(__m128i t, __m128i c, bool multiplyAdd) {
+    __m128i m = Div255(_mm_mullo_epi16(t, c));
+    if (!multiplyAdd) return m;
+    __m128i mad = _mm_min_epi16(_mm_add_epi16(c, m), _mm_set1_epi16(255));
+    __m128i alpha = AlphaLanes();
+    return _mm_or_si128(_mm_and_si128(alpha, m), _mm_andnot_si128(alpha, mad));
+  }
+  template <int kBlend>
+  static __m128i Blend(__m128i s, __m128i d) {
+    if constexpr (kBlend == kOpaque) return s;
+    __m128i alpha = AlphaLanes(), all = _mm_set1_epi16(255);
+    __m128i sa = AlphaOf(s), ia = _mm_sub_epi16(all, sa);
+    __m128i fs = _mm_or_si128(_mm_andnot_si128(alpha, sa), _mm_and_si128(alpha, all));  // alpha: one
+    if constexpr (kBlend == kNormal) {
+      return Div255(_mm_add_epi16(_mm_mullo_epi16(s, fs), _mm_mullo_epi16(d, ia)));
+    } else {
+      __m128i fd = _mm_or_si128(_mm_andnot_si128(alpha, all), _mm_and_si128(alpha, ia));
+      __m128i sum = _mm_add_epi16(Div255(_mm_mullo_epi16(s, fs)), Div255(_mm_mullo_epi16(d, fd)));
+      return _mm_min_epi16(sum, all);
+    }
+  }
+  template <int kBlend>
+  static void Pixels4(const uint32_t* texel, const uint32_t* diffuse, bool textured, bool multiplyAdd,
+                      uint32_t* dst) {
+    __m128i zero = _mm_setzero_si128();
+    __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(diffuse));
+    __m128i s = c;
+    __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+    __m128i c0 = _mm_unpacklo_epi8(c, zero), c1 = _mm_unpackhi_epi8(c, zero);
+    __m128i s0 = c0, s1 = c1;
+    if (textured) {
+      __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texel));
+      s0 = Combine(_mm_unpacklo_epi8(t, zero), c0, multiplyAdd);
+      s1 = Combine(_mm_unpackhi_epi8(t, zero), c1, multiplyAdd);
+      s = _mm_packus_epi16(s0, s1);
+    }
+    if constexpr (kBlend != kOpaque) {
+      // Wholly transparent source pixels leave the destination as it is.
+      if (kBlend == kNormal || kBlend == kAdd) {
+        __m128i alphaBytes = _mm_and_si128(s, _mm_set1_epi32(static_cast<int>(0xFF000000u)));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphaBytes, zero)) == 0xFFFF) return;
+      }
+      s0 = Blend<kBlend>(s0, _mm_unpacklo_epi8(d, zero));
+      s1 = Blend<kBlend>(s1, _mm_unpackhi_epi8(d, zero));
+      s = _mm_packus_epi16(s0, s1);
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), s);
+  }
+};
+#endif
+
 template <int kTex, int kBlend, bool kGouraud>
 void FastSpan(const FastContext& f, uint32_t* dst, int64_t n, FastSpanValues s) {
   const RasterState& st = *f.st;
-  for (int64_t i = 0; i < n; ++i) {
-    uint32_t diffuse = kGouraud ? ColorFrom(s.c) : s.flat;
-    uint32_t src = diffuse;
+  auto next = [&](uint32_t& diffuse, uint32_t& texel) {
+    diffuse = kGouraud ? ColorFrom(s.c) : s.flat;
     if constexpr (kTex != kNoTex) {
-      uint32_t t = kTex == kPointTex ? SamplePoint(f.level, s.u, s.v) : SampleLinear(f.level, s.u, s.v);
-      src = f.multiplyAdd ? MultiplyAdd(t, diffuse) : Modulate(t, diffuse);
+      texel = kTex == kPointTex ? SamplePoint(f.level, s.u, s.v) : SampleLinear(f.level, s.u, s.v);
       s.u += s.du;
       s.v += s.dv;
     }
     if constexpr (kGouraud) {
       for (int k = 0; k < 4; ++k) s.c[k] += s.dc[k];
     }
+  };
+  int64_t i = 0;
+#if defined(__SSE2__)
+  if constexpr (kBlend != kGenericBlend) {
+    if (f.allPass) {
+      alignas(16) uint32_t texel[4] = {}, diffuse[4];
+      for (; i + 4 <= n; i += 4) {
+        for (int k = 0; k < 4; ++k) next(diffuse[k], texel[k]);
+        Simd::Pixels4<kBlend>(texel, diffuse, kTex != kNoTex, f.multiplyAdd, dst + i);
+      }
+    }
+  }
+#endif
+  for (; i < n; ++i) {
+    uint32_t diffuse, texel = 0;
+    next(diffuse, texel);
+    uint32_t src = diffuse;
+    if constexpr (kTex != kNoTex) src = f.multiplyAdd ? MultiplyAdd(texel, diffuse) : Modulate(texel, diffuse);
     if (!st.alphaPass[src >> 24]) continue;
     dst[i] = BlendPixel<kBlend>(st, src, dst[i]);
   }
@@ -545,7 +635,7 @@ void RasterTriangle(const RasterState& st, const RasterVertex& va, const RasterV
   }
   GeneralContext general = MakeGeneral(st, Rho(st, dudx, dvdx, dudy, dvdy));
   bool fast = FastPathFits(st, general.sampler);
-  FastContext fctx{&st, general.level, st.combine == RasterCombine::MultiplyAdd};
+  FastContext fctx{&st, general.level, st.combine == RasterCombine::MultiplyAdd, !st.alphaTest};
   FastSpanFn span = nullptr;
   if (fast) {
     TexKind tex = !st.texture ? kNoTex

@@ -47,6 +47,7 @@ struct RasterState {
   DevCmp depthFunc = DevCmp::LessEqual;
   // Alpha test: alphaPass[a] says whether a pixel of alpha a is kept
   bool alphaPass[256];
+  bool alphaTest = false;  // some alpha fails (alphaPass is not all true)
   // Blending; factors are DevBlend values
   bool blend = false;
   uint32_t srcColor = 2, dstColor = 1, srcAlpha = 2, dstAlpha = 1;

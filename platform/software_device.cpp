@@ -549,6 +549,7 @@ DevResult SoftwareDevice::DrawPrimitiveUP(DevPrimitive type, uint32_t primitiveC
       case DevCmp::Always: pass = true; break;
     }
     st.alphaPass[a] = !alphaTest || pass;
+    st.alphaTest = st.alphaTest || !st.alphaPass[a];
   }
   st.blend = rs(DevRenderState::AlphaBlendEnable) != 0;
   st.srcColor = rs(DevRenderState::SrcBlend);
