@@ -1,0 +1,277 @@
+#include "DevuredLib/AsphyreSprite.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace AsphyreSprite {
+
+namespace {
+
+void Erase(std::vector<TSprite*>& List, TSprite* Sprite) {
+  auto it = std::find(List.begin(), List.end(), Sprite);
+  if (it != List.end()) List.erase(it);
+}
+
+}  // namespace
+
+// ---- TSprite ----------------------------------------------------------------------------------
+
+TSprite::TSprite(TSprite* AParent) : FParent(AParent) {
+  if (FParent == nullptr) return;
+  FParent->Add(this);
+  auto* engine = dynamic_cast<TSpriteEngine*>(FParent);
+  FEngine = engine != nullptr ? engine : FParent->FEngine;
+  if (FEngine != nullptr) ++FEngine->FAllCount;
+  // Placing the sprite with key 1 and then storing 0 puts a sprite whose Z nobody sets over
+  // every older sibling of untouched Z: siblings draw in creation order.
+  SetZ(1);
+  FZ = 0;
+}
+
+TSprite::~TSprite() {
+  Clear();
+  if (FParent == nullptr) return;
+  if (FEngine != nullptr) {
+    --FEngine->FAllCount;
+    Erase(FEngine->FDeadList, this);
+  }
+  FParent->Remove(this);
+}
+
+void TSprite::Add(TSprite* Sprite) {
+  if (!FList) {
+    FList = std::make_unique<std::vector<TSprite*>>();
+    FDrawList = std::make_unique<std::vector<TSprite*>>();
+  }
+  FList->push_back(Sprite);
+}
+
+void TSprite::Remove(TSprite* Sprite) {
+  if (!FList) return;
+  Erase(*FList, Sprite);
+  Erase(*FDrawList, Sprite);
+  if (FList->empty()) {
+    FList.reset();
+    FDrawList.reset();
+  }
+}
+
+void TSprite::AddDrawList(TSprite* Sprite) {
+  if (!FDrawList) return;
+  std::vector<TSprite*>& list = *FDrawList;
+  int32_t low = 0;
+  int32_t high = static_cast<int32_t>(list.size()) - 1;
+  while (low <= high) {
+    int32_t middle = (low + high) / 2;
+    if (list[middle]->FZ < Sprite->FZ) {
+      low = middle + 1;
+    } else {
+      high = middle - 1;
+    }
+  }
+  list.insert(list.begin() + low, Sprite);
+}
+
+void TSprite::Clear() {
+  while (FList && !FList->empty()) delete FList->back();
+}
+
+TSprite* TSprite::GetItem(int32_t Index) const {
+  if (!FList || Index < 0 || Index >= GetCount()) return nullptr;
+  return (*FList)[Index];
+}
+
+void TSprite::SetZ(int32_t Value) {
+  if (Value == FZ) return;
+  FZ = Value;
+  if (FParent == nullptr) return;
+  if (FZSet && FParent->FDrawList) Erase(*FParent->FDrawList, this);
+  FParent->AddDrawList(this);
+  FZSet = true;
+}
+
+void TSprite::SetPos(float X, float Y) {
+  FX = X;
+  FY = Y;
+}
+
+void TSprite::SetPos(float X, float Y, int32_t Z) {
+  SetPos(X, Y);
+  FZ = Z;
+}
+
+bool TSprite::StillListed(const std::vector<TSprite*>* List, size_t Hint, TSprite* Sprite) {
+  if (List == nullptr) return false;
+  if (Hint < List->size() && (*List)[Hint] == Sprite) return true;
+  return std::find(List->begin(), List->end(), Sprite) != List->end();
+}
+
+void TSprite::Move(float MoveCount) {
+  if (!FMoved) return;
+  doMove(MoveCount);
+  if (!FList) return;
+  // Children added during the pass first move in the next one; children freed by a hook are
+  // passed over.
+  const std::vector<TSprite*> children = *FList;
+  for (size_t i = 0; i < children.size(); ++i) {
+    TSprite* child = children[i];
+    if (!StillListed(FList.get(), i, child)) continue;
+    if (child->FMoved && !child->FMorto) child->Move(MoveCount);
+  }
+}
+
+void TSprite::RunHook(TPass Pass) {
+  switch (Pass) {
+    case psDraw:
+      doDraw();
+      return;
+    case psDrawFrente:
+      doDrawFrente();
+      break;
+    case psDrawCamera:
+      doDrawCamera();
+      break;
+    case psDrawCameraFrente:
+      doDrawCameraFrente();
+      break;
+  }
+  if (FEngine != nullptr) ++FEngine->FDrawCount;
+}
+
+void TSprite::RunPass(TPass Pass) {
+  if (!FVisible) return;
+  if (FEngine != nullptr) RunHook(Pass);
+  if (!FDrawList) return;
+  // The order the pass started with holds for the whole pass: a hook that frees a sibling or
+  // changes its Z neither skips a sibling nor draws one twice.
+  const std::vector<TSprite*> order = *FDrawList;
+  for (size_t i = 0; i < order.size(); ++i) {
+    TSprite* child = order[i];
+    if (!StillListed(FDrawList.get(), i, child)) continue;
+    switch (Pass) {
+      case psDraw:
+        child->Draw();
+        break;
+      case psDrawFrente:
+        child->DrawFrente();
+        break;
+      case psDrawCamera:
+        child->DrawCamera();
+        break;
+      case psDrawCameraFrente:
+        child->DrawCameraFrente();
+        break;
+    }
+  }
+}
+
+void TSprite::Draw() { RunPass(psDraw); }
+void TSprite::DrawFrente() { RunPass(psDrawFrente); }
+void TSprite::DrawCamera() { RunPass(psDrawCamera); }
+void TSprite::DrawCameraFrente() { RunPass(psDrawCameraFrente); }
+
+void TSprite::Dead() {
+  if (FImortal) return;
+  FMorto = true;
+  if (FEngine == nullptr || FDeaded) return;
+  FMoved = false;
+  FDeaded = true;
+  FEngine->FDeadList.push_back(this);
+}
+
+void TSprite::Collision(TSprite* Other) {
+  if (Other == nullptr || !FCollisioned || !Other->FCollisioned) return;
+  if (FDeaded || Other->FDeaded) return;
+  if (FCollideMode != cmCircle) return;
+  double dx = double(FCollidePos.X) - Other->FCollidePos.X;
+  double dy = double(FCollidePos.Y) - Other->FCollidePos.Y;
+  if (std::sqrt(dx * dx + dy * dy) >= double(FCollideRadius) + Other->FCollideRadius) return;
+  DoCollision(Other);
+  Other->DoCollision(this);
+}
+
+void TSprite::Collision() {
+  if (FEngine == nullptr || FDeaded || !FCollisioned || !FEngine->FList) return;
+  const std::vector<TSprite*> others = *FEngine->FList;
+  for (size_t i = 0; i < others.size(); ++i) {
+    if (StillListed(FEngine->FList.get(), i, others[i])) Collision(others[i]);
+  }
+}
+
+void TSprite::Assign(const TSprite& Value) {
+  FName = Value.FName;
+  FImageName = Value.FImageName;
+  FX = Value.FX;
+  FY = Value.FY;
+  FZ = Value.FZ;
+  FWorldX = Value.FWorldX;
+  FWorldY = Value.FWorldY;
+  FPatternIndex = Value.FPatternIndex;
+  FImageIndex = Value.FImageIndex;
+  FCollideMode = Value.FCollideMode;
+  FCollisioned = Value.FCollisioned;
+  FCollidePos = Value.FCollidePos;
+  FCollideRadius = Value.FCollideRadius;
+  FCollideRect = Value.FCollideRect;
+  FMoved = Value.FMoved;
+  FVisible = Value.FVisible;
+  FTag = Value.FTag;
+}
+
+// ---- TSpriteEngine ----------------------------------------------------------------------------
+
+TSpriteEngine::TSpriteEngine(TSprite* AParent) : TSprite(AParent) { SetGroupCount(10); }
+
+TSpriteEngine::~TSpriteEngine() {
+  SetGroupCount(0);
+  // The sprites reach back into the engine's count and dead list while they go.
+  Clear();
+  FDeadList.clear();
+}
+
+void TSpriteEngine::Draw() {
+  FDrawCount = 0;
+  TSprite::Draw();
+}
+
+void TSpriteEngine::DrawFrente() {
+  FDrawCount = 0;
+  TSprite::DrawFrente();
+}
+
+void TSpriteEngine::DrawCamera() {
+  FDrawCount = 0;
+  TSprite::DrawCamera();
+}
+
+void TSpriteEngine::DrawCameraFrente() {
+  FDrawCount = 0;
+  TSprite::DrawCameraFrente();
+}
+
+void TSpriteEngine::Dead() {
+  // A freed sprite leaves the list itself, and takes its listed descendants with it.
+  while (!FDeadList.empty()) delete FDeadList.back();
+}
+
+void TSpriteEngine::KillAll() {
+  if (!FList) return;
+  const std::vector<TSprite*> children = *FList;
+  for (TSprite* child : children) child->Dead();
+}
+
+void TSpriteEngine::SetGroupCount(int32_t Value) {
+  if (Value == FGroupCount || Value < 0) return;
+  FGroups.resize(static_cast<size_t>(Value));
+  for (auto& group : FGroups) {
+    if (!group) group = std::make_unique<std::vector<TSprite*>>();
+  }
+  FGroupCount = Value;
+}
+
+std::vector<TSprite*>* TSpriteEngine::GetGroup(int32_t Index) {
+  if (Index < 0 || Index >= FGroupCount) return nullptr;
+  return FGroups[static_cast<size_t>(Index)].get();
+}
+
+}  // namespace AsphyreSprite
