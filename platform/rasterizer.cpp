@@ -222,16 +222,40 @@ inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t f) {  // f in 0..255
   return rb | ag;
 }
 
+// The four texels around a point fully inside the level, blended with SSE2.
+#if defined(__SSE2__)
+inline uint32_t BilinearInside(const uint32_t* row0, const uint32_t* row1, uint32_t fx, uint32_t fy) {
+  __m128i zero = _mm_setzero_si128();
+  __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row0)), zero);
+  __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row1)), zero);
+  __m128i wy = _mm_set1_epi16(static_cast<short>(fy));
+  __m128i column = _mm_srli_epi16(
+      _mm_add_epi16(_mm_mullo_epi16(top, _mm_sub_epi16(_mm_set1_epi16(256), wy)), _mm_mullo_epi16(bottom, wy)), 8);
+  __m128i right = _mm_unpackhi_epi64(column, column);
+  __m128i wx = _mm_set1_epi16(static_cast<short>(fx));
+  __m128i mixed = _mm_srli_epi16(
+      _mm_add_epi16(_mm_mullo_epi16(column, _mm_sub_epi16(_mm_set1_epi16(256), wx)), _mm_mullo_epi16(right, wx)), 8);
+  return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(mixed, zero)));
+}
+#endif
+
 inline uint32_t SampleLinear(const Level& l, int64_t u, int64_t v) {
   u -= 0x8000;
   v -= 0x8000;
   int64_t x0 = u >> 16, y0 = v >> 16;
   uint32_t fx = static_cast<uint32_t>((u >> 8) & 0xFF), fy = static_cast<uint32_t>((v >> 8) & 0xFF);
+#if defined(__SSE2__)
+  if (static_cast<uint64_t>(x0) < static_cast<uint64_t>(l.width - 1) &&
+      static_cast<uint64_t>(y0) < static_cast<uint64_t>(l.height - 1)) {
+    const uint32_t* row0 = l.texels + y0 * l.width + x0;
+    return BilinearInside(row0, row0 + l.width, fx, fy);
+  }
+#endif
   int64_t ax0 = Address(x0, l.width, l.powU, l.addressU);
   int64_t ax1 = Address(x0 + 1, l.width, l.powU, l.addressU);
   const uint32_t* row0 = l.texels + Address(y0, l.height, l.powV, l.addressV) * l.width;
   const uint32_t* row1 = l.texels + Address(y0 + 1, l.height, l.powV, l.addressV) * l.width;
-  return Lerp(Lerp(row0[ax0], row0[ax1], fx), Lerp(row1[ax0], row1[ax1], fx), fy);
+  return Lerp(Lerp(row0[ax0], row1[ax0], fy), Lerp(row0[ax1], row1[ax1], fy), fx);
 }
 
 // What the sampler does for one triangle: the filter and the level(s), from the level of detail.
@@ -680,13 +704,13 @@ void RasterTriangle(const RasterState& st, const RasterVertex& va, const RasterV
     if (xl >= xr) continue;
     double px = static_cast<double>(xl), py = static_cast<double>(y);
     if (fast) {
-      FastSpanValues s;
+      FastSpanValues s{};
       s.flat = tri.flatColor;
       s.u = ToFixed64(tri.planes[kU].At(px, py, tri.x0, tri.y0) * texW);
       s.v = ToFixed64(tri.planes[kV].At(px, py, tri.x0, tri.y0) * texH);
       s.du = ToFixed64(tri.planes[kU].dx * texW);
       s.dv = ToFixed64(tri.planes[kV].dx * texH);
-      for (int k = 0; k < 4; ++k) {
+      for (int k = 0; k < 4 && tri.gouraud; ++k) {
         s.c[k] = ToFixed64(tri.planes[k].At(px, py, tri.x0, tri.y0) * 65536.0 + 32768.0);
         s.dc[k] = ToFixed64(std::clamp(tri.planes[k].dx, -16384.0, 16384.0) * 65536.0);
       }
