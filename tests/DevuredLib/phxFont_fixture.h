@@ -1,0 +1,74 @@
+#pragma once
+// A small library font made in code, and a backend that records what the font asks of the engine.
+#include <string>
+#include <vector>
+
+#include "DevuredLib/phxFont.h"
+
+namespace phxfont_fixture {
+
+using namespace phxFont;
+
+// Every printable glyph: 8 wide, advance 10, X offset 1, Y offset 3; its texture X is its code
+// times 10, so a drawn glyph tells which it is. Code 13 has an empty glyph when WithReturn.
+inline constexpr int32_t kAdvance = 10;
+inline constexpr int32_t kLineHeight = 20;
+
+TPHXCharacter Glyph(uint32_t Code, int32_t Width = 8, int32_t Advance = kAdvance);
+// The font's "PHXFNT" stream followed by a texture block holding Png.
+std::string FontBytes(const std::string& Png = "PNGDATA", bool WithReturn = true);
+// The texture block alone.
+std::string TextureBlock(const std::string& Png);
+
+struct TDrawnGlyph {
+  uint32_t Code;  // from the cut rectangle
+  float X, Y;
+  uint8_t Alpha;
+  uint32_t Flags;
+};
+
+class TRecordingBackend : public TFontBackend {
+ public:
+  TRecordingBackend() { SetFontBackend(this); }
+  ~TRecordingBackend() override { SetFontBackend(nullptr); }
+
+  zgl::zglTTexture* LoadTextureFromMemory(const std::vector<uint8_t>& Data,
+                                          const std::string& Extension, uint32_t TransparentColor,
+                                          uint32_t Flags) override;
+  zgl::zglTTexture* LoadTextureFromFile(const std::string& FileName, uint32_t TransparentColor,
+                                        uint32_t Flags) override;
+  void DeleteTexture(zgl::zglTTexture* Texture) override;
+  TFontTextureInfo TextureInfo(zgl::zglTTexture* Texture) override;
+  zgl::zglTFont* LoadFont(const std::string& FileName) override;
+  void DeleteFont(zgl::zglTFont* Font) override;
+  void TextDrawEx(zgl::zglTFont* Font, float X, float Y, float Scale, float Step,
+                  const std::string& Text, uint8_t Alpha, uint32_t Color, uint32_t Flags) override;
+  void TextDrawInRectEx(zgl::zglTFont* Font, const TFontRect& Rect, float Scale, float Step,
+                        const std::string& Text, uint8_t Alpha, uint32_t Color,
+                        uint32_t Flags) override;
+  float TextGetWidth(zgl::zglTFont* Font, const std::string& Text, float Step) override;
+  float TextGetHeight(zgl::zglTFont* Font, float Width, const std::string& Text, float Scale,
+                      float Step) override;
+  void TextFxSetLength(int32_t Length, TVector2f* LastCoord) override;
+  void Batch2DBegin() override { Calls.push_back("begin"); }
+  void Batch2DEnd() override { Calls.push_back("end"); }
+  void Batch2DFlush() override { Calls.push_back("flush"); }
+  void SetVCA(uint32_t C1, uint32_t C2, uint32_t C3, uint32_t C4, uint8_t A1, uint8_t A2,
+              uint8_t A3, uint8_t A4) override;
+  void SetScale(float ScaleX, float ScaleY) override;
+  void DrawCutSprite(zgl::zglTTexture* Texture, const TFontRect& Cut, float X, float Y, float W,
+                     float H, float Angle, uint8_t Alpha, uint32_t Flags) override;
+
+  // The glyphs drawn at full alpha (the faint copies left out), as UTF-8.
+  std::string DrawnText() const;
+
+  std::vector<std::string> Calls;
+  std::vector<TDrawnGlyph> Glyphs;
+  std::vector<std::string> Textures;  // what each loaded texture was made from
+  int LiveTextures = 0;
+  int LiveFonts = 0;
+  TVector2f* Report = nullptr;
+  TVector2f ReportValue{7, 9};  // written through the report pointer on each engine draw
+};
+
+}  // namespace phxfont_fixture
