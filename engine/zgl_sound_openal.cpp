@@ -46,17 +46,23 @@ void TakeOpenALEntries(platform::LibraryHandle lib, zglTOpenALApi& api) {
 
 }  // namespace
 
-bool InitOpenAL() {
+zglTOpenALLoader oalLoader{oal_LoadLibrary, oal_ReleaseLibrary};
+
+bool oal_LoadLibrary(zglTOpenALApi& Api) {
   oalLibrary = platform::LibraryLoad(LIB_OPENAL);
   if (!oalLibrary) return false;
-  TakeOpenALEntries(oalLibrary, oal);
+  TakeOpenALEntries(oalLibrary, Api);
   return true;
 }
 
-void FreeOpenAL() {
+void oal_ReleaseLibrary() {
   platform::LibraryFree(oalLibrary);
   oalLibrary = nullptr;
 }
+
+bool InitOpenAL() { return oalLoader.Load(oal); }
+
+void FreeOpenAL() { oalLoader.Release(); }
 
 void oal_CreatePool() {
   oalSources.clear();

@@ -58,9 +58,20 @@ extern std::vector<uint32_t> oalSources;
 extern std::vector<uint32_t*> oalSrcPtrs;
 extern std::vector<int32_t> oalSrcState;
 
-// Loads the library and fills `oal`; false when the library does not load.
+// How the entry points are had: by default the library is loaded by name and `oal` filled from it.
+// A test may put its own pair here (a recording fake, or a load that fails).
+struct zglTOpenALLoader {
+  bool (*Load)(zglTOpenALApi& Api);
+  void (*Release)();
+};
+extern zglTOpenALLoader oalLoader;
+// The library loaded by name (LIB_OPENAL); false when it does not load.
+bool oal_LoadLibrary(zglTOpenALApi& Api);
+void oal_ReleaseLibrary();
+
+// Fills `oal` through oalLoader; false when that fails.
 bool InitOpenAL();
-// Releases the library (the table keeps its last entries).
+// Releases what InitOpenAL took (the table keeps its last entries).
 void FreeOpenAL();
 
 // Generates the pool: OAL_POOL_MAX sources, or OAL_POOL_STEP fewer each time OpenAL refuses, down
