@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "DevuredLib/phxClasses.h"
+#include "platform/rounding.h"
+
 namespace AsphyreSprite {
 
 namespace {
@@ -89,6 +92,36 @@ void TSprite::SetZ(int32_t Value) {
   FParent->AddDrawList(this);
   FZSet = true;
 }
+
+void TSprite::SetImageName(const std::string& Value) {
+  if (phxClasses::SameTextAscii(Value, FImageName)) return;
+  FImageName = Value;
+  if (FEngine == nullptr) return;
+  TPHXImageList* images = FEngine->FImages;
+  int32_t index = images != nullptr ? images->IndexOf(Value) : -1;
+  FImage = index >= 0 ? images->GetItem(index) : nullptr;
+}
+
+void TSprite::SetPatternIndex(int32_t Value) {
+  FPatternIndex = Value;
+  FPatternName = GetPattern().Name;
+}
+
+void TSprite::SetPatternName(const std::string& Value) {
+  if (Value == FPatternName && !(FPatternIndex == -1 && FImage != nullptr)) return;
+  FPatternName = Value;
+  FPatternIndex = FImage != nullptr ? FImage->GetPatterns().IndexOf(Value) : -1;
+}
+
+TPHXPattern TSprite::GetPattern() const {
+  if (FImage == nullptr || FPatternIndex < 0 || FPatternIndex >= FImage->GetPatterns().GetCount()) {
+    return TPHXPattern{};
+  }
+  return FImage->GetPatterns().GetItem(FPatternIndex);
+}
+
+int32_t TSprite::GetWidth() const { return GetPattern().Width; }
+int32_t TSprite::GetHeight() const { return GetPattern().Height; }
 
 void TSprite::SetPos(float X, float Y) {
   FX = X;
@@ -272,6 +305,56 @@ void TSpriteEngine::SetGroupCount(int32_t Value) {
 std::vector<TSprite*>* TSpriteEngine::GetGroup(int32_t Index) {
   if (Index < 0 || Index >= FGroupCount) return nullptr;
   return FGroups[static_cast<size_t>(Index)].get();
+}
+
+// ---- TShineSprite -----------------------------------------------------------------------------
+
+TShineSprite::TShineSprite(TSprite* AParent, TPHXImage* AImage, const std::string& APatterName,
+                           int32_t AX, int32_t AY, float ASpeed, float ASizePorcent,
+                           TShineTipo AShineType)
+    : TSprite(AParent) {
+  SetImage(AImage);
+  SetPatternName(APatterName);
+  FSpeed = ASpeed;
+  SetX(static_cast<float>(AX));
+  SetY(static_cast<float>(AY));
+  FShineType = AShineType;
+  FSizePorcent = ASizePorcent;
+  FDrawAutomatico = false;
+  FShineStatus = stStop;
+  FDelay = 0;
+}
+
+void TShineSprite::Reset(float ADelay) {
+  if (FPatternIndex >= 0) {
+    FSize = platform::RoundToInt(static_cast<float>(GetPattern().Width) * FSizePorcent);
+  }
+  FPosition = static_cast<float>(-FSize);
+  FShineStatus = stPlay;
+  FTickCount = 0;
+  FDelay = ADelay;
+}
+
+void TShineSprite::ChangeImage(TPHXImage* AImage, const std::string& APattern) {
+  if (AImage == FImage && APattern == FPatternName) return;
+  FImage = AImage;
+  SetPatternName(APattern);
+  Reset(0);
+  Stop();
+}
+
+void TShineSprite::Update(TPHXImage* AImage, const std::string& APattern, float AX, float AY,
+                          float MoveCount) {
+  SetX(AX);
+  SetY(AY);
+  ChangeImage(AImage, APattern);
+  doMove(MoveCount);
+  FTickCount += MoveCount;
+  if (FTickCount < FDelay || FShineStatus != stPlay) return;
+  FPosition += MoveCount * FSpeed;
+  const TPHXPattern pattern = GetPattern();
+  const int32_t extent = FShineType == stLeftRight ? pattern.Width : pattern.Height;
+  if (FPosition > static_cast<float>(extent + FSize)) FShineStatus = stStop;
 }
 
 }  // namespace AsphyreSprite

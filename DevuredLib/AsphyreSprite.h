@@ -12,21 +12,19 @@
 #include <string>
 #include <vector>
 
+#include "DevuredLib/phxImage.h"
 #include "DevuredLib/phxTypes.h"
 
 namespace phxFont {
 class TPHXFontList;
 }
-namespace phxImage {
-class TPHXImage;
-class TPHXImageList;
-}  // namespace phxImage
 
 namespace AsphyreSprite {
 
 using namespace phxTypes;
 using phxImage::TPHXImage;
 using phxImage::TPHXImageList;
+using phxImage::TPHXPattern;
 
 enum TCollideMode { cmCircle = 0, cmRect = 1, cmQuadrangle = 2, cmPolygon = 3 };
 enum TRotationType { rotX = 0, rotY = 1, rotZ = 2 };
@@ -54,6 +52,10 @@ class TSprite {
   virtual void doMove(float MoveCount) {}
   virtual void DoCollision(TSprite* Other) {}
   virtual void SetName(const std::string& Value) { FName = Value; }
+  // Takes the image of that name from the engine's image list (none when absent).
+  virtual void SetImageName(const std::string& Value);
+  // Also takes the pattern's name.
+  virtual void SetPatternIndex(int32_t Value);
   virtual void SetX(float Value) { FX = Value; }
   virtual void SetY(float Value) { FY = Value; }
   virtual void SetZ(int32_t Value);
@@ -70,6 +72,12 @@ class TSprite {
   // Children in draw order (ascending Z); empty without children.
   std::vector<TSprite*> DrawOrder() const { return FDrawList ? *FDrawList : std::vector<TSprite*>(); }
 
+  // Chooses the image's pattern of that name (-1 when absent).
+  void SetPatternName(const std::string& Value);
+  // The current pattern; an empty one without an image or a valid index.
+  TPHXPattern GetPattern() const;
+  int32_t GetWidth() const;
+  int32_t GetHeight() const;
   int32_t GetImageWidth() const { return 0; }
   int32_t GetImageHeight() const { return 0; }
   int32_t GetPatternCount() const { return 0; }
@@ -239,6 +247,50 @@ class TSpriteEngine : public TSprite {
   int32_t FZCounter = 3;
   TPHXImageList* FImages = nullptr;
   phxFont::TPHXFontList* FFonts = nullptr;
+};
+
+enum TShineStatus { stStop = 0, stPlay = 1 };
+enum TShineTipo { stLeftRight = 0, stUpDown = 1 };
+
+// A sprite that sweeps a bright band across an image pattern.
+class TShineSprite : public TSprite {
+ public:
+  TShineSprite(TSprite* AParent, TPHXImage* AImage, const std::string& APatterName, int32_t AX,
+               int32_t AY, float ASpeed, float ASizePorcent, TShineTipo AShineType);
+
+  void doDrawFrente() override {}
+  void doMove(float MoveCount) override { TSprite::doMove(MoveCount); }
+
+  // Starts a sweep after ADelay seconds.
+  void Reset(float ADelay);
+  // Called every frame by the sprite's owner: follows the image and moves the band.
+  void Update(TPHXImage* AImage, const std::string& APattern, float AX, float AY,
+              float MoveCount);
+  // A different image or pattern resets and stops the sweep.
+  void ChangeImage(TPHXImage* AImage, const std::string& APattern);
+  void Stop() { FShineStatus = stStop; }
+
+  int32_t GetSize() const { return FSize; }
+  float GetSizePorcent() const { return FSizePorcent; }
+  float GetSpeed() const { return FSpeed; }
+  float GetPosition() const { return FPosition; }
+  void SetPosition(float Value) { FPosition = Value; }
+  TShineStatus GetShineStatus() const { return FShineStatus; }
+  void SetShineStatus(TShineStatus Value) { FShineStatus = Value; }
+  TShineTipo GetShineType() const { return FShineType; }
+  void SetShineType(TShineTipo Value) { FShineType = Value; }
+  float GetTickCount() const { return FTickCount; }
+  float GetDelay() const { return FDelay; }
+
+ private:
+  int32_t FSize = 0;
+  float FSizePorcent = 0;
+  float FSpeed = 0;
+  float FPosition = 0;
+  TShineStatus FShineStatus = stStop;
+  TShineTipo FShineType = stLeftRight;
+  float FTickCount = 0;
+  float FDelay = 0;
 };
 
 }  // namespace AsphyreSprite

@@ -7,6 +7,7 @@
 #include "DevuredLib/AsphyreSprite.h"
 
 using namespace AsphyreSprite;
+using namespace phxImage;
 
 namespace {
 
@@ -300,4 +301,63 @@ TEST(AsphyreSprite_Engine, GroupsAssignAndPositions) {
   EXPECT_FALSE(copy->GetVisible());
   // Z changed without re-sorting: the draw order stays as made.
   EXPECT_EQ(engine.DrawOrder(), (std::vector<TSprite*>{source, copy}));
+}
+
+TEST(AsphyreSprite_Image, ImageAndPatternChoices) {
+  TPHXImageList images;
+  TPHXImage* board = images.Add("Board");
+  board->GetPatterns().Add("gem", 0, 0, 32, 24);
+  board->GetPatterns().Add("glow", 32, 0, 80, 40);
+  TSpriteEngine engine;
+  engine.SetImages(&images);
+  auto* sprite = new TSprite(&engine);
+  EXPECT_EQ(sprite->GetWidth(), 0);
+  EXPECT_EQ(sprite->GetPattern().Name, "");
+
+  sprite->SetImageName("BOARD");
+  EXPECT_EQ(sprite->GetImage(), board);
+  sprite->SetPatternName("glow");
+  EXPECT_EQ(sprite->GetPatternIndex(), 1);
+  EXPECT_EQ(sprite->GetWidth(), 80);
+  EXPECT_EQ(sprite->GetHeight(), 40);
+  sprite->SetPatternIndex(0);
+  EXPECT_EQ(sprite->GetPatternName(), "gem");
+  sprite->SetPatternName("missing");
+  EXPECT_EQ(sprite->GetPatternIndex(), -1);
+  EXPECT_EQ(sprite->GetPattern().Width, 0);
+  sprite->SetPatternIndex(7);
+  EXPECT_EQ(sprite->GetPattern().Name, "");
+
+  sprite->SetImageName("nothing");
+  EXPECT_EQ(sprite->GetImage(), nullptr);
+}
+
+TEST(AsphyreSprite_Shine, SweepWaitsMovesAndStops) {
+  TPHXImage image;
+  image.GetPatterns().Add("glow", 0, 0, 80, 30);
+  image.GetPatterns().Add("other", 0, 0, 40, 30);
+  TSpriteEngine engine;
+  auto* shine = new TShineSprite(&engine, &image, "glow", 5, 6, 100, 0.25f, stLeftRight);
+  EXPECT_EQ(shine->GetX(), 5);
+  EXPECT_EQ(shine->GetShineStatus(), stStop);
+  shine->Reset(1);
+  EXPECT_EQ(shine->GetSize(), 20);
+  EXPECT_EQ(shine->GetPosition(), -20);
+  // Waits its delay, then runs until its position passes width + band.
+  shine->Update(&image, "glow", 5, 6, 0.5f);
+  EXPECT_EQ(shine->GetPosition(), -20);
+  shine->Update(&image, "glow", 5, 6, 0.5f);
+  EXPECT_EQ(shine->GetPosition(), 30);
+  shine->Update(&image, "glow", 5, 6, 0.7f);
+  EXPECT_EQ(shine->GetShineStatus(), stPlay);
+  shine->Update(&image, "glow", 7, 8, 0.01f);
+  EXPECT_EQ(shine->GetShineStatus(), stStop);
+  EXPECT_EQ(shine->GetX(), 7);
+
+  // A different pattern resets and stops the sweep; the band follows the new width.
+  shine->Reset(0);
+  shine->Update(&image, "other", 7, 8, 0.1f);
+  EXPECT_EQ(shine->GetShineStatus(), stStop);
+  EXPECT_EQ(shine->GetSize(), 10);
+  EXPECT_EQ(shine->GetPosition(), -10);
 }
