@@ -34,9 +34,9 @@ extern bool Japan;
 inline constexpr int32_t PHXFONT_VERSION = 6;
 
 // Engine flags the font hands to the drawing and text calls.
-inline constexpr uint32_t FONT_FX_BLEND = 0x000010;
+inline constexpr uint32_t FONT_FX_BLEND = 0x100000;
 inline constexpr uint32_t FONT_FX2D_VCA = 0x000004;
-inline constexpr uint32_t FONT_FX2D_SCALE = 0x100000;
+inline constexpr uint32_t FONT_FX2D_SCALE = 0x000010;
 inline constexpr uint32_t FONT_TEXT_FX_VCA = 0x100;
 inline constexpr uint32_t FONT_TEXT_FX_LENGTH = 0x200;
 inline constexpr uint32_t FONT_TEXT_VALIGN_TOP = 0x10;
