@@ -6,6 +6,19 @@
 
 namespace zgl {
 
+// A point and a rectangle (X, Y, W, H) of singles: 2D positions, texture coordinates, cut rectangles.
+struct zglTPoint2D {
+  float X = 0;
+  float Y = 0;
+};
+
+struct zglTRect {
+  float X = 0;
+  float Y = 0;
+  float W = 0;
+  float H = 0;
+};
+
 // A memory block read like a file. `Memory` belongs to the block and is released by mem_Free.
 struct zglTMemory {
   void* Memory = nullptr;

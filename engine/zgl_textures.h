@@ -1,0 +1,94 @@
+#pragma once
+// The texture manager: every texture of the engine. Turns RGBA pixel data into device textures,
+// loads pictures through the readers registered by file extension, prepares pixels before the
+// upload (colour key, edge bleeding, grayscale, inversion, power-of-two enlargement), keeps the
+// frame grid sprites draw from, sets filters and wrap modes, and uploads or reads back pixels.
+// A texture that cannot be made is replaced by one shared 4 x 4 white texture: loads never give
+// nil, and what they give may always be drawn and deleted.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/zgl_formats.h"
+#include "engine/zgl_memory.h"
+#include "engine/zgl_types.h"
+
+namespace zgl {
+
+// Formats.
+inline constexpr uint16_t TEX_FORMAT_RGBA = 1;
+inline constexpr uint16_t TEX_FORMAT_RGBA_4444 = 2;
+inline constexpr uint16_t TEX_FORMAT_RGBA_PVR2 = 16;
+inline constexpr uint16_t TEX_FORMAT_RGBA_PVR4 = 17;
+inline constexpr uint16_t TEX_FORMAT_RGBA_DXT1 = 32;
+inline constexpr uint16_t TEX_FORMAT_RGBA_DXT3 = 33;
+inline constexpr uint16_t TEX_FORMAT_RGBA_DXT5 = 34;
+
+// Flags.
+inline constexpr uint32_t TEX_MIPMAP = 0x1;
+inline constexpr uint32_t TEX_CLAMP = 0x2;
+inline constexpr uint32_t TEX_REPEAT = 0x4;
+inline constexpr uint32_t TEX_COMPRESS = 0x8;
+inline constexpr uint32_t TEX_CONVERT_TO_POT = 0x10;
+inline constexpr uint32_t TEX_CALCULATE_ALPHA = 0x20;
+inline constexpr uint32_t TEX_GRAYSCALE = 0x40;
+inline constexpr uint32_t TEX_INVERT = 0x80;
+inline constexpr uint32_t TEX_CUSTOM_EFFECT = 0x100;
+inline constexpr uint32_t TEX_FILTER_NEAREST = 0x200;
+inline constexpr uint32_t TEX_FILTER_LINEAR = 0x400;
+inline constexpr uint32_t TEX_FILTER_BILINEAR = 0x800;
+inline constexpr uint32_t TEX_FILTER_TRILINEAR = 0x1000;
+inline constexpr uint32_t TEX_FILTER_ANISOTROPY = 0x2000;
+inline constexpr uint32_t TEX_DEFAULT_2D =
+    TEX_CLAMP | TEX_CONVERT_TO_POT | TEX_CALCULATE_ALPHA | TEX_FILTER_LINEAR;
+
+inline constexpr uint32_t TEX_NO_COLORKEY = 0xFF000000u;
+
+// Corners top-left, top-right, bottom-right, bottom-left; t grows towards the top of the picture.
+using zglTTextureCoord = std::array<zglTPoint2D, 4>;
+
+struct zglTTexture;
+using zglPTexture = zglTTexture*;
+
+struct zglTTexture {
+  uint32_t ID = 0;
+  uint16_t Width = 0;   // the picture's size, not the enlarged one
+  uint16_t Height = 0;
+  uint16_t Format = 0;
+  float U = 1;  // fraction of the device texture the picture covers
+  float V = 1;
+  // Element 0 covers the whole picture; 1..N are the frames of the grid.
+  std::vector<zglTTextureCoord> FramesCoord;
+  uint32_t Flags = 0;
+  zglPTexture prev = nullptr;
+  zglPTexture next = nullptr;
+};
+
+// The manager. The readers (with their count) live in the application core's format list
+// (texFormats), which zgl_Reg fills.
+struct zglTTextureManager {
+  struct {
+    int32_t Items = 0;
+  } Count;
+  zglTTexture First;  // sentinel: First.next is the first texture
+};
+
+extern zglTTextureManager managerTexture;
+extern zglPTexture managerZeroTexture;
+
+// Registers a reader under an extension through zgl_Reg: the extension, the file reader, then
+// the memory reader, which completes the entry.
+void tex_RegisterFormat(const char* Extension, zglTTextureFileLoader FileLoader,
+                        zglTTextureMemLoader MemLoader);
+
+// Pixel preparation; each works in place on RGBA data (tex_CalcPOT may replace the block).
+void tex_CalcPOT(zglPTexture Texture, void*& Data, uint16_t Width, uint16_t Height,
+                 uint32_t BytesPerPixel);
+void tex_CalcGrayScale(void* Data, uint16_t Width, uint16_t Height);
+void tex_CalcInvert(void* Data, uint16_t Width, uint16_t Height);
+void tex_CalcTransparent(void* Data, uint32_t TransparentColor, uint16_t Width, uint16_t Height);
+void tex_CalcAlpha(void* Data, uint16_t Width, uint16_t Height);
+void tex_CalcTexCoords(zglPTexture Texture, int32_t FramesX, int32_t FramesY);
+
+}  // namespace zgl
