@@ -13,9 +13,16 @@
 #include <vector>
 
 #include "DevuredLib/FastGEO.h"
+#include "DevuredLib/phxEvents.h"
+#include "DevuredLib/phxGuiSceneHooks.h"
+#include "DevuredLib/phxScripting.h"
 #include "DevuredLib/phxClasses.h"
 #include "DevuredLib/phxMath.h"
 #include "DevuredLib/phxTypes.h"
+
+namespace phxSkin {
+class TPHXSkin;
+}
 
 namespace phxGuiEngine {
 
@@ -118,6 +125,560 @@ class TPivot {
   int32_t FX = 0;
   bool FCenter = true;
   int32_t FY = 0;
+};
+
+// ---- control states, anchors, events -----------------------------------------------------------
+
+enum TPHXControlState : uint8_t {
+  csFocused = 1,
+  csHover = 2,
+  csPressed = 4,
+  csDragged = 8,
+  csDown = 16,
+  csInitialized = 32,
+  csNamed = 64,
+};
+// A set of TPHXControlState bits.
+using TPHXControlStates = uint8_t;
+
+enum TPHXAnchorKind : uint8_t { anLeft = 1, anRight = 2, anTop = 4, anBottom = 8 };
+// A set of TPHXAnchorKind bits.
+using TPHXAnchor = uint8_t;
+
+// The name of a script function run for a control event; empty means none.
+using TPHXGuiEvent = std::string;
+
+struct TSizef {
+  float Width, Height;
+};
+
+// The head of every control record.
+struct TPHXGuiHeader {
+  char Ident[6];
+  uint32_t Version;
+};
+inline constexpr uint32_t PHXGUI_VERSION = 90;
+
+// Names: empty, or a letter or underscore followed by letters, digits and underscores (ASCII).
+bool CheckControlName(const std::string& Name);
+
+class TPHXControl;
+class TPHXContainer;
+class TPHXControlList;
+class TPHXGuiEngine;
+class TPHXGuiAnimator;
+class TPHXGuiRenderer;
+
+// A control class's name and its parent class's name, as the factory and the type lookups see them.
+#define PHX_GUI_CLASS(ClassName, ParentName)                              \
+ public:                                                                  \
+  static const char* StaticClassName() { return #ClassName; }             \
+  std::string GetClassName() const override { return #ClassName; }        \
+  std::string GetClassParentName() const override { return #ParentName; } \
+                                                                          \
+ private:
+
+// ---- the control base -------------------------------------------------------------------------
+
+// Every control of a tree. Create controls with NewControl: the C++ constructor sets the
+// defaults and makes the owned parts, then AfterCreate joins the parent, takes a name, the
+// engine's skin and the first transform with every override of the final class in place.
+class TPHXControl {
+ public:
+  TPHXControl(TPHXGuiEngine* AEngine, TPHXContainer* AParent);
+  virtual ~TPHXControl();
+  TPHXControl(const TPHXControl&) = delete;
+  TPHXControl& operator=(const TPHXControl&) = delete;
+
+  static const char* StaticClassName() { return "TPHXControl"; }
+  virtual std::string GetClassName() const { return "TPHXControl"; }
+  virtual std::string GetClassParentName() const { return "TPersistent"; }
+  // The construction steps that run with the final class's overrides (see NewControl).
+  virtual void AfterCreate();
+
+  // -- virtual operations
+  virtual void SetLeft(float AValue);
+  virtual void SetTop(float AValue);
+  virtual std::string GetDefaultName() const { return GetClassName(); }
+  virtual bool GetFocusable() const { return true; }
+  virtual void Moved() {}
+  virtual void Resized() {}
+  virtual void SetControlStates(TPHXControlStates Value) { FControlStates = Value; }
+  virtual void EnumProperties(std::vector<std::string>& List);
+  virtual void PushProperty(phxScripting::TPHXScriptProperty& Prop);
+  virtual void ReadProperty(phxScripting::TPHXScriptProperty& Prop);
+  virtual void controlDragged(const phxEvents::TPHXMouseEvent&, TPHXControl*) {}
+  virtual void controlDropped(const phxEvents::TPHXMouseEvent&, TPHXControl*) {}
+  virtual void keyCharacter(const phxEvents::TPHXKeyboardEvent&) {}
+  virtual void mouseEntered(const phxEvents::TPHXMouseEvent& Event);
+  virtual void mouseExited(const phxEvents::TPHXMouseEvent& Event);
+  virtual void mouseDragged(const phxEvents::TPHXMouseEvent&) {}
+  virtual void mouseMoved(const phxEvents::TPHXMouseEvent&) {}
+  virtual void mouseWheel(const phxEvents::TPHXMouseEvent&) {}
+  virtual void SetEnabled(bool Value) { FEnabled = Value; }
+  virtual void SetVisible(bool AValue);
+  virtual void Show() {}
+  virtual void Hide() {}
+  virtual void RenderName();
+  virtual void LoadFromStream(TStream& Stream);
+  virtual void SaveToStream(TStream& Stream);
+  virtual void Update(float FrameTime);
+  virtual void Render(TPHXGuiRenderer*) {}
+  virtual void RenderFront(TPHXGuiRenderer*) {}
+  virtual void Transform();
+  virtual void SetLocale(const std::string&) {}
+  virtual void SetSkin(phxSkin::TPHXSkin*) {}
+  virtual void SetEngine(TPHXGuiEngine*) {}
+  virtual bool DrawFoco() { return false; }
+  virtual bool DrawSelection() { return false; }
+  virtual TRectf GetClientRect() const;
+  virtual void keyPressed(const phxEvents::TPHXKeyboardEvent&) {}
+  virtual void ListControls(std::vector<std::string>& AList);
+  virtual void mousePressed(const phxEvents::TPHXMouseEvent& Event);
+  virtual void mouseReleased(const phxEvents::TPHXMouseEvent& Event);
+  virtual void keyReleased(const phxEvents::TPHXKeyboardEvent&) {}
+  virtual void Loaded() {}
+  virtual bool BeforeSave();
+
+  // -- life
+  // Hides, disables and flags the control; unsaveable too when MataDeVerdade; running tweens
+  // end at once.
+  void Dead(bool MataDeVerdade);
+  void GenerateName();
+
+  // -- identity
+  TPHXGuiEngine* GetEngine() const { return FEngine; }
+  TPHXContainer* GetParent() const { return FParent; }
+  const std::string& GetName() const { return FName; }
+  void SetName(const std::string& AValue);
+  const std::u16string& GetHint() const { return FHint; }
+  void SetHint(const std::u16string& Value) { FHint = Value; }
+  int32_t GetTag() const { return FTag; }
+  void SetTag(int32_t Value) { FTag = Value; }
+  TPHXControlStates GetControlStates() const { return FControlStates; }
+
+  // -- geometry
+  TVector2f GetPosition() const { return FPosition; }
+  void SetPosition(const TVector2f& Value);
+  float GetLeft() const { return FPosition.X; }
+  float GetTop() const { return FPosition.Y; }
+  TVector2f GetSize() const { return FSize; }
+  void SetSize(const TVector2f& Value);
+  float GetWidth() const { return FSize.X; }
+  float GetHeight() const { return FSize.Y; }
+  void SetWidth(float AValue);
+  void SetHeight(float AValue);
+  TVector2f GetCenter() const { return FCenter; }
+  void SetCenter(const TVector2f& Value) { FCenter = Value; }
+  float GetRotation() const { return FRotation; }
+  void SetRotation(float AValue);
+  float GetScale() const { return FScale; }
+  void SetScale(float Value);
+  float GetScaleX() const { return FScaleX; }
+  float GetScaleY() const { return FScaleY; }
+  void SetScaleX(float Value);
+  void SetScaleY(float Value);
+  float GetAlpha() const { return FAlpha; }
+  void SetAlpha(float Value);
+  // Alpha without the visibility rule (tweens write it so).
+  void SetAlphaField(float Value) { FAlpha = Value; }
+  bool GetVisible() const { return FVisible; }
+  bool GetEnabled() const { return FEnabled; }
+  void SetControlVisible(float ADelay) { FDelaySetControlVisible = ADelay; }
+  float GetDelaySetControlVisible() const { return FDelaySetControlVisible; }
+  TPHXAnchor GetAnchor() const { return FAnchor; }
+  void SetAnchor(TPHXAnchor AValue);
+  TSizef GetAnchorSize() const { return FAnchorSize; }
+  void ApplyAnchor();
+  bool GetUseCamera() const { return FUseCamera; }
+  void SetUseCamera(bool Value) { FUseCamera = Value; }
+  bool GetSaveable() const { return FSaveable; }
+  void SetSaveable(bool Value) { FSaveable = Value; }
+  bool GetisDead() const { return FisDead; }
+  void SetisDead(bool Value) { FisDead = Value; }
+  void SetParent(TPHXContainer* AValue);
+  TPivot& GetPivot() { return *FPivot; }
+  void SetPivot(const TPivot& Value) { *FPivot = Value; }
+  TPHXGuiPolygon& GetLocalPolygon() { return *FLocalPolygon; }
+  TPHXGuiPolygon& GetWorldPolygon() { return *FWorldPolygon; }
+  const TMatrix4f& GetLocalTransform() const { return FLocalTransform; }
+  const TMatrix4f& GetWorldTransform() const { return FWorldTransform; }
+
+  // -- events
+  const TPHXGuiEvent& GetOnMouseEntered() const { return FOnMouseEntered; }
+  const TPHXGuiEvent& GetOnMouseExited() const { return FOnMouseExited; }
+  const TPHXGuiEvent& GetOnMousePressed() const { return FOnMousePressed; }
+  const TPHXGuiEvent& GetOnMouseReleased() const { return FOnMouseReleased; }
+  void SetOnMouseEntered(const TPHXGuiEvent& V) { FOnMouseEntered = V; }
+  void SetOnMouseExited(const TPHXGuiEvent& V) { FOnMouseExited = V; }
+  void SetOnMousePressed(const TPHXGuiEvent& V) { FOnMousePressed = V; }
+  void SetOnMouseReleased(const TPHXGuiEvent& V) { FOnMouseReleased = V; }
+
+  // -- focus and queries
+  void Focus();
+  float GetClientAngle() const;
+  float GetFinalAlpha() const;
+  TPHXGuiAnimator& GetAnimation();
+  bool HasAnimation() const { return FAnimation != nullptr; }
+  bool IsChildOf(const TPHXControl* Control) const;
+  bool InModalControl() const;
+  bool InFocusedControl() const;
+  TVector2i ClientToScreen(int32_t X, int32_t Y) const;
+  TVector2f ClientToScreen(float X, float Y) const;
+  TVector2i ScreenToClient(int32_t X, int32_t Y) const;
+  TVector2f ScreenToClient(float X, float Y) const;
+
+  // -- z-order within the parent
+  void SendToBack();
+  void MoveToFront();
+  void MoveUp();
+  void MoveDown();
+  void ChangePos(TPHXControl* AControl2);
+
+  // -- hit tests
+  bool PointInControl(int32_t X, int32_t Y, bool ASomentePoligono) const;
+  bool PointInControl(float X, float Y) const;
+
+  // -- snapshots for keyframe animation
+  void SaveProperties();
+  void LoadProperties();
+
+  void LoadFromFile(const std::string& FileName);
+  void SaveToFile(const std::string& FileName);
+
+  float SaveLeft = 0, SaveTop = 0, SaveAlpha = 0, SaveScale = 0, SaveScaleX = 0, SaveScaleY = 0,
+        SaveRotation = 0;
+  bool SaveVisible = false;
+  TPHXGuiHeader Header{};
+
+ protected:
+  // The Lua function of an event, run with this control through the engine.
+  void RunEvent(const TPHXGuiEvent& Event);
+  bool PointInShape(float X, float Y) const;
+
+  TPHXGuiEngine* FEngine;
+  TPHXContainer* FParent = nullptr;
+  std::unique_ptr<TPHXGuiAnimator> FAnimation;
+  TPHXControlStates FControlStates = 0;
+  std::string FName;
+  std::u16string FHint;
+  int32_t FTag = 0;
+  bool FVisible = true;
+  bool FEnabled = true;
+  TVector2f FSize{32, 32};
+  float FScale = 1;
+  float FRotation = 0;
+  TPHXAnchor FAnchor = anLeft | anTop;
+  TVector2f FCenter{0, 0};
+  TPHXGuiEvent FOnMouseEntered, FOnMouseExited, FOnMousePressed, FOnMouseReleased;
+  TSizef FAnchorSize{0, 0};
+  std::unique_ptr<TPHXGuiPolygon> FLocalPolygon;
+  std::unique_ptr<TPHXGuiPolygon> FWorldPolygon;
+  bool FSaveable = true;
+  bool FisDead = false;
+  std::unique_ptr<TPivot> FPivot;
+  float FScaleX = 1, FScaleY = 1;
+  bool FUseCamera = false;
+  TMatrix4f FLocalTransform = Matrix_Identity;
+  TMatrix4f FWorldTransform = Matrix_Identity;
+  TVector2f FPosition{0, 0};
+  float FAlpha = 1;
+  float FDelaySetControlVisible = 0;
+
+ private:
+  // Width and height of the area anchors measure against.
+  TVector2f AnchorReference() const;
+  // The parent the client rectangle is measured in (keyframe controls measure elsewhere).
+  const TPHXContainer* ClientReference() const;
+};
+
+// Creates a control of class T under AParent (which then owns it; without a parent the caller
+// does) and runs the steps of construction that need T's overrides.
+template <class T, class... TArgs>
+T* NewControl(TPHXGuiEngine* AEngine, TPHXContainer* AParent, TArgs&&... Args) {
+  std::unique_ptr<T> control(new T(AEngine, AParent, std::forward<TArgs>(Args)...));
+  control->AfterCreate();
+  return control.release();
+}
+
+// ---- child lists and containers ---------------------------------------------------------------
+
+// The children of a container in drawing order (index 0 first). The list owns its controls.
+class TPHXControlList {
+ public:
+  TPHXControlList(TPHXGuiEngine* AEngine, TPHXContainer* AParent)
+      : FParent(AParent), FEngine(AEngine) {}
+  virtual ~TPHXControlList();
+  TPHXControlList(const TPHXControlList&) = delete;
+  TPHXControlList& operator=(const TPHXControlList&) = delete;
+
+  TPHXGuiEngine* GetEngine() const { return FEngine; }
+  TPHXContainer* GetParent() const { return FParent; }
+  // Detaches the list from its container (the container is being destroyed).
+  void SetParent(TPHXContainer* Value) { FParent = Value; }
+  int32_t GetCount() const { return static_cast<int32_t>(FList.size()); }
+  TPHXControl* GetItem(int32_t Index) const { return FList[Index]; }
+  TPHXControl* operator[](int32_t Index) const { return FList[Index]; }
+  const std::vector<TPHXControl*>& GetList() const { return FList; }
+
+  void Add(TPHXControl* Control);
+  void Insert(TPHXControl* Control, int32_t AIndex);
+  // Takes the control out (not freed); the container hears of it even when it was absent.
+  void Remove(TPHXControl* Control);
+  void Delete(int32_t Index);
+  // Frees every control.
+  void Clear();
+  int32_t IndexOf(const TPHXControl* Control) const;
+  int32_t IndexOf(const std::string& Name) const;
+  TPHXControl* Find(const std::string& Name) const;
+  bool Find(const std::string& Name, TPHXControl*& Control) const;
+  bool Contains(const std::string& Name) const { return IndexOf(Name) >= 0; }
+  // Replaces the entry at Index without telling anyone (used by name replacement).
+  void Replace(int32_t Index, TPHXControl* Control) { FList[Index] = Control; }
+
+  // Int32 count, then per control its class name and its record.
+  void LoadFromStream(TStream& Stream, bool AEmpty);
+  void SaveToStream(TStream& Stream);
+  void LoadFromFile(const std::string& FileName);
+  void SaveToFile(const std::string& FileName);
+
+ private:
+  std::vector<TPHXControl*> FList;
+  TPHXContainer* FParent;
+  TPHXGuiEngine* FEngine;
+};
+
+class TPHXContainer : public TPHXControl {
+  PHX_GUI_CLASS(TPHXContainer, TPHXControl)
+
+ public:
+  TPHXContainer(TPHXGuiEngine* AEngine, TPHXContainer* AParent);
+  ~TPHXContainer() override;
+
+  void Moved() override { TPHXControl::Moved(); }
+  void Resized() override;
+  void LoadFromStream(TStream& Stream) override;
+  void SaveToStream(TStream& Stream) override;
+  void Update(float FrameTime) override;
+  void Render(TPHXGuiRenderer* Renderer) override;
+  void RenderFront(TPHXGuiRenderer* Renderer) override;
+  void Transform() override;
+  void SetLocale(const std::string& Locale) override;
+  void SetSkin(phxSkin::TPHXSkin* Skin) override;
+  void SetEngine(TPHXGuiEngine* Engine) override;
+  void ListControls(std::vector<std::string>& AList) override;
+  void Loaded() override;
+  bool BeforeSave() override;
+  virtual void ControlAdded(TPHXControl*) {}
+  virtual void ControlRemoved(TPHXControl*) {}
+  virtual void SalvaCena() {}
+
+  void Clear();
+  TPHXControlList* GetControls() const { return FControls.get(); }
+  const TPHXRecti& GetMargins() const { return *FMargins; }
+  void SetMargins(const TPHXRecti& AValue) { FMargins->SetValue(AValue.GetValue()); }
+  int32_t GetClientWidth() const;
+  int32_t GetClientHeight() const;
+
+  TPHXControl* ComponentAt(int32_t X, int32_t Y, TPHXControl* AComponentSelected,
+                           TPHXControl* AComponentIgnore);
+  TPHXControl* ComponentByName(const std::string& AName) const;
+  // Offset is the 1-based character where the segment to look up starts.
+  TPHXControl* ComponentByPath(const std::string& AName, int32_t Offset = 1) const;
+  TPHXControl* ComponentByType(const std::string& AType) const;
+  void ComponentsByType(const std::string& AType, std::vector<TPHXControl*>& AList) const;
+  void SetComponentByName(const std::string& AName, TPHXControl* AControl);
+
+ protected:
+  std::unique_ptr<TPHXRecti> FMargins;
+  std::unique_ptr<TPHXControlList> FControls;
+};
+
+// The topmost hit control among Children (the last drawn first), searching containers inside
+// first; the walk of containers and of the engine's root.
+TPHXControl* ComponentAtIn(const TPHXControlList& Children, const TVector2f& Point,
+                           TPHXControl* AComponentSelected, TPHXControl* AComponentIgnore);
+
+// ---- control factory --------------------------------------------------------------------------
+
+using TPHXControlClass = std::function<TPHXControl*(TPHXGuiEngine*, TPHXContainer*)>;
+
+struct TPHXControlFactoryItem {
+  std::string Name;
+  TPHXControlClass Control;
+};
+
+// The process-wide registry of control classes by class name; filled at start-up.
+class TPHXControlFactory {
+ public:
+  static void Initialize();
+  static void Finalize();
+  static void Add(const std::string& AName, const TPHXControlClass& AControl);
+  template <class T>
+  static void Add() {
+    Add(T::StaticClassName(),
+        [](TPHXGuiEngine* E, TPHXContainer* P) -> TPHXControl* { return NewControl<T>(E, P); });
+  }
+  // The first class registered under that name (any letter case), or nullptr.
+  static TPHXControl* CreateControl(const std::string& AClassName, TPHXGuiEngine* AEngine,
+                                    TPHXContainer* AParent);
+  static int32_t Count();
+  static std::vector<TPHXControlFactoryItem>& List();
+};
+
+// ---- engine state the controls consult -------------------------------------------------------
+
+using TPHXGuiRenderEvent = std::function<void(TPHXGuiRenderer* Renderer, TPHXControl* Control)>;
+
+// The GUI engine as far as controls and containers use it: skin, root, viewport, mouse
+// positions, interaction state, modal stack and the script events.
+class TPHXGuiEngine {
+ public:
+  TPHXGuiEngine();
+  virtual ~TPHXGuiEngine();
+  TPHXGuiEngine(const TPHXGuiEngine&) = delete;
+  TPHXGuiEngine& operator=(const TPHXGuiEngine&) = delete;
+
+  // Runs the script function Event with Sender; 0 when nothing ran.
+  virtual int32_t ExecuteEvent(TPHXControl* Sender, const TPHXGuiEvent& Event);
+
+  TPHXContainer* GetRoot() const { return FRoot.get(); }
+  phxSkin::TPHXSkin* GetSkin() const { return FSkin; }
+  void SetSkin(phxSkin::TPHXSkin* Skin);
+  TPHXGuiRenderer* GetRenderer() const { return FRenderer.get(); }
+  TViewporti GetViewport() const { return FViewport; }
+  void SetViewport(const TViewporti& Value);
+  TVector2f GetMousePos() const { return FMousePos; }
+  void SetMousePos(const TVector2f& Value) { FMousePos = Value; }
+  TVector2f GetMousePosCamera() const { return FMousePosCamera; }
+  void SetMousePosCamera(const TVector2f& Value) { FMousePosCamera = Value; }
+  const TPHXGuiRenderEvent& GetOnRenderGrid() const { return FOnRenderGrid; }
+  void SetOnRenderGrid(const TPHXGuiRenderEvent& Value) { FOnRenderGrid = Value; }
+  // The extended engine's design-mode flag; false for an engine that is not one.
+  bool DesignMode();
+
+  TPHXControl* GetHover() const { return FHover; }
+  TPHXControl* GetFocused() const { return FFocused; }
+  TPHXControl* GetPressed() const { return FPressed; }
+  TPHXControl* GetDragged() const { return FDragged; }
+  void SetFocused(TPHXControl* Control);
+  TPHXControl* GetModal() const { return FModals.empty() ? nullptr : FModals.back(); }
+  void SetModal(TPHXControl* Control, bool IsModal);
+
+ protected:
+  phxSkin::TPHXSkin* FSkin = nullptr;
+  TViewporti FViewport{0, 0, 1024, 768};
+  std::unique_ptr<TPHXGuiRenderer> FRenderer;
+  std::vector<TPHXControl*> FModals;
+  TPHXGuiRenderEvent FOnRenderGrid;
+  TVector2f FMousePos{0, 0};
+  TVector2f FMousePosCamera{0, 0};
+  TPHXControl* FHover = nullptr;
+  TPHXControl* FFocused = nullptr;
+  TPHXControl* FPressed = nullptr;
+  TPHXControl* FDragged = nullptr;
+  std::unique_ptr<TPHXContainer> FRoot;
+};
+
+// ---- tweens -----------------------------------------------------------------------------------
+
+enum TPHXGuiAnimationState : uint8_t { asPosition = 1, asRotation = 2, asScale = 4, asAlpha = 8 };
+using TPHXGuiAnimationStates = uint8_t;
+
+// A task that starts later; Update reports when it is done.
+class TPHXGuiAnimationDelayed {
+ public:
+  virtual ~TPHXGuiAnimationDelayed() = default;
+  virtual bool Update(TPHXControl*, float) { return false; }
+};
+
+// A position tween that starts once its delay has run out.
+class TPHXGuiAnimationDelayedPosition : public TPHXGuiAnimationDelayed {
+ public:
+  TPHXGuiAnimationDelayedPosition(const TVector2f& Start, const TVector2f& Target, float Delay,
+                                  float Duration)
+      : FPositionDuration(Duration), FPositionStart(Start), FPositionTarget(Target),
+        FPositionDelay(Delay) {}
+  bool Update(TPHXControl* AControl, float AMoveCount) override;
+
+  TVector2f GetPositionStart() const { return FPositionStart; }
+  TVector2f GetPositionTarget() const { return FPositionTarget; }
+  float GetPositionDelay() const { return FPositionDelay; }
+  float GetPositionDuration() const { return FPositionDuration; }
+  void SetPositionStart(const TVector2f& V) { FPositionStart = V; }
+  void SetPositionTarget(const TVector2f& V) { FPositionTarget = V; }
+  void SetPositionDelay(float V) { FPositionDelay = V; }
+  void SetPositionDuration(float V) { FPositionDuration = V; }
+
+ private:
+  float FPositionDuration;
+  TVector2f FPositionStart, FPositionTarget;
+  float FPositionDelay;
+};
+
+// Four independent tweens of a control (position, rotation, scale, alpha) with a start delay
+// each, and pending delayed tasks.
+class TPHXGuiAnimator {
+ public:
+  explicit TPHXGuiAnimator(TPHXControl* Control) : FControl(Control) {}
+  virtual ~TPHXGuiAnimator() = default;
+
+  void AnimatePosition(const TVector2f& Start, const TVector2f& Target, float Delay,
+                       float Duration, bool DelayIfAlreadyAnimating);
+  void AnimateRotation(float Start, float Target, float Delay, float Duration);
+  void AnimateScale(float Start, float Target, float Delay, float Duration);
+  void AnimateAlpha(float Start, float Target, float Delay, float Duration, bool IgnoreIfFading);
+  void Update(float FrameTime);
+
+  TPHXControl* GetControl() const { return FControl; }
+  bool GetActive() const { return FState != 0; }
+  TPHXGuiAnimationStates GetState() const { return FState; }
+  int32_t GetDelayedCount() const { return static_cast<int32_t>(FList.size()); }
+
+  // The four start delays, which saving clears so that a saved state is final.
+  float FPositionDelay = 0, FRotationDelay = 0, FScaleDelay = 0, FAlphaDelay = 0;
+
+ private:
+  struct TTween {
+    float Time, Delay, Duration;
+  };
+  // Advances a tween's time and gives the interpolation weight of the target (0 during the
+  // delay); clears Bit once the tween has passed its end.
+  float Advance(float& Time, float Delay, float Duration, TPHXGuiAnimationState Bit,
+                float FrameTime);
+
+  TPHXControl* FControl;
+  TPHXGuiAnimationStates FState = 0;
+  TVector2f FPositionStart{0, 0}, FPositionTarget{0, 0};
+  float FPositionDuration = 0, FPositionTime = 0;
+  float FRotationStart = 0, FRotationTarget = 0, FRotationDuration = 0, FRotationTime = 0;
+  float FScaleStart = 0, FScaleTarget = 0, FScaleDuration = 0, FScaleTime = 0;
+  float FAlphaStart = 0, FAlphaTarget = 0, FAlphaDuration = 0, FAlphaTime = 0;
+  std::vector<std::unique_ptr<TPHXGuiAnimationDelayed>> FList;
+};
+
+// ---- renderer ---------------------------------------------------------------------------------
+
+// What every control's Render receives; controls draw at once, so it holds the skin and a
+// vertex buffer for the nine-slice form.
+class TPHXGuiRenderer {
+ public:
+  explicit TPHXGuiRenderer(void* Device = nullptr) : FDevice(Device) {}
+  virtual ~TPHXGuiRenderer() = default;
+  void Clear() { FBuffer.Clear(); }
+  void Flush() {}
+  void Render(TPHXControl* Control);
+  void SetSkin(phxSkin::TPHXSkin* Value) { FSkin = Value; }
+  phxSkin::TPHXSkin* GetSkin() const { return FSkin; }
+  void* GetDevice() const { return FDevice; }
+  TPHXVertexList& GetBuffer() { return FBuffer; }
+  float GetLayer() const { return FLayer; }
+
+ private:
+  void* FDevice;
+  TPHXVertexList FBuffer;
+  phxSkin::TPHXSkin* FSkin = nullptr;
+  float FLayer = 0;
 };
 
 }  // namespace phxGuiEngine
