@@ -111,7 +111,7 @@ bool SaveZfiFont(const ZfiFont& font, const std::string& folder, const std::stri
   return true;
 }
 
-ZfiFont BakeFont(const std::string& trueTypeFile, const BakeOptions& options) {
+RenderedFont RenderGlyphs(const std::string& trueTypeFile, const BakeOptions& options) {
   FreeTypeLibrary library;
   FreeTypeFace face(library.handle, trueTypeFile);
   FT_Set_Pixel_Sizes(face.handle, 0, static_cast<FT_UInt>(options.pixelSize));
@@ -119,13 +119,9 @@ ZfiFont BakeFont(const std::string& trueTypeFile, const BakeOptions& options) {
   if (codes.empty())
     for (uint32_t c = 32; c < 127; ++c) codes.push_back(c);
 
-  ZfiFont font;
-  font.padding = options.padding;
-  int ascender = CeilPixels(face.handle->size->metrics.ascender);
-  int descender = CeilPixels(-face.handle->size->metrics.descender);
-  font.maxHeight = ascender + descender;
-  font.maxShiftY = 0;
-
+  RenderedFont font;
+  font.ascender = CeilPixels(face.handle->size->metrics.ascender);
+  font.descender = CeilPixels(-face.handle->size->metrics.descender);
   const uint32_t size = options.pageSize;
   const auto& pad = options.padding;
   ShelfPacker packer(size);
@@ -133,35 +129,71 @@ ZfiFont BakeFont(const std::string& trueTypeFile, const BakeOptions& options) {
     if (FT_Load_Char(face.handle, code, FT_LOAD_RENDER) != 0) continue;
     FT_GlyphSlot slot = face.handle->glyph;
     const FT_Bitmap& bitmap = slot->bitmap;
-    ZfiGlyph glyph;
+    RenderedGlyph glyph;
     glyph.code = code;
-    glyph.width = static_cast<uint8_t>(std::min<unsigned>(bitmap.width, 255));
-    glyph.height = static_cast<uint8_t>(std::min<unsigned>(bitmap.rows, 255));
-    glyph.shiftX = slot->bitmap_left;
-    // The glyph's bottom edge lands at the line top + maxHeight + shiftY; the baseline sits
-    // ascender pixels below the line top.
-    glyph.shiftY = glyph.height - slot->bitmap_top - descender;
-    glyph.shiftP = static_cast<int32_t>((slot->advance.x + 32) >> 6);
-
-    uint32_t cellW = glyph.width + pad[0] + pad[2];
-    uint32_t cellH = glyph.height + pad[1] + pad[3];
-    uint32_t page = 0, x = 0, y = 0;
-    packer.Place(cellW, cellH, page, x, y);
-    glyph.page = page;
-    while (font.pages.size() <= page)
+    glyph.width = std::min<unsigned>(bitmap.width, 255);
+    glyph.height = std::min<unsigned>(bitmap.rows, 255);
+    glyph.left = slot->bitmap_left;
+    glyph.top = slot->bitmap_top;
+    glyph.advance = static_cast<int32_t>((slot->advance.x + 32) >> 6);
+    uint32_t cellX = 0, cellY = 0;
+    packer.Place(glyph.width + pad[0] + pad[2], glyph.height + pad[1] + pad[3], glyph.page, cellX,
+                 cellY);
+    glyph.x = cellX + pad[0];
+    glyph.y = cellY + pad[1];
+    while (font.pages.size() <= glyph.page)
       font.pages.push_back(ZfiPage{size, size, std::vector<uint8_t>(size_t{size} * size * 4, 0)});
-    std::vector<uint8_t>& rgba = font.pages[page].rgba;
+    std::vector<uint8_t>& rgba = font.pages[glyph.page].rgba;
     for (unsigned r = 0; r < glyph.height; ++r)
       for (unsigned c = 0; c < glyph.width; ++c) {
         uint8_t coverage = bitmap.buffer[r * bitmap.pitch + c];
-        uint8_t* p = rgba.data() + ((size_t{y} + pad[1] + r) * size + x + pad[0] + c) * 4;
+        uint8_t* p = rgba.data() + ((size_t{glyph.y} + r) * size + glyph.x + c) * 4;
         p[0] = p[1] = p[2] = 255;
         p[3] = coverage;
       }
-    float left = static_cast<float>(x) / size;
-    float right = static_cast<float>(x + cellW) / size;
-    float top = 1.0f - static_cast<float>(y) / size;
-    float bottom = 1.0f - static_cast<float>(y + cellH) / size;
+    font.glyphs.push_back(glyph);
+  }
+  if (FT_HAS_KERNING(face.handle)) {
+    for (const RenderedGlyph& a : font.glyphs)
+      for (const RenderedGlyph& b : font.glyphs) {
+        FT_Vector delta{};
+        FT_Get_Kerning(face.handle, FT_Get_Char_Index(face.handle, a.code),
+                       FT_Get_Char_Index(face.handle, b.code), FT_KERNING_DEFAULT, &delta);
+        int32_t amount = static_cast<int32_t>((delta.x + 32) >> 6);
+        if (amount != 0) font.kernings.push_back(KerningPair{a.code, b.code, amount});
+      }
+  }
+  return font;
+}
+
+ZfiFont BakeFont(const std::string& trueTypeFile, const BakeOptions& options) {
+  RenderedFont rendered = RenderGlyphs(trueTypeFile, options);
+  ZfiFont font;
+  font.padding = options.padding;
+  font.maxHeight = rendered.ascender + rendered.descender;
+  font.maxShiftY = 0;
+  font.pages = std::move(rendered.pages);
+  const float size = static_cast<float>(options.pageSize);
+  const auto& pad = options.padding;
+  for (const RenderedGlyph& r : rendered.glyphs) {
+    ZfiGlyph glyph;
+    glyph.code = r.code;
+    glyph.page = r.page;
+    glyph.width = static_cast<uint8_t>(r.width);
+    glyph.height = static_cast<uint8_t>(r.height);
+    glyph.shiftX = r.left;
+    // The glyph's bottom edge lands at the line top + maxHeight + shiftY; the baseline sits
+    // ascender pixels below the line top.
+    glyph.shiftY = glyph.height - r.top - rendered.descender;
+    glyph.shiftP = r.advance;
+    const uint32_t cellX = r.x - pad[0];
+    const uint32_t cellY = r.y - pad[1];
+    const uint32_t cellW = r.width + pad[0] + pad[2];
+    const uint32_t cellH = r.height + pad[1] + pad[3];
+    float left = static_cast<float>(cellX) / size;
+    float right = static_cast<float>(cellX + cellW) / size;
+    float top = 1.0f - static_cast<float>(cellY) / size;
+    float bottom = 1.0f - static_cast<float>(cellY + cellH) / size;
     glyph.texCoords = {left, top, right, top, right, bottom, left, bottom};
     font.glyphs.push_back(glyph);
   }

@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include "DevuredLib/phxFont.h"
+#include "tests/DevuredLib/phxFont_fixture.h"
+#include "tests/common/temp_dir.h"
+#include "tools/lib/phxfnt_baker.h"
+
+using namespace phxFont;
+using namespace phxfont_fixture;
+
+TEST(PhxFont_Baked, TrueTypeFontBakesIntoALoadableLibraryFont) {
+  const std::string source = tools::FindDejaVuSans();
+  if (source.empty()) GTEST_SKIP() << "DejaVu Sans is not installed";
+  testing_support::TempDir dir;
+  TRecordingBackend backend;
+  tools::BakeOptions options;
+  options.pixelSize = 16;
+  options.pageSize = 64;  // too small for every glyph: the page grows
+  for (uint32_t c = 32; c < 127; ++c) options.codes.push_back(c);
+  options.codes.push_back(0xE9);
+  const std::string file = dir.file("sans.phxfnt");
+  ASSERT_TRUE(tools::SavePhxFnt(source, "Sans", options, file));
+
+  TPHXFont font;
+  font.LoadFont(file);
+  EXPECT_EQ(font.GetName(), "Sans");
+  EXPECT_EQ(font.GetSize(), 16);
+  EXPECT_GT(font.GetHeight(), 14);
+  EXPECT_EQ(font.GetMetric().GetHeight(),
+            font.GetMetric().GetAscent() + font.GetMetric().GetDescent());
+  EXPECT_EQ(font.GetCharacters().GetCount(), 96);
+  ASSERT_EQ(backend.Textures.size(), 1u);
+  EXPECT_EQ(backend.Textures[0].substr(0, 8), "PNG:\x89PNG");
+
+  // Glyphs sit inside the texture and measure as the font advances.
+  const TPHXCharacter& w = font.GetCharacters()[font.GlyphIndex('W')];
+  EXPECT_GT(w.Width, 10);
+  EXPECT_GE(w.YOffset, 0);
+  EXPECT_EQ(font.CharWidth(u'i') < font.CharWidth(u'W'), true);
+  EXPECT_EQ(font.TextWidth(std::string("caf\xC3\xA9")),
+            font.TextWidth(std::u16string(u"caf\u00E9")));
+
+  // A paragraph wraps into lines no wider than the rectangle (words permitting).
+  const std::string text = "The quick brown fox jumps over the lazy dog again and again";
+  const int32_t height = font.WrapTextHeight(Rectf(0, 0, 120, 400), text, alLeft, 1);
+  EXPECT_GE(height, 3 * font.GetHeight());
+  EXPECT_EQ(height % font.GetHeight(), 0);
+}
