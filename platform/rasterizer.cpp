@@ -433,10 +433,23 @@ struct Simd {
 template <int kTex, int kBlend, bool kGouraud>
 void FastSpan(const FastContext& f, uint32_t* dst, int64_t n, FastSpanValues s) {
   const RasterState& st = *f.st;
+  // A point-sampled span whose first and last texels lie inside needs no addressing in between.
+  bool inside = false;
+  if constexpr (kTex == kPointTex) {
+    auto fits = [](int64_t c, int64_t size) { return c >= 0 && (c >> 16) < size; };
+    int64_t uEnd = s.u + s.du * (n - 1), vEnd = s.v + s.dv * (n - 1);
+    inside = fits(s.u, f.level.width) && fits(uEnd, f.level.width) && fits(s.v, f.level.height) &&
+             fits(vEnd, f.level.height);
+  }
+  const uint32_t* texels = f.level.texels;
+  const int64_t pitch = f.level.width;
   auto next = [&](uint32_t& diffuse, uint32_t& texel) {
     diffuse = kGouraud ? ColorFrom(s.c) : s.flat;
     if constexpr (kTex != kNoTex) {
-      texel = kTex == kPointTex ? SamplePoint(f.level, s.u, s.v) : SampleLinear(f.level, s.u, s.v);
+      if (kTex == kPointTex && inside)
+        texel = texels[(s.v >> 16) * pitch + (s.u >> 16)];
+      else
+        texel = kTex == kPointTex ? SamplePoint(f.level, s.u, s.v) : SampleLinear(f.level, s.u, s.v);
       s.u += s.du;
       s.v += s.dv;
     }
