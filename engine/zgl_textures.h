@@ -63,6 +63,9 @@ struct zglTTexture {
   uint32_t Flags = 0;
   zglPTexture prev = nullptr;
   zglPTexture next = nullptr;
+  // The device texture was made and its bytes counted: deleting gives them back. A record whose
+  // upload was refused never touches the count or another texture's device slot.
+  bool Uploaded = false;
 };
 
 // The manager. The readers (with their count) live in the application core's format list
@@ -81,6 +84,36 @@ extern zglPTexture managerZeroTexture;
 // the memory reader, which completes the entry.
 void tex_RegisterFormat(const char* Extension, zglTTextureFileLoader FileLoader,
                         zglTTextureMemLoader MemLoader);
+
+zglPTexture tex_Add();
+// Deletes the texture and clears the pointer; nil or the shared zero texture: only the pointer.
+void tex_Del(zglPTexture& Texture);
+// A texture from pixel data (Data may be replaced by an enlarged copy; the caller frees Data
+// afterwards); the zero texture when the device refuses it.
+zglPTexture tex_Create(void*& Data, uint16_t Width, uint16_t Height, uint16_t Format, uint32_t Flags);
+// Every pixel the 32-bit Color stored little-endian (low byte red, high byte alpha).
+zglPTexture tex_CreateZero(uint16_t Width, uint16_t Height, uint32_t Color, uint32_t Flags);
+zglPTexture tex_LoadFromFile(const std::string& FileName, uint32_t TransparentColor = TEX_NO_COLORKEY,
+                             uint32_t Flags = TEX_DEFAULT_2D);
+zglPTexture tex_LoadFromMemory(zglTMemory& Memory, const std::string& Extension,
+                               uint32_t TransparentColor = TEX_NO_COLORKEY,
+                               uint32_t Flags = TEX_DEFAULT_2D);
+void tex_SetFrameSize(zglPTexture& Texture, uint16_t FrameWidth, uint16_t FrameHeight);
+void tex_Filter(zglPTexture Texture, uint32_t Flags);
+// Replaces a rectangle (Y from the top of the picture) by RGBA pixels Stride pixels apart.
+void tex_SetData(zglPTexture Texture, const void* Data, uint16_t X, uint16_t Y, uint16_t Width,
+                 uint16_t Height, int32_t Stride);
+// A new block (zgl_FreeMem) with the whole device texture as RGBA; nil for a nil texture.
+void tex_GetData(zglPTexture Texture, void*& Data);
+uint32_t tex_GetVRAM(zglPTexture Texture);
+
+// Internal steps.
+bool tex_CreateGL(zglTTexture& Texture, void* Data);
+void tex_CalcFlags(zglTTexture& Texture, void*& Data);
+
+// Fills the application core's texture hooks: the zero texture before the load callback, the
+// shutdown count and freeing, and the MANAGER_TEXTURE query.
+void textures_InstallSeams();
 
 // Pixel preparation; each works in place on RGBA data (tex_CalcPOT may replace the block).
 void tex_CalcPOT(zglPTexture Texture, void*& Data, uint16_t Width, uint16_t Height,
