@@ -1,0 +1,149 @@
+#include "engine/zgl_font.h"
+
+#include <cstring>
+
+#include "engine/zgl_file.h"
+#include "engine/zgl_formats.h"
+#include "engine/zgl_log.h"
+#include "engine/zgl_main.h"
+#include "engine/zgl_memory.h"
+#include "engine/zgl_resources.h"
+#include "engine/zgl_seams.h"
+#include "engine/zgl_utils.h"
+
+namespace zgl {
+
+zglTFontManager managerFont;
+
+namespace {
+
+constexpr uint32_t GLYPH_RECORD_SIZE = 54;
+constexpr uint32_t HEADER_SIZE = 29;
+
+template <typename T>
+T ReadValue(zglTMemory& memory) {
+  T value{};
+  mem_Read(memory, &value, sizeof(T));  // the files are little-endian, as are our machines
+  return value;
+}
+
+zglPCharDesc ReadGlyph(zglTMemory& memory, uint32_t& code) {
+  auto* glyph = new zglTCharDesc;
+  code = ReadValue<uint32_t>(memory);
+  uint32_t page = ReadValue<uint32_t>(memory);
+  glyph->Page = static_cast<uint16_t>(page);
+  glyph->Width = ReadValue<uint8_t>(memory);
+  glyph->Height = ReadValue<uint8_t>(memory);
+  glyph->ShiftX = ReadValue<int32_t>(memory);
+  glyph->ShiftY = ReadValue<int32_t>(memory);
+  glyph->ShiftP = ReadValue<int32_t>(memory);
+  for (zglTPoint2D& corner : glyph->TexCoords) {
+    corner.X = ReadValue<float>(memory);
+    corner.Y = ReadValue<float>(memory);
+  }
+  return glyph;
+}
+
+// The page picture of page n: the first file that exists among the registered picture
+// extensions, tried from the last registered back to the first.
+std::string FindPagePicture(const std::string& fileName, int n) {
+  std::string stem = file_GetDirectory(fileName) + file_GetName(fileName) + "-page" + u_IntToStr(n) + ".";
+  for (int32_t i = texFormats.Count - 1; i >= 0; --i) {
+    std::string candidate = stem + u_StrDown(texFormats.Formats[i].Extension);
+    if (file_Exists(candidate)) return candidate;
+  }
+  return {};
+}
+
+}  // namespace
+
+zglPFont font_Add() {
+  zglPFont last = &managerFont.First;
+  while (last->next) last = last->next;
+  auto* font = new zglTFont;
+  font->prev = last;
+  last->next = font;
+  ++managerFont.Count;
+  return font;
+}
+
+void font_Del(zglPFont& Font) {
+  if (!Font) return;
+  if (resUseThreaded) res_DelItem(Font);
+  for (zglPTexture& page : Font->Pages) tex_Del(page);
+  for (zglPCharDesc& glyph : Font->CharDesc) {
+    delete glyph;
+    glyph = nullptr;
+  }
+  if (Font->prev) Font->prev->next = Font->next;
+  if (Font->next) Font->next->prev = Font->prev;
+  delete Font;
+  Font = nullptr;
+  --managerFont.Count;
+}
+
+void font_Load(zglPFont& Font, zglTMemory& Memory) {
+  char magic[13] = {};
+  if (mem_Read(Memory, magic, 13) != 13 || std::memcmp(magic, ZGL_FONT_INFO, 13) != 0) {
+    font_Del(Font);
+    return;
+  }
+  if (!Font) Font = font_Add();
+  Font->Count.Pages = ReadValue<uint16_t>(Memory);
+  Font->Count.Chars = ReadValue<uint16_t>(Memory);
+  Font->MaxHeight = ReadValue<int32_t>(Memory);
+  Font->MaxShiftY = ReadValue<int32_t>(Memory);
+  mem_Read(Memory, Font->Padding, 4);
+  Font->Pages.assign(Font->Count.Pages, nullptr);
+  for (uint32_t i = 0; i < Font->Count.Chars; ++i) {
+    if (Memory.Size - std::min(Memory.Size, Memory.Position) < GLYPH_RECORD_SIZE) break;
+    uint32_t code = 0;
+    zglPCharDesc glyph = ReadGlyph(Memory, code);
+    // A glyph the font cannot hold (code beyond the table, page beyond the pages) is left out.
+    if (code >= Font->CharDesc.size() || glyph->Page >= Font->Count.Pages) {
+      delete glyph;
+      continue;
+    }
+    delete Font->CharDesc[code];  // a later record of the same code replaces an earlier one
+    Font->CharDesc[code] = glyph;
+  }
+}
+
+zglPFont font_LoadFromFile(const std::string& FileName) {
+  if (!file_Exists(FileName)) {
+    log_Add("Cannot read \"" + FileName + "\"");
+    return nullptr;
+  }
+  zglPFont font = nullptr;
+  if (resUseThreaded) {
+    font = font_Add();
+    res_AddToQueue(RES_FONT, font, FileName);
+    return font;
+  }
+  zglTMemory memory{};
+  mem_LoadFromFile(memory, FileName);
+  font_Load(font, memory);
+  mem_Free(memory);
+  if (!font) {
+    log_Add("Unable to load font: \"" + FileName + "\"");
+    return nullptr;
+  }
+  for (int n = 0; n < font->Count.Pages; ++n) {
+    std::string picture = FindPagePicture(FileName, n);
+    if (!picture.empty()) font->Pages[n] = tex_LoadFromFile(picture, TEX_NO_COLORKEY, TEX_DEFAULT_2D);
+  }
+  return font;
+}
+
+void font_InstallSeams() {
+  seams.fonts.Count = [] { return managerFont.Count; };
+  seams.fonts.FreeAll = [] {
+    while (managerFont.First.next) {
+      zglPFont first = managerFont.First.next;
+      font_Del(first);
+    }
+  };
+  seams.query[MANAGER_FONT] = [] { return reinterpret_cast<uintptr_t>(&managerFont); };
+}
+
+}  // namespace zgl

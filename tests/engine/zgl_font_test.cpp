@@ -1,0 +1,126 @@
+// Engine fonts: the ".zfi" description and its page pictures.
+#include "engine/zgl_font.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/zgl_main.h"
+#include "engine/zgl_seams.h"
+#include "engine/zgl_textures_png.h"
+#include "engine/zgl_textures_tga.h"
+#include "tests/common/temp_dir.h"
+#include "tests/engine/device_fixture.h"
+#include "tests/engine/reader_support.h"
+#include "tools/lib/font_baker.h"
+
+namespace {
+
+using reader_support::LogCapture;
+
+class FontEngine {
+ public:
+  FontEngine() : device_(64, 64) {
+    zgl::zglTStartUpSteps steps;
+    steps.textureTGA = zgl::tga_Register;
+    steps.texturePNG = zgl::png_Register;
+    steps.textures = zgl::textures_InstallSeams;
+    steps.fonts = zgl::font_InstallSeams;
+    zgl::zgl_StartUp(steps);
+    zgl::seams.textureCreateZero();
+  }
+  ~FontEngine() {
+    zgl::seams.fonts.FreeAll();
+    zgl::seams.textureForgetZero();
+    zgl::seams.textures.FreeAll();
+    zgl::zgl_StartUp();
+  }
+
+ private:
+  device_testing::DeviceFixture device_;
+};
+
+tools::ZfiGlyph Glyph(uint32_t code, uint32_t page, uint8_t width) {
+  tools::ZfiGlyph g;
+  g.code = code;
+  g.page = page;
+  g.width = width;
+  g.height = 7;
+  g.shiftX = 1;
+  g.shiftY = -2;
+  g.shiftP = width + 1;
+  g.texCoords = {0, 1, 0.5f, 1, 0.5f, 0.5f, 0, 0.5f};
+  return g;
+}
+
+tools::ZfiFont TwoPageFont() {
+  tools::ZfiFont font;
+  font.maxHeight = 12;
+  font.maxShiftY = 3;
+  font.padding = {1, 2, 3, 4};
+  font.glyphs = {Glyph('A', 0, 5), Glyph('B', 1, 6), Glyph('A', 0, 9)};
+  font.pages = {tools::ZfiPage{4, 4, std::vector<uint8_t>(64, 255)},
+                tools::ZfiPage{4, 4, std::vector<uint8_t>(64, 128)}};
+  return font;
+}
+
+TEST(ZglFont_Load, DescriptionAndPagesBesideIt) {
+  FontEngine engine;
+  testing_support::TempDir dir;
+  ASSERT_TRUE(tools::SaveZfiFont(TwoPageFont(), dir.path(), "menu"));
+  zgl::zglPFont font = zgl::font_LoadFromFile(dir.file("menu.zfi"));
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(font->Count.Pages, 2);
+  EXPECT_EQ(font->Count.Chars, 3);
+  EXPECT_EQ(font->MaxHeight, 12);
+  EXPECT_EQ(font->MaxShiftY, 3);
+  EXPECT_EQ(font->Padding[3], 4);
+  ASSERT_NE(font->CharDesc['A'], nullptr);
+  EXPECT_EQ(font->CharDesc['A']->Width, 9);  // the later record of a code wins
+  EXPECT_EQ(font->CharDesc['B']->Page, 1);
+  EXPECT_EQ(font->CharDesc['B']->ShiftY, -2);
+  EXPECT_FLOAT_EQ(font->CharDesc['B']->TexCoords[2].X, 0.5f);
+  EXPECT_EQ(font->CharDesc['C'], nullptr);
+  ASSERT_EQ(font->Pages.size(), 2u);
+  EXPECT_NE(font->Pages[0], nullptr);
+  EXPECT_NE(font->Pages[1], zgl::managerZeroTexture);
+  EXPECT_EQ(zgl::managerFont.Count, 1);
+  EXPECT_EQ(zgl::zgl_Get(zgl::MANAGER_FONT), reinterpret_cast<uintptr_t>(&zgl::managerFont));
+  zgl::font_Del(font);
+  EXPECT_EQ(font, nullptr);
+  EXPECT_EQ(zgl::managerFont.Count, 0);
+  EXPECT_EQ(zgl::managerTexture.Count.Items, 1);  // only the white texture is left
+}
+
+TEST(ZglFont_Load, MissingPagesBrokenFilesAndOutOfRangeGlyphs) {
+  FontEngine engine;
+  testing_support::TempDir dir;
+  tools::ZfiFont font = TwoPageFont();
+  font.glyphs.push_back(Glyph(70000, 0, 3));  // beyond the glyph table
+  font.glyphs.push_back(Glyph('C', 5, 3));    // on a page the font does not have
+  std::string zfi = dir.write("odd.zfi", tools::EncodeZfi(font));
+  LogCapture log;
+  zgl::zglPFont loaded = zgl::font_LoadFromFile(zfi);
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->CharDesc['C'], nullptr);
+  EXPECT_EQ(loaded->Pages[0], nullptr);  // no page pictures beside it
+  zgl::font_Del(loaded);
+
+  std::string bad = dir.write("bad.zfi", "ZGL_FONT_INFX and more");
+  EXPECT_EQ(zgl::font_LoadFromFile(bad), nullptr);
+  EXPECT_EQ(zgl::font_LoadFromFile(dir.file("none.zfi")), nullptr);
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{"Unable to load font: \"" + bad + "\"",
+                                                   "Cannot read \"" + dir.file("none.zfi") + "\""}));
+  EXPECT_EQ(zgl::managerFont.Count, 0);
+
+  // A description cut short keeps the glyphs read so far.
+  std::string cut = tools::EncodeZfi(TwoPageFont());
+  cut.resize(29 + 54 + 20);
+  zgl::zglTMemory memory{cut.data(), static_cast<uint32_t>(cut.size()), 0};
+  zgl::zglPFont partial = nullptr;
+  zgl::font_Load(partial, memory);
+  ASSERT_NE(partial, nullptr);
+  EXPECT_NE(partial->CharDesc['A'], nullptr);
+  EXPECT_EQ(partial->CharDesc['B'], nullptr);
+  zgl::font_Del(partial);
+}
+
+}  // namespace
