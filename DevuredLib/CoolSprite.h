@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "DevuredLib/phxTypes.h"
+#include "engine/zgl_types.h"
 
 namespace zgl {
 struct zglTTexture;
@@ -20,7 +20,7 @@ struct zglTTexture;
 namespace CoolSprite {
 
 // A point in image pixels, texture coordinates or screen pixels.
-using clTPoint = phxTypes::TVector2f;
+using clTPoint = zgl::zglTPoint2D;
 
 // ---- what the module needs from the engine ----------------------------------------------------
 

@@ -17,6 +17,7 @@
 
 #include "DevuredLib/phxClasses.h"
 #include "DevuredLib/phxTypes.h"
+#include "engine/zgl_types.h"
 
 namespace zgl {
 struct zglTTexture;
@@ -46,9 +47,7 @@ inline constexpr uint32_t FONT_TEX_DEFAULT_2D = 0x432;
 // ---- what the font needs from the engine ------------------------------------------------------
 
 // The engine's rectangle: corner and size.
-struct TFontRect {
-  float X, Y, W, H;
-};
+using TFontRect = zgl::zglTRect;
 
 struct TFontTextureInfo {
   uint32_t ID = 0;

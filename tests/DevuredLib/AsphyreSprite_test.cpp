@@ -361,3 +361,23 @@ TEST(AsphyreSprite_Shine, SweepWaitsMovesAndStops) {
   EXPECT_EQ(shine->GetSize(), 10);
   EXPECT_EQ(shine->GetPosition(), -10);
 }
+
+TEST(AsphyreSprite_Dead, DeclaredDeadDuringAPassIsDrawnAndFreedByTheEngine) {
+  std::vector<std::string> log;
+  TSpriteEngine engine;
+  auto* a = new TLogSprite(&engine, "a", log);
+  auto* b = new TLogSprite(&engine, "b", log);
+  new TLogSprite(b, "child", log);
+  a->OnDraw = [&] { b->Dead(); };
+  engine.Draw();
+  EXPECT_EQ(Only(log, ":draw"), (Names{"a", "b", "child"}));
+  engine.Move(1);
+  EXPECT_EQ(Only(log, ":move"), (Names{"a"}));
+  log.clear();
+  a->OnDraw = nullptr;
+  engine.Dead();
+  EXPECT_EQ(log, (Names{"b:free", "child:free"}));
+  engine.Draw();
+  EXPECT_EQ(Only(log, ":draw"), (Names{"a"}));
+  EXPECT_EQ(engine.GetAllCount(), 1);
+}
