@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "DevuredLib/phxSkin.h"
 #include "engine/zgl_mouse.h"
 #include "engine/zgl_timers.h"
 #include "platform/exception.h"
@@ -1244,6 +1245,55 @@ void TPHXGuiRenderer::Render(TPHXControl* Control) {
   Clear();
   Control->Render(this);
   Flush();
+}
+
+// ---- TPHXGuiTransition ------------------------------------------------------------------------
+
+phxSkin::TPHXSkinElement* TPHXGuiTransition::ElementOf(TPHXControlStates States) const {
+  if (States & csPressed) return FPressed;
+  if (States & csHover) return FHover;
+  return FNormal;
+}
+
+void TPHXGuiTransition::SetControlStates(TPHXControlStates PrvValue, TPHXControlStates NewValue) {
+  if (!FEnabled || PrvValue == NewValue || !(FDuration > 0)) return;
+  phxSkin::TPHXSkinElement* src = ElementOf(PrvValue);
+  phxSkin::TPHXSkinElement* dst = ElementOf(NewValue);
+  if (src != FSrcElement && dst != FDstElement && src != dst) {
+    // Turning back (or going on from where the fade was heading) keeps the progress made.
+    FPosition = src == FDstElement ? FDuration - FPosition : 0;
+    FSrcElement = src;
+    FDstElement = dst;
+  }
+  FActive = FSrcElement && FDstElement;
+}
+
+void TPHXGuiTransition::Update(float FrameTime) {
+  if (!FActive) return;
+  FPosition += FrameTime;
+  if (FPosition >= FDuration) {
+    FActive = false;
+    FSrcElement = nullptr;
+    FDstElement = nullptr;
+  }
+}
+
+void TPHXGuiTransition::Render(TPHXVertexList* Dest, const TVector3f& Position, float Alpha,
+                               const TVector2f& Size) {
+  if (!FSrcElement || !FDstElement || !(FDuration > 0)) return;
+  const float t = FPosition / FDuration;
+  FSrcElement->Render(Dest, Position, Size, (1 - t) * Alpha, 0xFFFFFF);
+  FDstElement->Render(Dest, Position, Size, t * Alpha, 0xFFFFFF);
+}
+
+void TPHXGuiTransition::LoadFromStream(TStream& Stream) {
+  FDuration = Stream.ReadValue<float>();
+  FEnabled = Stream.ReadValue<uint8_t>() != 0;
+}
+
+void TPHXGuiTransition::SaveToStream(TStream& Stream) const {
+  Stream.WriteValue<float>(FDuration);
+  Stream.WriteValue<uint8_t>(FEnabled ? 1 : 0);
 }
 
 }  // namespace phxGuiEngine

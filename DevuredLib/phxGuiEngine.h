@@ -22,6 +22,7 @@
 
 namespace phxSkin {
 class TPHXSkin;
+class TPHXSkinElement;
 }
 
 namespace phxGuiEngine {
@@ -679,6 +680,71 @@ class TPHXGuiRenderer {
   TPHXVertexList FBuffer;
   phxSkin::TPHXSkin* FSkin = nullptr;
   float FLayer = 0;
+};
+
+// ---- skin sets --------------------------------------------------------------------------------
+
+// The base of the controls' skin sets: the skin applied last (not owned).
+class TPHXGuiSkin {
+ public:
+  // The control is not kept.
+  explicit TPHXGuiSkin(TPHXControl*) {}
+  virtual ~TPHXGuiSkin() = default;
+  phxSkin::TPHXSkin* GetSkin() const { return FSkin; }
+  virtual void SetSkin(phxSkin::TPHXSkin* Skin) { FSkin = Skin; }
+
+ private:
+  phxSkin::TPHXSkin* FSkin = nullptr;
+};
+
+// ---- button cross-fades -----------------------------------------------------------------------
+
+// The fade between two skin elements a button shows when its state changes among normal,
+// hover and pressed.
+class TPHXGuiTransition {
+ public:
+  explicit TPHXGuiTransition(TPHXControl* Control) : FControl(Control) {}
+  virtual ~TPHXGuiTransition() = default;
+
+  // Called with the old and the new state set before the owner stores the new one.
+  void SetControlStates(TPHXControlStates PrvValue, TPHXControlStates NewValue);
+  void Update(float FrameTime);
+  void Render(TPHXVertexList* Dest, const TVector3f& Position, float Alpha, const TVector2f& Size);
+
+  // Duration (float32), then Enabled (byte).
+  void LoadFromStream(TStream& Stream);
+  void SaveToStream(TStream& Stream) const;
+
+  TPHXControl* GetControl() const { return FControl; }
+  bool GetActive() const { return FActive; }
+  void SetActive(bool Value) { FActive = Value; }
+  float GetPosition() const { return FPosition; }
+  phxSkin::TPHXSkinElement* GetSrcElement() const { return FSrcElement; }
+  phxSkin::TPHXSkinElement* GetDstElement() const { return FDstElement; }
+  phxSkin::TPHXSkinElement* GetNormal() const { return FNormal; }
+  phxSkin::TPHXSkinElement* GetHover() const { return FHover; }
+  phxSkin::TPHXSkinElement* GetPressed() const { return FPressed; }
+  void SetNormal(phxSkin::TPHXSkinElement* V) { FNormal = V; }
+  void SetHover(phxSkin::TPHXSkinElement* V) { FHover = V; }
+  void SetPressed(phxSkin::TPHXSkinElement* V) { FPressed = V; }
+  bool GetEnabled() const { return FEnabled; }
+  void SetEnabled(bool V) { FEnabled = V; }
+  float GetDuration() const { return FDuration; }
+  void SetDuration(float V) { FDuration = V; }
+
+ private:
+  phxSkin::TPHXSkinElement* ElementOf(TPHXControlStates States) const;
+
+  TPHXControl* FControl;
+  bool FEnabled = false;
+  bool FActive = false;
+  float FDuration = 0.2f;
+  float FPosition = 0;
+  phxSkin::TPHXSkinElement* FSrcElement = nullptr;
+  phxSkin::TPHXSkinElement* FDstElement = nullptr;
+  phxSkin::TPHXSkinElement* FHover = nullptr;
+  phxSkin::TPHXSkinElement* FPressed = nullptr;
+  phxSkin::TPHXSkinElement* FNormal = nullptr;
 };
 
 }  // namespace phxGuiEngine
