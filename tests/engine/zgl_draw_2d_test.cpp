@@ -1,6 +1,8 @@
 // Primitives and sprites drawn through the software device, checked by pixels.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/zgl_direct3d_all.h"
 #include "engine/zgl_fx.h"
 #include "engine/zgl_main.h"
@@ -128,6 +130,57 @@ TEST(ZglSprite2D_Batch, ConsecutiveSpritesOfOneTextureShareABatch) {
   EXPECT_TRUE(e.Drawn(17, 51, kRed));
   EXPECT_TRUE(e.Drawn(31, 31, kRed));
   EXPECT_TRUE(e.Drawn(1, 1, 0xFF00FF00));
+}
+
+}  // namespace
+
+#include "engine/zgl_grid_2d.h"
+
+namespace {
+
+TEST(ZglGrid2D_Draw, DeformedGridAndCutGrid) {
+  DrawEngine e;
+  zgl::zglPTexture t = e.Strip({kRed, kBlue});
+  // 3 x 2 points: two cells side by side, the right one pulled down by 4 pixels at its right edge.
+  zgl::zglTGrid2D grid;
+  grid.Cols = 3;
+  grid.Rows = 2;
+  grid.Grid = {{{0, 0}, {0, 8}}, {{8, 0}, {8, 8}}, {{16, 4}, {16, 12}}};
+  zgl::sgrid2d_Draw(t, 10, 10, &grid);
+  EXPECT_TRUE(e.Drawn(12, 12, kRed));
+  EXPECT_TRUE(e.Drawn(20, 12, kBlue));
+  EXPECT_TRUE(e.Drawn(24, 20, kBlue));  // below the undeformed cell's bottom
+  zgl::sgrid2d_Draw(t, 10, 30, &grid, 255, zgl::FX_BLEND | zgl::FX2D_FLIPX);
+  EXPECT_TRUE(e.Drawn(12, 32, kBlue));
+  // Only the right pixel of the picture over the whole grid.
+  zgl::cgrid2d_Draw(t, 40, 10, &grid, zgl::zglTRect{1, 0, 1, 1});
+  EXPECT_TRUE(e.Drawn(42, 12, kBlue));
+  EXPECT_TRUE(e.Drawn(50, 12, kBlue));
+  // Nil and degenerate grids draw nothing.
+  zgl::zglTGrid2D tooSmall;
+  tooSmall.Cols = 4;
+  tooSmall.Rows = 4;
+  zgl::sgrid2d_Draw(t, 0, 0, &tooSmall);
+  zgl::sgrid2d_Draw(t, 0, 0, nullptr);
+  zgl::sgrid2d_Draw(nullptr, 0, 0, &grid);
+}
+
+TEST(ZglMath2D_Tessellate, SquareGivesTwoTriangles) {
+  const zgl::zglTPoint2D square[4] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+  zgl::tess_Triangulate(square, 0, 3);
+  zgl::zglTPoint2D* points = nullptr;
+  ASSERT_EQ(zgl::tess_GetData(points), 6);
+  float area = 0;
+  for (int i = 0; i < 6; i += 3)
+    area += std::fabs((points[i + 1].X - points[i].X) * (points[i + 2].Y - points[i].Y) -
+                      (points[i + 2].X - points[i].X) * (points[i + 1].Y - points[i].Y)) / 2;
+  EXPECT_FLOAT_EQ(area, 100);
+  void* block = points;
+  zgl::zgl_FreeMem(block);
+  const zgl::zglTPoint2D line[2] = {{0, 0}, {5, 5}};
+  zgl::tess_Triangulate(line, 0, 1);
+  EXPECT_EQ(zgl::tess_GetData(points), 0);
+  EXPECT_EQ(points, nullptr);
 }
 
 }  // namespace
