@@ -11,6 +11,7 @@
 #include "DevuredLib/phxClasses.h"
 #include "DevuredLib/phxStreams.h"
 #include "engine/zgl_log.h"
+#include "engine/zgl_textures.h"
 #include "platform/rounding.h"
 
 namespace CoolSprite {
@@ -22,16 +23,22 @@ namespace {
 
 // ---- backend ----------------------------------------------------------------------------------
 
-// Loads and draws nothing: the backend of a program whose engine has no 2D drawing.
-class clTInertBackend : public clTBackend {
+// The engine's texture manager. The engine's triangle-list draw is not part of this engine yet:
+// until it is, nothing is drawn.
+class clTEngineBackend : public clTBackend {
  public:
-  zgl::zglTTexture* LoadTexture(const std::string&) override { return nullptr; }
-  clTTextureInfo TextureInfo(zgl::zglTTexture*) override { return {}; }
+  zgl::zglTTexture* LoadTexture(const std::string& FileName) override {
+    return zgl::tex_LoadFromFile(FileName, zgl::TEX_NO_COLORKEY, zgl::TEX_DEFAULT_2D);
+  }
+  clTTextureInfo TextureInfo(zgl::zglTTexture* Texture) override {
+    if (Texture == nullptr) return {};
+    return {Texture->Width, Texture->Height, Texture->U, Texture->V};
+  }
   void DrawTriList(zgl::zglTTexture*, const clTPoint*, const clTPoint*, uint32_t, uint32_t,
                    uint32_t, uint8_t, uint32_t) override {}
 };
 
-clTInertBackend InertBackend;
+clTEngineBackend EngineBackend;
 clTBackend* CurrentBackend = nullptr;
 
 // ---- triangulation ----------------------------------------------------------------------------
@@ -347,7 +354,7 @@ void UnlinkDraw(clTSprite* Sprite) {
 
 }  // namespace
 
-clTBackend& clBackend() { return CurrentBackend != nullptr ? *CurrentBackend : InertBackend; }
+clTBackend& clBackend() { return CurrentBackend != nullptr ? *CurrentBackend : EngineBackend; }
 void clSetBackend(clTBackend* Backend) { CurrentBackend = Backend; }
 
 // ---- matrices and curves ----------------------------------------------------------------------

@@ -7,6 +7,10 @@
 
 #include "DevuredLib/phxMath.h"
 #include "engine/zgl_file.h"
+#include "engine/zgl_font.h"
+#include "engine/zgl_fx.h"
+#include "engine/zgl_render_2d.h"
+#include "engine/zgl_textures.h"
 #include "engine/zgl_log.h"
 #include "platform/exception.h"
 #include "platform/rounding.h"
@@ -21,20 +25,35 @@ namespace {
 
 // ---- backends ---------------------------------------------------------------------------------
 
-// Loads nothing and draws nothing: the backend of a program whose engine has no text layer.
-class TInertFontBackend : public TFontBackend {
+// The engine's texture manager, bitmap fonts, 2D batch and effects. The engine's text calls and
+// cut-sprite draw are not part of this engine yet: until they are, text measures 0 and draws
+// nothing.
+class TEngineFontBackend : public TFontBackend {
  public:
-  zgl::zglTTexture* LoadTextureFromMemory(const std::vector<uint8_t>&, const std::string&,
-                                          uint32_t, uint32_t) override {
-    return nullptr;
+  zgl::zglTTexture* LoadTextureFromMemory(const std::vector<uint8_t>& Data,
+                                          const std::string& Extension, uint32_t TransparentColor,
+                                          uint32_t Flags) override {
+    zgl::zglTMemory memory;
+    memory.Memory = const_cast<uint8_t*>(Data.data());
+    memory.Size = static_cast<uint32_t>(Data.size());
+    return zgl::tex_LoadFromMemory(memory, Extension, TransparentColor, Flags);
   }
-  zgl::zglTTexture* LoadTextureFromFile(const std::string&, uint32_t, uint32_t) override {
-    return nullptr;
+  zgl::zglTTexture* LoadTextureFromFile(const std::string& FileName, uint32_t TransparentColor,
+                                        uint32_t Flags) override {
+    return zgl::tex_LoadFromFile(FileName, TransparentColor, Flags);
   }
-  void DeleteTexture(zgl::zglTTexture*) override {}
-  TFontTextureInfo TextureInfo(zgl::zglTTexture*) override { return {}; }
-  zgl::zglTFont* LoadFont(const std::string&) override { return nullptr; }
-  void DeleteFont(zgl::zglTFont*) override {}
+  void DeleteTexture(zgl::zglTTexture* Texture) override { zgl::tex_Del(Texture); }
+  TFontTextureInfo TextureInfo(zgl::zglTTexture* Texture) override {
+    if (Texture == nullptr) return {};
+    return {Texture->ID, Texture->Width, Texture->Height};
+  }
+  zgl::zglTFont* LoadFont(const std::string& FileName) override {
+    return zgl::font_LoadFromFile(FileName);
+  }
+  void DeleteFont(zgl::zglTFont* Font) override {
+    for (auto page = Font->Pages.rbegin(); page != Font->Pages.rend(); ++page) zgl::tex_Del(*page);
+    zgl::font_Del(Font);
+  }
   void TextDrawEx(zgl::zglTFont*, float, float, float, float, const std::string&, uint8_t,
                   uint32_t, uint32_t) override {}
   void TextDrawInRectEx(zgl::zglTFont*, const TFontRect&, float, float, const std::string&,
@@ -44,17 +63,19 @@ class TInertFontBackend : public TFontBackend {
     return 0;
   }
   void TextFxSetLength(int32_t, TVector2f*) override {}
-  void Batch2DBegin() override {}
-  void Batch2DEnd() override {}
-  void Batch2DFlush() override {}
-  void SetVCA(uint32_t, uint32_t, uint32_t, uint32_t, uint8_t, uint8_t, uint8_t,
-              uint8_t) override {}
-  void SetScale(float, float) override {}
+  void Batch2DBegin() override { zgl::batch2d_Begin(); }
+  void Batch2DEnd() override { zgl::batch2d_End(); }
+  void Batch2DFlush() override { zgl::batch2d_Flush(); }
+  void SetVCA(uint32_t C1, uint32_t C2, uint32_t C3, uint32_t C4, uint8_t A1, uint8_t A2,
+              uint8_t A3, uint8_t A4) override {
+    zgl::fx2d_SetVCA(C1, C2, C3, C4, A1, A2, A3, A4);
+  }
+  void SetScale(float ScaleX, float ScaleY) override { zgl::fx2d_SetScale(ScaleX, ScaleY); }
   void DrawCutSprite(zgl::zglTTexture*, const TFontRect&, float, float, float, float, float,
                      uint8_t, uint32_t) override {}
 };
 
-TInertFontBackend InertBackend;
+TEngineFontBackend EngineBackend;
 TFontBackend* CurrentBackend = nullptr;
 
 // ---- small helpers ----------------------------------------------------------------------------
@@ -121,7 +142,7 @@ std::string ChangeExtension(const std::string& FileName, const std::string& Exte
 
 }  // namespace
 
-TFontBackend& FontBackend() { return CurrentBackend != nullptr ? *CurrentBackend : InertBackend; }
+TFontBackend& FontBackend() { return CurrentBackend != nullptr ? *CurrentBackend : EngineBackend; }
 void SetFontBackend(TFontBackend* Backend) { CurrentBackend = Backend; }
 
 // ---- lists and metric -------------------------------------------------------------------------

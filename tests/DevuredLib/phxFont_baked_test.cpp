@@ -46,3 +46,17 @@ TEST(PhxFont_Baked, TrueTypeFontBakesIntoALoadableLibraryFont) {
   EXPECT_GE(height, 3 * font.GetHeight());
   EXPECT_EQ(height % font.GetHeight(), 0);
 }
+
+TEST(PhxFont_Baked, EngineBackendLoadsWithoutAStartedEngine) {
+  const std::string source = tools::FindDejaVuSans();
+  if (source.empty()) GTEST_SKIP() << "DejaVu Sans is not installed";
+  testing_support::TempDir dir;
+  tools::BakeOptions options;
+  const std::string file = dir.file("engine.phxfnt");
+  ASSERT_TRUE(tools::SavePhxFnt(source, "Engine Sans", options, file));
+  TPHXFont font;
+  font.LoadFont(file);
+  // Without a started engine there is no picture, but the glyphs measure.
+  EXPECT_EQ(font.GetName(), "Engine Sans");
+  EXPECT_GT(font.TextWidth(std::u16string(u"Hello")), 20);
+}
