@@ -35,4 +35,26 @@ struct zglTVideoStream {
 };
 using zglPVideoStream = zglTVideoStream*;
 
+struct zglTVideoManager {
+  struct {
+    int32_t Items = 0;
+  } Count;
+  zglTVideoStream First;  // sentinel; streams follow it in opening order
+};
+extern zglTVideoManager managerVideo;
+
+// A new zero-filled stream with Frame -1, appended to the list.
+zglTVideoStream* video_Add();
+// Closes the decoder, frees a memory source and the frame, deletes the texture while the texture
+// list is not empty, unlinks and frees the record, clears the pointer; nil: nothing.
+void video_Del(zglTVideoStream*& Stream);
+// An open stream with its texture and first frame, or nil.
+zglTVideoStream* video_OpenFile(const std::string& FileName);
+// Advances the video by Milliseconds and uploads a new frame.
+void video_Update(zglTVideoStream* Stream, double Milliseconds, bool Loop);
+
+// Fills the engine's video hooks: the Theora library at start-up and shutdown, and the videos
+// left at shutdown.
+void video_StartUp();
+
 }  // namespace zgl
