@@ -15,11 +15,22 @@
 #include "DevuredLib/FastGEO.h"
 #include "DevuredLib/phxEvents.h"
 #include "DevuredLib/phxGuiSceneHooks.h"
+#include "DevuredLib/phxImage.h"
 #include "DevuredLib/phxScripting.h"
 #include "DevuredLib/phxClasses.h"
 #include "DevuredLib/phxMath.h"
 #include "DevuredLib/phxTypes.h"
 
+namespace phxFont {
+class TPHXFont;
+class TPHXFontList;
+}
+namespace phxImage {
+class TPHXImage;
+class TPHXImageList;
+class TPHXAnimation;
+class TPHXAnimationSet;
+}
 namespace phxSkin {
 class TPHXSkin;
 class TPHXSkinElement;
@@ -50,6 +61,10 @@ struct TPHXGuiPrimitives {
   std::function<void(float X, float Y, float Radius, uint32_t Color, uint8_t Alpha,
                      uint16_t Quality, uint32_t FX)>
       Circle;
+  // A pattern of an image at (X, Y), top-left when not centred: the image drawing call.
+  std::function<void(phxImage::TPHXImage* Image, int32_t Pattern, float X, float Y,
+                     uint8_t Alpha, float Scale, float Angle)>
+      DrawImage;
 };
 TPHXGuiPrimitives& GuiPrimitives();
 
@@ -555,6 +570,16 @@ class TPHXGuiEngine {
   void SetMousePosCamera(const TVector2f& Value) { FMousePosCamera = Value; }
   const TPHXGuiRenderEvent& GetOnRenderGrid() const { return FOnRenderGrid; }
   void SetOnRenderGrid(const TPHXGuiRenderEvent& Value) { FOnRenderGrid = Value; }
+  phxFont::TPHXFontList* GetFonts() const { return FFonts; }
+  void SetFonts(phxFont::TPHXFontList* Value) { FFonts = Value; }
+  phxImage::TPHXImageList* GetImages() const { return FImages; }
+  void SetImages(phxImage::TPHXImageList* Value) { FImages = Value; }
+  phxImage::TPHXAnimationSet* GetAnimations() const { return FAnimations; }
+  void SetAnimations(phxImage::TPHXAnimationSet* Value) { FAnimations = Value; }
+  // The named image of the image list, loaded from the data folder when missing.
+  virtual phxImage::TPHXImage* SelectOrLoadImage(const std::string& AImageName);
+  // The named font of the font list, loaded when missing.
+  virtual phxFont::TPHXFont* SelectOrLoadFont(const std::string& AFontName);
   // The extended engine's design-mode flag; false for an engine that is not one.
   bool DesignMode();
 
@@ -568,6 +593,9 @@ class TPHXGuiEngine {
 
  protected:
   phxSkin::TPHXSkin* FSkin = nullptr;
+  phxFont::TPHXFontList* FFonts = nullptr;
+  phxImage::TPHXImageList* FImages = nullptr;
+  phxImage::TPHXAnimationSet* FAnimations = nullptr;
   TViewporti FViewport{0, 0, 1024, 768};
   std::unique_ptr<TPHXGuiRenderer> FRenderer;
   std::vector<TPHXControl*> FModals;
@@ -745,6 +773,122 @@ class TPHXGuiTransition {
   phxSkin::TPHXSkinElement* FHover = nullptr;
   phxSkin::TPHXSkinElement* FPressed = nullptr;
   phxSkin::TPHXSkinElement* FNormal = nullptr;
+};
+
+// ---- resource references ----------------------------------------------------------------------
+
+// A control's font by name, with its two gradient colours and an offset.
+class TPHXGuiFont {
+ public:
+  explicit TPHXGuiFont(TPHXControl* AControl);
+  virtual ~TPHXGuiFont() = default;
+
+  TPHXControl* GetControl() const { return FControl; }
+  phxFont::TPHXFont* GetFont() const { return FFont; }
+  const std::string& GetName() const { return FName; }
+  void SetName(const std::string& AValue);
+  uint32_t GetColor1() const { return FColor1; }
+  uint32_t GetColor2() const { return FColor2; }
+  void SetColor1(uint32_t V) { FColor1 = V; }
+  void SetColor2(uint32_t V) { FColor2 = V; }
+  float GetOffsetX() const { return FOffset.X; }
+  float GetOffsetY() const { return FOffset.Y; }
+  void SetOffsetX(float V) { FOffset.X = V; }
+  void SetOffsetY(float V) { FOffset.Y = V; }
+
+  void TextOut(const std::string& Text, float X, float Y);
+  void TextOut(const std::string& Text, float X, float Y, float Alpha);
+  void TextOut(const TRectf& Rect, const std::string& Text, float Alpha, TPHXTextAlign Align,
+               bool AWrap, int32_t AMarginX, int32_t AMarginY, float AScale);
+
+  // Name, Color1, Color2 (UInt32), OffsetX, OffsetY (float32).
+  void LoadFromStream(TStream& Stream);
+  void SaveToStream(TStream& Stream) const;
+
+ private:
+  phxFont::TPHXFontList* Fonts() const;
+
+  TPHXControl* FControl;
+  std::string FName;
+  phxFont::TPHXFont* FFont = nullptr;
+  uint32_t FColor1 = 0xFFFFFFFF;
+  uint32_t FColor2 = 0xFFFFFFFF;
+  TVector2f FOffset{0, 0};
+};
+
+// A control's picture: an image and pattern by name, bound to the engine's image list.
+class TPHXGuiPicture {
+ public:
+  explicit TPHXGuiPicture(TPHXGuiEngine* AEngine);
+  virtual ~TPHXGuiPicture() = default;
+
+  TPHXGuiEngine* GetEngine() const { return FEngine; }
+  int32_t GetWidth() const { return FWidth; }
+  int32_t GetHeight() const { return FHeight; }
+  phxImage::TPHXImage* GetphxImage() const { return FphxImage; }
+  int32_t GetphxPattern() const { return FphxPattern; }
+  const std::string& GetImage() const { return FImage; }
+  const std::string& GetPattern() const { return FPattern; }
+  void SetImageName(const std::string& AValue);
+  void SetPatternName(const std::string& Value);
+  void SetImage(phxImage::TPHXImage* Value);
+  void SetPattern(int32_t Value);
+  void UpdateSize();
+
+  void Draw(float X, float Y);
+  // Without an image, binds again by name instead of drawing.
+  void DrawAlpha(float X, float Y, float Alpha);
+
+  // Image name, then pattern name.
+  void LoadFromStream(TStream& Stream);
+  void SaveToStream(TStream& Stream) const;
+
+ private:
+  TPHXGuiEngine* FEngine;
+  std::string FImage;
+  std::string FPattern;
+  int32_t FWidth = 0;
+  int32_t FHeight = 0;
+  phxImage::TPHXImage* FphxImage = nullptr;
+  int32_t FphxPattern = 0;
+};
+
+// A control's frame animation by name, with its own play state.
+class TPHXGuiAnimation {
+ public:
+  explicit TPHXGuiAnimation(TPHXGuiEngine* AEngine);
+  virtual ~TPHXGuiAnimation() = default;
+
+  TPHXGuiEngine* GetEngine() const { return FEngine; }
+  phxImage::TPHXAnimationState& GetState() { return FState; }
+  phxImage::TPHXAnimation* GetphxAnimation() const { return FAnimationObj; }
+  phxImage::TPHXImage* GetphxImage() const { return FImageObj; }
+  const std::string& GetAnimation() const { return FAnimation; }
+  const std::string& GetImage() const { return FImage; }
+  void SetAnimationName(const std::string& Value);
+  void SetImageName(const std::string& Value);
+  void SetAnimation(phxImage::TPHXAnimation* Value);
+  void SetImage(phxImage::TPHXImage* Value) { FImageObj = Value; }
+
+  void Reset();
+  void Update(float FrameTime);
+  void Draw(float X, float Y, float Scale, float Angle);
+  void DrawAlpha(float X, float Y, float Alpha);
+
+  // The animation name.
+  void LoadFromStream(TStream& Stream);
+  void SaveToStream(TStream& Stream) const;
+
+ private:
+  // The pattern of the current frame.
+  int32_t FramePattern() const;
+
+  TPHXGuiEngine* FEngine;
+  std::string FAnimation;
+  phxImage::TPHXAnimationState FState;
+  phxImage::TPHXAnimation* FAnimationObj = nullptr;
+  std::string FImage;
+  phxImage::TPHXImage* FImageObj = nullptr;
 };
 
 }  // namespace phxGuiEngine
