@@ -9,6 +9,7 @@
 #include "engine/zgl_camera_2d.h"
 #include "engine/zgl_fx.h"
 #include "engine/zgl_log.h"
+#include "engine/zgl_seams.h"
 #include "platform/rounding.h"
 #include "tests/common/temp_dir.h"
 #include "tests/engine/device_fixture.h"
@@ -615,4 +616,29 @@ TEST(ZglD3D_Frames, PresentedFramesAreCapturedAsNumberedPngs) {
   ASSERT_GT(png.size(), 8u);
   EXPECT_EQ(png.substr(1, 3), "PNG");
   EXPECT_TRUE(dir.read("frame_000002.png").empty());
+}
+
+TEST(ZglD3D_Hooks, CoreAndScreenReachTheDeviceThroughTheirHooks) {
+  DeviceFixture f(8, 8);
+  DrawRect(0, 0, 8, 8, 255, 255, 255, 255);
+  scrDevice.clear(COLOR_BUFFER_CLEAR);
+  EXPECT_EQ(f.CountPixels(0), 64);
+  f.Dev().ClearLog();
+  scrDevice.present();
+  EXPECT_EQ(f.Dev().CountCalls("Present"), 1u);
+  EXPECT_TRUE(d3dCanDraw);  // the next scene is open
+  seams.deviceDepthTest(true);
+  EXPECT_EQ(f.Dev().GetRenderState(DevRenderState::ZEnable), 1u);
+  seams.deviceDepthMask(false);
+  EXPECT_EQ(f.Dev().GetRenderState(DevRenderState::ZWriteEnable), 0u);
+  batch2d_Begin();
+  EXPECT_EQ(seams.query[RENDER_BATCHES_2D](), 1u);
+  EXPECT_EQ(seams.query[GAPI_MAX_TEXTURE_SIZE](), 8192u);
+  EXPECT_EQ(seams.query[RENDER_CURRENT_TARGET](), uintptr_t(TARGET_SCREEN));
+  seams.renderClip(true);
+  EXPECT_TRUE(render2dClip);
+  scrDevice.setDrawingSize(4, 6);
+  EXPECT_EQ(oglWidth, 4);
+  EXPECT_EQ(oglHeight, 6);
+  batch2d_End();
 }
