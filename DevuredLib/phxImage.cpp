@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 
+#include "engine/zgl_file.h"
+#include "engine/zgl_log.h"
 #include "engine/zgl_utils.h"
+#include "platform/rounding.h"
 
 namespace phxImage {
 
@@ -423,7 +427,14 @@ TPHXImage::TPHXImage(phxDevice::TPHXDevice* ADevice)
       FPatterns(std::make_unique<TPHXPatternList>()),
       FTags(std::make_unique<TPHXTagList>(this)) {}
 
-TPHXImage::~TPHXImage() = default;
+TPHXImage::TPHXImage(zgl::zglTTexture* ATexture) : TPHXImage(static_cast<phxDevice::TPHXDevice*>(nullptr)) {
+  FName = "Image";
+  FTexture = ATexture;
+}
+
+TPHXImage::~TPHXImage() {
+  if (FTexture) ImageEngine().DeleteTexture(FTexture);
+}
 
 void TPHXImage::SetName(const std::string& Value) {
   FName = LowerAscii(Value);
@@ -821,6 +832,373 @@ void TPHXAnimationSet::Reset() {
 
 void TPHXAnimationSet::Update(float FrameTime) {
   if (FAnimation) FAnimation->Update(FState, FrameTime);
+}
+
+// ---- engine seam ----------------------------------------------------------------------------
+
+namespace {
+
+// No engine: nothing loads, nothing is drawn.
+class TNoImageEngine : public TPHXImageEngine {
+ public:
+  zgl::zglTTexture* LoadTextureFromFile(const std::string&) override { return nullptr; }
+  zgl::zglTTexture* LoadTextureFromMemory(const std::string&) override { return nullptr; }
+  void DeleteTexture(zgl::zglTTexture*& Texture) override { Texture = nullptr; }
+  int32_t TextureID(const zgl::zglTTexture*) override { return 0; }
+  int32_t TextureWidth(const zgl::zglTTexture*) override { return 0; }
+  int32_t TextureHeight(const zgl::zglTTexture*) override { return 0; }
+  void SpriteDraw(zgl::zglTTexture*, float, float, float, float, float, const zgl::zglTRect&, uint8_t,
+                  uint32_t) override {}
+  void SetScale(float, float) override {}
+  void SetColor(uint32_t) override {}
+  void SetVCA(uint32_t, uint32_t, uint32_t, uint32_t, uint8_t, uint8_t, uint8_t, uint8_t) override {}
+  void SetBlendMode(uint8_t, bool) override {}
+  void SetColorMode(uint8_t) override {}
+};
+
+TNoImageEngine NoImageEngine;
+TPHXImageEngine* CurrentImageEngine = &NoImageEngine;
+
+std::string FilePart(const std::string& FileName) {
+  size_t slash = FileName.find_last_of("/\\");
+  return slash == std::string::npos ? FileName : FileName.substr(slash + 1);
+}
+
+std::string WithExtension(const std::string& FileName, const std::string& Extension) {
+  size_t dot = FileName.rfind('.');
+  size_t slash = FileName.find_last_of("/\\");
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return FileName + Extension;
+  return FileName.substr(0, dot) + Extension;
+}
+
+uint8_t AlphaByte(float alpha) { return static_cast<uint8_t>(platform::RoundToInt(alpha * 255) & 0xFF); }
+
+zgl::zglTRect SourceRect(const TPHXPattern& p) {
+  return zgl::zglTRect{float(p.X), float(p.Y), float(p.Width), float(p.Height)};
+}
+
+}  // namespace
+
+void SetImageEngine(TPHXImageEngine* Engine) { CurrentImageEngine = Engine ? Engine : &NoImageEngine; }
+TPHXImageEngine& ImageEngine() { return *CurrentImageEngine; }
+
+zgl::zglTRect getzglTRect(float X, float Y, float X2, float Y2) { return zgl::zglTRect{X, Y, X2 - X, Y2 - Y}; }
+
+// ---- loading --------------------------------------------------------------------------------
+
+namespace {
+void LogTexture(const std::string& FileName, TPHXImageEngine& engine, zgl::zglTTexture* texture) {
+  char line[512];
+  std::snprintf(line, sizeof line, "Texture %40s ID : %d Width : %d Height : %d", FilePart(FileName).c_str(),
+                engine.TextureID(texture), engine.TextureWidth(texture), engine.TextureHeight(texture));
+  zgl::log_Add(line);
+}
+}  // namespace
+
+void TPHXImage::SetTexture(zgl::zglTTexture* Value) {
+  FTexture = Value;
+  UpdateSize();
+}
+
+void TPHXImage::UpdateSize() {
+  FWidth = ImageEngine().TextureWidth(FTexture);
+  FHeight = ImageEngine().TextureHeight(FTexture);
+}
+
+void TPHXImage::LoadImage(const std::string& AFileName) {
+  FFileName = AFileName;
+  std::string baseName = zgl::file_GetName(AFileName);
+  if (SameTextAscii(zgl::file_GetExtension(AFileName), "phximg")) {
+    LoadFromFile(AFileName);
+    SetName(baseName);
+    return;
+  }
+  if (zgl::file_Exists(WithExtension(AFileName, ".xml"))) {
+    LoadSparrowFromFile(AFileName);
+  } else {
+    if (FTexture) ImageEngine().DeleteTexture(FTexture);
+    FTexture = ImageEngine().LoadTextureFromFile(AFileName);
+    UpdateSize();
+    FPatterns->Add(baseName, 0, 0, FWidth, FHeight);
+  }
+  LogTexture(FFileName, ImageEngine(), FTexture);
+  SetName(baseName);
+  UpdateSize();
+  Initialize();
+}
+
+void TPHXImage::LoadImage(const std::string& FileName, TStream& Stream) {
+  if (SameTextAscii(zgl::file_GetExtension(FileName), "phximg")) {
+    LoadFromStream(Stream);
+  } else {
+    if (FTexture) ImageEngine().DeleteTexture(FTexture);
+    FTexture = ImageEngine().LoadTextureFromFile(FileName);
+    FName = FilePart(FileName);
+    UpdateSize();
+  }
+  LogTexture(FileName, ImageEngine(), FTexture);
+}
+
+void TPHXImage::LoadSparrowFromFile(const std::string& FileName) {
+  if (FTexture) ImageEngine().DeleteTexture(FTexture);
+  FTexture = ImageEngine().LoadTextureFromFile(FileName);
+  LogTexture(FileName, ImageEngine(), FTexture);
+  SetName(zgl::file_GetName(FileName));
+  UpdateSize();
+  std::string atlas = WithExtension(FileName, ".xml");
+  if (zgl::file_Exists(atlas)) FPatterns->LoadFromXml(atlas);
+}
+
+void TPHXImage::LoadFromFile(const std::string& FileName) {
+  FFileName = FileName;
+  FExternalTexture = zgl::file_Exists(WithExtension(FileName, ".png"));
+  {
+    TFileStream file(FileName, fmOpenRead | fmShareDenyWrite);
+    LoadFromStream(file);
+  }
+  LogTexture(FileName, ImageEngine(), FTexture);
+}
+
+void TPHXImage::LoadFromStream(TStream& Stream) {
+  LoadHeaderFromStream(Stream);
+  if (FExternalTexture) {
+    if (FTexture) ImageEngine().DeleteTexture(FTexture);
+    FTexture = ImageEngine().LoadTextureFromFile(WithExtension(FFileName, ".png"));
+  } else {
+    LoadTextureFromStream(Stream);
+  }
+  Initialize();
+}
+
+void TPHXImage::LoadTextureFromStream(TStream& Stream) {
+  char ident[6] = {};
+  Stream.Read(ident, 6);
+  if (std::memcmp(ident, "PHXTEX", 6) != 0) throw platform::Exception("Not a valid Devured texture." + FFileName);
+  Stream.ReadValue<int32_t>();  // the version is not checked
+  FName = ReadAnsiString(Stream);
+  FWidth = Stream.ReadValue<int32_t>();
+  FHeight = Stream.ReadValue<int32_t>();
+  Stream.ReadValue<uint8_t>();  // format
+  Stream.ReadValue<int32_t>();  // size
+  TPHXTextureSettings settings;
+  settings.LoadFromStream(Stream);
+  ReadAnsiString(Stream);  // compressor
+  std::string png(static_cast<size_t>(Stream.Remaining()), '\0');
+  Stream.ReadBuffer(png.data(), static_cast<int64_t>(png.size()));
+  if (FTexture) ImageEngine().DeleteTexture(FTexture);
+  SetTexture(ImageEngine().LoadTextureFromMemory(png));
+}
+
+zgl::zglTRect TPHXImage::ImageRect() const { return getzglTRect(0, 0, float(FWidth), float(FHeight)); }
+
+zgl::zglTRect TPHXImage::PatternRect(int32_t APatternIndex) {
+  if (FPatterns->GetCount() == 1 && (*FPatterns)[0].Width == 0) {
+    TPHXPattern fixed = (*FPatterns)[0];
+    fixed.Width = ImageEngine().TextureWidth(FTexture);
+    fixed.Height = ImageEngine().TextureHeight(FTexture);
+    FPatterns->SetItem(0, fixed);
+  }
+  TPHXPattern p = FPatterns->GetItem(APatternIndex);
+  return getzglTRect(float(p.X), float(p.Y), float(p.X + p.Width), float(p.Y + p.Height));
+}
+
+void TPHXImage::PatternRect(const std::string& APatternName, zgl::zglTRect& Rect) {
+  int32_t index = FPatterns->IndexOf(APatternName);
+  if (index >= 0) Rect = PatternRect(index);
+}
+
+// ---- drawing --------------------------------------------------------------------------------
+
+void TPHXImage::Draw(float X, float Y, int32_t PatternIndex, float AScale, float Angle, int32_t Alpha, uint32_t Color,
+                     bool DoCenter, TDrawEffect DrawEffect, uint32_t FX, float AScaleX, float AScaleY) {
+  if (!FTexture || Alpha <= 0 || AScale == 0) return;
+  TPHXImageEngine& engine = ImageEngine();
+  zgl::zglTRect source;
+  if (FPatterns->GetCount() == 0) {
+    source = zgl::zglTRect{0, 0, float(engine.TextureWidth(FTexture)), float(engine.TextureHeight(FTexture))};
+  } else {
+    FPattern = FPatterns->GetItem(PatternIndex);
+    source = SourceRect(FPattern);
+  }
+  if (AScale != 1 || AScaleX != 1 || AScaleY != 1) {
+    if (AScaleX == -1) {
+      AScaleX = 1;
+      FX |= FX2D_FLIPX;
+    }
+    if (AScaleY == -1) {
+      AScaleY = 1;
+      FX |= FX2D_FLIPY;
+    }
+    engine.SetScale(AScale * AScaleX, AScale * AScaleY);
+    FX |= FX2D_SCALE;
+  }
+  if (Color != 0xFFFFFF) engine.SetColor(Color);
+  if (!DoCenter) {
+    X -= source.W * AScale * AScaleX / 2;
+    Y -= source.H * AScale * AScaleY / 2;
+  }
+  if (DrawEffect == dfADD) engine.SetBlendMode(FX_BLEND_ADD, true);
+  if (DrawEffect == dfWhite) engine.SetColorMode(FX_COLOR_SET);
+  engine.SpriteDraw(FTexture, X, Y, source.W, source.H, Angle, source, uint8_t(Alpha & 0xFF), FX | FX_COLOR);
+  engine.SetColor(0xFFFFFF);
+  engine.SetScale(1, 1);
+  engine.SetBlendMode(FX_BLEND_NORMAL, true);
+  if (DrawEffect == dfWhite) engine.SetColorMode(FX_COLOR_MIX);
+}
+
+void TPHXImage::Draw(float X, float Y, const std::string& PatternName, float AScale, float Angle, int32_t Alpha,
+                     uint32_t Color, bool DoCenter, TDrawEffect DrawEffect) {
+  TPHXImageEngine& engine = ImageEngine();
+  uint32_t fx = FX_BLEND;
+  if (PatternName != FPattern.Name) FPatterns->Find(LowerAscii(PatternName), FPattern);
+  zgl::zglTRect source = SourceRect(FPattern);
+  if (AScale != 1) {
+    engine.SetScale(AScale, AScale);
+    fx |= FX2D_SCALE;
+  }
+  if (DoCenter) {
+    X -= source.W * AScale / 2;
+    Y -= source.H * AScale / 2;
+  }
+  if (Color != 0xFFFFFF) engine.SetColor(Color);
+  if (DrawEffect == dfADD) engine.SetBlendMode(FX_BLEND_ADD, true);
+  if (DrawEffect == dfWhite) engine.SetColorMode(FX_COLOR_SET);
+  engine.SpriteDraw(FTexture, X, Y, source.W, source.H, Angle, source, uint8_t(Alpha & 0xFF), fx | FX_COLOR);
+  if (Color != 0xFFFFFF) engine.SetColor(0xFFFFFF);
+  if (DrawEffect == dfADD) engine.SetBlendMode(FX_BLEND_NORMAL, true);
+  if (DrawEffect == dfWhite) engine.SetColorMode(FX_COLOR_MIX);
+  engine.SetScale(1, 1);
+}
+
+void TPHXImage::DrawEx(const TVector3f& Position, const TVector2f& Scale, float Rotation, const TColor4f& Color,
+                       int32_t PatternIndex) {
+  DrawCompleto(this, PatternIndex, Position.X, Position.Y, Color, Rotation, Scale.X, false, dfNormal);
+}
+
+void TPHXImage::StrechDraw(const TRectf& Rect, const TColor4f& Color, bool KeepAspect, int32_t PatternIndex,
+                           float Angle, bool DoCenter) {
+  TPHXImageEngine& engine = ImageEngine();
+  float x = Rect.Left, y = Rect.Top;
+  zgl::zglTRect source;
+  if (FPatterns->GetCount() == 0) {
+    source = zgl::zglTRect{0, 0, float(engine.TextureWidth(FTexture)), float(engine.TextureHeight(FTexture))};
+  } else {
+    FPattern = FPatterns->GetItem(PatternIndex);
+    source = SourceRect(FPattern);
+  }
+  float scaleX = (Rect.Right - Rect.Left) / source.W;
+  float scaleY = (Rect.Bottom - Rect.Top) / source.H;
+  if (KeepAspect) scaleX = scaleY = std::max(scaleX, scaleY);
+  engine.SetScale(scaleX, scaleY);
+  engine.SetColor(ColorToRGB(Color));
+  if (DoCenter) {
+    x -= float(platform::RoundHalfEven(source.W / 2));
+    y -= float(platform::RoundHalfEven(source.H / 2));
+  }
+  engine.SpriteDraw(FTexture, x, y, source.W, source.H, Angle, source, AlphaByte(Color.Alpha),
+                    FX_BLEND | FX_COLOR | FX2D_SCALE);
+  // Put the state back, so the next draw is not tinted or scaled.
+  engine.SetScale(1, 1);
+  engine.SetColor(0xFFFFFF);
+}
+
+void TPHXImage::DrawArea(int32_t X, int32_t Y, const TRecti& Area, int32_t PatternIndex, uint32_t Color,
+                         uint8_t Alpha) {
+  if (Alpha == 0) return;
+  TPHXImageEngine& engine = ImageEngine();
+  FPattern = FPatterns->GetItem(PatternIndex);
+  float height = float(std::min(Area.Bottom - Area.Top, FPattern.Height));
+  zgl::zglTRect source{float(FPattern.X + Area.Left), float(FPattern.Y + Area.Top), float(Area.Right - Area.Left),
+                       height};
+  engine.SetColor(Color);
+  engine.SpriteDraw(FTexture, float(X), float(Y), source.W, source.H, 0, source, Alpha, FX_BLEND | FX_COLOR);
+  engine.SetColor(0xFFFFFF);
+}
+
+void TPHXImage::DrawArea(int32_t X, int32_t Y, const TRecti& Area, int32_t PatternIndex, const TColor4f& Color1,
+                         const TColor4f& Color2, const TColor4f& Color3, const TColor4f& Color4, uint32_t FX) {
+  TPHXImageEngine& engine = ImageEngine();
+  FPattern = FPatterns->GetItem(PatternIndex);
+  zgl::zglTRect source{float(FPattern.X + Area.Left), float(FPattern.Y + Area.Top), float(Area.Right - Area.Left),
+                       float(Area.Bottom - Area.Top)};
+  engine.SetBlendMode(FX_BLEND_ADD, true);
+  engine.SetVCA(ColorToRGB(Color1), ColorToRGB(Color2), ColorToRGB(Color3), ColorToRGB(Color4),
+                AlphaByte(Color1.Alpha), AlphaByte(Color2.Alpha), AlphaByte(Color3.Alpha), AlphaByte(Color4.Alpha));
+  engine.SpriteDraw(FTexture, float(X), float(Y), source.W, source.H, 0, source, 255, FX | FX2D_VCA | FX_COLOR);
+  engine.SetBlendMode(FX_BLEND_NORMAL, true);
+}
+
+void TPHXImage::TileDraw(float, float, int32_t, int32_t, int32_t PatternIndex) {
+  PHXAssert(PatternIndex >= 0 && PatternIndex < FPatterns->GetCount(), "Invalid pattern index.");
+}
+
+void DrawCompleto(TPHXImage* AImage, int32_t APatternIndex, float X, float Y, const TColor4f& Color, float Angle,
+                  float Scale, bool DoCenter, TDrawEffect DrawEffect) {
+  AImage->Draw(X, Y, APatternIndex, Scale, Angle, platform::RoundToInt(Color.Alpha * 255), ColorToRGB(Color),
+               DoCenter, DrawEffect, FX_BLEND, 1, 1);
+}
+
+void DrawCompleto(TPHXImage* AImage, const std::string& APattern, float X, float Y, const TColor4f& Color,
+                  float Angle, float Scale, bool DoCenter, TDrawEffect DrawEffect) {
+  DrawCompleto(AImage, AImage->GetPatterns().IndexOf(APattern), X, Y, Color, Angle, Scale, DoCenter, DrawEffect);
+}
+
+void TextureStretch(TPHXImage* AImage, int32_t APatternIndex, int32_t Left, int32_t Top, int32_t Width,
+                    int32_t Height, float, float Alpha) {
+  zgl::zglTRect source = AImage->PatternRect(APatternIndex);
+  ImageEngine().SpriteDraw(AImage->GetTexture(), float(Left), float(Top), float(Width), float(Height), 0, source,
+                           uint8_t(platform::RoundToInt(Alpha) & 0xFF), FX_BLEND);
+}
+
+void TextureStretchCut(TPHXImage* AImage, int32_t APatternIndex, int32_t Left, int32_t Top, int32_t, int32_t Height,
+                       int32_t CutWidth, float, float Alpha) {
+  zgl::zglTRect source = AImage->PatternRect(APatternIndex);
+  source.W = float(CutWidth);
+  ImageEngine().SpriteDraw(AImage->GetTexture(), float(Left), float(Top), float(CutWidth), float(Height), 0, source,
+                           uint8_t(platform::RoundToInt(Alpha) & 0xFF), FX_BLEND);
+}
+
+// ---- image list loading and animation drawing -----------------------------------------------
+
+TPHXImage* TPHXImageList::LoadImage(const std::string& FileName) {
+  TPHXImage* image = Add();
+  image->LoadImage(FileName);
+  return image;
+}
+
+TPHXImage* TPHXImageList::LoadImage(const std::string& FileName, const std::string& Name) {
+  TPHXImage* image = LoadImage(FileName);
+  image->SetName(Name);
+  return image;
+}
+
+TPHXImage* TPHXImageList::LoadImage(const std::string& FileName, TStream& Stream) {
+  TPHXImage* image = Add();
+  image->LoadImage(FileName, Stream);
+  return image;
+}
+
+void TPHXImageList::AdjustImageSizeAfterThreadLoading() {
+  for (auto& image : FItems) {
+    image->UpdateSize();
+    TPHXPatternList& patterns = image->GetPatterns();
+    if (patterns.GetCount() == 1) {
+      TPHXPattern p = patterns[0];
+      p.Width = image->GetWidth();
+      p.Height = image->GetHeight();
+      patterns.SetItem(0, p);
+    }
+  }
+}
+
+void TPHXAnimation::Draw(const TPHXAnimationState& State, TPHXImage* Image, float X, float Y) const {
+  PHXAssert(Image != nullptr);
+  if (State.Index < 0 || State.Index >= FFrames->GetCount()) return;
+  Image->Draw(X, Y, (*FFrames)[State.Index].Pattern, 1, 0, 255, 0xFFFFFF, false, dfNormal, FX_BLEND, 1, 1);
+}
+
+void TPHXAnimationSet::Draw(TPHXImage* Image, float X, float Y) {
+  if (FAnimation) FAnimation->Draw(FState, Image, X, Y);
 }
 
 }  // namespace phxImage

@@ -13,6 +13,7 @@
 #include "DevuredLib/phxGraphics.h"
 #include "DevuredLib/phxMath.h"
 #include "DevuredLib/phxTypes.h"
+#include "engine/zgl_types.h"
 
 namespace zgl {
 struct zglTTexture;
@@ -169,10 +170,48 @@ class TPHXTagList : public TPHXGrowableArray<TPHXTag> {
 // The image module's texture settings (the device module has a namesake with the same stream).
 class TPHXTextureSettings : public TPHXTextureSettingsBase {};
 
+// What images take from the engine: texture loading and deletion, the sprite call and the 2D
+// effect state. The program's start-up installs the engine's; tests install a recorder. Without
+// one, no texture loads and nothing is drawn.
+class TPHXImageEngine {
+ public:
+  virtual ~TPHXImageEngine() = default;
+  // With no colour key and the default 2D flags; a failed load gives the shared white texture.
+  virtual zgl::zglTTexture* LoadTextureFromFile(const std::string& FileName) = 0;
+  // PNG data held in Bytes.
+  virtual zgl::zglTTexture* LoadTextureFromMemory(const std::string& Bytes) = 0;
+  virtual void DeleteTexture(zgl::zglTTexture*& Texture) = 0;
+  virtual int32_t TextureID(const zgl::zglTTexture* Texture) = 0;
+  virtual int32_t TextureWidth(const zgl::zglTTexture* Texture) = 0;
+  virtual int32_t TextureHeight(const zgl::zglTTexture* Texture) = 0;
+  virtual void SpriteDraw(zgl::zglTTexture* Texture, float X, float Y, float W, float H, float Angle,
+                          const zgl::zglTRect& CutRect, uint8_t Alpha, uint32_t FX) = 0;
+  virtual void SetScale(float ScaleX, float ScaleY) = 0;
+  virtual void SetColor(uint32_t Color) = 0;
+  virtual void SetVCA(uint32_t C1, uint32_t C2, uint32_t C3, uint32_t C4, uint8_t A1, uint8_t A2, uint8_t A3,
+                      uint8_t A4) = 0;
+  virtual void SetBlendMode(uint8_t Mode, bool SeparateAlpha) = 0;
+  virtual void SetColorMode(uint8_t Mode) = 0;
+};
+// nullptr goes back to the engine-less default.
+void SetImageEngine(TPHXImageEngine* Engine);
+TPHXImageEngine& ImageEngine();
+
+// Engine flags and modes the drawing uses.
+inline constexpr uint32_t FX2D_FLIPX = 0x1, FX2D_FLIPY = 0x2, FX2D_VCA = 0x4, FX2D_SCALE = 0x10;
+inline constexpr uint32_t FX_BLEND = 0x100000, FX_COLOR = 0x200000;
+inline constexpr uint8_t FX_BLEND_NORMAL = 0, FX_BLEND_ADD = 1, FX_COLOR_MIX = 0, FX_COLOR_SET = 1;
+
+enum TDrawEffect : uint8_t { dfNormal = 0, dfADD = 1, dfWhite = 2 };
+
+zgl::zglTRect getzglTRect(float X, float Y, float X2, float Y2);
+
 class TPHXImage {
  public:
   // The device is kept and never used.
   explicit TPHXImage(phxDevice::TPHXDevice* ADevice = nullptr);
+  // An image over an existing texture, named "Image", size 0; the texture becomes the image's.
+  explicit TPHXImage(zgl::zglTTexture* ATexture);
   virtual ~TPHXImage();
   TPHXImage(const TPHXImage&) = delete;
   TPHXImage& operator=(const TPHXImage&) = delete;
@@ -196,6 +235,45 @@ class TPHXImage {
   const TPHXPattern& GetPattern() const { return FPattern; }
   bool GetBatching() const { return FBatching; }
   phxDevice::TPHXDevice* GetDevice() const { return FDevice; }
+
+  // Takes the texture and its size.
+  void SetTexture(zgl::zglTTexture* Value);
+  void UpdateSize();
+
+  // The loader every caller uses: ".phximg" files, pictures with an XML atlas beside them, and
+  // plain pictures (one pattern over the whole picture).
+  void LoadImage(const std::string& AFileName);
+  // A ".phximg" name reads Stream; any other loads the picture file and adds no pattern.
+  void LoadImage(const std::string& FileName, TStream& Stream);
+  void LoadSparrowFromFile(const std::string& FileName);
+  void LoadFromFile(const std::string& FileName);
+  // The texture block: everything after its header is one PNG picture.
+  void LoadTextureFromStream(TStream& Stream);
+  zgl::zglTRect ImageRect() const;
+  // Pattern GetItem(APatternIndex); a single pattern of width 0 first takes the texture's size.
+  zgl::zglTRect PatternRect(int32_t APatternIndex);
+  // Rect is left as it was when the name is not found.
+  void PatternRect(const std::string& APatternName, zgl::zglTRect& Rect);
+
+  // One pattern (the whole texture without patterns; pattern 0 for an index out of range).
+  // DoCenter false takes (X, Y) as the centre, true as the top-left corner.
+  void Draw(float X, float Y, int32_t PatternIndex, float AScale, float Angle, int32_t Alpha, uint32_t Color,
+            bool DoCenter, TDrawEffect DrawEffect, uint32_t FX, float AScaleX, float AScaleY);
+  // By name, the other way round: DoCenter true takes (X, Y) as the centre.
+  void Draw(float X, float Y, const std::string& PatternName, float AScale, float Angle, int32_t Alpha,
+            uint32_t Color, bool DoCenter, TDrawEffect DrawEffect);
+  void DrawEx(const TVector3f& Position, const TVector2f& Scale, float Rotation, const TColor4f& Color,
+              int32_t PatternIndex);
+  // Scaled into Rect; KeepAspect takes the larger scale for both axes.
+  void StrechDraw(const TRectf& Rect, const TColor4f& Color, bool KeepAspect, int32_t PatternIndex, float Angle,
+                  bool DoCenter);
+  void DrawArea(int32_t X, int32_t Y, const TRecti& Area, int32_t PatternIndex, uint32_t Color, uint8_t Alpha);
+  void DrawArea(int32_t X, int32_t Y, const TRecti& Area, int32_t PatternIndex, const TColor4f& Color1,
+                const TColor4f& Color2, const TColor4f& Color3, const TColor4f& Color4, uint32_t FX);
+  // Draws nothing; an index outside the patterns fails an assertion.
+  void TileDraw(float X, float Y, int32_t NumX, int32_t NumY, int32_t PatternIndex);
+  void Flush() {}
+  void FlushVerticies() {}
 
   // The "PHXIMG" format. Saving writes no texture block.
   void LoadFromStream(TStream& Stream);
@@ -266,6 +344,12 @@ class TPHXImageList : public TPHXList {
   // Images one after another, each as its "PHXIMG" header, patterns and tags.
   void LoadList(TStream& Stream, int32_t Count) override;
   void SaveList(TStream& Stream, int32_t Count) override;
+
+  // A new image loaded from the file (named after it); it stays in the list if loading raises.
+  TPHXImage* LoadImage(const std::string& FileName);
+  TPHXImage* LoadImage(const std::string& FileName, const std::string& Name);
+  TPHXImage* LoadImage(const std::string& FileName, TStream& Stream);
+  void AdjustImageSizeAfterThreadLoading();
 
  private:
   std::vector<std::unique_ptr<TPHXImage>> FItems;
@@ -339,6 +423,8 @@ class TPHXAnimation {
   const TPHXAnimationFrameList& GetFrames() const { return *FFrames; }
 
   void Reset(TPHXAnimationState& State) const;
+  // The current frame's pattern centred on (X, Y), at scale 1.
+  void Draw(const TPHXAnimationState& State, TPHXImage* Image, float X, float Y) const;
   // At most one frame per update; time beyond a frame's end is dropped.
   void Update(TPHXAnimationState& State, float FrameTime) const;
 
@@ -383,6 +469,7 @@ class TPHXAnimationSet {
   void Start() { FState.Active = true; }
   void Stop() { FState.Active = false; }
   void Update(float FrameTime);
+  void Draw(TPHXImage* Image, float X, float Y);
 
  private:
   TPHXAnimation* Added(std::unique_ptr<TPHXAnimation> Animation);
@@ -392,5 +479,15 @@ class TPHXAnimationSet {
   TPHXAnimation* FAnimation = nullptr;
   TPHXAnimationState FState;
 };
+
+// The module's drawing functions.
+void DrawCompleto(TPHXImage* AImage, int32_t APatternIndex, float X, float Y, const TColor4f& Color, float Angle,
+                  float Scale, bool DoCenter, TDrawEffect DrawEffect);
+void DrawCompleto(TPHXImage* AImage, const std::string& APattern, float X, float Y, const TColor4f& Color,
+                  float Angle, float Scale, bool DoCenter, TDrawEffect DrawEffect);
+void TextureStretch(TPHXImage* AImage, int32_t APatternIndex, int32_t Left, int32_t Top, int32_t Width,
+                    int32_t Height, float Angle, float Alpha);
+void TextureStretchCut(TPHXImage* AImage, int32_t APatternIndex, int32_t Left, int32_t Top, int32_t Width,
+                       int32_t Height, int32_t CutWidth, float Angle, float Alpha);
 
 }  // namespace phxImage

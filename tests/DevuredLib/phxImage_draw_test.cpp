@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include "DevuredLib/phxImage.h"
+#include "engine/zgl_textures.h"
+#include "tests/common/temp_dir.h"
+#include "tools/lib/image_samples.h"
+
+using namespace phxImage;
+
+namespace {
+
+// An engine that hands out textures of a given size and writes down every draw and state change.
+class TRecordingEngine : public TPHXImageEngine {
+ public:
+  struct Sprite {
+    float x, y, w, h, angle;
+    zgl::zglTRect cut;
+    uint8_t alpha;
+    uint32_t fx;
+  };
+  std::vector<Sprite> sprites;
+  std::vector<std::string> state;
+  std::vector<std::string> loadedFiles;
+  std::string loadedBytes;
+  int32_t textureWidth = 64, textureHeight = 32;
+  std::vector<std::unique_ptr<zgl::zglTTexture>> textures;
+  int deleted = 0;
+
+  zgl::zglTTexture* Make() {
+    textures.push_back(std::make_unique<zgl::zglTTexture>());
+    textures.back()->ID = uint32_t(textures.size());
+    textures.back()->Width = uint16_t(textureWidth);
+    textures.back()->Height = uint16_t(textureHeight);
+    return textures.back().get();
+  }
+  zgl::zglTTexture* LoadTextureFromFile(const std::string& FileName) override {
+    loadedFiles.push_back(FileName);
+    return Make();
+  }
+  zgl::zglTTexture* LoadTextureFromMemory(const std::string& Bytes) override {
+    loadedBytes = Bytes;
+    return Make();
+  }
+  void DeleteTexture(zgl::zglTTexture*& Texture) override {
+    ++deleted;
+    Texture = nullptr;
+  }
+  int32_t TextureID(const zgl::zglTTexture* T) override { return T ? int32_t(T->ID) : 0; }
+  int32_t TextureWidth(const zgl::zglTTexture* T) override { return T ? T->Width : 0; }
+  int32_t TextureHeight(const zgl::zglTTexture* T) override { return T ? T->Height : 0; }
+  void SpriteDraw(zgl::zglTTexture*, float X, float Y, float W, float H, float Angle, const zgl::zglTRect& Cut,
+                  uint8_t Alpha, uint32_t FX) override {
+    sprites.push_back({X, Y, W, H, Angle, Cut, Alpha, FX});
+  }
+  void SetScale(float X, float Y) override { state.push_back("scale " + Num(X) + " " + Num(Y)); }
+  void SetColor(uint32_t C) override { state.push_back("color " + std::to_string(C)); }
+  void SetVCA(uint32_t, uint32_t, uint32_t, uint32_t, uint8_t a1, uint8_t, uint8_t, uint8_t a4) override {
+    state.push_back("vca " + std::to_string(a1) + " " + std::to_string(a4));
+  }
+  void SetBlendMode(uint8_t M, bool) override { state.push_back("blend " + std::to_string(M)); }
+  void SetColorMode(uint8_t M) override { state.push_back("colormode " + std::to_string(M)); }
+  static std::string Num(float v) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%g", v);
+    return b;
+  }
+};
+
+struct PhxImage_Drawing : ::testing::Test {
+  void SetUp() override { SetImageEngine(&engine); }
+  void TearDown() override { SetImageEngine(nullptr); }
+  // An image of the recorder's texture with a 40 x 20 pattern "Box" at (4, 6).
+  std::unique_ptr<TPHXImage> BoxImage() {
+    auto image = std::make_unique<TPHXImage>(engine.Make());
+    image->GetPatterns().Add("Box", 4, 6, 40, 20);
+    return image;
+  }
+  TRecordingEngine engine;
+};
+
+}  // namespace
+
+TEST_F(PhxImage_Drawing, ByIndexCentresAndByNameTakesTheCorner) {
+  auto image = BoxImage();
+  image->Draw(100, 100, 0, 1, 0, 255, 0xFFFFFF, false, dfNormal, FX_BLEND, 1, 1);
+  image->Draw(100, 100, 0, 1, 0, 255, 0xFFFFFF, true, dfNormal, FX_BLEND, 1, 1);
+  image->Draw(100, 100, "box", 1, 0, 255, 0xFFFFFF, true, dfNormal);
+  image->Draw(100, 100, "Box", 1, 0, 255, 0xFFFFFF, false, dfNormal);
+  ASSERT_EQ(engine.sprites.size(), 4u);
+  EXPECT_EQ(engine.sprites[0].x, 80);
+  EXPECT_EQ(engine.sprites[0].y, 90);
+  EXPECT_EQ(engine.sprites[1].x, 100);
+  EXPECT_EQ(engine.sprites[2].x, 80);
+  EXPECT_EQ(engine.sprites[2].y, 90);
+  EXPECT_EQ(engine.sprites[3].x, 100);
+  EXPECT_EQ(engine.sprites[0].cut.X, 4);
+  EXPECT_EQ(engine.sprites[0].cut.H, 20);
+  EXPECT_EQ(engine.sprites[0].fx, FX_BLEND | FX_COLOR);
+}
+
+TEST_F(PhxImage_Drawing, IndexOutOfRangeNoPatternsAndNothingToDraw) {
+  auto image = BoxImage();
+  image->GetPatterns().Add("Other", 50, 0, 10, 10);
+  image->Draw(0, 0, 7, 1, 0, 255, 0xFFFFFF, true, dfNormal, FX_BLEND, 1, 1);
+  EXPECT_EQ(engine.sprites.back().cut.X, 4);  // pattern 0
+  TPHXImage whole(engine.Make());
+  whole.Draw(0, 0, 3, 1, 0, 255, 0xFFFFFF, true, dfNormal, FX_BLEND, 1, 1);
+  EXPECT_EQ(engine.sprites.back().w, 64);
+  EXPECT_EQ(engine.sprites.back().h, 32);
+  size_t drawn = engine.sprites.size(), changes = engine.state.size();
+  image->Draw(0, 0, 0, 0, 0, 255, 0xFFFFFF, true, dfNormal, FX_BLEND, 1, 1);
+  image->Draw(0, 0, 0, 1, 0, 0, 0xFFFFFF, true, dfNormal, FX_BLEND, 1, 1);
+  TPHXImage empty;
+  empty.Draw(0, 0, 0, 1, 0, 255, 0xFFFFFF, true, dfNormal, FX_BLEND, 1, 1);
+  EXPECT_EQ(engine.sprites.size(), drawn);
+  EXPECT_EQ(engine.state.size(), changes);
+  image->Draw(0, 0, 0, 1, 0, 256, 0xFFFFFF, true, dfNormal, FX_BLEND, 1, 1);
+  EXPECT_EQ(engine.sprites.back().alpha, 0);  // only the low 8 bits
+}
+
+TEST_F(PhxImage_Drawing, MirroringTintAndStateRestored) {
+  auto image = BoxImage();
+  image->Draw(0, 0, 0, 1, 0, 255, 0x123456, true, dfADD, FX_BLEND, -1, 1);
+  EXPECT_EQ(engine.sprites.back().fx, FX_BLEND | FX_COLOR | FX2D_FLIPX | FX2D_SCALE);
+  EXPECT_EQ(engine.state, (std::vector<std::string>{"scale 1 1", "color 1193046", "blend 1", "color 16777215",
+                                                     "scale 1 1", "blend 0"}));
+  engine.state.clear();
+  image->StrechDraw(Rectf(0, 0, 200, 200), Color4f(1, 0, 0, 0.5f), true, 0, 0, false);
+  // 40 x 20 into 200 x 200 keeping the aspect: both scales 10; then scale and colour go back.
+  EXPECT_EQ(engine.state, (std::vector<std::string>{"scale 10 10", "color 16711680", "scale 1 1", "color 16777215"}));
+  EXPECT_EQ(engine.sprites.back().alpha, 128);
+  engine.state.clear();
+  image->DrawArea(5, 6, Recti(1, 2, 11, 50), 0, 0xFF00FF, 200);
+  EXPECT_EQ(engine.sprites.back().cut.X, 5);
+  EXPECT_EQ(engine.sprites.back().cut.Y, 8);
+  EXPECT_EQ(engine.sprites.back().cut.H, 20);  // no taller than the pattern
+  EXPECT_EQ(engine.state.back(), "color 16777215");
+  image->DrawArea(0, 0, Recti(0, 0, 4, 30), 0, clrWhite, clrWhite, clrBlack, Color4f(clrBlack, 0), FX_BLEND);
+  EXPECT_EQ(engine.sprites.back().cut.H, 30);
+  EXPECT_EQ(engine.sprites.back().fx, FX_BLEND | FX2D_VCA | FX_COLOR);
+  EXPECT_EQ(engine.state.back(), "blend 0");
+  EXPECT_THROW(image->TileDraw(0, 0, 1, 1, 3), EAssertionFailed);
+}
+
+TEST_F(PhxImage_Drawing, ByNameMissingRedrawsTheLastPatternAndStretches) {
+  auto image = BoxImage();
+  image->GetPatterns().Add("Wide", 0, 0, 60, 10);
+  image->Draw(0, 0, "wide", 1, 0, 255, 0xFFFFFF, false, dfNormal);
+  image->Draw(0, 0, "nothing", 1, 0, 255, 0xFFFFFF, false, dfNormal);
+  EXPECT_EQ(engine.sprites.back().w, 60);
+  TextureStretch(image.get(), 0, 10, 20, 100, 50, 0, 127.5f);
+  EXPECT_EQ(engine.sprites.back().w, 100);
+  EXPECT_EQ(engine.sprites.back().cut.W, 40);
+  EXPECT_EQ(engine.sprites.back().alpha, 128);
+  TextureStretchCut(image.get(), 0, 10, 20, 100, 50, 7, 0, 255);
+  EXPECT_EQ(engine.sprites.back().w, 7);
+  EXPECT_EQ(engine.sprites.back().cut.W, 7);
+  DrawCompleto(image.get(), "WIDE", 100, 100, Color4f(1, 1, 1, 0.5f), 0, 1, false, dfNormal);
+  EXPECT_EQ(engine.sprites.back().x, 70);
+  EXPECT_EQ(engine.sprites.back().alpha, 128);
+}
+
+TEST_F(PhxImage_Drawing, AnimationDrawsItsFrameAtScaleOne) {
+  auto image = BoxImage();
+  TPHXAnimationSet set;
+  TPHXAnimation* walk = set.Add("walk");
+  walk->GetFrames().Add("a", 0.1f, 0);
+  set.Draw(image.get(), 100, 100);
+  ASSERT_EQ(engine.sprites.size(), 1u);
+  EXPECT_EQ(engine.sprites[0].x, 80);
+  EXPECT_THROW(walk->Draw(set.GetState(), nullptr, 0, 0), EAssertionFailed);
+}
+
+TEST_F(PhxImage_Drawing, LoadingPlainAtlasAndPhxImages) {
+  testing_support::TempDir dir;
+  TPHXImageList list;
+  // A plain picture: one pattern of the texture's size, named as the file.
+  dir.write("Hero.png", "not read by the recorder");
+  TPHXImage* hero = list.LoadImage(dir.file("Hero.png"));
+  EXPECT_EQ(hero->GetName(), "hero");
+  ASSERT_EQ(hero->GetPatterns().GetCount(), 1);
+  EXPECT_EQ(hero->GetPatterns()[0].Name, "Hero");
+  EXPECT_EQ(hero->GetPatterns()[0].Width, 64);
+  EXPECT_EQ(list.Find("HERO"), hero);
+  // A picture with an atlas beside it: the atlas's patterns.
+  std::vector<tools::SamplePattern> patterns = {{"a", 0, 0, 10, 10}, {"b", 10, 0, 6, 4}};
+  tools::SamplePicture picture = tools::PaintPatterns(16, 16, patterns, {0xFF0000FF, 0x00FF00FF});
+  ASSERT_TRUE(tools::SaveAtlas(dir.file("Sheet.png"), picture, patterns));
+  TPHXImage* sheet = list.LoadImage(dir.file("Sheet.png"), "Renamed");
+  EXPECT_EQ(sheet->GetName(), "renamed");
+  ASSERT_EQ(sheet->GetPatterns().GetCount(), 2);
+  EXPECT_EQ(sheet->GetPatterns()[1].Pivot.X, 3);
+  // A .phximg: its texture is the embedded PNG.
+  ASSERT_TRUE(tools::SavePhxImage(dir.file("cards.phximg"), "cards", picture, patterns));
+  TPHXImage* cards = list.LoadImage(dir.file("cards.phximg"));
+  EXPECT_EQ(cards->GetName(), "cards");
+  EXPECT_EQ(engine.loadedBytes.substr(1, 3), "PNG");
+  EXPECT_EQ(cards->GetPatterns().GetCount(), 2);
+  // The same with a PNG beside it: that file is the texture and the header's size stays.
+  dir.write("cards.png", "x");
+  engine.textureWidth = 5;
+  TPHXImage* external = list.LoadImage(dir.file("cards.phximg"));
+  EXPECT_EQ(engine.loadedFiles.back(), dir.file("cards.png"));
+  EXPECT_EQ(external->GetWidth(), 16);
+  zgl::zglTRect rect{1, 2, 3, 4};
+  external->PatternRect("missing", rect);
+  EXPECT_EQ(rect.W, 3);
+  external->PatternRect("B", rect);
+  EXPECT_EQ(rect.X, 10);
+  EXPECT_EQ(rect.W, 6);
+  int deletedBefore = engine.deleted;
+  list.Clear();
+  EXPECT_EQ(engine.deleted, deletedBefore + 4);
+}
