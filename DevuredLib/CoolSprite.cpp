@@ -1,7 +1,5 @@
 #include "DevuredLib/CoolSprite.h"
 
-#include <GL/glu.h>
-
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -11,6 +9,9 @@
 #include "DevuredLib/phxClasses.h"
 #include "DevuredLib/phxStreams.h"
 #include "engine/zgl_log.h"
+#include "engine/zgl_main.h"
+#include "engine/zgl_math_2d.h"
+#include "engine/zgl_primitives_2d.h"
 #include "engine/zgl_textures.h"
 #include "platform/rounding.h"
 
@@ -23,8 +24,7 @@ namespace {
 
 // ---- backend ----------------------------------------------------------------------------------
 
-// The engine's texture manager. The engine's triangle-list draw is not part of this engine yet:
-// until it is, nothing is drawn.
+// The engine's texture manager and triangle lists.
 class clTEngineBackend : public clTBackend {
  public:
   zgl::zglTTexture* LoadTexture(const std::string& FileName) override {
@@ -34,8 +34,12 @@ class clTEngineBackend : public clTBackend {
     if (Texture == nullptr) return {};
     return {Texture->Width, Texture->Height, Texture->U, Texture->V};
   }
-  void DrawTriList(zgl::zglTTexture*, const clTPoint*, const clTPoint*, uint32_t, uint32_t,
-                   uint32_t, uint8_t, uint32_t) override {}
+  void DrawTriList(zgl::zglTTexture* Texture, const clTPoint* Points, const clTPoint* TexCoords,
+                   uint32_t iLo, uint32_t iHi, uint32_t Color, uint8_t Alpha,
+                   uint32_t Flags) override {
+    zgl::pr2d_TriList(Texture, Points, TexCoords, static_cast<int32_t>(iLo),
+                      static_cast<int32_t>(iHi), Color, Alpha, Flags);
+  }
 };
 
 clTEngineBackend EngineBackend;
@@ -43,67 +47,15 @@ clTBackend* CurrentBackend = nullptr;
 
 // ---- triangulation ----------------------------------------------------------------------------
 
-// Collects the tessellator's output as separate triangles whatever primitive it announces.
-struct TTessOutput {
-  GLenum Kind = GL_TRIANGLES;
-  std::array<const clTPoint*, 3> Held{};
-  int HeldCount = 0;
-  std::vector<clTPoint> Corners;
-  bool Failed = false;
-};
-
-void GLAPIENTRY TessBegin(GLenum Kind, void* Data) {
-  auto* out = static_cast<TTessOutput*>(Data);
-  out->Kind = Kind;
-  out->HeldCount = 0;
-}
-
-void GLAPIENTRY TessVertex(void* Vertex, void* Data) {
-  auto* out = static_cast<TTessOutput*>(Data);
-  if (Vertex == nullptr) return;
-  out->Held[static_cast<size_t>(out->HeldCount++)] = static_cast<const clTPoint*>(Vertex);
-  if (out->HeldCount < 3) return;
-  const clTPoint* a = out->Held[0];
-  const clTPoint* b = out->Held[1];
-  const clTPoint* c = out->Held[2];
-  if (out->Kind == GL_TRIANGLE_STRIP) {
-    out->Corners.insert(out->Corners.end(), {*b, *c, *a});
-    out->Held[0] = b;
-    out->Held[1] = c;
-    out->HeldCount = 2;
-  } else if (out->Kind == GL_TRIANGLE_FAN) {
-    out->Corners.insert(out->Corners.end(), {*a, *b, *c});
-    out->Held[1] = c;
-    out->HeldCount = 2;
-  } else {
-    out->Corners.insert(out->Corners.end(), {*a, *b, *c});
-    out->HeldCount = 0;
-  }
-}
-
-// An outline that crosses itself needs new vertices the tessellator may not make: no triangles.
-void GLAPIENTRY TessError(GLenum, void* Data) { static_cast<TTessOutput*>(Data)->Failed = true; }
-
 std::vector<clTPoint> Triangulate(const std::vector<clTPoint>& Outline) {
-  TTessOutput out;
   if (Outline.size() < 3) return {};
-  GLUtesselator* tess = gluNewTess();
-  if (tess == nullptr) return {};
-  gluTessCallback(tess, GLU_TESS_BEGIN_DATA, reinterpret_cast<_GLUfuncptr>(&TessBegin));
-  gluTessCallback(tess, GLU_TESS_VERTEX_DATA, reinterpret_cast<_GLUfuncptr>(&TessVertex));
-  gluTessCallback(tess, GLU_TESS_ERROR_DATA, reinterpret_cast<_GLUfuncptr>(&TessError));
-  std::vector<std::array<GLdouble, 3>> coords(Outline.size());
-  gluTessBeginPolygon(tess, &out);
-  gluTessBeginContour(tess);
-  for (size_t i = 0; i < Outline.size(); ++i) {
-    coords[i] = {Outline[i].X, Outline[i].Y, 0};
-    gluTessVertex(tess, coords[i].data(), const_cast<clTPoint*>(&Outline[i]));
-  }
-  gluTessEndContour(tess);
-  gluTessEndPolygon(tess);
-  gluDeleteTess(tess);
-  if (out.Failed) return {};
-  return std::move(out.Corners);
+  zgl::tess_Triangulate(Outline.data(), 0, static_cast<int32_t>(Outline.size()) - 1);
+  zgl::zglTPoint2D* points = nullptr;
+  int32_t count = zgl::tess_GetData(points);
+  std::vector<clTPoint> corners;
+  if (count > 0 && points != nullptr) corners.assign(points, points + count);
+  if (points != nullptr) zgl::zgl_FreeMem(reinterpret_cast<void*&>(points));
+  return corners;
 }
 
 // ---- text -------------------------------------------------------------------------------------

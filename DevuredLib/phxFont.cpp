@@ -10,6 +10,8 @@
 #include "engine/zgl_font.h"
 #include "engine/zgl_fx.h"
 #include "engine/zgl_render_2d.h"
+#include "engine/zgl_sprite_2d.h"
+#include "engine/zgl_text.h"
 #include "engine/zgl_textures.h"
 #include "engine/zgl_log.h"
 #include "platform/exception.h"
@@ -25,9 +27,7 @@ namespace {
 
 // ---- backends ---------------------------------------------------------------------------------
 
-// The engine's texture manager, bitmap fonts, 2D batch and effects. The engine's text calls and
-// cut-sprite draw are not part of this engine yet: until they are, text measures 0 and draws
-// nothing.
+// The engine's texture manager, bitmap fonts and text, 2D batch, effects and sprites.
 class TEngineFontBackend : public TFontBackend {
  public:
   zgl::zglTTexture* LoadTextureFromMemory(const std::vector<uint8_t>& Data,
@@ -54,15 +54,25 @@ class TEngineFontBackend : public TFontBackend {
     for (auto page = Font->Pages.rbegin(); page != Font->Pages.rend(); ++page) zgl::tex_Del(*page);
     zgl::font_Del(Font);
   }
-  void TextDrawEx(zgl::zglTFont*, float, float, float, float, const std::string&, uint8_t,
-                  uint32_t, uint32_t) override {}
-  void TextDrawInRectEx(zgl::zglTFont*, const TFontRect&, float, float, const std::string&,
-                        uint8_t, uint32_t, uint32_t) override {}
-  float TextGetWidth(zgl::zglTFont*, const std::string&, float) override { return 0; }
-  float TextGetHeight(zgl::zglTFont*, float, const std::string&, float, float) override {
-    return 0;
+  void TextDrawEx(zgl::zglTFont* Font, float X, float Y, float Scale, float Step,
+                  const std::string& Text, uint8_t Alpha, uint32_t Color, uint32_t Flags) override {
+    zgl::text_DrawEx(Font, X, Y, Scale, Step, Text, Alpha, Color, Flags);
   }
-  void TextFxSetLength(int32_t, TVector2f*) override {}
+  void TextDrawInRectEx(zgl::zglTFont* Font, const TFontRect& Rect, float Scale, float Step,
+                        const std::string& Text, uint8_t Alpha, uint32_t Color,
+                        uint32_t Flags) override {
+    zgl::text_DrawInRectEx(Font, Rect, Scale, Step, Text, Alpha, Color, Flags);
+  }
+  float TextGetWidth(zgl::zglTFont* Font, const std::string& Text, float Step) override {
+    return zgl::text_GetWidth(Font, Text, Step);
+  }
+  float TextGetHeight(zgl::zglTFont* Font, float Width, const std::string& Text, float Scale,
+                      float Step) override {
+    return zgl::text_GetHeight(Font, Width, Text, Scale, Step);
+  }
+  void TextFxSetLength(int32_t Length, zgl::zglTPoint2D* LastCoord) override {
+    zgl::textFx_SetLength(Length, LastCoord, nullptr);
+  }
   void Batch2DBegin() override { zgl::batch2d_Begin(); }
   void Batch2DEnd() override { zgl::batch2d_End(); }
   void Batch2DFlush() override { zgl::batch2d_Flush(); }
@@ -71,8 +81,10 @@ class TEngineFontBackend : public TFontBackend {
     zgl::fx2d_SetVCA(C1, C2, C3, C4, A1, A2, A3, A4);
   }
   void SetScale(float ScaleX, float ScaleY) override { zgl::fx2d_SetScale(ScaleX, ScaleY); }
-  void DrawCutSprite(zgl::zglTTexture*, const TFontRect&, float, float, float, float, float,
-                     uint8_t, uint32_t) override {}
+  void DrawCutSprite(zgl::zglTTexture* Texture, const TFontRect& Cut, float X, float Y, float W,
+                     float H, float Angle, uint8_t Alpha, uint32_t Flags) override {
+    zgl::csprite2d_Draw(Texture, X, Y, W, H, Angle, Cut, Alpha, Flags);
+  }
 };
 
 TEngineFontBackend EngineBackend;
@@ -722,7 +734,7 @@ TVector2f TPHXFont::WrapTextEngine(const TRectf& Rect, const std::string& Text, 
   if (Japan) wide = JapaneseEngineLines(wide, Rect.Right - Rect.Left, AScale);
   const int32_t length =
       ALetterPos == -1 ? static_cast<int32_t>(wide.size()) : RoundToInt(ALetterPos);
-  TVector2f lastCoord{0, 0};
+  zgl::zglTPoint2D lastCoord{0, 0};
   backend.TextFxSetLength(length, &lastCoord);
   const uint32_t flags = WrapAlignFlags(Align, ACenter) | FONT_TEXT_FX_LENGTH;
   if (fnt != nullptr) {
@@ -737,7 +749,7 @@ TVector2f TPHXFont::WrapTextEngine(const TRectf& Rect, const std::string& Text, 
   }
   // The report must not keep pointing at this call's local result.
   backend.TextFxSetLength(length, nullptr);
-  return lastCoord;
+  return Vector2f(lastCoord.X, lastCoord.Y);
 }
 
 // Rebuilds Text line by line so that no line is wider than Width, giving the last character of

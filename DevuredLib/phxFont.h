@@ -83,7 +83,7 @@ class TFontBackend {
                               float Scale, float Step) = 0;
   // The typewriter length of the next text drawn, and where the engine reports the position of
   // the last character drawn (nothing: no report).
-  virtual void TextFxSetLength(int32_t Length, TVector2f* LastCoord) = 0;
+  virtual void TextFxSetLength(int32_t Length, zgl::zglTPoint2D* LastCoord) = 0;
 
   virtual void Batch2DBegin() = 0;
   virtual void Batch2DEnd() = 0;

@@ -127,7 +127,7 @@ float TRecordingBackend::TextGetHeight(zgl::zglTFont*, float Width, const std::s
   return 30.5f;
 }
 
-void TRecordingBackend::TextFxSetLength(int32_t Length, TVector2f* LastCoord) {
+void TRecordingBackend::TextFxSetLength(int32_t Length, zgl::zglTPoint2D* LastCoord) {
   Report = LastCoord;
   Calls.push_back("length " + std::to_string(Length) + (LastCoord ? " report" : " none"));
 }

@@ -49,7 +49,7 @@ class TRecordingBackend : public TFontBackend {
   float TextGetWidth(zgl::zglTFont* Font, const std::string& Text, float Step) override;
   float TextGetHeight(zgl::zglTFont* Font, float Width, const std::string& Text, float Scale,
                       float Step) override;
-  void TextFxSetLength(int32_t Length, TVector2f* LastCoord) override;
+  void TextFxSetLength(int32_t Length, zgl::zglTPoint2D* LastCoord) override;
   void Batch2DBegin() override { Calls.push_back("begin"); }
   void Batch2DEnd() override { Calls.push_back("end"); }
   void Batch2DFlush() override { Calls.push_back("flush"); }
@@ -67,8 +67,8 @@ class TRecordingBackend : public TFontBackend {
   std::vector<std::string> Textures;  // what each loaded texture was made from
   int LiveTextures = 0;
   int LiveFonts = 0;
-  TVector2f* Report = nullptr;
-  TVector2f ReportValue{7, 9};  // written through the report pointer on each engine draw
+  zgl::zglTPoint2D* Report = nullptr;
+  zgl::zglTPoint2D ReportValue{7, 9};  // written through the report pointer on each engine draw
 };
 
 }  // namespace phxfont_fixture
