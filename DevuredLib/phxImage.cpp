@@ -6,7 +6,11 @@
 #include <cstring>
 
 #include "engine/zgl_file.h"
+#include "engine/zgl_fx.h"
 #include "engine/zgl_log.h"
+#include "engine/zgl_main.h"
+#include "engine/zgl_sprite_2d.h"
+#include "engine/zgl_textures.h"
 #include "engine/zgl_utils.h"
 #include "platform/rounding.h"
 
@@ -838,26 +842,42 @@ void TPHXAnimationSet::Update(float FrameTime) {
 
 namespace {
 
-// No engine: nothing loads, nothing is drawn.
-class TNoImageEngine : public TPHXImageEngine {
+// The engine's textures, sprite call and 2D effect state.
+class TZglImageEngine : public TPHXImageEngine {
  public:
-  zgl::zglTTexture* LoadTextureFromFile(const std::string&) override { return nullptr; }
-  zgl::zglTTexture* LoadTextureFromMemory(const std::string&) override { return nullptr; }
-  void DeleteTexture(zgl::zglTTexture*& Texture) override { Texture = nullptr; }
-  int32_t TextureID(const zgl::zglTTexture*) override { return 0; }
-  int32_t TextureWidth(const zgl::zglTTexture*) override { return 0; }
-  int32_t TextureHeight(const zgl::zglTTexture*) override { return 0; }
-  void SpriteDraw(zgl::zglTTexture*, float, float, float, float, float, const zgl::zglTRect&, uint8_t,
-                  uint32_t) override {}
-  void SetScale(float, float) override {}
-  void SetColor(uint32_t) override {}
-  void SetVCA(uint32_t, uint32_t, uint32_t, uint32_t, uint8_t, uint8_t, uint8_t, uint8_t) override {}
-  void SetBlendMode(uint8_t, bool) override {}
-  void SetColorMode(uint8_t) override {}
+  zgl::zglTTexture* LoadTextureFromFile(const std::string& FileName) override {
+    return zgl::tex_LoadFromFile(FileName, zgl::TEX_NO_COLORKEY, zgl::TEX_DEFAULT_2D);
+  }
+  zgl::zglTTexture* LoadTextureFromMemory(const std::string& Bytes) override {
+    zgl::zglTMemory memory;
+    zgl::zgl_GetMem(memory.Memory, static_cast<uint32_t>(Bytes.size()));
+    if (!Bytes.empty()) std::memcpy(memory.Memory, Bytes.data(), Bytes.size());
+    memory.Size = static_cast<uint32_t>(Bytes.size());
+    zgl::zglTTexture* texture =
+        zgl::tex_LoadFromMemory(memory, "PNG", zgl::TEX_NO_COLORKEY, zgl::TEX_DEFAULT_2D);
+    zgl::zgl_FreeMem(memory.Memory);
+    return texture;
+  }
+  void DeleteTexture(zgl::zglTTexture*& Texture) override { zgl::tex_Del(Texture); }
+  int32_t TextureID(const zgl::zglTTexture* T) override { return T ? int32_t(T->ID) : 0; }
+  int32_t TextureWidth(const zgl::zglTTexture* T) override { return T ? T->Width : 0; }
+  int32_t TextureHeight(const zgl::zglTTexture* T) override { return T ? T->Height : 0; }
+  void SpriteDraw(zgl::zglTTexture* Texture, float X, float Y, float W, float H, float Angle,
+                  const zgl::zglTRect& CutRect, uint8_t Alpha, uint32_t FX) override {
+    zgl::csprite2d_Draw(Texture, X, Y, W, H, Angle, CutRect, Alpha, FX);
+  }
+  void SetScale(float ScaleX, float ScaleY) override { zgl::fx2d_SetScale(ScaleX, ScaleY); }
+  void SetColor(uint32_t Color) override { zgl::fx2d_SetColor(Color); }
+  void SetVCA(uint32_t C1, uint32_t C2, uint32_t C3, uint32_t C4, uint8_t A1, uint8_t A2, uint8_t A3,
+              uint8_t A4) override {
+    zgl::fx2d_SetVCA(C1, C2, C3, C4, A1, A2, A3, A4);
+  }
+  void SetBlendMode(uint8_t Mode, bool SeparateAlpha) override { zgl::fx_SetBlendMode(Mode, SeparateAlpha); }
+  void SetColorMode(uint8_t Mode) override { zgl::fx_SetColorMode(Mode); }
 };
 
-TNoImageEngine NoImageEngine;
-TPHXImageEngine* CurrentImageEngine = &NoImageEngine;
+TZglImageEngine EngineImages;
+TPHXImageEngine* CurrentImageEngine = &EngineImages;
 
 std::string FilePart(const std::string& FileName) {
   size_t slash = FileName.find_last_of("/\\");
@@ -879,7 +899,7 @@ zgl::zglTRect SourceRect(const TPHXPattern& p) {
 
 }  // namespace
 
-void SetImageEngine(TPHXImageEngine* Engine) { CurrentImageEngine = Engine ? Engine : &NoImageEngine; }
+void SetImageEngine(TPHXImageEngine* Engine) { CurrentImageEngine = Engine ? Engine : &EngineImages; }
 TPHXImageEngine& ImageEngine() { return *CurrentImageEngine; }
 
 zgl::zglTRect getzglTRect(float X, float Y, float X2, float Y2) { return zgl::zglTRect{X, Y, X2 - X, Y2 - Y}; }

@@ -171,8 +171,7 @@ class TPHXTagList : public TPHXGrowableArray<TPHXTag> {
 class TPHXTextureSettings : public TPHXTextureSettingsBase {};
 
 // What images take from the engine: texture loading and deletion, the sprite call and the 2D
-// effect state. The program's start-up installs the engine's; tests install a recorder. Without
-// one, no texture loads and nothing is drawn.
+// effect state. The engine's own serves unless another is installed (tests install a recorder).
 class TPHXImageEngine {
  public:
   virtual ~TPHXImageEngine() = default;
@@ -193,7 +192,7 @@ class TPHXImageEngine {
   virtual void SetBlendMode(uint8_t Mode, bool SeparateAlpha) = 0;
   virtual void SetColorMode(uint8_t Mode) = 0;
 };
-// nullptr goes back to the engine-less default.
+// nullptr goes back to the engine's own.
 void SetImageEngine(TPHXImageEngine* Engine);
 TPHXImageEngine& ImageEngine();
 

@@ -212,3 +212,12 @@ TEST_F(PhxImage_Drawing, LoadingPlainAtlasAndPhxImages) {
   list.Clear();
   EXPECT_EQ(engine.deleted, deletedBefore + 4);
 }
+
+TEST(PhxImage_EngineImages, MissingPictureFallsBackWithoutAnError) {
+  testing_support::TempDir dir;
+  SetImageEngine(nullptr);  // the engine's own
+  TPHXImage image;
+  EXPECT_NO_THROW(image.LoadImage(dir.file("nothing.png")));
+  EXPECT_EQ(image.GetName(), "nothing");
+  EXPECT_EQ(image.GetPatterns().GetCount(), 1);
+}
