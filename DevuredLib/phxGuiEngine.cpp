@@ -8,6 +8,7 @@
 #include "DevuredLib/phxSkin.h"
 #include "platform/rounding.h"
 #include "engine/zgl_mouse.h"
+#include "engine/zgl_primitives_2d.h"
 #include "engine/zgl_timers.h"
 #include "platform/exception.h"
 
@@ -16,6 +17,18 @@ namespace phxGuiEngine {
 TPHXGuiPrimitives& GuiPrimitives() {
   static TPHXGuiPrimitives primitives;
   return primitives;
+}
+
+void UseEnginePrimitives() {
+  TPHXGuiPrimitives& p = GuiPrimitives();
+  p.Line = [](float X1, float Y1, float X2, float Y2, uint32_t Color, uint8_t Alpha, uint32_t FX) {
+    zgl::pr2d_Line(X1, Y1, X2, Y2, Color, Alpha, FX);
+  };
+  p.Rect = [](float X, float Y, float W, float H, uint32_t Color, uint8_t Alpha, uint32_t FX) {
+    zgl::pr2d_Rect(X, Y, W, H, Color, Alpha, FX);
+  };
+  p.Circle = [](float X, float Y, float Radius, uint32_t Color, uint8_t Alpha, uint16_t Quality,
+                uint32_t FX) { zgl::pr2d_Circle(X, Y, Radius, Color, Alpha, Quality, FX); };
 }
 
 // ---- TPHXGuiPolygon ---------------------------------------------------------------------------

@@ -67,6 +67,8 @@ struct TPHXGuiPrimitives {
       DrawImage;
 };
 TPHXGuiPrimitives& GuiPrimitives();
+// Binds the lines, rectangles and circles to the engine's 2D primitives.
+void UseEnginePrimitives();
 
 // ---- hit polygons -----------------------------------------------------------------------------
 

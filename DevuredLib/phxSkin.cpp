@@ -4,6 +4,9 @@
 
 #include "DevuredLib/phxMath.h"
 #include "engine/zgl_file.h"
+#include "engine/zgl_fx.h"
+#include "engine/zgl_main.h"
+#include "engine/zgl_sprite_2d.h"
 #include "platform/exception.h"
 #include "platform/rounding.h"
 
@@ -55,6 +58,29 @@ std::string ChangeFileExt(const std::string& Name, const std::string& Extension)
 TPHXSkinBackend& SkinBackend() {
   static TPHXSkinBackend backend;
   return backend;
+}
+
+void UseEngineSkinBackend() {
+  TPHXSkinBackend& b = SkinBackend();
+  b.LoadTextureFromFile = [](const std::string& FileName, uint32_t Key, uint32_t Flags) {
+    return zgl::tex_LoadFromFile(FileName, Key, Flags);
+  };
+  b.LoadTextureFromMemory = [](const std::vector<uint8_t>& Data, const std::string& Extension,
+                               uint32_t Key, uint32_t Flags) {
+    // The texture readers take an engine memory block.
+    zgl::zglTMemory memory;
+    zgl::zgl_GetMem(memory.Memory, static_cast<uint32_t>(Data.size()));
+    if (!Data.empty()) std::memcpy(memory.Memory, Data.data(), Data.size());
+    memory.Size = static_cast<uint32_t>(Data.size());
+    zgl::zglPTexture texture = zgl::tex_LoadFromMemory(memory, Extension, Key, Flags);
+    zgl::zgl_FreeMem(memory.Memory);
+    return texture;
+  };
+  b.SetColor = [](uint32_t Color) { zgl::fx2d_SetColor(Color); };
+  b.DrawSprite = [](zgl::zglPTexture Texture, const zgl::zglTRect& Source, float X, float Y,
+                    float W, float H, float Angle, uint8_t Alpha, uint32_t FX) {
+    zgl::csprite2d_Draw(Texture, X, Y, W, H, Angle, Source, Alpha, FX);
+  };
 }
 
 // ---- TPHXSkinElement --------------------------------------------------------------------------

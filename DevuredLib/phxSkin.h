@@ -41,6 +41,8 @@ struct TPHXSkinBackend {
       DrawSprite;
 };
 TPHXSkinBackend& SkinBackend();
+// Binds the backend to the engine's texture manager, 2D colour and sprite drawing.
+void UseEngineSkinBackend();
 
 // ---- theme names ------------------------------------------------------------------------------
 
