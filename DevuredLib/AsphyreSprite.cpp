@@ -102,6 +102,12 @@ void TSprite::SetImageName(const std::string& Value) {
   FImage = index >= 0 ? images->GetItem(index) : nullptr;
 }
 
+void TSprite::doDraw() {
+  if (!FVisible || !FDrawAutomatico || FPatternIndex < 0 || FImage == nullptr) return;
+  phxImage::DrawCompleto(FImage, FPatternIndex, FX, FY, FColor, FAngle, FScale, true,
+                         phxImage::dfNormal);
+}
+
 void TSprite::SetPatternIndex(int32_t Value) {
   FPatternIndex = Value;
   FPatternName = GetPattern().Name;
@@ -333,6 +339,16 @@ void TShineSprite::Reset(float ADelay) {
   FShineStatus = stPlay;
   FTickCount = 0;
   FDelay = ADelay;
+}
+
+void TShineSprite::DrawArea(float, float, float AX, float AY, TPHXImage* AImage,
+                            int32_t APatternIndex, const TRecti& APedaco, const TColor4f& AColor1,
+                            const TColor4f& AColor2, const TColor4f& AColor3,
+                            const TColor4f& AColor4) {
+  if (APatternIndex < 0 || AImage == nullptr) return;
+  constexpr uint32_t FX_BLEND = 0x100000;
+  AImage->DrawArea(platform::RoundToInt(AX), platform::RoundToInt(AY), APedaco, APatternIndex,
+                   AColor1, AColor2, AColor3, AColor4, FX_BLEND);
 }
 
 void TShineSprite::ChangeImage(TPHXImage* AImage, const std::string& APattern) {

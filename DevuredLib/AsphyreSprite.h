@@ -45,7 +45,8 @@ class TSprite {
   virtual void DrawCamera();
   virtual void DrawCameraFrente();
   virtual void SetVisible(bool Value) { FVisible = Value; }
-  virtual void doDraw() {}
+  // Draws the current pattern centred at the position when FDrawAutomatico is set.
+  virtual void doDraw();
   virtual void doDrawFrente() {}
   virtual void doDrawCamera() {}
   virtual void doDrawCameraFrente() {}
@@ -269,6 +270,11 @@ class TShineSprite : public TSprite {
   // A different image or pattern resets and stops the sweep.
   void ChangeImage(TPHXImage* AImage, const std::string& APattern);
   void Stop() { FShineStatus = stStop; }
+  // The part APedaco of the pattern at (round(AX), round(AY)) with four corner colours (top left,
+  // top right, bottom right, bottom left), additively; nothing for a negative pattern index.
+  void DrawArea(float AXMin, float AYMin, float AX, float AY, TPHXImage* AImage,
+                int32_t APatternIndex, const TRecti& APedaco, const TColor4f& AColor1,
+                const TColor4f& AColor2, const TColor4f& AColor3, const TColor4f& AColor4);
 
   int32_t GetSize() const { return FSize; }
   float GetSizePorcent() const { return FSizePorcent; }

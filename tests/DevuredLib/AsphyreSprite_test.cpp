@@ -381,3 +381,20 @@ TEST(AsphyreSprite_Dead, DeclaredDeadDuringAPassIsDrawnAndFreedByTheEngine) {
   EXPECT_EQ(Only(log, ":draw"), (Names{"a"}));
   EXPECT_EQ(engine.GetAllCount(), 1);
 }
+
+TEST(AsphyreSprite_Image, AutomaticDrawingNeedsItsFlagAPatternAndAnImage) {
+  TPHXImage image;
+  image.GetPatterns().Add("gem", 0, 0, 8, 8);
+  TSpriteEngine engine;
+  auto* sprite = new TSprite(&engine);
+  sprite->SetDrawAutomatico(true);
+  engine.Draw();  // no pattern chosen: nothing to draw
+  sprite->SetImage(&image);
+  sprite->SetPatternName("gem");
+  sprite->SetDrawAutomatico(false);
+  engine.Draw();
+  auto* shine = new TShineSprite(&engine, &image, "gem", 0, 0, 10, 0.5f, stUpDown);
+  shine->DrawArea(0, 0, 1.5f, 2.5f, &image, -1, Recti(0, 0, 4, 4), clrWhite, clrWhite, clrBlack,
+                  clrBlack);
+  EXPECT_EQ(shine->GetPatternIndex(), 0);
+}
