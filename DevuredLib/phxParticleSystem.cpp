@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "DevuredLib/phxMath.h"
+#include "DevuredLib/phxImage.h"
 #include "DevuredLib/phxParticle.h"
 #include "engine/zgl_log.h"
 #include "platform/rounding.h"
@@ -370,9 +371,16 @@ void TPHXParticleManager::Update(float FrameTime) {
 }
 
 zglPTexture TPHXParticleManager::FindTexture(const std::string& Name) const {
-  // No image list can be set before images exist.
-  static_cast<void>(Name);
-  return nullptr;
+  if (!FTextures) return nullptr;
+  int32_t index = FTextures->IndexOf(Name);
+  if (index < 0) {
+    size_t dot = Name.find_last_of('.');
+    size_t slash = Name.find_last_of("/\\");
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) {
+      index = FTextures->IndexOf(Name.substr(0, dot));
+    }
+  }
+  return index < 0 ? nullptr : FTextures->GetItem(index)->GetTexture();
 }
 
 // ---- renderers ------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "DevuredLib/phxImage.h"
 #include "DevuredLib/phxParticle.h"
 
 using namespace phxParticle;
@@ -235,4 +236,57 @@ TEST(PhxParticleManager_Effects, ManagersShareOneListThroughTheStopOrder) {
   borrower->DetachEffects();
   EXPECT_EQ(borrower->GetEffects()->GetCount(), 0);
   borrower.reset();
+}
+
+namespace {
+
+// An image holding a texture it does not own, so no device is needed.
+class FakeTexturedImage : public phxImage::TPHXImage {
+ public:
+  FakeTexturedImage(const std::string& Name, zglPTexture Texture) {
+    SetName(Name);
+    FTexture = Texture;
+    FExternalTexture = true;
+  }
+};
+
+zglPTexture FakeTexture(int& Storage) { return reinterpret_cast<zglPTexture>(&Storage); }
+
+}  // namespace
+
+TEST(PhxParticleSystem_Texture, FoundByNameOrWithoutExtensionElseNone) {
+  int glowStorage = 0;
+  phxImage::TPHXImageList images;
+  images.Add(std::make_unique<FakeTexturedImage>("glow", FakeTexture(glowStorage)));
+
+  Fixture f;
+  f.manager.SetTextures(&images);
+  f.effect->SetTextureName("glow.png");
+  TPHXParticleEffect* missing = f.manager.GetEffects()->Add("Smoke");
+  missing->SetTextureName("smoke");
+
+  TPHXParticleSystem* system = f.Start();
+  EXPECT_EQ(system->GetTexture(), FakeTexture(glowStorage));
+  // The effect keeps the texture; later systems take it directly.
+  EXPECT_EQ(f.effect->GetTexture(), FakeTexture(glowStorage));
+  EXPECT_EQ(f.effect->GetTextureName(), "");
+
+  // The same pooled system next runs an effect whose texture is nowhere: it draws without one,
+  // never with the texture the previous effect left behind, and the name is kept for later.
+  f.manager.KillAlive();
+  f.manager.Update(0);
+  TPHXParticleSystem* smoke = nullptr;
+  ASSERT_TRUE(f.manager.AddSystem("smoke", smoke));
+  EXPECT_EQ(smoke, system);
+  EXPECT_EQ(smoke->GetTexture(), nullptr);
+  EXPECT_EQ(missing->GetTextureName(), "smoke");
+  EXPECT_TRUE(missing->GetMissingTextureLogged());
+
+  int smokeStorage = 0;
+  images.Add(std::make_unique<FakeTexturedImage>("smoke", FakeTexture(smokeStorage)));
+  TPHXParticleSystem* later = nullptr;
+  ASSERT_TRUE(f.manager.AddSystem("smoke", later));
+  EXPECT_EQ(later->GetTexture(), FakeTexture(smokeStorage));
+  later->SetTexture(nullptr);  // a caller may still choose the texture after the start
+  EXPECT_EQ(later->GetTexture(), nullptr);
 }
