@@ -511,6 +511,8 @@ class TPHXParticleSystem {
   // Count steps of the effect alone, without the alive test, parent or bounds.
   void Update(int32_t Count, float FrameTime);
   void Render(TPHXVertexList* Buffer, TPHXPrimitiveType& Mode);
+  // Draws with the effect's blending; nothing when dead or empty. The device is not consulted.
+  void Render(void* Device);
 
   virtual void setActive(bool Value) { FActive = Value; }
 
@@ -598,6 +600,11 @@ class TPHXParticleManager {
   bool AddSystemEX(const std::string& Name, TPHXParticleSystem*& System);
 
   void Update(float FrameTime);
+  // Draws every alive system holding particles, last to first; the number of particles drawn.
+  // A system whose drawing fails goes back to the pool.
+  int32_t Render();
+  // Draws every alive system through its own Render (Device).
+  void Render(void* Device);
 
   void* GetDevice() const { return FDevice; }
   int32_t GetSystemsAliveCount() const { return static_cast<int32_t>(FSystemsAlive.size()); }

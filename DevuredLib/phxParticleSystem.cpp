@@ -5,7 +5,10 @@
 #include "DevuredLib/phxMath.h"
 #include "DevuredLib/phxImage.h"
 #include "DevuredLib/phxParticle.h"
+#include "engine/zgl_fx.h"
 #include "engine/zgl_log.h"
+#include "engine/zgl_render_2d.h"
+#include "engine/zgl_sprite_2d.h"
 #include "platform/rounding.h"
 
 namespace phxParticle {
@@ -263,6 +266,16 @@ void TPHXParticleSystem::Render(TPHXVertexList* Buffer, TPHXPrimitiveType& Mode)
   FRenderer(FParticles, Buffer, FTexture, Mode);
 }
 
+void TPHXParticleSystem::Render(void* Device) {
+  static_cast<void>(Device);
+  if (!FAlive || FParticles.GetCount() == 0) return;
+  const bool additive = FEffect && FEffect->GetBlending() == bmAdd;
+  if (additive) zgl::fx_SetBlendMode(zgl::FX_BLEND_ADD);
+  TPHXPrimitiveType mode;
+  Render(nullptr, mode);
+  if (additive) zgl::fx_SetBlendMode(zgl::FX_BLEND_NORMAL);
+}
+
 // ---- manager --------------------------------------------------------------------------------
 
 TPHXParticleManager::TPHXParticleManager(void* ADevice, int32_t AQuota)
@@ -383,11 +396,52 @@ zglPTexture TPHXParticleManager::FindTexture(const std::string& Name) const {
   return index < 0 ? nullptr : FTextures->GetItem(index)->GetTexture();
 }
 
+int32_t TPHXParticleManager::Render() {
+  int32_t drawn = 0;
+  for (size_t index = FSystemsAlive.size(); index-- > 0;) {
+    TPHXParticleSystem& system = *FSystemsAlive[index];
+    const int32_t count = system.GetParticles().GetCount();
+    if (count == 0) continue;
+    const bool additive = system.GetEffect() && system.GetEffect()->GetBlending() == bmAdd;
+    zgl::fx_SetBlendMode(additive ? zgl::FX_BLEND_ADD : zgl::FX_BLEND_NORMAL, true);
+    zgl::fx_SetColorMode(zgl::FX_COLOR_MIX);
+    try {
+      TPHXPrimitiveType mode;
+      system.Render(nullptr, mode);
+      drawn += count;
+    } catch (const std::exception&) {
+      // The pool never shrinks: a system that cannot draw is returned to it.
+      system.GetParticles().Clear();
+      system.SetAlive(false);
+      FSystemsDead.push_back(std::move(FSystemsAlive[index]));
+      FSystemsAlive.erase(FSystemsAlive.begin() + static_cast<std::ptrdiff_t>(index));
+    }
+  }
+  zgl::fx_SetBlendMode(zgl::FX_BLEND_NORMAL, true);
+  return drawn;
+}
+
+void TPHXParticleManager::Render(void* Device) {
+  for (auto& system : FSystemsAlive) system->Render(Device);
+}
+
 // ---- renderers ------------------------------------------------------------------------------
 
-void TPHXParticleRenderers::AlignZRotated(TPHXParticleList&, TPHXVertexList*, zglPTexture,
-                                          TPHXPrimitiveType& Mode) {
+void TPHXParticleRenderers::AlignZRotated(TPHXParticleList& Particles, TPHXVertexList*,
+                                          zglPTexture Texture, TPHXPrimitiveType& Mode) {
   Mode = PHX_QUADS;
+  zgl::batch2d_Begin();
+  for (int32_t i = 0; i < Particles.GetCount(); ++i) {
+    const TPHXParticle& p = Particles[i];
+    zgl::fx2d_SetColor(p.ColorRGB);
+    const int32_t alpha = std::clamp(platform::RoundToInt(255.0 * p.Color.Alpha), 0, 255);
+    zgl::asprite2d_Draw(Texture, p.Position.X - p.Size / 2, p.Position.Y - p.Size / 2, p.Size,
+                        p.Size, p.Angle, static_cast<uint16_t>(p.Pattern + 1),
+                        static_cast<uint8_t>(alpha),
+                        zgl::FX_BLEND | zgl::FX_COLOR | zgl::FX2D_SCALE);
+  }
+  zgl::batch2d_End();
+  zgl::fx2d_SetColor(0xFFFFFF);
 }
 
 TPHXParticleRenderer TPHXParticleRenderers::ShapeRenderer(TPHXParticleShape Shape) {

@@ -4,6 +4,9 @@
 
 #include "DevuredLib/phxImage.h"
 #include "DevuredLib/phxParticle.h"
+#include "engine/zgl_textures.h"
+#include "engine/zgl_screen.h"
+#include "tests/engine/device_fixture.h"
 
 using namespace phxParticle;
 using namespace phxMath;
@@ -248,6 +251,7 @@ class FakeTexturedImage : public phxImage::TPHXImage {
     FTexture = Texture;
     FExternalTexture = true;
   }
+  ~FakeTexturedImage() override { FTexture = nullptr; }
 };
 
 zglPTexture FakeTexture(int& Storage) { return reinterpret_cast<zglPTexture>(&Storage); }
@@ -289,4 +293,25 @@ TEST(PhxParticleSystem_Texture, FoundByNameOrWithoutExtensionElseNone) {
   EXPECT_EQ(later->GetTexture(), FakeTexture(smokeStorage));
   later->SetTexture(nullptr);  // a caller may still choose the texture after the start
   EXPECT_EQ(later->GetTexture(), nullptr);
+}
+
+TEST(PhxParticleManager_Render, DrawsEverySystemAndCountsItsParticles) {
+  device_testing::DeviceFixture device(64, 64);
+  ASSERT_TRUE(device.created);
+  zgl::scr_Clear();  // black
+  zglPTexture white = zgl::tex_CreateZero(4, 4, 0xFFFFFFFF, 0);
+  zgl::tex_SetFrameSize(white, 4, 4);
+  Fixture f;
+  f.effect->SetLinkToSystem(true);
+  f.effect->SetEmissionRepeats(1);
+  f.effect->SetColor({{1, 0, 0, 1}, {1, 0, 0, 1}});
+  TPHXParticleSystem* system = f.Start();
+  system->SetTexture(white);
+  system->SetPosition({32, 32, 0});
+  f.manager.Update(0.01f);
+  EXPECT_EQ(f.manager.Render(), 1);
+  zgl::batch2d_Flush();
+  // One batch for the system's quad reached the device.
+  EXPECT_EQ(device.Dev().draws.size(), 1u);
+  zgl::tex_Del(white);
 }
