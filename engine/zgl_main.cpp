@@ -10,6 +10,8 @@
 #include "engine/zgl_log.h"
 #include "engine/zgl_resources.h"
 #include "engine/zgl_seams.h"
+#include "engine/zgl_sound.h"
+#include "engine/zgl_sound_ogg.h"
 #include "engine/zgl_timers.h"
 #include "engine/zgl_utils.h"
 #include "platform/folders.h"
@@ -307,6 +309,13 @@ void zgl_StartUp(const zglTStartUpSteps& Steps) {
       &Steps.video};
   for (const std::function<void()>* step : ordered)
     if (*step) (*step)();
+}
+
+zglTStartUpSteps zgl_EngineSteps() {
+  zglTStartUpSteps steps;
+  steps.soundOGG = ogg_Register;
+  steps.sound = snd_StartUp;
+  return steps;
 }
 
 }  // namespace zgl

@@ -154,5 +154,7 @@ struct zglTStartUpSteps {
   std::function<void()> video;
 };
 void zgl_StartUp(const zglTStartUpSteps& Steps = {});
+// The steps of the engine's own modules: what the program passes to zgl_StartUp.
+zglTStartUpSteps zgl_EngineSteps();
 
 }  // namespace zgl

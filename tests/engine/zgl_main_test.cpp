@@ -232,6 +232,16 @@ TEST(ZglMain_StartUp, RunsTheStepsInTheEnginesOrderOnAFreshState) {
   EXPECT_TRUE(zgl::texFormats.Formats.empty());
 }
 
+TEST(ZglMain_StartUp, EngineStepsRegisterTheReadersAndFillTheSeams) {
+  zgl::zgl_StartUp(zgl::zgl_EngineSteps());
+  const zgl::zglTSoundFormat* ogg = zgl::snd_FindFormat("ogg");
+  ASSERT_NE(ogg, nullptr);
+  ASSERT_NE(ogg->Decoder, nullptr);
+  EXPECT_EQ(ogg->Decoder->Ext, "OGG");
+  EXPECT_EQ(zgl::sndFormats.Count, 1);
+  zgl::zgl_StartUp();
+}
+
 TEST(ZglResources_Queue, InertQueueReportsEverythingDone) {
   zgl::res_Free();
   zgl::res_Proc();
