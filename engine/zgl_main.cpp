@@ -12,6 +12,11 @@
 #include "engine/zgl_seams.h"
 #include "engine/zgl_sound.h"
 #include "engine/zgl_sound_ogg.h"
+#include "engine/zgl_textures_jpg.h"
+#include "engine/zgl_textures_png.h"
+#include "engine/zgl_textures_tga.h"
+#include "engine/zgl_video_theora.h"
+#include "engine/zgl_window.h"
 #include "engine/zgl_timers.h"
 #include "engine/zgl_utils.h"
 #include "platform/folders.h"
@@ -313,7 +318,12 @@ void zgl_StartUp(const zglTStartUpSteps& Steps) {
 
 zglTStartUpSteps zgl_EngineSteps() {
   zglTStartUpSteps steps;
+  steps.textureTGA = tga_Register;
+  steps.texturePNG = png_Register;
+  steps.textureJPG = jpg_Register;
   steps.soundOGG = ogg_Register;
+  steps.videoTheora = theora_Register;
+  steps.window = wnd_StartUp;
   steps.sound = snd_StartUp;
   return steps;
 }

@@ -239,6 +239,12 @@ TEST(ZglMain_StartUp, EngineStepsRegisterTheReadersAndFillTheSeams) {
   ASSERT_NE(ogg->Decoder, nullptr);
   EXPECT_EQ(ogg->Decoder->Ext, "OGG");
   EXPECT_EQ(zgl::sndFormats.Count, 1);
+  std::vector<std::string> images;
+  for (int32_t i = 0; i < zgl::texFormats.Count; ++i) images.push_back(zgl::texFormats.Formats[i].Extension);
+  EXPECT_EQ(images, (std::vector<std::string>{"TGA", "PNG", "JPG", "JPEG"}));
+  ASSERT_EQ(zgl::videoDecoders.size(), 2u);
+  EXPECT_EQ(zgl::videoDecoders[0]->Extension, "OGV");
+  EXPECT_EQ(zgl::video_FindDecoder("ogg"), zgl::videoDecoders[1]);
   zgl::zgl_StartUp();
 }
 
