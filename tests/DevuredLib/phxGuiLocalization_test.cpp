@@ -131,7 +131,9 @@ TEST(PhxGuiLocalization_BadFiles, RefusedWithTheirMessages) {
       set.LoadFromStream(in);
       ADD_FAILURE() << "no exception";
     } catch (const std::exception& e) {
-      if (c.message) EXPECT_STREQ(e.what(), c.message);
+      if (c.message) {
+        EXPECT_STREQ(e.what(), c.message);
+      }
     }
     EXPECT_EQ(set.GetCount(), c.survivors);
   }
