@@ -1,5 +1,7 @@
 #include "DevuredLib/phxClasses.h"
 
+#include "engine/zgl_utils.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -53,29 +55,11 @@ char32_t NextCodePoint(const std::string& s, size_t& i) {
   return cp;
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 // The start of a string too long for its field, for the error message.
 std::string Preview(const std::string& Utf8) {
   std::string head;
   size_t i = 0;
-  for (int n = 0; n < 32 && i < Utf8.size(); ++n) AppendUtf8(head, NextCodePoint(Utf8, i));
+  for (int n = 0; n < 32 && i < Utf8.size(); ++n) zgl::utf8_Append(head, NextCodePoint(Utf8, i));
   return i < Utf8.size() ? head + "..." : head;
 }
 
@@ -133,7 +117,7 @@ std::string Utf8ToAnsi(const std::string& Utf8) {
 std::string AnsiToUtf8(const std::string& Ansi) {
   std::string out;
   out.reserve(Ansi.size());
-  for (char c : Ansi) AppendUtf8(out, AnsiToCodePoint(static_cast<uint8_t>(c)));
+  for (char c : Ansi) zgl::utf8_Append(out, AnsiToCodePoint(static_cast<uint8_t>(c)));
   return out;
 }
 
@@ -165,7 +149,7 @@ std::string Utf16ToUtf8(const std::u16string& Utf16) {
     } else if (cp >= 0xD800 && cp <= 0xDFFF) {
       cp = 0xFFFD;
     }
-    AppendUtf8(out, cp);
+    zgl::utf8_Append(out, cp);
   }
   return out;
 }

@@ -1,5 +1,7 @@
 #include "DevuredLib/phxEvents.h"
 
+#include "engine/zgl_utils.h"
+
 namespace phxEvents {
 
 namespace {
@@ -7,23 +9,8 @@ namespace {
 // The character with that code, in UTF-8; empty when the code is no character.
 std::string CharacterText(int32_t code) {
   if (code <= 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return std::string();
-  auto c = static_cast<uint32_t>(code);
   std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
+  zgl::utf8_Append(out, static_cast<uint32_t>(code));
   return out;
 }
 

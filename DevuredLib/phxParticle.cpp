@@ -392,10 +392,6 @@ void TPHXParticleEffect::SaveToFile(const std::string& FileName) {
 
 namespace {
 
-template <class T>
-T Read(TStream& Stream) {
-  return Stream.ReadValue<T>();
-}
 bool ReadBool(TStream& Stream) { return Stream.ReadValue<uint8_t>() != 0; }
 void WriteBool(TStream& Stream, bool Value) { Stream.WriteValue<uint8_t>(Value ? 1 : 0); }
 
@@ -417,48 +413,48 @@ void TPHXParticleEffect::LoadFromStream(TStream& Stream) {
 void TPHXParticleEffect::ReadFields(TStream& Stream) {
   FName = ReadString(Stream);
   FParentName = ReadString(Stream);
-  int32_t quota = Read<int32_t>(Stream);
+  int32_t quota = Stream.ReadValue<int32_t>();
   if (quota < 0 || quota > PHXPARTICLE_MAX_QUOTA) {
     throw EReadError("Invalid particle quota " + std::to_string(quota) + ".");
   }
   FQuota = quota;
-  FDuration = Read<float>(Stream);
-  FActivationDelay = Read<float>(Stream);
+  FDuration = Stream.ReadValue<float>();
+  FActivationDelay = Stream.ReadValue<float>();
   FLinkToSystem = ReadBool(Stream);
   FIdleWhileParentActive = ReadBool(Stream);
-  FInitalUpdateCount = Read<int32_t>(Stream);
-  FInitalUpdateInterval = Read<float>(Stream);
+  FInitalUpdateCount = Stream.ReadValue<int32_t>();
+  FInitalUpdateInterval = Stream.ReadValue<float>();
   FAffectors->LoadFromStream(Stream);
   FGraphs->LoadFromStream(Stream);
-  FEmissionMode = static_cast<TPHXEmissionMode>(Read<uint8_t>(Stream));
-  FEmissionDelay = Read<float>(Stream);
-  FEmissionCount = Read<int32_t>(Stream);
-  FEmissionRepeats = Read<uint16_t>(Stream);
+  FEmissionMode = static_cast<TPHXEmissionMode>(Stream.ReadValue<uint8_t>());
+  FEmissionDelay = Stream.ReadValue<float>();
+  FEmissionCount = Stream.ReadValue<int32_t>();
+  FEmissionRepeats = Stream.ReadValue<uint16_t>();
   ReadEmissionPoints(Stream);
   FEmissionPointsInOrder = ReadBool(Stream);
-  FLife = Read<TPHXParticleParameter1f>(Stream);
+  FLife = Stream.ReadValue<TPHXParticleParameter1f>();
   FTextureName = ReadString(Stream);
-  FShape = static_cast<TPHXParticleShape>(Read<uint8_t>(Stream));
-  FBlending = static_cast<TPHXParticleBlending>(Read<uint8_t>(Stream));
-  FPatternSize = static_cast<TPHXParticlePatternSize>(Read<uint8_t>(Stream));
-  FPatternIndex = Read<TPHXParticleParameter1w>(Stream);
-  FColor = Read<TPHXParticleParameterCf>(Stream);
+  FShape = static_cast<TPHXParticleShape>(Stream.ReadValue<uint8_t>());
+  FBlending = static_cast<TPHXParticleBlending>(Stream.ReadValue<uint8_t>());
+  FPatternSize = static_cast<TPHXParticlePatternSize>(Stream.ReadValue<uint8_t>());
+  FPatternIndex = Stream.ReadValue<TPHXParticleParameter1w>();
+  FColor = Stream.ReadValue<TPHXParticleParameterCf>();
   FColorAsGrayscale = ReadBool(Stream);
-  FSize = Read<TPHXParticleParameter1f>(Stream);
-  FGrowth = Read<TPHXParticleParameter1f>(Stream);
-  FDirection = Read<TVector3f>(Stream);
-  FSpread = Read<TPHXParticleParameter1f>(Stream);
-  FVelocity = Read<TPHXParticleParameter1f>(Stream);
-  FSpin = Read<TPHXParticleParameter1f>(Stream);
-  FAcceleration = Read<TVector3f>(Stream);
+  FSize = Stream.ReadValue<TPHXParticleParameter1f>();
+  FGrowth = Stream.ReadValue<TPHXParticleParameter1f>();
+  FDirection = Stream.ReadValue<TVector3f>();
+  FSpread = Stream.ReadValue<TPHXParticleParameter1f>();
+  FVelocity = Stream.ReadValue<TPHXParticleParameter1f>();
+  FSpin = Stream.ReadValue<TPHXParticleParameter1f>();
+  FAcceleration = Stream.ReadValue<TVector3f>();
 }
 
 void TPHXParticleEffect::ReadEmissionPoints(TStream& Stream) {
-  int32_t count = Read<int32_t>(Stream);
+  int32_t count = Stream.ReadValue<int32_t>();
   CheckStreamCount(Stream, count, sizeof(TVector3f), "emission point");
   FEmissionPoints->Clear();
   FEmissionPoints->SetCapacity(count);
-  for (int32_t i = 0; i < count; ++i) FEmissionPoints->Add(Read<TVector3f>(Stream));
+  for (int32_t i = 0; i < count; ++i) FEmissionPoints->Add(Stream.ReadValue<TVector3f>());
 }
 
 void TPHXParticleEffect::SaveToStream(TStream& Stream) {

@@ -451,8 +451,6 @@ TPHXParticleRenderer TPHXParticleRenderers::ShapeRenderer(TPHXParticleShape Shap
 
 namespace {
 
-TColor4f VertexColor(const TPHXParticle& Particle) { return Particle.Color; }
-
 const TPHXTextureCell& CellOf(const TPHXParticle& Particle) {
   return PHXPAR_TEXTURE_CORDS[Particle.Pattern % PHXPAR_TEXTURE_CORDS.size()];
 }
@@ -470,7 +468,7 @@ void AddVertex(TPHXVertexList& Vertices, const TVector3f& Position, const TColor
 // A quad of four corners, each taking the matching corner of the particle's texture cell.
 void AddQuad(TPHXVertexList& Vertices, const TPHXParticle& Particle, const TVector3f (&Corners)[4]) {
   const TPHXTextureCell& cell = CellOf(Particle);  // Left, Right, Top, Bottom
-  const TColor4f color = VertexColor(Particle);
+  const TColor4f color = Particle.Color;
   AddVertex(Vertices, Corners[0], color, cell[0], cell[2]);
   AddVertex(Vertices, Corners[1], color, cell[1], cell[2]);
   AddVertex(Vertices, Corners[2], color, cell[1], cell[3]);
@@ -486,7 +484,7 @@ void TPHXParticleRenderers::Point(TPHXParticleList& Particles, TPHXVertexList* V
   for (int32_t i = 0; i < Particles.GetCount(); ++i) {
     const TPHXParticle& p = Particles[i];
     const TPHXTextureCell& cell = CellOf(p);
-    AddVertex(*Vertices, p.Position, VertexColor(p), cell[0], cell[2]);
+    AddVertex(*Vertices, p.Position, p.Color, cell[0], cell[2]);
   }
 }
 
@@ -556,10 +554,10 @@ void TPHXParticleRenderers::GenerateRibbon(TPHXParticleList& Particles,
     BeamPoints(from, direction, normal, p0.Size, a0, b0);
     BeamPoints(to, direction, normal, p1.Size, a1, b1);
     const TPHXTextureCell& cell = CellOf(p0);
-    AddVertex(Vertices, a0, VertexColor(p0), cell[0], cell[2]);
-    AddVertex(Vertices, a1, VertexColor(p1), cell[1], cell[2]);
-    AddVertex(Vertices, b1, VertexColor(p1), cell[1], cell[3]);
-    AddVertex(Vertices, b0, VertexColor(p0), cell[0], cell[3]);
+    AddVertex(Vertices, a0, p0.Color, cell[0], cell[2]);
+    AddVertex(Vertices, a1, p1.Color, cell[1], cell[2]);
+    AddVertex(Vertices, b1, p1.Color, cell[1], cell[3]);
+    AddVertex(Vertices, b0, p0.Color, cell[0], cell[3]);
   }
 }
 

@@ -100,27 +100,6 @@ void SetKey(uint8_t code, bool down) {
   keysUp[code] = !down;
 }
 
-// The UTF-8 form of one code point.
-std::string EncodeUtf8(uint32_t cp) {
-  std::string out;
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-  return out;
-}
-
 // Printable characters only: no C0 or C1 controls, no DEL, no lone surrogate halves.
 bool IsTypable(uint32_t cp) {
   if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F)) return false;
@@ -225,7 +204,11 @@ void key_OnText(const std::string& Text) {
     int32_t next = pos;
     uint32_t cp = utf8_GetID(Text, pos, &next);
     if (next <= pos) next = pos + 1;
-    if (IsTypable(cp)) key_InputText(EncodeUtf8(cp));
+    if (IsTypable(cp)) {
+      std::string text;
+      utf8_Append(text, cp);
+      key_InputText(text);
+    }
     pos = next;
   }
 }

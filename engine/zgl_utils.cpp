@@ -41,24 +41,6 @@ uint32_t LeadPayload(uint8_t lead, int32_t length) {
   return lead & masks[length];
 }
 
-void AppendUTF8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 uint32_t Word16(const uint8_t* bytes) { return bytes[0] | (uint32_t{bytes[1]} << 8); }
 
 void ShowAndLog(platform::BoxKind kind, const char* title, const char* prefix, const std::string& text) {
@@ -142,6 +124,24 @@ int32_t u_GetPOT(int32_t Value) {
 
 void u_Sleep(uint32_t Milliseconds) { platform::SleepMs(Milliseconds); }
 
+void utf8_Append(std::string& out, uint32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
 std::string utf8_Copy(const std::string& Str) { return std::string(Str.data(), Str.size()); }
 
 int32_t utf8_Length(const std::string& Str) {
@@ -218,7 +218,7 @@ std::string utf16_ToUTF8(const std::u16string& Str) {
     } else if (cp >= 0xD800 && cp <= 0xDFFF) {
       cp = 0xFFFD;  // unpaired surrogate
     }
-    AppendUTF8(out, cp);
+    utf8_Append(out, cp);
   }
   return out;
 }

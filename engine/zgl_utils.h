@@ -23,6 +23,8 @@ std::string u_StrDown(const std::string& Str);
 int32_t u_GetPOT(int32_t Value);
 void u_Sleep(uint32_t Milliseconds);
 
+// Appends the UTF-8 form of the code point ID (up to U+10FFFF).
+void utf8_Append(std::string& Str, uint32_t ID);
 std::string utf8_Copy(const std::string& Str);
 int32_t utf8_Length(const std::string& Str);
 // Removes the last character, all its bytes.
