@@ -61,6 +61,10 @@ INSTANTIATE_TEST_SUITE_P(
                     TrueColourCase{"Bgr24RightToLeft", 2, 24, false, true, "", 0},
                     TrueColourCase{"Bgr24TopDownRightToLeft", 2, 24, true, true, "", 0},
                     TrueColourCase{"TenByteImageId", 2, 24, false, false, "0123456789", 0},
+                    // ID lengths of 128 and more have the top bit of their byte set.
+                    TrueColourCase{"ImageIdOf128Bytes", 2, 32, false, false, std::string(128, 'i'), 0},
+                    TrueColourCase{"RleImageIdOf255Bytes", 10, 24, true, false,
+                                   std::string(255, '\xC8'), 0},
                     TrueColourCase{"Rle32", 10, 32, false, false, "", 0},
                     TrueColourCase{"Rle24TopDown", 10, 24, true, false, "id", 0},
                     TrueColourCase{"RleLastPacketOverruns", 10, 32, false, false, "", 9}),
