@@ -23,8 +23,16 @@ void res_Proc() {
 }
 
 void res_AddToQueue(uint8_t Type, void* Resource, const std::string& FileName) {
+  zglTResourceItem item;
+  item.Type = Type;
+  item.Resource = Resource;
+  item.FileName = FileName;
+  res_AddToQueue(std::move(item));
+}
+
+void res_AddToQueue(zglTResourceItem Item) {
   zglTResourceQueue& slot = resQueue[resQueueCurrent];
-  slot.Items.push_back(zglTResourceItem{Type, Resource, FileName});
+  slot.Items.push_back(std::move(Item));
   ++slot.Pending;
   ++slot.Queued;
   slot.Completed = 0;

@@ -21,11 +21,22 @@ constexpr uint8_t RES_ZIP_CLOSE = 49;
 
 constexpr int32_t RES_QUEUE_SLOTS = 256;
 
-// One queued piece of work: its kind, the resource it concerns and the file it names.
+// One queued piece of work: its kind, the resource it concerns and the file it names, with what
+// the worker needs to finish a texture the way an immediate load would.
 struct zglTResourceItem {
   uint8_t Type = 0;
   void* Resource = nullptr;
   std::string FileName;
+  // Texture loads from memory: the reader's extension and a copy of the block from its read
+  // position on (the caller may free its block as soon as the call returns).
+  std::string Extension;
+  std::vector<uint8_t> Memory;
+  // Texture loads: the colour key and the creation flags.
+  uint32_t TransparentColor = 0;
+  uint32_t Flags = 0;
+  // Frame grids: the frame size in pixels.
+  uint16_t FrameWidth = 0;
+  uint16_t FrameHeight = 0;
 };
 
 // One numbered slot of the queue.
@@ -45,6 +56,7 @@ void res_Init();
 // Processes the queue; with every slot empty it only sets resCompleted to 100.
 void res_Proc();
 void res_AddToQueue(uint8_t Type, void* Resource, const std::string& FileName);
+void res_AddToQueue(zglTResourceItem Item);
 // Removes every queued item that concerns Resource.
 void res_DelItem(void* Resource);
 // Empties every slot.

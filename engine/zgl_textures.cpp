@@ -399,7 +399,13 @@ zglPTexture tex_LoadFromFile(const std::string& FileName, uint32_t TransparentCo
   }
   if (resUseThreaded) {
     result = tex_Add();
-    res_AddToQueue(RES_TEXTURE, result, FileName);
+    zglTResourceItem item;
+    item.Type = RES_TEXTURE;
+    item.Resource = result;
+    item.FileName = FileName;
+    item.TransparentColor = TransparentColor;
+    item.Flags = Flags;
+    res_AddToQueue(std::move(item));
     return result;
   }
   void* data = nullptr;
@@ -425,7 +431,16 @@ zglPTexture tex_LoadFromMemory(zglTMemory& Memory, const std::string& Extension,
   zglPTexture result = managerZeroTexture;
   if (resUseThreaded) {
     result = tex_Add();
-    res_AddToQueue(RES_TEXTURE, result, "");
+    zglTResourceItem item;
+    item.Type = RES_TEXTURE;
+    item.Resource = result;
+    item.Extension = Extension;
+    const auto* bytes = static_cast<const uint8_t*>(Memory.Memory);
+    if (bytes && Memory.Position < Memory.Size)
+      item.Memory.assign(bytes + Memory.Position, bytes + Memory.Size);
+    item.TransparentColor = TransparentColor;
+    item.Flags = Flags;
+    res_AddToQueue(std::move(item));
     return result;
   }
   void* data = nullptr;
@@ -445,12 +460,17 @@ zglPTexture tex_LoadFromMemory(zglTMemory& Memory, const std::string& Extension,
 
 void tex_SetFrameSize(zglPTexture& Texture, uint16_t FrameWidth, uint16_t FrameHeight) {
   if (!Texture) return;
-  if (resUseThreaded) {
-    res_AddToQueue(RES_TEXTURE_FRAMESIZE, Texture, "");
-    return;
-  }
   FrameWidth = std::max<uint16_t>(FrameWidth, 1);
   FrameHeight = std::max<uint16_t>(FrameHeight, 1);
+  if (resUseThreaded) {
+    zglTResourceItem item;
+    item.Type = RES_TEXTURE_FRAMESIZE;
+    item.Resource = Texture;
+    item.FrameWidth = FrameWidth;
+    item.FrameHeight = FrameHeight;
+    res_AddToQueue(std::move(item));
+    return;
+  }
   tex_CalcTexCoords(Texture, Texture->Width / FrameWidth, Texture->Height / FrameHeight);
 }
 

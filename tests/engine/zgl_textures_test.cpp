@@ -8,6 +8,7 @@
 #include "engine/zgl_direct3d.h"
 #include "engine/zgl_formats.h"
 #include "engine/zgl_main.h"
+#include "engine/zgl_resources.h"
 #include "engine/zgl_seams.h"
 #include "engine/zgl_textures_png.h"
 #include "platform/png_writer.h"
@@ -140,7 +141,9 @@ TEST(ZglTextures_Load, FailuresFallBackToTheWhiteTextureWithTheirLogLines) {
     zgl::zglPTexture texture = zgl::tex_LoadFromFile(c.file);
     EXPECT_EQ(texture != zgl::managerZeroTexture, c.loads) << c.file;
     EXPECT_EQ(log.Lines(), c.log) << c.file;
-    if (!c.loads) EXPECT_EQ(zgl::oglVRAMUsed, vramBefore) << c.file;
+    if (!c.loads) {
+      EXPECT_EQ(zgl::oglVRAMUsed, vramBefore) << c.file;
+    }
     zgl::tex_Del(texture);
     EXPECT_EQ(zgl::oglVRAMUsed, vramBefore) << c.file;
   }
@@ -229,6 +232,60 @@ TEST(ZglTextures_Data, SetDataCountsRowsFromTheTopAndFramesDivideTheImage) {
   zgl::tex_GetData(nullptr, nothing);
   EXPECT_EQ(nothing, nullptr);
   zgl::tex_Del(texture);
+}
+
+}  // namespace
+
+namespace {
+
+// While the queue is switched on, loads hand everything the worker needs to it and return an
+// empty texture at once; frame sizes are queued as asked (at least 1).
+TEST(ZglTextures_Queue, LoadsAndFrameSizesCarryTheirParametersThroughTheQueue) {
+  TextureEngine engine;
+  testing_support::TempDir dir;
+  std::string file = dir.write("queued.png", PngOf(2, 2, std::vector<uint8_t>(16, 200)));
+  std::string bytes = "..." + PngOf(1, 1, {1, 2, 3, 4});
+  zgl::res_Free();
+  zgl::resUseThreaded = true;
+
+  zgl::zglPTexture fromFile = zgl::tex_LoadFromFile(file, 0x00FF00FF, zgl::TEX_FILTER_NEAREST);
+  zgl::zglTMemory memory{bytes.data(), static_cast<uint32_t>(bytes.size()), 3};
+  zgl::zglPTexture fromMemory = zgl::tex_LoadFromMemory(memory, "png", 0x00123456, zgl::TEX_DEFAULT_2D);
+  bytes.assign(bytes.size(), '\0');  // the caller's block may change once the call returned
+  zgl::tex_SetFrameSize(fromFile, 32, 0);
+  zgl::resUseThreaded = false;
+
+  EXPECT_NE(fromFile, zgl::managerZeroTexture);
+  EXPECT_NE(fromMemory, zgl::managerZeroTexture);
+  EXPECT_EQ(memory.Position, 3u);
+  const std::vector<zgl::zglTResourceItem>& items = zgl::resQueue[0].Items;
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[0].Type, zgl::RES_TEXTURE);
+  EXPECT_EQ(items[0].Resource, fromFile);
+  EXPECT_EQ(items[0].FileName, file);
+  EXPECT_EQ(items[0].TransparentColor, 0x00FF00FFu);
+  EXPECT_EQ(items[0].Flags, zgl::TEX_FILTER_NEAREST);
+
+  EXPECT_EQ(items[1].Type, zgl::RES_TEXTURE);
+  EXPECT_EQ(items[1].Resource, fromMemory);
+  EXPECT_EQ(items[1].Extension, "png");
+  const std::string png = PngOf(1, 1, {1, 2, 3, 4});
+  EXPECT_EQ(items[1].Memory, std::vector<uint8_t>(png.begin(), png.end()));
+  EXPECT_EQ(items[1].TransparentColor, 0x00123456u);
+  EXPECT_EQ(items[1].Flags, zgl::TEX_DEFAULT_2D);
+
+  EXPECT_EQ(items[2].Type, zgl::RES_TEXTURE_FRAMESIZE);
+  EXPECT_EQ(items[2].Resource, fromFile);
+  EXPECT_EQ(items[2].FrameWidth, 32);
+  EXPECT_EQ(items[2].FrameHeight, 1);
+
+  zgl::resUseThreaded = true;
+  zgl::tex_Del(fromFile);  // deleting a texture takes its queued work away
+  zgl::resUseThreaded = false;
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].Resource, fromMemory);
+  zgl::tex_Del(fromMemory);
+  zgl::res_Free();
 }
 
 }  // namespace
