@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "DevuredLib/phxClasses.h"
+#include "engine/zgl_render.h"
 #include "platform/rounding.h"
 
 namespace AsphyreSprite {
@@ -349,6 +350,32 @@ void TShineSprite::DrawArea(float, float, float AX, float AY, TPHXImage* AImage,
   constexpr uint32_t FX_BLEND = 0x100000;
   AImage->DrawArea(platform::RoundToInt(AX), platform::RoundToInt(AY), APedaco, APatternIndex,
                    AColor1, AColor2, AColor3, AColor4, FX_BLEND);
+}
+
+void TShineSprite::Render() {
+  if (FShineStatus != stPlay) return;
+  const TPHXPattern pattern = GetPattern();
+  const int32_t x = platform::RoundToInt(FX);
+  const int32_t y = platform::RoundToInt(FY);
+  const TColor4f edge = Color4f(clrBlack, 0);
+  const TColor4f centre = Color4f(clrWhite, FColor.Alpha * 0.5f);
+  const int32_t before = platform::RoundToInt(FPosition - static_cast<float>(FSize));
+  const int32_t line = platform::RoundToInt(FPosition);
+  const int32_t after = platform::RoundToInt(FPosition + static_cast<float>(FSize));
+  zgl::scissor_Begin(x, y, pattern.Width, pattern.Height, true);
+  // Corner colours go top left, top right, bottom right, bottom left.
+  if (FShineType == stLeftRight) {
+    DrawArea(FX, FY, FX + FPosition - static_cast<float>(FSize), FY, FImage, FPatternIndex,
+             Recti(before, 0, line, pattern.Height), edge, centre, centre, edge);
+    DrawArea(FX, FY, FX + FPosition, FY, FImage, FPatternIndex,
+             Recti(line, 0, after, pattern.Height), centre, edge, edge, centre);
+  } else {
+    DrawArea(FX, FY, FX, FY + FPosition - static_cast<float>(FSize), FImage, FPatternIndex,
+             Recti(0, before, pattern.Width, line), edge, edge, centre, centre);
+    DrawArea(FX, FY, FX, FY + FPosition, FImage, FPatternIndex,
+             Recti(0, line, pattern.Width, after), centre, centre, edge, edge);
+  }
+  zgl::scissor_End();
 }
 
 void TShineSprite::ChangeImage(TPHXImage* AImage, const std::string& APattern) {

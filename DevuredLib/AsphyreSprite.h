@@ -270,6 +270,10 @@ class TShineSprite : public TSprite {
   // A different image or pattern resets and stops the sweep.
   void ChangeImage(TPHXImage* AImage, const std::string& APattern);
   void Stop() { FShineStatus = stStop; }
+  // While a sweep plays: the band over the pattern's own pixels, clipped to the pattern at the
+  // sprite's position (camera applied), fading from nothing at its edges to white at half the
+  // sprite's alpha along its centre line.
+  void Render();
   // The part APedaco of the pattern at (round(AX), round(AY)) with four corner colours (top left,
   // top right, bottom right, bottom left), additively; nothing for a negative pattern index.
   void DrawArea(float AXMin, float AYMin, float AX, float AY, TPHXImage* AImage,
