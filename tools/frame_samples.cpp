@@ -5,13 +5,9 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/zgl_direct3d.h"
-#include "engine/zgl_font.h"
 #include "engine/zgl_main.h"
-#include "engine/zgl_particles_2d.h"
-#include "engine/zgl_render_target.h"
 #include "engine/zgl_screen.h"
-#include "engine/zgl_textures.h"
+#include "tools/lib/drawing_steps.h"
 #include "tools/lib/frame_scene.h"
 
 namespace {
@@ -32,22 +28,6 @@ void Draw() {
 
 void Exit() { tools::FreeScene(scene); }
 
-// The engine's own start-up steps for drawing: readers, window, device, textures and fonts; no
-// sound or video.
-zgl::zglTStartUpSteps DrawingSteps() {
-  zgl::zglTStartUpSteps steps = zgl::zgl_EngineSteps();
-  steps.soundOGG = nullptr;
-  steps.videoTheora = nullptr;
-  steps.sound = nullptr;
-  steps.video = nullptr;
-  if (!steps.device) steps.device = zgl::d3d_StartUp;
-  if (!steps.textures) steps.textures = zgl::textures_InstallSeams;
-  if (!steps.fonts) steps.fonts = zgl::font_InstallSeams;
-  if (!steps.renderTargets) steps.renderTargets = zgl::rtarget_StartUp;
-  if (!steps.engines2D) steps.engines2D = zgl::engines2d_InstallSeams;
-  return steps;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -61,7 +41,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "frame_samples: cannot write the scene's files into %s\n", folder.c_str());
     return 1;
   }
-  zgl::zgl_StartUp(DrawingSteps());
+  zgl::zgl_StartUp(tools::DrawingSteps());
   zgl::zgl_Disable(zgl::APP_USE_LOG);
   zgl::zgl_Reg(zgl::SYS_LOAD, Load);
   zgl::zgl_Reg(zgl::SYS_DRAW, Draw);

@@ -12,11 +12,9 @@
 
 #include "DevuredLib/CoolSprite.h"
 #include "DevuredLib/phxFont.h"
-#include "engine/zgl_direct3d.h"
-#include "engine/zgl_font.h"
 #include "engine/zgl_main.h"
 #include "engine/zgl_screen.h"
-#include "engine/zgl_textures.h"
+#include "tools/lib/drawing_steps.h"
 #include "tools/lib/sprite_scene.h"
 
 namespace {
@@ -48,15 +46,6 @@ void Exit() {
   robot = nullptr;
 }
 
-// The engine's start-up steps, with the drawing modules the scene needs where they are missing.
-zgl::zglTStartUpSteps SceneSteps() {
-  zgl::zglTStartUpSteps steps = zgl::zgl_EngineSteps();
-  if (!steps.device) steps.device = zgl::d3d_StartUp;
-  if (!steps.textures) steps.textures = zgl::textures_InstallSeams;
-  if (!steps.fonts) steps.fonts = zgl::font_InstallSeams;
-  return steps;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -83,9 +72,9 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  zgl::zgl_StartUp(SceneSteps());
+  zgl::zgl_StartUp(tools::DrawingSteps());
   zgl::zgl_Disable(zgl::APP_USE_LOG);
-  zgl::scr_SetOptions(tools::kSceneWidth, tools::kSceneHeight, 0, false, false);
+  zgl::scr_SetOptions(tools::kSpriteSceneWidth, tools::kSpriteSceneHeight, 0, false, false);
   zgl::zgl_Reg(zgl::SYS_LOAD, Load);
   zgl::zgl_Reg(zgl::SYS_DRAW, Draw);
   zgl::zgl_Reg(zgl::SYS_EXIT, Exit);

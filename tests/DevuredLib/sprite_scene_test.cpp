@@ -142,7 +142,7 @@ bool Near(const Rgb& c, uint32_t color) {
 TEST(SpriteScene_Frame, WrappedTextAndPosedRobotLandWhereTheSceneSays) {
   if (tools::FindDejaVuSans().empty()) GTEST_SKIP() << "DejaVu Sans is not installed";
   testing_support::TempDir dir;
-  DrawingEngine engine(tools::kSceneWidth, tools::kSceneHeight);
+  DrawingEngine engine(tools::kSpriteSceneWidth, tools::kSpriteSceneHeight);
   ASSERT_TRUE(engine.device.created);
   const tools::SpriteSceneFiles files = tools::WriteSpriteScene(dir.path());
   phxFont::TPHXFont font;
@@ -161,7 +161,7 @@ TEST(SpriteScene_Frame, WrappedTextAndPosedRobotLandWhereTheSceneSays) {
     }
     EXPECT_GT(lit, 40) << "line " << line;
   }
-  for (int y = 0; y < tools::kSceneHeight; ++y) {
+  for (int y = 0; y < tools::kSpriteSceneHeight; ++y) {
     for (int x = int(box.Right) + 2; x < 220; ++x) ASSERT_TRUE(IsBlack(engine.At(x, y))) << x << "," << y;
   }
 

@@ -11,8 +11,8 @@
 namespace tools {
 
 // The canvas the scene is laid out for.
-inline constexpr int kSceneWidth = 320;
-inline constexpr int kSceneHeight = 240;
+inline constexpr int kSpriteSceneWidth = 320;
+inline constexpr int kSpriteSceneHeight = 240;
 // The paragraph's box; the text wraps inside its width.
 inline const phxTypes::TRectf kSceneTextRect{.Left = 16, .Right = 176, .Top = 16, .Bottom = 224};
 extern const char* const kSceneText;

@@ -1,0 +1,25 @@
+#include "tools/lib/drawing_steps.h"
+
+#include "engine/zgl_direct3d.h"
+#include "engine/zgl_font.h"
+#include "engine/zgl_particles_2d.h"
+#include "engine/zgl_render_target.h"
+#include "engine/zgl_textures.h"
+
+namespace tools {
+
+zgl::zglTStartUpSteps DrawingSteps() {
+  zgl::zglTStartUpSteps steps = zgl::zgl_EngineSteps();
+  steps.soundOGG = nullptr;
+  steps.videoTheora = nullptr;
+  steps.sound = nullptr;
+  steps.video = nullptr;
+  if (!steps.device) steps.device = zgl::d3d_StartUp;
+  if (!steps.textures) steps.textures = zgl::textures_InstallSeams;
+  if (!steps.fonts) steps.fonts = zgl::font_InstallSeams;
+  if (!steps.renderTargets) steps.renderTargets = zgl::rtarget_StartUp;
+  if (!steps.engines2D) steps.engines2D = zgl::engines2d_InstallSeams;
+  return steps;
+}
+
+}  // namespace tools
