@@ -32,10 +32,16 @@ TEST(PhxFont_Baked, TrueTypeFontBakesIntoALoadableLibraryFont) {
   ASSERT_EQ(backend.Textures.size(), 1u);
   EXPECT_EQ(backend.Textures[0].substr(0, 8), "PNG:\x89PNG");
 
-  // Glyphs sit inside the texture and measure as the font advances.
+  // Glyphs measure as the font advances. Each is baked into a cell as tall as the line (taller
+  // only where a glyph reaches past it), its picture where it sits on the line: drawing never
+  // applies the Y offset.
   const TPHXCharacter& w = font.GetCharacters()[font.GlyphIndex('W')];
+  const TPHXCharacter& g = font.GetCharacters()[font.GlyphIndex('g')];
   EXPECT_GT(w.Width, 10);
-  EXPECT_GE(w.YOffset, 0);
+  EXPECT_LE(w.YOffset, 0);
+  EXPECT_EQ(g.YOffset, w.YOffset);
+  EXPECT_EQ(g.Height, w.Height);
+  EXPECT_GE(w.Height, font.GetHeight());
   EXPECT_EQ(font.CharWidth(u'i') < font.CharWidth(u'W'), true);
   EXPECT_EQ(font.TextWidth(std::string("caf\xC3\xA9")),
             font.TextWidth(std::u16string(u"caf\u00E9")));

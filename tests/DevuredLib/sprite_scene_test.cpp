@@ -100,8 +100,8 @@ TEST(PhxFont_Pixels, LineOfTextDrawsEachGlyphOverItsFaintCopyOneDownAndRight) {
   }
   EXPECT_NEAR(brightest, 100, 4);
 
-  // The stem: its solid red column and the rows it spans. It starts at the pen's Y (the glyph's
-  // own Y offset is not applied), and its copy shows one row below its last row.
+  // The stem: its solid red column and the rows it spans, below the pen by the room its line
+  // cell keeps above a capital; its copy shows one row below its last row.
   int stemX = -1, top = 48, bottom = -1;
   for (int y = 0; y < 48; ++y) {
     for (int x = 0; x < 24; ++x) {
@@ -112,8 +112,7 @@ TEST(PhxFont_Pixels, LineOfTextDrawsEachGlyphOverItsFaintCopyOneDownAndRight) {
     }
   }
   ASSERT_GE(stemX, 10);
-  EXPECT_GT(font->GetCharacters()[font->GlyphIndex('I')].YOffset, 0);
-  EXPECT_EQ(top, 8);
+  EXPECT_GT(top, 8);
   EXPECT_GE(faint, 2 * (bottom - top + 1));  // a column beside and a row under each stem
   EXPECT_NEAR(engine.At(stemX + 1, bottom + 1).r, 100, 4);
   EXPECT_TRUE(IsBlack(engine.At(stemX + 1, bottom + 2)));

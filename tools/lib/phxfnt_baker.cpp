@@ -39,25 +39,84 @@ RenderedFont RenderOnOnePage(const std::string& trueTypeFile, BakeOptions option
   }
 }
 
+// Library fonts draw every glyph's picture from the line's top and never apply its Y offset, so
+// each glyph is baked into a cell as tall as the line: its picture sits in the cell where it
+// sits on the line. Cells reach above the line or below it only as far as some glyph does.
+struct LineCells {
+  int32_t top = 0;     // from the line's top to the cells' top (0 or less)
+  int32_t height = 0;  // of every cell
+  std::vector<RenderedGlyph> glyphs;  // the glyphs' cells on the page
+  ZfiPage page;
+};
+
+LineCells BakeIntoLineCells(const RenderedFont& font, uint32_t pageSize) {
+  LineCells cells;
+  int32_t bottom = font.ascender + font.descender;
+  for (const RenderedGlyph& glyph : font.glyphs) {
+    if (glyph.page != 0) continue;
+    const int32_t glyphTop = font.ascender - glyph.top;
+    cells.top = std::min(cells.top, glyphTop);
+    bottom = std::max(bottom, glyphTop + static_cast<int32_t>(glyph.height));
+  }
+  cells.height = bottom - cells.top;
+  const uint32_t cellHeight = static_cast<uint32_t>(cells.height);
+  // Rows of cells, one pixel apart; the square page doubles until they fit.
+  for (;;) {
+    cells.glyphs.clear();
+    uint32_t x = 1, y = 1;
+    bool fits = true;
+    for (const RenderedGlyph& glyph : font.glyphs) {
+      if (glyph.page != 0) continue;
+      if (x + glyph.width + 1 > pageSize) {
+        x = 1;
+        y += cellHeight + 1;
+      }
+      if (y + cellHeight + 1 > pageSize) {
+        fits = false;
+        break;
+      }
+      RenderedGlyph cell = glyph;
+      cell.x = x;
+      cell.y = y;
+      cell.height = cellHeight;
+      cells.glyphs.push_back(cell);
+      x += glyph.width + 1;
+    }
+    if (fits || pageSize >= 4096) break;
+    pageSize *= 2;
+  }
+  cells.page = ZfiPage{pageSize, pageSize, std::vector<uint8_t>(size_t{pageSize} * pageSize * 4, 0)};
+  const ZfiPage& source = font.pages.at(0);
+  size_t n = 0;
+  for (const RenderedGlyph& glyph : font.glyphs) {
+    if (glyph.page != 0 || n >= cells.glyphs.size()) continue;
+    const RenderedGlyph& cell = cells.glyphs[n++];
+    const uint32_t rowInCell = static_cast<uint32_t>(font.ascender - glyph.top - cells.top);
+    for (uint32_t r = 0; r < glyph.height; ++r) {
+      const uint8_t* from = &source.rgba[((size_t{glyph.y} + r) * source.width + glyph.x) * 4];
+      uint8_t* to = &cells.page.rgba[((size_t{cell.y} + rowInCell + r) * pageSize + cell.x) * 4];
+      std::copy(from, from + size_t{glyph.width} * 4, to);
+    }
+  }
+  return cells;
+}
+
 }  // namespace
 
 std::string BakePhxFnt(const std::string& trueTypeFile, const std::string& fontName,
                        const BakeOptions& options) {
   RenderedFont rendered = RenderOnOnePage(trueTypeFile, options);
+  LineCells cells = BakeIntoLineCells(rendered, options.pageSize);
   phxFont::TPHXFont font;
   font.SetName(fontName);
   font.SetSize(options.pixelSize);
   font.GetMetric().SetHeight(rendered.ascender + rendered.descender);
   font.GetMetric().SetAscent(rendered.ascender);
   font.GetMetric().SetDescent(rendered.descender);
-  for (const RenderedGlyph& glyph : rendered.glyphs) {
-    if (glyph.page != 0) continue;
-    // The glyph's top hangs from the line's top by the ascender less its height above the
-    // baseline.
+  for (const RenderedGlyph& cell : cells.glyphs) {
     font.GetCharacters().Add(phxFont::TPHXCharacter{
-        glyph.code, static_cast<int32_t>(glyph.x), static_cast<int32_t>(glyph.y),
-        static_cast<int32_t>(glyph.width), static_cast<int32_t>(glyph.height), glyph.left,
-        rendered.ascender - glyph.top, glyph.advance});
+        cell.code, static_cast<int32_t>(cell.x), static_cast<int32_t>(cell.y),
+        static_cast<int32_t>(cell.width), cells.height, cell.left, cells.top, cell.advance});
   }
   for (const KerningPair& pair : rendered.kernings) {
     if (pair.first > 0xFFFF || pair.second > 0xFFFF) continue;
@@ -68,7 +127,7 @@ std::string BakePhxFnt(const std::string& trueTypeFile, const std::string& fontN
   phxClasses::TMemoryStream stream;
   font.SaveToStream(stream);
 
-  const ZfiPage& page = rendered.pages.at(0);
+  const ZfiPage& page = cells.page;
   PngCompressor compressor;
   phxDevice::TPHXTexture texture;
   texture.SetName(fontName);
