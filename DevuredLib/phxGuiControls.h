@@ -1,0 +1,267 @@
+#pragma once
+// The standard controls of the GUI engine: windows and dialogs, labels, pictures, buttons, check
+// boxes, the text input controls, the range and list controls and the display and composite
+// controls, each with its own block in a GUI project's control stream, its drawing, its input
+// behaviour and its script properties; and the routine that registers them with the factory.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DevuredLib/phxGuiEngine.h"
+#include "DevuredLib/phxGuiSkins.h"
+
+namespace phxGuiControls {
+
+using namespace phxGuiEngine;
+using namespace phxGuiSkins;
+using phxEvents::TPHXKeyboardEvent;
+using phxEvents::TPHXMouseEvent;
+using phxScripting::TPHXScriptProperty;
+
+// Registers the 18 standard control classes with the control factory, in the order GUI files
+// expect them. Called once by the program's start-up, after the engine's own initialisation.
+void RegisterGuiControls();
+
+// ---- windows and dialogs ----------------------------------------------------------------------
+
+inline constexpr uint8_t MODE_MOVE = 0;
+inline constexpr uint8_t MODE_RESIZE = 1;
+
+class TPHXWindow : public TPHXContainer {
+  PHX_GUI_CLASS(TPHXWindow, TPHXContainer)
+
+ public:
+  TPHXWindow(TPHXGuiEngine* AEngine, TPHXContainer* AParent);
+
+  std::string GetDefaultName() const override { return "Window"; }
+  void PushProperty(TPHXScriptProperty& Prop) override;
+  void ReadProperty(TPHXScriptProperty& Prop) override;
+  void mouseDragged(const TPHXMouseEvent& Event) override;
+  void mousePressed(const TPHXMouseEvent& Event) override;
+  void Show() override;
+  void Hide() override;
+  void LoadFromStream(TStream& Stream) override;
+  void SaveToStream(TStream& Stream) override;
+  void Render(TPHXGuiRenderer* Renderer) override;
+  void SetSkin(phxSkin::TPHXSkin* Skin) override;
+
+  bool GetMovable() const { return FMovable; }
+  void SetMovable(bool Value) { FMovable = Value; }
+  bool GetResizable() const { return FResizable; }
+  void SetResizable(bool Value) { FResizable = Value; }
+  const TPHXGuiEvent& GetOnShow() const { return FOnShow; }
+  void SetOnShow(const TPHXGuiEvent& Value) { FOnShow = Value; }
+  const TPHXGuiEvent& GetOnClose() const { return FOnClose; }
+  void SetOnClose(const TPHXGuiEvent& Value) { FOnClose = Value; }
+  uint8_t GetMoveMode() const { return FMoveMode; }
+  TPHXWindowSkin& GetSkinSet() { return *FSkin; }
+
+ protected:
+  // Draws the window's element and its children.
+  void RenderWindow(TPHXGuiRenderer* Renderer);
+
+  bool FMovable = false;
+  bool FResizable = false;
+  TPHXGuiEvent FOnShow;
+  TPHXGuiEvent FOnClose;
+  TVector2i FMovePos{0, 0};
+  uint8_t FMoveMode = MODE_MOVE;
+  std::unique_ptr<TPHXWindowSkin> FSkin;
+};
+
+// A window that is modal while shown and darkens the project area behind it.
+class TPHXDialog : public TPHXWindow {
+  PHX_GUI_CLASS(TPHXDialog, TPHXWindow)
+
+ public:
+  TPHXDialog(TPHXGuiEngine* AEngine, TPHXContainer* AParent) : TPHXWindow(AEngine, AParent) {}
+
+  std::string GetDefaultName() const override { return "Dialog"; }
+  void Show() override;
+  void Hide() override;
+  void LoadFromStream(TStream& Stream) override;
+  void SaveToStream(TStream& Stream) override;
+  void Render(TPHXGuiRenderer* Renderer) override;
+
+  // Stored and streamed only: the overlay is always black at alpha 128.
+  uint32_t GetOverlayColor() const { return FOverlayColor; }
+  void SetOverlayColor(uint32_t Value) { FOverlayColor = Value; }
+  bool GetOverlayEnabled() const { return FOverlayEnabled; }
+  void SetOverlayEnabled(bool Value) { FOverlayEnabled = Value; }
+
+ private:
+  uint32_t FOverlayColor = 0x80000000;
+  bool FOverlayEnabled = true;
+};
+
+// ---- labels and pictures ----------------------------------------------------------------------
+
+class TPHXLabel : public TPHXControl {
+  PHX_GUI_CLASS(TPHXLabel, TPHXControl)
+
+ public:
+  TPHXLabel(TPHXGuiEngine* AEngine, TPHXContainer* AParent);
+  void AfterCreate() override;
+
+  std::string GetDefaultName() const override { return "Label"; }
+  bool GetFocusable() const override { return false; }
+  void PushProperty(TPHXScriptProperty& Prop) override;
+  void ReadProperty(TPHXScriptProperty& Prop) override;
+  void LoadFromStream(TStream& Stream) override;
+  void SaveToStream(TStream& Stream) override;
+  void Render(TPHXGuiRenderer* Renderer) override;
+  void SetLocale(const std::string& Locale) override;
+  // Sets only the drawn text.
+  virtual void SetCaptionLocalized(const std::string& Value) { FCaptionLocalized = Value; }
+
+  const std::u16string& GetCaption() const { return FCaption; }
+  // Stores the caption and shows it untranslated until the next SetLocale.
+  void SetCaption(const std::u16string& Value);
+  const std::string& GetCaptionLocalized() const { return FCaptionLocalized; }
+  TPHXAlign GetAlignment() const { return FAlignment; }
+  void SetAlignment(TPHXAlign Value) { FAlignment = Value; }
+  TPHXGuiFont& GetFont() { return *FFont; }
+  bool GetAlignCenter() const { return FAlignCenter; }
+  void SetAlignCenter(bool Value) { FAlignCenter = Value; }
+  bool GetDropShadow() const { return FDropShadow; }
+  void SetDropShadow(bool Value) { FDropShadow = Value; }
+  bool GetMultiLine() const { return FMultiLine; }
+  // Also forgets the fitted single-line scale.
+  void SetMultiLine(bool Value);
+  // The fitted scale of the single-line mode; -1 until it is first drawn.
+  float GetScaleSemMultiLine() const { return AScaleSemMultiLine; }
+
+ private:
+  void RenderSingleLine(const TRectf& Rect, const TRectf& Shadow, const TColor4f& Top,
+                        const TColor4f& Bottom);
+
+  std::u16string FCaption;
+  TPHXAlign FAlignment = alLeft;
+  std::unique_ptr<TPHXGuiFont> FFont;
+  bool FAlignCenter = true;
+  bool FDropShadow = false;
+  bool FMultiLine = true;
+  float AScaleSemMultiLine = -1;
+  std::string FCaptionLocalized;
+};
+
+class TPHXPicture : public TPHXControl {
+  PHX_GUI_CLASS(TPHXPicture, TPHXControl)
+
+ public:
+  TPHXPicture(TPHXGuiEngine* AEngine, TPHXContainer* AParent);
+
+  std::string GetDefaultName() const override { return "Picture"; }
+  bool GetFocusable() const override { return false; }
+  void PushProperty(TPHXScriptProperty& Prop) override;
+  void ReadProperty(TPHXScriptProperty& Prop) override;
+  void LoadFromStream(TStream& Stream) override;
+  void SaveToStream(TStream& Stream) override;
+  void Render(TPHXGuiRenderer* Renderer) override;
+
+  TPHXGuiPicture& GetImage() { return *FIcon; }
+
+ private:
+  std::unique_ptr<TPHXGuiPicture> FIcon;
+};
+
+// ---- buttons and check boxes ------------------------------------------------------------------
+
+class TPHXButton : public TPHXControl {
+  PHX_GUI_CLASS(TPHXButton, TPHXControl)
+
+ public:
+  TPHXButton(TPHXGuiEngine* AEngine, TPHXContainer* AParent);
+  void AfterCreate() override;
+
+  std::string GetDefaultName() const override { return "Button"; }
+  void SetControlStates(TPHXControlStates Value) override;
+  void PushProperty(TPHXScriptProperty& Prop) override;
+  void ReadProperty(TPHXScriptProperty& Prop) override;
+  void mouseEntered(const TPHXMouseEvent& Event) override;
+  void mouseExited(const TPHXMouseEvent& Event) override;
+  void LoadFromStream(TStream& Stream) override;
+  void SaveToStream(TStream& Stream) override;
+  void Update(float FrameTime) override;
+  void Render(TPHXGuiRenderer* Renderer) override;
+  void SetLocale(const std::string& Locale) override;
+  void SetSkin(phxSkin::TPHXSkin* Skin) override;
+  void mouseReleased(const TPHXMouseEvent& Event) override;
+  // Sets only the drawn text.
+  virtual void SetCaptionLocalized(const std::string& Value) { FCaptionLocalized = Value; }
+
+  const std::u16string& GetCaption() const { return FCaption; }
+  // Stores the caption and shows it untranslated until the next SetLocale.
+  void SetCaption(const std::u16string& Value);
+  const std::string& GetCaptionLocalized() const { return FCaptionLocalized; }
+  TPHXGuiFont& GetFont() { return *FFont; }
+  TPHXButtonSkin& GetSkinSet() { return *FSkin; }
+  TPHXGuiTransition& GetTransition() { return *FTransition; }
+  const TPHXGuiEvent& GetOnClick() const { return FOnClick; }
+  void SetOnClick(const TPHXGuiEvent& Value) { FOnClick = Value; }
+  const std::string& GetActionName() const { return FActionName; }
+  void SetActionName(const std::string& Value);
+  float GetTickCountClick() const { return FTickCountClick; }
+  void SetTickCountClick(float Value) { FTickCountClick = Value; }
+  bool GetEnterButtonExecute() const { return FEnterButtonExecute; }
+  void SetEnterButtonExecute(bool Value) { FEnterButtonExecute = Value; }
+  const std::string& GetSfx() const { return FSfx; }
+  void SetSfx(const std::string& Value) { FSfx = Value; }
+  const std::string& GetSfxHover() const { return FSfxHover; }
+  void SetSfxHover(const std::string& Value) { FSfxHover = Value; }
+
+ private:
+  std::unique_ptr<TPHXButtonSkin> FSkin;
+  std::unique_ptr<TPHXGuiTransition> FTransition;
+  std::u16string FCaption;
+  std::unique_ptr<TPHXGuiFont> FFont;
+  TPHXGuiEvent FOnClick;
+  std::string FActionName;
+  float FTickCountClick = 0;
+  bool FEnterButtonExecute = false;
+  std::string FSfx = "click";
+  std::string FSfxHover = "sfx-mouse-hover";
+  std::string FCaptionLocalized;
+};
+
+class TPHXCheckbox : public TPHXControl {
+  PHX_GUI_CLASS(TPHXCheckbox, TPHXControl)
+
+ public:
+  TPHXCheckbox(TPHXGuiEngine* AEngine, TPHXContainer* AParent);
+  void AfterCreate() override;
+
+  std::string GetDefaultName() const override { return "CheckBox"; }
+  void PushProperty(TPHXScriptProperty& Prop) override;
+  void ReadProperty(TPHXScriptProperty& Prop) override;
+  void LoadFromStream(TStream& Stream) override;
+  void SaveToStream(TStream& Stream) override;
+  void Render(TPHXGuiRenderer* Renderer) override;
+  void SetLocale(const std::string& Locale) override;
+  void SetSkin(phxSkin::TPHXSkin* Skin) override;
+  void mouseReleased(const TPHXMouseEvent& Event) override;
+  // Stores the flag; runs no event.
+  virtual void SetChecked(bool Value) { FChecked = Value; }
+  // Sets only the drawn text.
+  virtual void SetCaptionLocalized(const std::string& Value) { FCaptionLocalized = Value; }
+
+  const std::string& GetCaption() const { return FCaption; }
+  void SetCaption(const std::string& Value);
+  const std::string& GetCaptionLocalized() const { return FCaptionLocalized; }
+  bool GetChecked() const { return FChecked; }
+  TPHXGuiFont& GetFont() { return *FFont; }
+  TPHXCheckboxSkin& GetSkinSet() { return *FSkin; }
+  const TPHXGuiEvent& GetOnChange() const { return FOnChange; }
+  void SetOnChange(const TPHXGuiEvent& Value) { FOnChange = Value; }
+
+ private:
+  std::unique_ptr<TPHXCheckboxSkin> FSkin;
+  std::unique_ptr<TPHXGuiFont> FFont;
+  std::string FCaption;
+  bool FChecked = false;
+  TPHXGuiEvent FOnChange;
+  std::string FCaptionLocalized;
+};
+
+}  // namespace phxGuiControls
