@@ -191,6 +191,17 @@ TPHXProvider* TPHXProviderFactory::First() {
   return Providers().empty() ? nullptr : Providers().front().get();
 }
 
+void StartUp() {
+  TPHXCustomTexture::Textures().reserve(128);
+  TPHXProviderFactory::Initialize();
+}
+
+void ShutDown() {
+  TPHXProviderFactory::Finalize();
+  std::vector<std::unique_ptr<TPHXProvider>>().swap(TPHXProviderFactory::Providers());
+  std::vector<TPHXCustomTexture*>().swap(TPHXCustomTexture::Textures());
+}
+
 // ---- device ---------------------------------------------------------------------------------
 
 TPHXDevice::TPHXDevice() { Attach(TPHXProviderFactory::First()); }

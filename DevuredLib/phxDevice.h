@@ -237,6 +237,11 @@ class TPHXProvider {
   virtual std::shared_ptr<IPHXRenderer> CreateRenderer(TPHXDevice& Device) = 0;
 };
 
+// Module start-up: the device-texture list (room for 128) and an empty provider list. Shutdown
+// frees every provider and both lists.
+void StartUp();
+void ShutDown();
+
 // The module's providers, created at start-up and freed at shutdown.
 class TPHXProviderFactory {
  public:

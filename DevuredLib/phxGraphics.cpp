@@ -71,6 +71,13 @@ void InitializePixelMap() {
   PixelGetSet[pfRGBA] = {GetPixel_RGBA, SetPixel_RGBA};
 }
 
+void StartUp() {
+  InitializePixelMap();
+  GraphicFormats.Clear();
+}
+
+void ShutDown() { GraphicFormats.Clear(); }
+
 const TPHXPixelGetSet& PixelRoutines(TPHXPixelFormat Format) {
   return PixelGetSet[Format <= pfRGBA ? Format : pfNone];
 }

@@ -44,6 +44,9 @@ struct TPHXPixelGetSet {
 // The reader and writer of each format, indexed by format.
 extern TPHXPixelGetSet PixelGetSet[5];
 void InitializePixelMap();
+// Module start-up: the pixel routines and an empty format registry. Shutdown empties the registry.
+void StartUp();
+void ShutDown();
 // The routines of a format (those of pfNone for a value outside the enumeration).
 const TPHXPixelGetSet& PixelRoutines(TPHXPixelFormat Format);
 

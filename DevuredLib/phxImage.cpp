@@ -1152,6 +1152,37 @@ void TPHXImage::TileDraw(float, float, int32_t, int32_t, int32_t PatternIndex) {
   PHXAssert(PatternIndex >= 0 && PatternIndex < FPatterns->GetCount(), "Invalid pattern index.");
 }
 
+void TPHXImage::DrawEx(const TVector3f&, const TVector2f&, float, const TColor4f&) {}
+void TPHXImage::DrawRotate(float, float, float) {}
+void TPHXImage::DrawRotate(float, float, float, int32_t) {}
+void TPHXImage::DrawRotate(float, float, float, int32_t, const TColor4f&) {}
+void TPHXImage::DrawTransform(const TMatrix4f&) {}
+void TPHXImage::DrawTransform(const TMatrix4f&, const TColor4f&) {}
+void TPHXImage::DrawTransform(const TMatrix4f&, int32_t) {}
+void TPHXImage::DrawTransform(const TMatrix4f&, int32_t, const TColor4f&) {}
+void TPHXImage::DrawTransform(const TMatrix4f&, int32_t, const TVector2f&) {}
+void TPHXImage::DrawTransform(const TMatrix4f&, int32_t, const TColor4f&, const TVector2f&) {}
+void TPHXImage::StrechDraw(float, float, float, float) {}
+void TPHXImage::StrechDraw(float, float, float, float, int32_t) {}
+void TPHXImage::StrechDraw(const TRectf&, const TColor4f&, bool) {}
+void TPHXImage::TileDraw(float, float, int32_t, int32_t) {}
+void TPHXImage::DrawAlpha(float, float, float) {}
+void TPHXImage::DrawAlpha(float, float, int32_t, float) {}
+void TPHXImage::DrawBuffer(const TPHXVertexList&) {}
+void TPHXImage::DrawBuffer(const TPHXVertexList&, const TColor4f&) {}
+void TPHXImage::DrawBuffer(const TPHXVertexList&, int32_t) {}
+void TPHXImage::DrawBuffer(const TPHXVertexList&, int32_t, const TColor4f&) {}
+void TPHXImage::DrawBuffer(const TPHXVertexList&, const TMatrix4f&) {}
+void TPHXImage::DrawBuffer(const TPHXVertexList&, int32_t, const TMatrix4f&) {}
+
+void TPHXImage::DrawWaveHorz(const TRecti&, TWaveFunction WaveFunct, float, int32_t) {
+  PHXAssert(WaveFunct != nullptr);
+}
+void TPHXImage::DrawWaveHorz(const TRecti&, TWaveFunction, float, int32_t, int32_t) {}
+void TPHXImage::DrawWaveVert(const TRecti&, TWaveFunction WaveFunct, float, int32_t) {
+  PHXAssert(WaveFunct != nullptr);
+}
+
 void DrawCompleto(TPHXImage* AImage, int32_t APatternIndex, float X, float Y, const TColor4f& Color, float Angle,
                   float Scale, bool DoCenter, TDrawEffect DrawEffect) {
   AImage->Draw(X, Y, APatternIndex, Scale, Angle, platform::RoundToInt(Color.Alpha * 255), ColorToRGB(Color),
@@ -1217,8 +1248,20 @@ void TPHXAnimation::Draw(const TPHXAnimationState& State, TPHXImage* Image, floa
   Image->Draw(X, Y, (*FFrames)[State.Index].Pattern, 1, 0, 255, 0xFFFFFF, false, dfNormal, FX_BLEND, 1, 1);
 }
 
+void TPHXAnimation::Draw(const TPHXAnimationState& State, TPHXImage* Image, const TMatrix4f& Transform) const {
+  PHXAssert(Image != nullptr);
+  if (State.Index < 0 || State.Index >= FFrames->GetCount()) return;
+  Image->DrawTransform(Transform, (*FFrames)[State.Index].Pattern);
+}
+
+void TPHXAnimation::Draw(float, float, const std::string&, float, float, int32_t, uint32_t) const {}
+
 void TPHXAnimationSet::Draw(TPHXImage* Image, float X, float Y) {
   if (FAnimation) FAnimation->Draw(FState, Image, X, Y);
+}
+
+void TPHXAnimationSet::Draw(TPHXImage* Image, const TMatrix4f& Transform) {
+  if (FAnimation) FAnimation->Draw(FState, Image, Transform);
 }
 
 }  // namespace phxImage

@@ -205,6 +205,9 @@ enum TDrawEffect : uint8_t { dfNormal = 0, dfADD = 1, dfWhite = 2 };
 
 zgl::zglTRect getzglTRect(float X, float Y, float X2, float Y2);
 
+// The offset of a wave at a point along it (in 0..1) and a time.
+using TWaveFunction = float (*)(float Position, float Time);
+
 class TPHXImage {
  public:
   // The device is kept and never used.
@@ -271,6 +274,36 @@ class TPHXImage {
                 const TColor4f& Color2, const TColor4f& Color3, const TColor4f& Color4, uint32_t FX);
   // Draws nothing; an index outside the patterns fails an assertion.
   void TileDraw(float X, float Y, int32_t NumX, int32_t NumY, int32_t PatternIndex);
+
+  // The forms below are part of the image's drawing interface but draw nothing: the system draws
+  // through the forms above only. The wave forms still refuse a missing wave function.
+  void DrawEx(const TVector3f& Position, const TVector2f& Scale, float Rotation, const TColor4f& Color);
+  void DrawRotate(float X, float Y, float Angle);
+  void DrawRotate(float X, float Y, float Angle, int32_t PatternIndex);
+  void DrawRotate(float X, float Y, float Angle, int32_t PatternIndex, const TColor4f& Color);
+  void DrawTransform(const TMatrix4f& Transform);
+  void DrawTransform(const TMatrix4f& Transform, const TColor4f& Color);
+  void DrawTransform(const TMatrix4f& Transform, int32_t PatternIndex);
+  void DrawTransform(const TMatrix4f& Transform, int32_t PatternIndex, const TColor4f& Color);
+  void DrawTransform(const TMatrix4f& Transform, int32_t PatternIndex, const TVector2f& Scale);
+  void DrawTransform(const TMatrix4f& Transform, int32_t PatternIndex, const TColor4f& Color,
+                     const TVector2f& Scale);
+  void StrechDraw(float X, float Y, float W, float H);
+  void StrechDraw(float X, float Y, float W, float H, int32_t PatternIndex);
+  void StrechDraw(const TRectf& Rect, const TColor4f& Color, bool KeepAspect);
+  void TileDraw(float X, float Y, int32_t NumX, int32_t NumY);
+  void DrawAlpha(float X, float Y, float Alpha);
+  void DrawAlpha(float X, float Y, int32_t PatternIndex, float Alpha);
+  void DrawBuffer(const TPHXVertexList& Buffer);
+  void DrawBuffer(const TPHXVertexList& Buffer, const TColor4f& Color);
+  void DrawBuffer(const TPHXVertexList& Buffer, int32_t PatternIndex);
+  void DrawBuffer(const TPHXVertexList& Buffer, int32_t PatternIndex, const TColor4f& Color);
+  void DrawBuffer(const TPHXVertexList& Buffer, const TMatrix4f& Transform);
+  void DrawBuffer(const TPHXVertexList& Buffer, int32_t PatternIndex, const TMatrix4f& Transform);
+  // A missing wave function fails an assertion.
+  void DrawWaveHorz(const TRecti& Rect, TWaveFunction WaveFunct, float Time, int32_t Detail);
+  void DrawWaveHorz(const TRecti& Rect, TWaveFunction WaveFunct, float Time, int32_t Detail, int32_t PatternIndex);
+  void DrawWaveVert(const TRecti& Rect, TWaveFunction WaveFunct, float Time, int32_t Detail);
   void Flush() {}
   void FlushVerticies() {}
 
@@ -424,6 +457,11 @@ class TPHXAnimation {
   void Reset(TPHXAnimationState& State) const;
   // The current frame's pattern centred on (X, Y), at scale 1.
   void Draw(const TPHXAnimationState& State, TPHXImage* Image, float X, float Y) const;
+  // The current frame's pattern through the image's transform drawing (which draws nothing).
+  void Draw(const TPHXAnimationState& State, TPHXImage* Image, const TMatrix4f& Transform) const;
+  // Does nothing.
+  void Draw(float X, float Y, const std::string& PatternName, float AScale, float Angle, int32_t Alpha,
+            uint32_t FX) const;
   // At most one frame per update; time beyond a frame's end is dropped.
   void Update(TPHXAnimationState& State, float FrameTime) const;
 
@@ -469,6 +507,7 @@ class TPHXAnimationSet {
   void Stop() { FState.Active = false; }
   void Update(float FrameTime);
   void Draw(TPHXImage* Image, float X, float Y);
+  void Draw(TPHXImage* Image, const TMatrix4f& Transform);
 
  private:
   TPHXAnimation* Added(std::unique_ptr<TPHXAnimation> Animation);

@@ -171,6 +171,70 @@ TEST_F(PhxImage_Drawing, AnimationDrawsItsFrameAtScaleOne) {
   EXPECT_THROW(walk->Draw(set.GetState(), nullptr, 0, 0), EAssertionFailed);
 }
 
+namespace {
+float FlatWave(float, float) { return 0; }
+}  // namespace
+
+TEST_F(PhxImage_Drawing, FormsOutsideTheSystemsUseDrawNothingAndLeaveTheStateAlone) {
+  auto image = BoxImage();
+  TPHXVertexList buffer;
+  TMatrix4f transform = Matrix_Identity;
+  const TColor4f red = Color4f(1, 0, 0, 1);
+  image->DrawEx(Vector3f(1, 2, 0), Vector2f(2, 2), 45, red);
+  image->DrawRotate(1, 2, 30);
+  image->DrawRotate(1, 2, 30, 0);
+  image->DrawRotate(1, 2, 30, 0, red);
+  image->DrawTransform(transform);
+  image->DrawTransform(transform, red);
+  image->DrawTransform(transform, 0);
+  image->DrawTransform(transform, 0, red);
+  image->DrawTransform(transform, 0, Vector2f(2, 2));
+  image->DrawTransform(transform, 0, red, Vector2f(2, 2));
+  image->StrechDraw(0, 0, 10, 10);
+  image->StrechDraw(0, 0, 10, 10, 0);
+  image->StrechDraw(Rectf(0, 0, 10, 10), red, true);
+  image->TileDraw(0, 0, 3, 3);
+  image->TileDraw(0, 0, 3, 3, 0);
+  image->DrawAlpha(0, 0, 0.5f);
+  image->DrawAlpha(0, 0, 0, 0.5f);
+  image->DrawBuffer(buffer);
+  image->DrawBuffer(buffer, red);
+  image->DrawBuffer(buffer, 0);
+  image->DrawBuffer(buffer, 0, red);
+  image->DrawBuffer(buffer, transform);
+  image->DrawBuffer(buffer, 0, transform);
+  image->DrawWaveHorz(Recti(0, 0, 10, 10), FlatWave, 0, 4);
+  image->DrawWaveHorz(Recti(0, 0, 10, 10), nullptr, 0, 4, 0);
+  image->DrawWaveVert(Recti(0, 0, 10, 10), FlatWave, 0, 4);
+  EXPECT_TRUE(engine.sprites.empty());
+  EXPECT_TRUE(engine.state.empty());
+  EXPECT_EQ(image->GetPattern().Width, 0);  // no pattern became the current one
+  // A wave needs its function; a tile index must name a pattern.
+  EXPECT_THROW(image->DrawWaveHorz(Recti(0, 0, 10, 10), nullptr, 0, 4), EAssertionFailed);
+  EXPECT_THROW(image->DrawWaveVert(Recti(0, 0, 10, 10), nullptr, 0, 4), EAssertionFailed);
+  EXPECT_THROW(image->TileDraw(0, 0, 1, 1, -1), EAssertionFailed);
+  EXPECT_THROW(image->TileDraw(0, 0, 1, 1, 1), EAssertionFailed);
+}
+
+TEST_F(PhxImage_Drawing, AnimationTransformFormsNeedAnImageAndDrawNothing) {
+  auto image = BoxImage();
+  TPHXAnimationSet set;
+  TMatrix4f transform = phxMath::Matrix_Translation(Vector3f(10, 10, 0));
+  set.Draw(image.get(), transform);  // no animation yet: nothing
+  TPHXAnimation* walk = set.Add("walk");
+  walk->GetFrames().Add("a", 0.1f, 0);
+  set.Draw(image.get(), transform);
+  walk->Draw(10, 10, "a", 1, 0, 255, FX_BLEND);
+  TPHXAnimationState past;
+  past.Index = 5;  // a state past the frames reads nothing
+  walk->Draw(past, image.get(), transform);
+  walk->Draw(past, image.get(), 0, 0);
+  EXPECT_TRUE(engine.sprites.empty());
+  EXPECT_TRUE(engine.state.empty());
+  EXPECT_THROW(walk->Draw(set.GetState(), nullptr, transform), EAssertionFailed);
+  EXPECT_THROW(set.Draw(nullptr, transform), EAssertionFailed);
+}
+
 TEST_F(PhxImage_Drawing, LoadingPlainAtlasAndPhxImages) {
   testing_support::TempDir dir;
   TPHXImageList list;

@@ -1,0 +1,14 @@
+#pragma once
+// The library's start-up and shutdown. The program calls StartUp once before it uses anything of
+// the library and ShutDown once at its end; nothing in the library sets itself up on its own.
+
+namespace phxLibrary {
+
+// In order: the maths module's sine and cosine tables; the geometry module's epsilon, bounds and
+// tables; the pixel routines and the empty graphic format registry; the device-texture list and
+// the empty provider list.
+void StartUp();
+// In the opposite order: the device lists, the format registry, the geometry tables.
+void ShutDown();
+
+}  // namespace phxLibrary
