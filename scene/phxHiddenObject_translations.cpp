@@ -1,6 +1,7 @@
 #include "scene/phxHiddenObject_translations.h"
 
 #include "DevuredLib/phxClasses.h"
+#include "DevuredLib/phxGuiControls.h"
 #include "engine/zgl_log.h"
 #include "engine/zgl_memory.h"
 #include "engine/zgl_utils.h"
@@ -89,6 +90,36 @@ std::string TPHXGuiTranslations::TranslateText(const std::string& AText) {
   for (const std::string& tag : TagsOf(AText))
     result = ReplaceAllIgnoringCase(result, "<" + tag + ">", TranslateTag(tag));
   return result;
+}
+
+namespace {
+
+// Calls Caption(plain caption) -> shown caption for every button, label and check box under the
+// container, in child order, walking containers first.
+template <class TCaptionOf>
+void SetShownCaptions(phxGuiEngine::TPHXContainer* AContainer, const TCaptionOf& CaptionOf) {
+  using namespace phxGuiControls;
+  for (TPHXControl* control : AContainer->GetControls()->GetList()) {
+    if (auto* container = dynamic_cast<TPHXContainer*>(control)) {
+      SetShownCaptions(container, CaptionOf);
+    } else if (auto* button = dynamic_cast<TPHXButton*>(control)) {
+      button->SetCaptionLocalized(CaptionOf(phxClasses::Utf16ToUtf8(button->GetCaption())));
+    } else if (auto* label = dynamic_cast<TPHXLabel*>(control)) {
+      label->SetCaptionLocalized(CaptionOf(phxClasses::Utf16ToUtf8(label->GetCaption())));
+    } else if (auto* checkbox = dynamic_cast<TPHXCheckbox*>(control)) {
+      checkbox->SetCaptionLocalized(CaptionOf(checkbox->GetCaption()));
+    }
+  }
+}
+
+}  // namespace
+
+void TPHXGuiTranslations::TranslateEngine(phxGuiEngine::TPHXContainer* AContainer) {
+  SetShownCaptions(AContainer, [this](const std::string& Caption) { return TranslateText(Caption); });
+}
+
+void TPHXGuiTranslations::UnTranslateEngine(phxGuiEngine::TPHXContainer* AContainer) {
+  SetShownCaptions(AContainer, [](const std::string& Caption) { return Caption; });
 }
 
 void TPHXGuiTranslations::ProcessThisLine(const std::string& ALinha) {

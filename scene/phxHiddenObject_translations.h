@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+namespace phxGuiEngine {
+class TPHXContainer;
+}
+
 namespace phxHiddenObject {
 
 struct TPHXTranslation {
@@ -33,6 +37,11 @@ class TPHXGuiTranslations {
   static std::string TranslateTag(TPHXGuiTranslations* Table, const std::string& ATag);
   // Replaces every "<tag>" of the text (any letter case) by the tag's translation.
   std::string TranslateText(const std::string& AText);
+
+  // Sets the shown captions of the buttons, labels and check boxes under the container
+  // (containers walked recursively) to their translated captions, or back to the plain ones.
+  void TranslateEngine(phxGuiEngine::TPHXContainer* AContainer);
+  void UnTranslateEngine(phxGuiEngine::TPHXContainer* AContainer);
 
   // A missing file writes a log line and leaves the table as it was.
   void LoadFromFile(const std::string& AFileName);

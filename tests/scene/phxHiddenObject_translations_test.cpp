@@ -4,8 +4,11 @@
 
 #include <string>
 
+#include "DevuredLib/phxGuiControls.h"
 #include "tests/common/temp_dir.h"
 
+using phxGuiEngine::NewControl;
+using phxGuiEngine::TPHXGuiEngine;
 using phxHiddenObject::TPHXGuiTranslations;
 
 namespace {
@@ -106,4 +109,31 @@ TEST(PhxTranslations_Text, ReplacesBracketedTagsOnly) {
   EXPECT_EQ(table.TranslateText("a <unknown> b"), "a unknown b");
   EXPECT_EQ(table.getTranslationIndex("unknown"), 1);
   EXPECT_EQ(table.TranslateText("no tags <> here"), "no tags <> here");
+}
+
+
+TEST(PhxTranslations_Engine, TranslatesCaptionsUnderNestedContainersAndBack) {
+  using namespace phxGuiControls;
+  TPHXGuiEngine engine;
+  TPHXWindow* window = NewControl<TPHXWindow>(&engine, engine.GetRoot());
+  TPHXButton* button = NewControl<TPHXButton>(&engine, window);
+  button->SetCaption(u"<play> now");
+  TPHXLabel* label = NewControl<TPHXLabel>(&engine, engine.GetRoot());
+  label->SetCaption(u"<title>");
+  TPHXCheckbox* check = NewControl<TPHXCheckbox>(&engine, engine.GetRoot());
+  check->SetCaption("<music>");
+
+  TPHXGuiTranslations table;
+  table.Add("play", "Jogar");
+  table.Add("title", "Quorin");
+  table.Add("music", "Musica");
+  table.TranslateEngine(engine.GetRoot());
+  EXPECT_EQ(button->GetCaptionLocalized(), "Jogar now");
+  EXPECT_EQ(label->GetCaptionLocalized(), "Quorin");
+  EXPECT_EQ(check->GetCaptionLocalized(), "Musica");
+
+  table.UnTranslateEngine(engine.GetRoot());
+  EXPECT_EQ(button->GetCaptionLocalized(), "<play> now");
+  EXPECT_EQ(label->GetCaptionLocalized(), "<title>");
+  EXPECT_EQ(check->GetCaptionLocalized(), "<music>");
 }
