@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "DevuredLib/CoolSprite.h"
 #include "DevuredLib/phxFont.h"
@@ -127,6 +128,72 @@ TEST(PhxFont_Pixels, LineOfTextDrawsEachGlyphOverItsFaintCopyOneDownAndRight) {
       EXPECT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b) << x << "," << y;
     }
   }
+}
+
+namespace {
+
+int LitPixels(DrawingEngine& engine, int width, int height) {
+  int lit = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) lit += !IsBlack(engine.At(x, y));
+  return lit;
+}
+
+// Lit pixels of each frame of a typewriter whose letter position grows by half a letter a frame,
+// from 0 to two letters past the text's end.
+std::vector<int> TypewriterFrames(DrawingEngine& engine, phxFont::TPHXFont& font, const std::string& text) {
+  std::vector<int> lit;
+  for (float position = 0; position <= static_cast<float>(text.size()) + 2; position += 0.5f) {
+    zgl::scr_Clear();
+    font.WrapText(phxTypes::Rectf(4, 4, 92, 60), text, phxTypes::alLeft, phxTypes::clrWhite,
+                  phxTypes::clrWhite, position, 1, false);
+    zgl::batch2d_Flush();
+    lit.push_back(LitPixels(engine, 96, 64));
+  }
+  return lit;
+}
+
+int FullText(DrawingEngine& engine, phxFont::TPHXFont& font, const std::string& text) {
+  zgl::scr_Clear();
+  font.WrapText(phxTypes::Rectf(4, 4, 92, 60), text, phxTypes::alLeft);
+  zgl::batch2d_Flush();
+  return LitPixels(engine, 96, 64);
+}
+
+}  // namespace
+
+TEST(PhxFont_TypewriterPixels, TextGrowsOverTimeToTheWholeTextWithBothKindsOfFont) {
+  if (tools::FindDejaVuSans().empty()) GTEST_SKIP() << "DejaVu Sans is not installed";
+  testing_support::TempDir dir;
+  DrawingEngine engine(96, 64);
+  ASSERT_TRUE(engine.device.created);
+  const std::string text = "ab cd\r\ref";  // a blank line in the middle
+  tools::BakeOptions options;
+  ASSERT_TRUE(tools::SaveZfiFont(tools::BakeFont(tools::FindDejaVuSans(), options), dir.path(), "sans"));
+  std::unique_ptr<phxFont::TPHXFont> library = BakedFont(dir, 16);
+  phxFont::TPHXFont engineFont;
+  engineFont.LoadFromFile(dir.file("sans.zfi"));
+  ASSERT_EQ(engineFont.GetFontType(), phxFont::ftEngine);
+  ASSERT_NE(engineFont.GetEngineFont(), nullptr);
+
+  for (phxFont::TPHXFont* font : {library.get(), &engineFont}) {
+    SCOPED_TRACE(font == &engineFont ? "engine font" : "library font");
+    const std::vector<int> lit = TypewriterFrames(engine, *font, text);
+    EXPECT_EQ(lit.front(), 0);
+    for (size_t i = 1; i < lit.size(); ++i) EXPECT_GE(lit[i], lit[i - 1]) << "frame " << i;
+    EXPECT_EQ(lit.back(), FullText(engine, *font, text));
+    // Past the blank line the last letters still come.
+    EXPECT_GT(lit.back(), lit[lit.size() - 7]);
+  }
+
+  // A library font shows one letter less than the position: at 2.5, "a" alone.
+  zgl::scr_Clear();
+  library->WrapText(phxTypes::Rectf(4, 4, 92, 60), "ab", phxTypes::alLeft, phxTypes::clrWhite,
+                    phxTypes::clrWhite, 2.5f, 1, false);
+  zgl::batch2d_Flush();
+  const int shown = LitPixels(engine, 96, 64);
+  EXPECT_EQ(shown, FullText(engine, *library, "a"));
+  EXPECT_GT(shown, 0);
 }
 
 namespace {
