@@ -44,6 +44,8 @@ struct TPHXMouseEvent {
 };
 struct TPHXKeyboardEvent {
   int32_t Key;
+  // The modifiers held, as the event's own shift states; set by whoever hands a key event on.
+  TPHXShiftStates Shift;
 };
 struct TPHXJoystickEvent {
   int32_t Index, Button, AxisIndex, AxisPosition;

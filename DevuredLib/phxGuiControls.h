@@ -264,4 +264,145 @@ class TPHXCheckbox : public TPHXControl {
   std::string FCaptionLocalized;
 };
 
+// ---- text input controls ----------------------------------------------------------------------
+
+// Keeps every character of Text except carriage returns; with OnlyASCII only the ASCII digits and
+// letters remain.
+std::string RetiraCoisasIndevidas(const std::string& Text, bool OnlyASCII);
+
+// A single-line edit box. Typed text arrives through the engine's typed-text buffer, which the
+// engine loads with the edit's text when it focuses it; keys arrive as key events.
+class TPHXEdit : public TPHXControl {
+  PHX_GUI_CLASS(TPHXEdit, TPHXControl)
+
+ public:
+  TPHXEdit(TPHXGuiEngine* AEngine, TPHXContainer* AParent);
+
+  std::string GetDefaultName() const override { return "Edit"; }
+  void PushProperty(TPHXScriptProperty& Prop) override;
+  void ReadProperty(TPHXScriptProperty& Prop) override;
+  void mouseDragged(const TPHXMouseEvent&) override {}
+  void LoadFromStream(TStream& Stream) override;
+  void SaveToStream(TStream& Stream) override;
+  // Polls the typed-text buffer every second frame while focused; no tweens run.
+  void Update(float FrameTime) override;
+  void Render(TPHXGuiRenderer* Renderer) override;
+  void SetLocale(const std::string&) override {}
+  void SetSkin(phxSkin::TPHXSkin* Skin) override;
+  void keyPressed(const TPHXKeyboardEvent& Event) override;
+  void mousePressed(const TPHXMouseEvent&) override {}
+
+  float GetTime() const { return FTime; }
+  TPHXGuiFont& GetFont() { return *FFont; }
+  TPHXEditSkin& GetSkinSet() { return *FSkin; }
+  const std::string& GetText() const { return FText; }
+  // Caret after the last character, no selection.
+  void SetText(const std::string& Value);
+  int32_t GetSelStart() const { return FSelStart; }
+  void SetSelStart(int32_t Value);
+  int32_t GetSelLength() const { return FSelLength; }
+  void SetSelLength(int32_t Value);
+  int32_t GetMaxLength() const { return FMaxLength; }
+  void SetMaxLength(int32_t Value);
+  const TPHXGuiEvent& GetOnChange() const { return FOnChange; }
+  void SetOnChange(const TPHXGuiEvent& Value) { FOnChange = Value; }
+  bool GetOnlyASCII() const { return FOnlyASCII; }
+  void SetOnlyASCII(bool Value) { FOnlyASCII = Value; }
+  bool GetLendoTeclado() const { return LendoTeclado; }
+
+ private:
+  // The text in characters, which the caret and selection count.
+  std::u16string Chars() const;
+  void SetChars(const std::u16string& Value) { FText = Utf16ToUtf8(Value); }
+  // Deletes Count characters from index Start (0-based), within the text.
+  void DeleteChars(int32_t Start, int32_t Count);
+  void TakeTypedText();
+
+  std::unique_ptr<TPHXEditSkin> FSkin;
+  std::unique_ptr<TPHXGuiFont> FFont;
+  std::string FText;
+  TPHXGuiEvent FOnChange;
+  int32_t FSelStart = 1;
+  int32_t FSelLength = 0;
+  int32_t FMaxLength = 0;
+  float FTime = 0;
+  bool LendoTeclado = false;
+  bool FOnlyASCII = true;
+};
+
+// Takes a key or a mouse button with its modifiers as a short-cut code: bits 0-10 the key code
+// or mouse button, 0x800 Shift, 0x1000 Ctrl, 0x2000 Alt, 0x4000 a mouse button.
+class TPHXKeyBinder : public TPHXControl {
+  PHX_GUI_CLASS(TPHXKeyBinder, TPHXControl)
+
+ public:
+  TPHXKeyBinder(TPHXGuiEngine* AEngine, TPHXContainer* AParent);
+
+  std::string GetDefaultName() const override { return "KeyBinder"; }
+  void PushProperty(TPHXScriptProperty& Prop) override;
+  void ReadProperty(TPHXScriptProperty& Prop) override;
+  void LoadFromStream(TStream& Stream) override;
+  void SaveToStream(TStream& Stream) override;
+  void Render(TPHXGuiRenderer* Renderer) override;
+  void SetSkin(phxSkin::TPHXSkin* Skin) override;
+  void keyPressed(const TPHXKeyboardEvent& Event) override;
+  void mousePressed(const TPHXMouseEvent& Event) override;
+  void keyReleased(const TPHXKeyboardEvent& Event) override { FShift = Event.Shift; }
+
+  TPHXGuiFont& GetFont() { return *FFont; }
+  TPHXButtonSkin& GetSkinSet() { return *FSkin; }
+  bool GetActive() const { return FActive; }
+  phxEvents::TPHXShiftStates GetShift() const { return FShift; }
+  uint16_t GetShortCut() const { return FInputKey; }
+  void SetShortCut(uint16_t Value) { FInputKey = Value; }
+
+ private:
+  uint16_t ModifierBits() const;
+
+  std::unique_ptr<TPHXGuiFont> FFont;
+  std::unique_ptr<TPHXButtonSkin> FSkin;
+  bool FActive = false;
+  phxEvents::TPHXShiftStates FShift = 0;
+  uint16_t FInputKey = 57;
+};
+
+// A text field with a drop-down state; its items are kept but neither drawn nor streamed.
+class TPHXComboBox : public TPHXControl {
+  PHX_GUI_CLASS(TPHXComboBox, TPHXControl)
+
+ public:
+  TPHXComboBox(TPHXGuiEngine* AEngine, TPHXContainer* AParent);
+
+  std::string GetDefaultName() const override { return "Edit"; }
+  void PushProperty(TPHXScriptProperty& Prop) override;
+  void ReadProperty(TPHXScriptProperty& Prop) override;
+  void mouseDragged(const TPHXMouseEvent&) override {}
+  void LoadFromStream(TStream& Stream) override;
+  void SaveToStream(TStream& Stream) override;
+  // Runs nothing: no tweens, no delayed show.
+  void Update(float) override {}
+  void Render(TPHXGuiRenderer* Renderer) override;
+  void SetLocale(const std::string&) override {}
+  void SetSkin(phxSkin::TPHXSkin* Skin) override;
+  void mousePressed(const TPHXMouseEvent& Event) override;
+
+  TPHXGuiFont& GetFont() { return *FFont; }
+  TPHXComboBoxSkin& GetSkinSet() { return *FSkin; }
+  const std::string& GetText() const { return FText; }
+  void SetText(const std::string& Value) { FText = Value; }
+  const std::vector<std::string>& GetItems() const { return FItems; }
+  void SetItems(const std::vector<std::string>& Value) { FItems = Value; }
+  const std::string& GetOnChange() const { return FOnChange; }
+  void SetOnChange(const std::string& Value) { FOnChange = Value; }
+  bool GetDroppedDown() const { return FDroppedDown; }
+
+ private:
+  std::unique_ptr<TPHXComboBoxSkin> FSkin;
+  std::unique_ptr<TPHXGuiFont> FFont;
+  std::string FText;
+  std::vector<std::string> FItems;
+  std::string FOnChange;
+  bool FDroppedDown = false;
+};
+
 }  // namespace phxGuiControls
