@@ -431,6 +431,10 @@ void TPHXParticleRenderers::AlignZRotated(TPHXParticleList& Particles, TPHXVerte
                                           zglPTexture Texture, TPHXPrimitiveType& Mode) {
   Mode = PHX_QUADS;
   zgl::batch2d_Begin();
+  // The sprites carry the scale flag, which reads the engine's sprite scale: that is whatever the
+  // last scaled drawing left behind, and 0 before any, which would shrink every particle to a
+  // point. Particles are drawn at their own size.
+  zgl::fx2d_SetScale(1, 1);
   for (int32_t i = 0; i < Particles.GetCount(); ++i) {
     const TPHXParticle& p = Particles[i];
     zgl::fx2d_SetColor(p.ColorRGB);

@@ -4,6 +4,7 @@
 
 #include "DevuredLib/phxImage.h"
 #include "DevuredLib/phxParticle.h"
+#include "engine/zgl_fx.h"
 #include "engine/zgl_textures.h"
 #include "engine/zgl_screen.h"
 #include "tests/engine/device_fixture.h"
@@ -295,23 +296,73 @@ TEST(PhxParticleSystem_Texture, FoundByNameOrWithoutExtensionElseNone) {
   EXPECT_EQ(later->GetTexture(), nullptr);
 }
 
-TEST(PhxParticleManager_Render, DrawsEverySystemAndCountsItsParticles) {
-  device_testing::DeviceFixture device(64, 64);
-  ASSERT_TRUE(device.created);
-  zgl::scr_Clear();  // black
-  zglPTexture white = zgl::tex_CreateZero(4, 4, 0xFFFFFFFF, 0);
-  zgl::tex_SetFrameSize(white, 4, 4);
+namespace {
+
+// A device with a black screen and a white 4 x 4 texture of one frame for the particles.
+class ParticleScreen : public device_testing::DeviceFixture {
+ public:
+  ParticleScreen() : DeviceFixture(128, 128) {
+    zgl::scr_Clear();
+    white = zgl::tex_CreateZero(4, 4, 0xFFFFFFFF, zgl::TEX_FILTER_NEAREST);
+    zgl::tex_SetFrameSize(white, 4, 4);
+  }
+  ~ParticleScreen() {
+    zgl::tex_Del(white);
+    zgl::fx2d_SetScale(0, 0);  // the engine's start value
+  }
+  // Pixels whose red is within the tolerance of the value and whose green and blue are 0.
+  int RedPixels(int red, int tolerance) {
+    int n = 0;
+    for (uint32_t y = 0; y < 128; ++y)
+      for (uint32_t x = 0; x < 128; ++x) n += IsRed(Pixel(x, y), red, tolerance);
+    return n;
+  }
+  static bool IsRed(uint32_t pixel, int red, int tolerance) {
+    return (pixel & 0xFFFF) == 0 && std::abs(int((pixel >> 16) & 0xFF) - red) <= tolerance;
+  }
+  zglPTexture white = nullptr;
+};
+
+}  // namespace
+
+// A seeded effect after a fixed time: two red particles of 16 pixels, emitted 0.2 s apart at two
+// places, each drawn as a square at its own place, faded by its age over the black screen.
+TEST(PhxParticleManager_Render, SeededEffectAfterAFixedTimeByPixels) {
+  ParticleScreen screen;
+  ASSERT_TRUE(screen.created);
   Fixture f;
-  f.effect->SetLinkToSystem(true);
-  f.effect->SetEmissionRepeats(1);
   f.effect->SetColor({{1, 0, 0, 1}, {1, 0, 0, 1}});
   TPHXParticleSystem* system = f.Start();
-  system->SetTexture(white);
+  system->SetTexture(screen.white);
   system->SetPosition({32, 32, 0});
-  f.manager.Update(0.01f);
-  EXPECT_EQ(f.manager.Render(), 1);
+  f.manager.Update(0.1f);  // the first particle
+  system->SetPosition({96, 96, 0});
+  f.manager.Update(0.1f);
+  f.manager.Update(0.1f);  // the second one
+  ASSERT_EQ(system->GetParticles().GetCount(), 2);
+  // Nothing set the engine's sprite scale: it still has its start value.
+  EXPECT_EQ(f.manager.Render(), 2);
   zgl::batch2d_Flush();
-  // One batch for the system's quad reached the device.
-  EXPECT_EQ(device.Dev().draws.size(), 1u);
-  zgl::tex_Del(white);
+
+  struct Expected {
+    TVector3f emittedAt;
+    float age;
+  };
+  const Expected expected[2] = {{{32, 32, 0}, 0.3f}, {{96, 96, 0}, 0.1f}};
+  for (int i = 0; i < 2; ++i) {
+    const TPHXParticle& p = system->GetParticles()[i];
+    // 20 pixels a second from where it was emitted; alpha from the falling graph's sample.
+    EXPECT_NEAR(Length(VectorSub(p.Position, expected[i].emittedAt)), 20 * expected[i].age, 1e-3f);
+    const float alpha = 1 - std::round(32 * expected[i].age) / 32;
+    const int red = static_cast<int>(std::lround(255 * alpha));
+    const uint32_t cx = static_cast<uint32_t>(p.Position.X), cy = static_cast<uint32_t>(p.Position.Y);
+    EXPECT_TRUE(ParticleScreen::IsRed(screen.Pixel(cx, cy), red, 3)) << i << std::hex << " " << screen.Pixel(cx, cy);
+    EXPECT_TRUE(ParticleScreen::IsRed(screen.Pixel(cx - 6, cy + 6), red, 3)) << i;
+    EXPECT_EQ(screen.Pixel(cx + 10, cy), 0u) << i;
+    EXPECT_EQ(screen.Pixel(cx, cy - 10), 0u) << i;
+    // One square of 16 x 16 pixels, give or take its edges.
+    EXPECT_NEAR(screen.RedPixels(red, 3), 256, 40) << i;
+  }
+  EXPECT_EQ(zgl::fx2dSX, 1.0f);
+  EXPECT_EQ(zgl::fx2dSY, 1.0f);
 }
