@@ -18,7 +18,6 @@ zglTFontManager managerFont;
 namespace {
 
 constexpr uint32_t GLYPH_RECORD_SIZE = 54;
-constexpr uint32_t HEADER_SIZE = 29;
 
 template <typename T>
 T ReadValue(zglTMemory& memory) {
