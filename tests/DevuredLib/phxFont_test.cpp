@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "DevuredLib/phxFont.h"
 #include "tests/DevuredLib/phxFont_fixture.h"
@@ -230,6 +232,21 @@ TEST(PhxFont_Wrap, LinesBreakAtSpacesAndReturns) {
               static_cast<int32_t>(test.lineY.size()) * 40);
   }
   EXPECT_EQ(font->WrapTextHeight(kRect, "", alLeft, 1), 0);
+}
+
+TEST(PhxFont_Wrap, ReturnWithoutAGlyphMovesTheRestOfItsLineDownButNotTheNextLine) {
+  TRecordingBackend backend;
+  auto font = LoadedFont(FontBytes("PNGDATA", /*WithReturn=*/false));
+  // The return does not end the wrapped line "ab\rcd"; drawing it still starts a new line at the
+  // return, and the next wrapped line "ef" starts only one line below the first.
+  font->WrapText(Rectf(0, 0, 45, 200), "ab\rcd ef", alLeft);
+  ASSERT_EQ(backend.DrawnText(), "abcdef");
+  std::vector<std::pair<float, float>> at;
+  for (const TDrawnGlyph& glyph : backend.Glyphs) {
+    if (glyph.Alpha == 255) at.emplace_back(glyph.X, glyph.Y);
+  }
+  EXPECT_EQ(at, (std::vector<std::pair<float, float>>{{1, 0}, {11, 0}, {1, 20}, {11, 20}, {1, 20}, {11, 20}}));
+  EXPECT_EQ(font->WrapTextHeight(Rectf(0, 0, 45, 200), "ab\rcd ef", alLeft, 1), 40);
 }
 
 TEST(PhxFont_Wrap, AlignmentResultAndCentring) {
