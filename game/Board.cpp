@@ -1,0 +1,498 @@
+#include "game/Board.h"
+
+#include <cmath>
+
+#include "engine/zgl_render_2d.h"
+#include "game/BoardGame.h"
+#include "game/BoardObject.h"
+#include "game/BoardSwap.h"
+#include "game/BoardTab.h"
+#include "game/BoardToken.h"
+
+namespace Board {
+
+TBoard* BoardMestre = nullptr;
+TBoardObject* MouseEmcimaDoQue = nullptr;
+
+namespace {
+
+// Column or row of a screen coordinate: cell c covers the values above Offset + c * Size up to
+// and including Offset + (c + 1) * Size. A cell size of 0 maps everything outside the grid.
+int32_t ScreenToCell(int32_t Value, int32_t Offset, int32_t Size) {
+  if (Size == 0) return -1;
+  double cell = std::ceil(double(Value - Offset) / double(Size)) - 1;
+  if (!(cell >= -1e9 && cell <= 1e9)) return -1;
+  return static_cast<int32_t>(cell);
+}
+
+}  // namespace
+
+TBoard::TBoard(TBoardHost* AParent, int32_t AWidth, int32_t AHeight, int32_t ATabWidth, int32_t ATabHeight,
+               int32_t AOffSetX, int32_t AOffSetY)
+    : FParent(AParent) {
+  FPoderAtivo = tpNone;
+  FBoardSprites = AParent ? AParent->GetMatch3SpriteEngine() : nullptr;
+  BoardMestre = this;
+
+  FFireAlpha = std::make_unique<helpers::TValorSobeDesce>(0.1f, 0.4f, 0.3f);
+  FSpecialTokenHint = 30;
+  FLevelStatistics = std::make_unique<TLevelStatistics>();
+
+  FBonusMatchTickCount = 0;
+  FTickCountVelocidade = 0;
+  FTickCount = 0;
+  FTickCountHelp = 0;
+  FPrecisaHintTime = 0;
+  FTokenSpecialTickCount = 0;
+  FAngle = 0;
+  FLoading = true;
+  FPodeUsarOMouse = true;
+  FLevelCompleted = false;
+  FGlow = false;
+  AcabouSoltar = false;
+  JaVirouFisicamente = false;
+  Rotacionando = rParado;
+  FCorrigeX = 0;
+  FCorrigeY = 0;
+  FLevelTime = 600;
+  FListaTokensHint.clear();
+  FTotalCaveira = 0;
+
+  Info.OffSetX = AOffSetX;
+  Info.OffSetY = AOffSetY;
+  Info.TabWidth = ATabWidth;
+  Info.TabHeight = ATabHeight;
+  Info.TotalColunas = AWidth;
+  Info.TotalLinhas = AHeight;
+  Info.MoveXSpeed = 150;
+  Info.MoveYSpeed = 150;
+  Info.NoEscuro = Info.Rotativo = Info.GoldenCat = Info.SilverCat = Info.Gift = Info.Obstacle = false;
+  FShuffleTickCount = 0;
+  FPrecisaShuffle = false;
+
+  FUsableTokens = std::make_unique<TPHXPatternList>();
+  FAvailableTokens = std::make_unique<TPHXPatternList>();
+  SetImageInterface(BoardLink().FindImage("gameobjects"));
+  CreateBoardTabs();
+
+  FBackgroundName.clear();
+  Info.TipoLevel = tlSwap;
+  InicializaAparecendo();
+  FEscalaFoco = std::make_unique<helpers::TValorSobeDesce>(1.0f, 1.05f, 0.1f);
+  FGlowScale = std::make_unique<helpers::TValorSobeDesce>(0.5f, 1.0f, 0.3f);
+  FGlowScaleForceField = std::make_unique<helpers::TValorSobeDesce>(0.6f, 1.0f, 0.5f);
+  FCatTime = 0;
+  FObstaculoTime = 0;
+  FPresenteTime = 0;
+
+  FLoading = false;
+  DerrubaAoAcabarParecendoPath = false;
+  DerrubaAoAcabarQual = -1;
+  FBonusMatch = 1;
+  FPosicaoRotacao = 1;
+  FListaSpritesAnimadosQuePrecisamTerminar.clear();
+  FFinalizando = false;
+  FListaParticulasHint.clear();
+  FTickCountPlaying = 0;
+
+  // The in-level display draws from this image; its owner attaches the display.
+  BoardLink().CarregaImagem("images\\hud.png", "hud");
+}
+
+TBoard::~TBoard() {
+  FFireAlpha.reset();
+  FFinalizando = true;
+  LimpaTudo();
+  // Board sprites still waiting in the dead list must not reach back into a board that is gone.
+  if (FBoardSprites != nullptr) {
+    for (int32_t i = 0; i < FBoardSprites->GetCount(); ++i) {
+      TSprite* sprite = FBoardSprites->GetItem(i);
+      if (auto* buffer = dynamic_cast<TBufferSprite*>(sprite); buffer != nullptr && buffer->GetBoard() == this)
+        buffer->SetBoard(nullptr);
+      if (auto* hint = dynamic_cast<TBoardTokenHint*>(sprite); hint != nullptr && hint->GetBoard() == this)
+        hint->SetBoard(nullptr);
+    }
+  }
+  FAvailableTokens.reset();
+  FUsableTokens.reset();
+  FAparecendoPath.reset();
+  FEscalaFoco.reset();
+  FGlowScale.reset();
+  FGlowScaleForceField.reset();
+  if (BoardMestre == this) BoardMestre = nullptr;
+}
+
+void TBoard::LiberaMortos() {
+  if (FBoardSprites != nullptr) FBoardSprites->Dead();
+}
+
+// ---- settings ---------------------------------------------------------------------------------
+
+void TBoard::setBoardOffSet(int32_t AOffSetX, int32_t AOffSetY) {
+  Info.OffSetX = AOffSetX;
+  Info.OffSetY = AOffSetY;
+  CreateBoardTabs();
+}
+
+void TBoard::setBoardSize(int32_t AColunas, int32_t ALinhas) {
+  Info.TotalColunas = AColunas;
+  Info.TotalLinhas = ALinhas;
+  CreateBoardTabs();
+}
+
+void TBoard::setBoardTabSize(int32_t AWidth, int32_t AHeight) {
+  Info.TabWidth = AWidth;
+  Info.TabHeight = AHeight;
+  CreateBoardTabs();
+}
+
+void TBoard::SetImageInterface(TPHXImage* Value) {
+  FImageInterface = Value;
+  FAvailableTokens->Clear();
+  FUsableTokens->Clear();
+  if (Value == nullptr) return;
+  const TPHXPatternList& patterns = Value->GetPatterns();
+  for (int32_t i = 0; i < patterns.GetCount(); ++i) {
+    if (patterns[i].Name.find("token") != std::string::npos) FAvailableTokens->Add(patterns[i]);
+  }
+}
+
+void TBoard::SetBonusMatch(int32_t Value) {
+  FBonusMatch = Value;
+  if (FLevelStatistics) FLevelStatistics->VerificaMaxCombo(Value);
+}
+
+void TBoard::SetLevelStatus(TLevelStatus Value) {
+  FLevelStatus = Value;
+  FTickCountPlaying = 0;
+}
+
+void TBoard::SetTokenEmFoco(TBoardObject* Value) {
+  if (FTokenEmFoco != nullptr && FTokenEmFoco->GetEmFoco()) FTokenEmFoco->SetEmFoco(false);
+  FTokenEmFoco = Value;
+}
+
+// ---- geometry and lookups ---------------------------------------------------------------------
+
+int32_t TBoard::XToBoardX(int32_t x) const { return ScreenToCell(x, Info.OffSetX, Info.TabWidth); }
+
+int32_t TBoard::YToBoardY(int32_t y) const { return ScreenToCell(y, Info.OffSetY, Info.TabHeight); }
+
+bool TBoard::temBoardTabValido(int32_t AColuna, int32_t ALinha) const {
+  return AColuna >= 0 && ALinha >= 0 && AColuna < Info.TotalColunas && ALinha < Info.TotalLinhas &&
+         size_t(AColuna) < FTabs.size() && size_t(ALinha) < FTabs[size_t(AColuna)].size();
+}
+
+TBoardTab* TBoard::BoardTabInColunaLinha(int32_t AX, int32_t AY) const {
+  if (!temBoardTabValido(AX, AY)) return nullptr;
+  return FTabs[size_t(AX)][size_t(AY)];
+}
+
+TBoardObject* TBoard::BoardTokenInColunaLinha(int32_t AColuna, int32_t ALinha) const {
+  TBoardTab* tab = BoardTabInColunaLinha(AColuna, ALinha);
+  return tab != nullptr ? tab->GetBoardToken() : nullptr;
+}
+
+TBoardTab* TBoard::BoardTabIn(int32_t AX, int32_t AY) const {
+  return BoardTabInColunaLinha(XToBoardX(AX), YToBoardY(AY));
+}
+
+TBoardObject* TBoard::BoardTokenInXY(int32_t AX, int32_t AY) const {
+  return BoardTokenInColunaLinha(XToBoardX(AX), YToBoardY(AY));
+}
+
+bool TBoard::EmptyTab(int32_t AColuna, int32_t ALinha) const {
+  TBoardTab* tab = BoardTabInColunaLinha(AColuna, ALinha);
+  return tab == nullptr || !tab->GetVisible();
+}
+
+bool TBoard::TemEstaBorda(const std::string& ABorda, int32_t AColuna, int32_t ALinha) const {
+  TBoardTab* tab = BoardTabInColunaLinha(AColuna, ALinha);
+  return tab != nullptr && (tab->GetBorda1() == ABorda || tab->GetBorda2() == ABorda);
+}
+
+std::vector<TBoardToken*> TBoard::ListaBoardTokens() const {
+  std::vector<TBoardToken*> tokens;
+  if (FBoardSprites == nullptr) return tokens;
+  for (int32_t i = FBoardSprites->GetCount() - 1; i >= 0; --i) {
+    auto* token = dynamic_cast<TBoardToken*>(FBoardSprites->GetItem(i));
+    if (token != nullptr && token->GetPodeMorrer()) tokens.push_back(token);
+  }
+  return tokens;
+}
+
+TBoardTab* TBoard::GetRandomBoardTab(bool APodeTerMadeirinha) {
+  auto qualifies = [APodeTerMadeirinha](TBoardTab* tab) {
+    if (tab == nullptr || !tab->GetVisible() || !tab->GetPodeCairMaisJaTemObjeto()) return false;
+    if (!APodeTerMadeirinha && tab->GetTokenSpecial() != 0) return false;
+    auto* token = dynamic_cast<TBoardToken*>(tab->GetBoardToken());
+    return token != nullptr && token->GetPodeCair();
+  };
+  // The draw never reaches the last column or row; when no cell in reach qualifies there is
+  // nothing to find.
+  bool any = false;
+  for (int32_t c = 0; c < Info.TotalColunas - 1 && !any; ++c)
+    for (int32_t r = 0; r < Info.TotalLinhas - 1 && !any; ++r) any = qualifies(BoardTabInColunaLinha(c, r));
+  if (!any) return nullptr;
+  for (;;) {
+    int32_t c = BoardLink().Random(Info.TotalColunas - 1);
+    int32_t r = BoardLink().Random(Info.TotalLinhas - 1);
+    TBoardTab* tab = BoardTabInColunaLinha(c, r);
+    if (qualifies(tab)) return tab;
+  }
+}
+
+void TBoard::GetBoardStatistics(TBoardStatistics& AStatistics) const {
+  AStatistics = TBoardStatistics{};
+  for (int32_t c = Info.TotalColunas - 1; c >= 0; --c) {
+    for (int32_t r = Info.TotalLinhas - 1; r >= 0; --r) {
+      TBoardTab* tab = BoardTabInColunaLinha(c, r);
+      if (tab == nullptr) continue;
+      if (tab->GetVisible()) ++AStatistics.Tile;
+      if (tab->GetSpawn()) ++AStatistics.Spawn;
+      if (tab->GetTokenSpecial() > 0) ++AStatistics.SpecialToken1;
+      if (tab->GetTokenSpecial() == 2) ++AStatistics.SpecialToken2;
+      if (tab->GetTipo() != btNormal) ++AStatistics.TilePath;
+      TBoardObject* object = tab->GetBoardToken();
+      if (object == nullptr) continue;
+      if (object->GetKind() == bokBoxBomb)
+        ++AStatistics.BoxBomb;
+      else if (object->GetKind() == bokBox)
+        ++AStatistics.Box;
+      if (object->GetKind() == bokRock) ++AStatistics.Rock;
+      if (object->GetIce() > 0) ++AStatistics.Ice;
+      if (object->GetForceField() > 0) ++AStatistics.Chain;
+      if (object->GetRoot() > 0) ++AStatistics.Root;
+      if (object->GetCage() > 0) ++AStatistics.Cage;
+    }
+  }
+}
+
+// ---- grid building ----------------------------------------------------------------------------
+
+void TBoard::CreateBoardTabs() {
+  if (FBoardSprites != nullptr) {
+    for (int32_t i = 0; i < FBoardSprites->GetCount(); ++i) {
+      TSprite* sprite = FBoardSprites->GetItem(i);
+      if (dynamic_cast<TBoardObject*>(sprite) != nullptr || dynamic_cast<TBoardTab*>(sprite) != nullptr)
+        sprite->Dead();
+    }
+    LiberaMortos();
+  }
+  FTabs.assign(size_t(std::max(Info.TotalColunas, 0)),
+               std::vector<TBoardTab*>(size_t(std::max(Info.TotalLinhas, 0)), nullptr));
+  if (FBoardSprites == nullptr) return;
+  for (int32_t c = 0; c < Info.TotalColunas; ++c) {
+    for (int32_t r = 0; r < Info.TotalLinhas; ++r) {
+      auto* tab = new TBoardTab(FBoardSprites, r, c, this);
+      FTabs[size_t(c)][size_t(r)] = tab;
+      tab->SetVisible(false);
+    }
+  }
+}
+
+namespace {
+
+struct TBordaRegra {
+  bool L, R, U, D;
+  const char* Borda1;
+  const char* Borda2;
+};
+
+// The frame piece of a hole by which of its four neighbours are part of the playing area.
+constexpr TBordaRegra BordaRegras[] = {
+    {true, true, true, true, "b9", ""},    {true, false, true, true, "b16", ""},
+    {true, false, false, true, "b12", ""}, {false, true, true, true, "b17", ""},
+    {false, true, false, true, "b13", ""}, {true, true, true, false, "b15", ""},
+    {false, true, true, false, "b10", ""}, {true, false, true, false, "b11", ""},
+    {true, true, false, true, "b14", ""},  {false, false, true, true, "b1", "b2"},
+    {false, false, true, false, "b1", ""}, {false, false, false, true, "b2", ""},
+    {true, true, false, false, "b4", "b3"}, {true, false, false, false, "b4", ""},
+    {false, true, false, false, "b3", ""},
+};
+
+}  // namespace
+
+void TBoard::CreateBorders() {
+  for (int32_t c = 0; c < Info.TotalColunas; ++c) {
+    for (int32_t r = 0; r < Info.TotalLinhas; ++r) {
+      TBoardTab* tab = BoardTabInColunaLinha(c, r);
+      if (tab == nullptr) continue;
+      tab->SetBorda1("");
+      tab->SetBorda2("");
+      tab->SetQuina1(false);
+      tab->SetQuina2(false);
+      tab->SetQuina3(false);
+      tab->SetQuina4(false);
+      if (!EmptyTab(c, r)) continue;
+      const bool L = !EmptyTab(c - 1, r), R = !EmptyTab(c + 1, r), U = !EmptyTab(c, r - 1), D = !EmptyTab(c, r + 1);
+      for (const TBordaRegra& regra : BordaRegras) {
+        if (regra.L != L || regra.R != R || regra.U != U || regra.D != D) continue;
+        tab->SetBorda1(regra.Borda1);
+        if (*regra.Borda2 != '\0') tab->SetBorda2(regra.Borda2);
+        break;
+      }
+    }
+  }
+  auto anyOf = [this](int32_t c, int32_t r, std::initializer_list<const char*> bordas) {
+    for (const char* borda : bordas)
+      if (TemEstaBorda(borda, c, r)) return true;
+    return false;
+  };
+  for (int32_t c = 0; c < Info.TotalColunas; ++c) {
+    for (int32_t r = 0; r < Info.TotalLinhas; ++r) {
+      TBoardTab* tab = BoardTabInColunaLinha(c, r);
+      if (tab == nullptr || !EmptyTab(c, r)) continue;
+      if (anyOf(c, r + 1, {"b3", "b13", "b14", "b17"}) && anyOf(c + 1, r, {"b2", "b13", "b17"})) tab->SetQuina1(true);
+      if (anyOf(c, r + 1, {"b4", "b12", "b14", "b17"}) && anyOf(c - 1, r, {"b2", "b12", "b16"})) tab->SetQuina4(true);
+      if (anyOf(c - 1, r, {"b1", "b11", "b16"}) && anyOf(c, r - 1, {"b4", "b11", "b15"})) tab->SetQuina3(true);
+      if (anyOf(c + 1, r, {"b1", "b10", "b17"}) && anyOf(c, r - 1, {"b3", "b10", "b15"})) tab->SetQuina2(true);
+    }
+  }
+}
+
+void TBoard::CreateSpawns() {
+  for (int32_t c = 1; c <= Info.TotalColunas - 2; ++c)
+    for (int32_t r = 1; r <= Info.TotalLinhas - 2; ++r)
+      if (TBoardTab* tab = BoardTabInColunaLinha(c, r)) tab->SetSpawn(false);
+  for (int32_t c = 1; c <= Info.TotalColunas - 2; ++c) {
+    for (int32_t r = 1; r <= Info.TotalLinhas - 2; ++r) {
+      TBoardTab* tab = BoardTabInColunaLinha(c, r);
+      if (tab != nullptr && tab->GetVisible()) {
+        tab->SetSpawn(true);
+        break;
+      }
+    }
+  }
+}
+
+void TBoard::FillWithSpecial() {
+  for (int32_t c = 1; c <= Info.TotalColunas - 2; ++c)
+    for (int32_t r = 1; r <= Info.TotalLinhas - 2; ++r) {
+      TBoardTab* tab = BoardTabInColunaLinha(c, r);
+      if (tab != nullptr && tab->GetVisible()) tab->SetTokenSpecial(1);
+    }
+}
+
+void TBoard::FillWithTab() {
+  for (int32_t c = 1; c <= Info.TotalColunas - 2; ++c)
+    for (int32_t r = 1; r <= Info.TotalLinhas - 2; ++r) {
+      TBoardTab* tab = BoardTabInColunaLinha(c, r);
+      if (tab == nullptr) continue;
+      if (FParent != nullptr) FParent->DeleteBoardTab(tab);
+      tab->SetVisible(true);
+    }
+}
+
+void TBoard::LimpaTudo() {
+  for (auto& coluna : FTabs) {
+    for (TBoardTab*& tab : coluna) {
+      if (tab == nullptr) continue;
+      if (TBoardObject* object = tab->GetBoardToken()) {
+        object->SetAnexadoEm(nullptr);
+        object->Dead();
+        tab->DesanexaBoardToken();
+      }
+      tab->Dead();
+      tab = nullptr;
+    }
+  }
+  if (FHint != nullptr) {
+    FHint->Dead();
+    FHint = nullptr;
+  }
+  FListaSpritesAnimadosQuePrecisamTerminar.clear();
+  FLevelStatistics.reset();
+  FListaTokensHint.clear();
+  FListaParticulasHint.clear();
+}
+
+// ---- level play -------------------------------------------------------------------------------
+
+void TBoard::InicializaAparecendo() {
+  FAparecendoPath = std::make_unique<TPathObject>(false, phxPath::ipLinear);
+  if (GetLevelEditor()) {
+    FAparecendoPath->AddKey(1, Vector3f(0, 0, 1), Vector3f_Zero, clrWhite);
+  } else {
+    FAparecendoPath->AddKey(1, Vector3f(0, 0, 1), Vector3f_Zero, Color4f(clrWhite, 0));
+    FAparecendoPath->AddKey(0, Vector3f(0, 0, 1), Vector3f_Zero, clrWhite);
+  }
+  FAparecendoPath->Reset();
+}
+
+void TBoard::AdicionaScore(int32_t AScore) { BoardLink().AdicionaScore(AScore); }
+
+void TBoard::ControlaPrecisaMostrarLevelStart() {
+  if (FAparecendoPath->Status().GetDone() && FLevelStatus == lsStart && FLevelStartTickCount > 5)
+    SetLevelStatus(lsPlaying);
+}
+
+void TBoard::ControlaTickCounts(float MoveCount) {
+  FCatTime += MoveCount;
+  FObstaculoTime += MoveCount;
+  FPresenteTime += MoveCount;
+  if (FPrecisaShuffle) FShuffleTickCount += MoveCount;
+  FBonusMatchTickCount += MoveCount;
+  FTickCount += MoveCount;
+  FTickCountHelp = FLevelStatus == lsPlaying ? FTickCountHelp + MoveCount : 0;
+  if (FBonusMatchTickCount > 1.5f) {
+    SetBonusMatch(1);
+    FBonusMatchTickCount = 0;
+  }
+  if (getPodeMover()) {
+    FPrecisaHintTime += MoveCount;
+    if (FPrecisaHintTime > 10) {
+      FPrecisaHintTime = 0;
+      MostraHint();
+    }
+  }
+}
+
+void TBoard::doMove(float MoveCount) {
+  FSpecialTokenHint -= MoveCount;
+  if (FSpecialTokenHint <= 0) FSpecialTokenHint = 30;
+  if (ParticulaPoder != nullptr) {
+    const TVector2f mouse = BoardLink().MousePos();
+    ParticulaPoder->SetPosition(Vector3f(mouse.X, mouse.Y, 0));
+  }
+  if (FFireAlpha) FFireAlpha->doMove(MoveCount);
+  if (FPoderAtivo != tpNone) BoardLink().PlaySfx("sfx_magicdust", 0, 0);
+  MouseEmcimaDoQue = nullptr;
+  ++FTickCountVelocidade;
+  FTickCountPlaying = FLevelStatus == lsPlaying ? FTickCountPlaying + MoveCount : 0;
+  if (!GetLevelEditor()) {
+    if (FLevelStatus == lsStart) ControlaPrecisaMostrarLevelStart();
+    ControlaParticulasHint();
+    if (PodeJogarAgora()) {
+      const TVector2f mouse = BoardLink().MousePos();
+      MouseMoveorClick(moMove, int32_t(mouse.X), int32_t(mouse.Y));
+      ControlaTickCounts(MoveCount);
+    }
+  }
+  if (FBoardSprites != nullptr) {
+    FBoardSprites->Move(MoveCount);
+    FBoardSprites->Dead();
+  }
+  FAparecendoPath->doMove(MoveCount);
+  FEscalaFoco->doMove(MoveCount);
+  FGlowScale->doMove(MoveCount);
+  FGlowScaleForceField->doMove(MoveCount);
+}
+
+void TBoard::doDraw() {
+  if (!FBackgroundName.empty()) {
+    if (TPHXImage* fundo = BoardLink().FindImage(FBackgroundName))
+      fundo->Draw(0, 0, 0, 1, 0, 255, 0xFFFFFF, true, phxImage::dfNormal, phxImage::FX_BLEND, 1, 1);
+  }
+  if (FBoardSprites == nullptr) return;
+  zgl::batch2d_Begin();
+  FBoardSprites->DrawCamera();
+  FBoardSprites->DrawCameraFrente();
+  zgl::batch2d_End();
+  zgl::batch2d_Begin();
+  FBoardSprites->Draw();
+  FBoardSprites->DrawFrente();
+  zgl::batch2d_End();
+}
+
+}  // namespace Board
