@@ -128,6 +128,7 @@ class TBoardObject : public TBufferSprite {
   TPathObject& GetPath() { return *FPath; }
   const TPathObject& GetPath() const { return *FPath; }
   bool GetQuicando() const { return FQuicando; }
+  TPathObject& GetQuica() { return *FQuica; }
   float GetTamanhoQuedaY() const { return FTamanhoQuedaY; }
   int32_t GetTipoToken() const { return FTipoToken; }
   bool GetTravadoFazendoOperacao() const { return FTravadoFazendoOperacao; }

@@ -105,12 +105,12 @@ class BoardFixture : public ::testing::Test {
 
   // Rows top to bottom: '.' a hole, 'o' an empty cell, 'S' an empty spawn cell, a digit a token
   // of that colour ('1' green, '2' red, '7' blue, '8' yellow, others plain colours).
-  TBoardSwap& Build(const std::vector<std::string>& Rows) {
+  TBoardSwap& Build(const std::vector<std::string>& Rows, int32_t TabHeight = 44) {
     const int32_t linhas = int32_t(Rows.size()), colunas = int32_t(Rows[0].size());
     // One board at a time: the old one goes first, as the match-3 engine does it.
     board.reset();
     host.Sprites.Dead();
-    board = std::make_unique<TBoardSwap>(&host, colunas, linhas, 44, 44, 212, 0);
+    board = std::make_unique<TBoardSwap>(&host, colunas, linhas, 44, TabHeight, 212, 0);
     for (int32_t r = 0; r < linhas; ++r)
       for (int32_t c = 0; c < colunas; ++c) {
         const char ch = Rows[size_t(r)][size_t(c)];
@@ -122,6 +122,19 @@ class BoardFixture : public ::testing::Test {
       }
     board->SetLevelStatus(lsPlaying);
     return *board;
+  }
+
+  // The screen point in the middle of a cell.
+  TVector2f Centre(int32_t c, int32_t r) {
+    return Vector2f(float(board->BoardXToX(c) + 22), float(board->BoardYToY(r) + board->Info.TabHeight / 2));
+  }
+  // One frame with the mouse at a cell and the left button as given.
+  void MouseFrame(int32_t c, int32_t r, bool Down, bool Click) {
+    link.Mouse = Centre(c, r);
+    link.Down = Down;
+    link.Click = Click;
+    board->doMove(0.02f);
+    link.Click = false;
   }
 
   TBoardObject* At(int32_t c, int32_t r) { return board->BoardTokenInColunaLinha(c, r); }
