@@ -405,4 +405,179 @@ class TPHXComboBox : public TPHXControl {
   bool FDroppedDown = false;
 };
 
+// ---- range and list controls ------------------------------------------------------------------
+
+class TPHXSlider : public TPHXControl {
+  PHX_GUI_CLASS(TPHXSlider, TPHXControl)
+
+ public:
+  TPHXSlider(TPHXGuiEngine* AEngine, TPHXContainer* AParent);
+
+  std::string GetDefaultName() const override { return "Slider"; }
+  void PushProperty(TPHXScriptProperty& Prop) override;
+  void ReadProperty(TPHXScriptProperty& Prop) override;
+  void mouseDragged(const TPHXMouseEvent& Event) override;
+  void LoadFromStream(TStream& Stream) override;
+  void SaveToStream(TStream& Stream) override;
+  void Update(float FrameTime) override { TPHXControl::Update(FrameTime); }
+  void Render(TPHXGuiRenderer* Renderer) override;
+  void SetLocale(const std::string&) override {}
+  void SetSkin(phxSkin::TPHXSkin* Skin) override;
+  void mousePressed(const TPHXMouseEvent& Event) override;
+  // The client rectangle with the thumb's horizontal extent.
+  virtual TRectf GetThumbRect() const;
+  // The thumb's offset from the left edge.
+  virtual float GetSliderPosition() const;
+
+  TPHXSliderSkin& GetSkinSet() { return *FSkin; }
+  float GetMin() const { return FMin; }
+  void SetMin(float Value) { FMin = Value; }
+  float GetMax() const { return FMax; }
+  void SetMax(float Value) { FMax = Value; }
+  float GetPosition() const { return FPosition; }
+  // Clamps to Min..Max and runs OnChange, changed or not.
+  void SetPosition(float Value);
+  const TPHXGuiEvent& GetOnChange() const { return FOnChange; }
+  void SetOnChange(const TPHXGuiEvent& Value) { FOnChange = Value; }
+
+ private:
+  std::unique_ptr<TPHXSliderSkin> FSkin;
+  float FMax = 100;
+  float FMin = 0;
+  float FPosition = 0;
+  TPHXGuiEvent FOnChange;
+};
+
+enum TPHXScrollBarKind : uint8_t { skVertical = 0, skHorisontal = 1 };
+
+inline constexpr int32_t ButtonDec = 0;
+inline constexpr int32_t ButtonInc = 1;
+inline constexpr uint16_t ButtonIncHover = 1;
+inline constexpr uint16_t ButtonIncPressed = 2;
+inline constexpr uint16_t ButtonDecHover = 4;
+inline constexpr uint16_t ButtonDecPressed = 8;
+inline constexpr uint16_t ThumbHover = 16;
+
+class TPHXScrollBar : public TPHXControl {
+  PHX_GUI_CLASS(TPHXScrollBar, TPHXControl)
+
+ public:
+  TPHXScrollBar(TPHXGuiEngine* AEngine, TPHXContainer* AParent);
+
+  std::string GetDefaultName() const override { return "ScrollBar"; }
+  void PushProperty(TPHXScriptProperty& Prop) override;
+  void ReadProperty(TPHXScriptProperty& Prop) override;
+  void mouseExited(const TPHXMouseEvent& Event) override;
+  void mouseDragged(const TPHXMouseEvent& Event) override;
+  void mouseMoved(const TPHXMouseEvent& Event) override;
+  void LoadFromStream(TStream& Stream) override;
+  void SaveToStream(TStream& Stream) override;
+  void Update(float FrameTime) override { TPHXControl::Update(FrameTime); }
+  void Render(TPHXGuiRenderer* Renderer) override;
+  void SetLocale(const std::string&) override {}
+  void SetSkin(phxSkin::TPHXSkin* Skin) override;
+  void mousePressed(const TPHXMouseEvent& Event) override;
+  void mouseReleased(const TPHXMouseEvent& Event) override;
+
+  TRectf GetButtonRect(int32_t Button) const;
+  TRectf GetTrackRect() const;
+  float GetThumbPosition() const;
+  TRectf GetThumbRect() const;
+  phxSkin::TPHXSkinElement* GetButtonSkin(int32_t Button) const;
+
+  TPHXScrollBarSkin& GetSkinSet() { return *FSkin; }
+  TPHXScrollBarKind GetKind() const { return FKind; }
+  // A new orientation swaps width and height.
+  void SetKind(TPHXScrollBarKind Value);
+  int32_t GetMin() const { return FMin; }
+  void SetMin(int32_t Value) { FMin = Value; }
+  int32_t GetMax() const { return FMax; }
+  void SetMax(int32_t Value) { FMax = Value; }
+  int32_t GetPosition() const { return FPosition; }
+  // Clamps to Min..Max and runs OnChange, changed or not.
+  void SetPosition(int32_t Value);
+  const TPHXGuiEvent& GetOnChange() const { return FOnChange; }
+  void SetOnChange(const TPHXGuiEvent& Value) { FOnChange = Value; }
+  uint16_t GetButtonState() const { return FButtonState; }
+  // The rectangles of the last drawing, which the mouse handlers test.
+  TRectf GetButtonIncRect() const { return FButtonInc; }
+  TRectf GetButtonDecRect() const { return FButtonDec; }
+  TRectf GetLastThumbRect() const { return FThumbRect; }
+
+ private:
+  bool Vertical() const { return FKind == skVertical; }
+
+  std::unique_ptr<TPHXScrollBarSkin> FSkin;
+  TPHXScrollBarKind FKind = skVertical;
+  int32_t FMax = 100;
+  int32_t FMin = 0;
+  int32_t FPosition = 0;
+  TPHXGuiEvent FOnChange;
+  TRectf FButtonInc{0, 0, 0, 0};
+  TRectf FButtonDec{0, 0, 0, 0};
+  uint16_t FButtonState = 0;
+  TRectf FThumbRect{0, 0, 0, 0};
+};
+
+// Lines of text with one selected line, scrolled by a sibling scroll bar found by name.
+class TPHXListBox : public TPHXControl {
+  PHX_GUI_CLASS(TPHXListBox, TPHXControl)
+
+ public:
+  TPHXListBox(TPHXGuiEngine* AEngine, TPHXContainer* AParent);
+
+  std::string GetDefaultName() const override { return "ListBox"; }
+  void PushProperty(TPHXScriptProperty& Prop) override;
+  void ReadProperty(TPHXScriptProperty& Prop) override;
+  void mouseDragged(const TPHXMouseEvent& Event) override;
+  void LoadFromStream(TStream& Stream) override;
+  void SaveToStream(TStream& Stream) override;
+  void Update(float FrameTime) override;
+  void Render(TPHXGuiRenderer* Renderer) override;
+  void SetLocale(const std::string& Locale) override { TPHXControl::SetLocale(Locale); }
+  void SetSkin(phxSkin::TPHXSkin* Skin) override;
+  void mousePressed(const TPHXMouseEvent& Event) override;
+  // Links the scroll bar once every sibling exists.
+  void Loaded() override;
+
+  phxScripting::TPHXStringList& GetItems() { return FItems; }
+  void SetItems(const std::vector<std::string>& Value);
+  TPHXGuiFont& GetFont() { return *FFont; }
+  // Replaces the owned font reference (the old one is freed).
+  void SetFont(std::unique_ptr<TPHXGuiFont> Value) { FFont = std::move(Value); }
+  TPHXListBoxSkin& GetSkinSet() { return *FSkin; }
+  const TPHXGuiEvent& GetOnChange() const { return FOnChange; }
+  void SetOnChange(const TPHXGuiEvent& Value) { FOnChange = Value; }
+  int32_t GetItemIndex() const { return FItemIndex; }
+  // Taken when not past the last line (any negative value is taken); runs no event.
+  void SetItemIndex(int32_t Value);
+  int32_t GetItemHeight() const { return FItemHeight; }
+  void SetItemHeight(int32_t Value) { FItemHeight = Value; }
+  // The selected line, empty with none.
+  std::string GetText() const;
+  const std::string& GetScrollbarName() const { return FScrollbarName; }
+  void SetScrollbarName(const std::string& Value);
+  TPHXScrollBar* GetScrollbar() const { return FScrollbar; }
+  void SetScrollbar(TPHXScrollBar* Value);
+  const TPHXRecti& GetMargins() const { return FMargins; }
+  void SetMargins(const TPHXRecti& Value) { FMargins.SetValue(Value.GetValue()); }
+  int32_t GetTopIndex() const { return FTopIndex; }
+
+ private:
+  // Pixels per line for the divisions; a height below one pixel counts as one.
+  int32_t LineHeight() const { return FItemHeight > 0 ? FItemHeight : 1; }
+  void SelectAt(const TPHXMouseEvent& Event);
+
+  phxScripting::TPHXStringList FItems;
+  std::unique_ptr<TPHXGuiFont> FFont;
+  std::unique_ptr<TPHXListBoxSkin> FSkin;
+  TPHXGuiEvent FOnChange;
+  int32_t FItemIndex = -1;
+  int32_t FItemHeight = 16;
+  std::string FScrollbarName;
+  TPHXRecti FMargins;
+  TPHXScrollBar* FScrollbar = nullptr;
+  int32_t FTopIndex = 0;
+};
+
 }  // namespace phxGuiControls
