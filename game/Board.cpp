@@ -487,7 +487,9 @@ void TBoard::doDraw() {
   if (FBoardSprites == nullptr) return;
   zgl::batch2d_Begin();
   FBoardSprites->DrawCamera();
-  FBoardSprites->DrawCameraFrente();
+  // The camera front pass reaches every sprite of the board, visible or not: the holes next to
+  // the playing area draw the board's frame in it.
+  for (TSprite* sprite : FBoardSprites->DrawOrder()) sprite->doDrawCameraFrente();
   zgl::batch2d_End();
   zgl::batch2d_Begin();
   FBoardSprites->Draw();
