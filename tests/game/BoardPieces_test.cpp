@@ -366,3 +366,112 @@ TEST_F(BoardToken_Locks, TheEyeOpensAfterTwoSeconds) {
 
 }  // namespace
 }  // namespace board_test
+
+namespace board_test {
+namespace {
+
+// An obstacle for the editor's placements: it records its kind, strength and hits.
+class TPlacedObstacle : public TBoardObject {
+ public:
+  TPlacedObstacle(TBoardTab* ATab, TTipoObstaculo ATipo, int32_t AForca)
+      : TBoardObject(ATab->GetBoard(), ATab->GetBoard()->GetBoardSprites(), ATab->GetColuna(), ATab->GetLinha()),
+        Tipo(ATipo), Forca(AForca) {}
+  TBoardObjectKind GetKind() const override {
+    switch (Tipo) {
+      case toBox: return bokBox;
+      case toBoxBomb: return bokBoxBomb;
+      case toRock: return bokRock;
+      default: return bokMetal;
+    }
+  }
+  bool QuebraObstaculo() override {
+    ++Hits;
+    ++TotalHits;
+    return true;
+  }
+  TTipoObstaculo Tipo;
+  int32_t Forca;
+  int32_t Hits = 0;
+  static inline int32_t TotalHits = 0;
+};
+
+TBoardObject* Place(TTipoObstaculo ATipo, TBoardTab* ATab, int32_t AForca) {
+  return new TPlacedObstacle(ATab, ATipo, AForca);
+}
+
+using BoardTab_Editor = BoardFixture;
+
+TEST_F(BoardTab_Editor, PlacementsClearTheCellAndAskTheObstacleFactory) {
+  SetCriaObstaculo(&Place);
+  TPlacedObstacle::TotalHits = 0;
+  Build({"1.", ".."});
+  TBoardTab* cell = board->BoardTabInColunaLinha(0, 0);
+  cell->SetTokenSpecial(1);
+  cell->ChangeBox(2);
+  auto* box = dynamic_cast<TPlacedObstacle*>(cell->GetBoardToken());
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->Forca, 2);
+  EXPECT_EQ(cell->GetTokenSpecial(), 1);
+  cell->ChangeBoxBomb();  // a box that is not a bomb box is replaced
+  auto* bomb = dynamic_cast<TPlacedObstacle*>(cell->GetBoardToken());
+  ASSERT_NE(bomb, nullptr);
+  EXPECT_EQ(bomb->Tipo, toBoxBomb);
+  cell->ChangeBoxBomb();  // a bomb box takes a hit and stays
+  EXPECT_EQ(cell->GetBoardToken(), bomb);
+  EXPECT_EQ(bomb->Hits, 1);
+  cell->ChangeBox(1);  // a box of any kind takes a hit, then is replaced
+  EXPECT_EQ(TPlacedObstacle::TotalHits, 2);
+  EXPECT_EQ(dynamic_cast<TPlacedObstacle*>(cell->GetBoardToken())->Tipo, toBox);
+  TBoardTab* hole = board->BoardTabInColunaLinha(1, 1);
+  hole->SetBorda1("b9");
+  hole->ChangeMetal();
+  EXPECT_TRUE(hole->GetVisible());
+  EXPECT_TRUE(hole->GetBorda1().empty());
+  EXPECT_EQ(dynamic_cast<TPlacedObstacle*>(hole->GetBoardToken())->Tipo, toMetal);
+  EXPECT_TRUE(hole->QuebraOuExploderSePrecisar());
+  cell->ChangeMetal();
+  EXPECT_EQ(cell->GetTokenSpecial(), 0);
+  SetCriaObstaculo(nullptr);
+  hole->ChangePedra();
+  EXPECT_EQ(hole->GetBoardToken(), nullptr);
+  EXPECT_TRUE(hole->GetVisible());
+}
+
+TEST_F(BoardTab_Editor, AVanishingCellFadesOutAndAMovedCellIsFiledAtItsTarget) {
+  Build({"oo", "oo"});
+  TBoardTab* cell = board->BoardTabInColunaLinha(0, 0);
+  cell->SetSumindo(true);
+  cell->Move(0);
+  for (int i = 0; i < 10; ++i) cell->Move(0.1f);
+  // The alpha shown is the one of the previous frame: 0.9 s into the 2 s fade.
+  EXPECT_NEAR(cell->GetAlpha(), 255 * 0.55f, 1);
+  for (int i = 0; i < 12; ++i) cell->Move(0.1f);
+  EXPECT_EQ(cell->GetAlpha(), 0);
+
+  TBoardTab* moving = board->BoardTabInColunaLinha(1, 0);
+  moving->MoveTo(1, 1);
+  EXPECT_TRUE(moving->GetMovendo());
+  for (int i = 0; i < 12; ++i) moving->Move(0.5f);
+  EXPECT_FALSE(moving->GetMovendo());
+  EXPECT_EQ(moving->GetLinha(), 1);
+  EXPECT_EQ(board->BoardTabInColunaLinha(1, 1), moving);
+}
+
+TEST_F(BoardTab_Editor, AGlowShrinksAfterItsWaitAndEnds) {
+  Build({"o"});
+  TBoardTab* cell = board->BoardTabInColunaLinha(0, 0);
+  cell->Glow(0.2f);
+  EXPECT_EQ(cell->GetGlowEscalaValue(), 0.5f);
+  cell->Move(0.1f);
+  cell->Move(0.1f);
+  EXPECT_EQ(cell->GetGlowEscalaValue(), 0.5f);
+  cell->Move(0.2f);
+  EXPECT_EQ(cell->GetGlowEscalaValue(), 0.5f);
+  cell->Move(0.2f);
+  EXPECT_FLOAT_EQ(cell->GetGlowEscalaValue(), 0.4f);
+  for (int i = 0; i < 5; ++i) cell->Move(0.1f);
+  EXPECT_EQ(cell->GetGlowTime(), 0);
+}
+
+}  // namespace
+}  // namespace board_test
