@@ -171,7 +171,9 @@ bool TBoardToken::PodeQuebrarTrava(int32_t AStage) {
 }
 
 void TBoardToken::LancaParticulas(const std::string& AName, const std::string& ATexture) {
-  BoardLink().AdicionaParticulas(AName, float(GetCenterX()), float(GetCenterY()), ATexture, nullptr);
+  const float x = float(platform::RoundToInt(FX + GetWidth() / 2.0f));
+  const float y = float(platform::RoundToInt(FY + GetHeight() / 2.0f));
+  BoardLink().AdicionaParticulas(AName, x, y, ATexture, nullptr);
 }
 
 bool TBoardToken::TemPadrao(const std::string& AName) const {

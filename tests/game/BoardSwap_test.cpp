@@ -221,3 +221,57 @@ TEST_F(BoardSwap_Moves, AShuffleFliesEveryMovableTokenToAnotherCell) {
 
 }  // namespace
 }  // namespace board_test
+
+namespace board_test {
+namespace {
+
+using BoardSwap_Play = BoardFixture;
+
+// A whole board played by mouse: spawns fill it, swaps, matches and cascades run their course,
+// and the board settles full and without a run every time.
+TEST_F(BoardSwap_Play, ASeededGameOfSwapsAlwaysSettlesFullAndWithoutRuns) {
+  for (uint32_t seed : {99u, 5u, 31u, 2026u}) {
+    SCOPED_TRACE(seed);
+    link.Randomize(seed);
+    link.Sons.clear();
+    Build({"SSSSSS", "oooooo", "oooooo", "oooooo", "oooooo", "oooooo"});
+    phxImage::TPHXPatternList cores;
+    for (const char* t : {"token1", "token2", "token7", "token8"}) cores.Add(t, 0, 0, 44, 44);
+    board->SetUsableTokens(cores);
+    // Settled: every cell full of a resting, opaque token with no run, for ten frames running.
+    auto quieto = [&] {
+      for (int32_t c = 0; c < 6; ++c)
+        for (int32_t r = 0; r < 6; ++r) {
+          TBoardObject* o = At(c, r);
+          if (o == nullptr || o->GetEmMovimento() || o->GetMorrendo() || o->GetQuicando() || o->GetAlpha() < 255 ||
+              o->GetFazendoSwapCom() != nullptr)
+            return false;
+        }
+      return board->VerificaCombinandoCom() == 0;
+    };
+    auto settle = [&] {
+      int32_t seguidos = 0;
+      for (int i = 0; i < 3000 && seguidos < 10; ++i) {
+        board->doMove(0.02f);
+        seguidos = quieto() ? seguidos + 1 : 0;
+      }
+    };
+    settle();
+    for (int32_t jogada = 0; jogada < 25; ++jogada) {
+      const int32_t c = link.Random(5), r = link.Random(6);
+      MouseFrame(c, r, true, true);
+      MouseFrame(c, r, false, false);
+      MouseFrame(c + 1, r, true, true);
+      link.Down = false;
+      settle();
+      ASSERT_TRUE(board->TaTudoParado()) << jogada;
+      for (const std::string& row : Snapshot()) ASSERT_EQ(row.find('o'), std::string::npos) << jogada;
+      ASSERT_EQ(board->VerificaCombinandoCom(), 0) << jogada;
+    }
+    EXPECT_GT(board->GetLevelStatistics()->Matches, 0);
+    EXPECT_GT(link.Count("sfx_swap_back"), 0);
+  }
+}
+
+}  // namespace
+}  // namespace board_test
