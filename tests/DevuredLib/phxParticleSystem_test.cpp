@@ -366,3 +366,33 @@ TEST(PhxParticleManager_Render, SeededEffectAfterAFixedTimeByPixels) {
   EXPECT_EQ(zgl::fx2dSX, 1.0f);
   EXPECT_EQ(zgl::fx2dSY, 1.0f);
 }
+
+// Blending follows each effect: two half transparent red particles on one spot add up to full
+// red with an additive effect, and only reach three quarters with an alpha-blended one.
+TEST(PhxParticleManager_Render, AdditiveEffectsAddUpOthersCover) {
+  const struct {
+    TPHXParticleBlending blending;
+    int red;
+  } cases[] = {{bmAdd, 254}, {bmAlpha, 191}};
+  for (const auto& c : cases) {
+    ParticleScreen screen;
+    Fixture f;
+    f.effect->SetBlending(c.blending);
+    f.effect->SetLinkToSystem(true);
+    f.effect->SetEmissionRepeats(1);
+    f.effect->SetColor({{1, 0, 0, 0.5f}, {1, 0, 0, 0.5f}});
+    f.effect->GetGraphs().GetAlpha().GetKeys().Clear();
+    f.effect->GetGraphs().GetAlpha().GetKeys().Add(0, 1.0f);
+    f.effect->Initialize();
+    for (int i = 0; i < 2; ++i) {
+      TPHXParticleSystem* system = f.Start();
+      system->SetTexture(screen.white);
+      system->SetPosition({64, 64, 0});
+    }
+    f.manager.Update(0.01f);
+    EXPECT_EQ(f.manager.Render(), 2);
+    zgl::batch2d_Flush();
+    EXPECT_TRUE(ParticleScreen::IsRed(screen.Pixel(64, 64), c.red, 2))
+        << int(c.blending) << std::hex << " " << screen.Pixel(64, 64);
+  }
+}
