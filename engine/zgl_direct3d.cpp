@@ -341,6 +341,9 @@ void d3d_StartUp() {
   seams.query[RENDER_CURRENT_MODE] = value([] { return oglMode; });
   seams.query[RENDER_CURRENT_TARGET] = value([] { return oglTarget; });
   seams.query[RENDER_VRAM_USED] = value([] { return oglVRAMUsed; });
+  // The logical size under the resolution correction (the drawing size less the bars' share).
+  seams.query[VIEWPORT_WIDTH] = value([] { return static_cast<uint32_t>(oglWidth - scrSubCX); });
+  seams.query[VIEWPORT_HEIGHT] = value([] { return static_cast<uint32_t>(oglHeight - scrSubCY); });
 
   scrDevice.exists = [] { return d3dDevice != nullptr; };
   scrDevice.batchFlush = batch2d_Flush;

@@ -4,17 +4,23 @@
 #include <cstring>
 
 #include "engine/zgl_application.h"
+#include "engine/zgl_direct3d.h"
+#include "engine/zgl_font.h"
 #include "engine/zgl_formats.h"
 #include "engine/zgl_lib_ogg.h"
 #include "engine/zgl_lib_theora.h"
 #include "engine/zgl_log.h"
+#include "engine/zgl_particles_2d.h"
+#include "engine/zgl_render_target.h"
 #include "engine/zgl_resources.h"
 #include "engine/zgl_seams.h"
 #include "engine/zgl_sound.h"
 #include "engine/zgl_sound_ogg.h"
+#include "engine/zgl_textures.h"
 #include "engine/zgl_textures_jpg.h"
 #include "engine/zgl_textures_png.h"
 #include "engine/zgl_textures_tga.h"
+#include "engine/zgl_video.h"
 #include "engine/zgl_video_theora.h"
 #include "engine/zgl_window.h"
 #include "engine/zgl_timers.h"
@@ -324,7 +330,13 @@ zglTStartUpSteps zgl_EngineSteps() {
   steps.soundOGG = ogg_Register;
   steps.videoTheora = theora_Register;
   steps.window = wnd_StartUp;
+  steps.device = d3d_StartUp;
+  steps.textures = textures_InstallSeams;
+  steps.fonts = font_InstallSeams;
+  steps.renderTargets = rtarget_StartUp;
+  steps.engines2D = engines2d_InstallSeams;
   steps.sound = snd_StartUp;
+  steps.video = video_StartUp;
   return steps;
 }
 

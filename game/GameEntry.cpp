@@ -1,0 +1,76 @@
+#include "game/GameEntry.h"
+
+#include <cstdlib>
+#include <ctime>
+
+#include "engine/zgl_camera_2d.h"
+#include "engine/zgl_keyboard.h"
+#include "engine/zgl_main.h"
+#include "engine/zgl_mouse.h"
+#include "engine/zgl_timers.h"
+#include "engine/zgl_window.h"
+#include "game/Game.h"
+
+namespace GameEntry {
+
+using namespace Game_Main;
+
+namespace {
+std::string FolderPart(const std::string& Path) {
+  const size_t separator = Path.find_last_of("/\\");
+  return separator == std::string::npos ? std::string() : Path.substr(0, separator + 1);
+}
+}  // namespace
+
+void Init() {
+  Game->Comeca();
+  zgl::cam2d_Init(Camera);
+}
+
+void Draw() {
+  if (NeedResetTimer) {
+    zgl::timer_Reset();
+    NeedResetTimer = false;
+  }
+  zgl::cam2d_Set(&Camera);
+  Game->Render();
+  zgl::cam2d_Set(nullptr);
+}
+
+void Update(double dt) {
+  Game->Update(static_cast<float>(dt / 1000));
+  zgl::key_ClearState();
+  zgl::mouse_ClearState();
+  Game->AjustaCamera();
+}
+
+void Quit() {
+  delete Game;
+  Game = nullptr;
+}
+
+void RegisterGame() {
+  DirApp = FolderPart(zgl::zgl_GetPointer<const char>(zgl::DIRECTORY_APPLICATION));
+  DirHome = zgl::zgl_GetPointer<const char>(zgl::DIRECTORY_HOME);
+  zgl::zgl_Reg(zgl::SYS_LOAD, &Init);
+  zgl::zgl_Reg(zgl::SYS_DRAW, &Draw);
+  zgl::zgl_Reg(zgl::SYS_UPDATE, &Update);
+  zgl::zgl_Reg(zgl::SYS_EXIT, &Quit);
+  zgl::wnd_SetCaption("Quorin - Velkaris");
+  zgl::wnd_ShowCursor(true);
+}
+
+void CreateGame() {
+  Game = new TGame();
+  Game->Init();
+  Game->ChangeFullScreen(false);
+  std::srand(static_cast<unsigned>(std::time(nullptr)));
+}
+
+void StartWindowsMac() {
+  RegisterGame();
+  CreateGame();
+  zgl::zgl_Init(0, 0);
+}
+
+}  // namespace GameEntry

@@ -1,0 +1,21 @@
+#pragma once
+// The program's entry: the engine callbacks of the game and the start-up that runs the whole game.
+namespace GameEntry {
+
+// Steps before the game object exists: the folders from the engine, the four callbacks, the
+// window caption and the system cursor.
+void RegisterGame();
+// Creates the game object and runs its first start-up stage, applies the stored screen mode and
+// seeds the random generator.
+void CreateGame();
+// RegisterGame, CreateGame, then the engine's start-up, load callback and main loop; returns when
+// the loop has ended.
+void StartWindowsMac();
+
+// The callbacks given to the engine.
+void Init();
+void Draw();
+void Update(double dt);
+void Quit();
+
+}  // namespace GameEntry

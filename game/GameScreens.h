@@ -1,0 +1,37 @@
+#pragma once
+// The screens of the game by ident, and the steps of start-up that create screens, the tag-to-text
+// table and the achievement pop-ups. Screens and pop-ups rest on the scene engine's extended GUI
+// engine; until a screen class exists here its registration does nothing, so the game runs (and
+// starts headless) with the screens that do.
+#include <cstdint>
+
+namespace Game_Main {
+class TGame;
+}
+
+namespace GameScreens {
+
+constexpr uint32_t ScreenSplash = 0;
+constexpr uint32_t ScreenLoading = 1;
+constexpr uint32_t ScreenMainMenu = 2;
+constexpr uint32_t ScreenLevel = 3;
+constexpr uint32_t ScreenMap = 4;
+constexpr uint32_t ScreenCredits = 9;
+constexpr uint32_t ScreenEnding = 16;
+constexpr uint32_t ScreenHistory = 18;
+constexpr uint32_t ScreenGameOver = 19;
+
+// The tag-to-text table from DataFolder + "en.lng" (empty when the file is missing).
+void LoadTranslations(Game_Main::TGame& Game);
+void FreeTranslations(Game_Main::TGame& Game);
+// Registers the splash or the loading screen under its ident and shows it.
+void ShowFirstScreen(Game_Main::TGame& Game, uint32_t Ident);
+void RegisterMainMenu(Game_Main::TGame& Game);
+// The level screen, the map, the story, the game over, the ending and the credits, in that order.
+void RegisterOtherScreens(Game_Main::TGame& Game);
+void CreateAchievements(Game_Main::TGame& Game);
+void UpdateAchievements(float FrameTime);
+void RenderAchievements();
+void FreeGlobalSkin();
+
+}  // namespace GameScreens

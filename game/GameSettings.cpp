@@ -1,0 +1,123 @@
+#include "game/GameSettings.h"
+
+#include <vector>
+
+#include "DevuredLib/phxHelperClasses.h"
+#include "engine/zgl_file.h"
+#include "engine/zgl_ini.h"
+#include "engine/zgl_log.h"
+#include "game/Game.h"
+#include "game/GameRoutines.h"
+#include "game/Player.h"
+#include "platform/files.h"
+
+namespace GameSettings {
+
+namespace {
+
+bool ReadOldSave(const std::string& FileName, TJogadorSave& Record) {
+  zgl::zglTFile file = 0;
+  if (!zgl::file_Open(file, FileName, zgl::FOM_OPENR)) return false;
+  const uint32_t read = zgl::file_Read(file, &Record, sizeof Record);
+  zgl::file_Close(file);
+  return read == sizeof Record;
+}
+
+void ConvertOldSave(const std::string& Folder, const std::string& Name) {
+  const std::string fileName = Folder + Name + ".savegame";
+  TJogadorSave record{};
+  try {
+    if (ReadOldSave(fileName, record)) {
+      const size_t separator = Name.find_last_of("/\\");
+      Player::TPlayer player(separator == std::string::npos ? Name : Name.substr(separator + 1));
+      player.SetTipoJogo(record.FRelaxedPlay != 0 ? Player::tjRelaxed : Player::tjTimed);
+      player.SetLives(record.FLifes);
+      Player::TPowers& powers = *player.GetPowers();
+      powers.SetBlueLocked(false);
+      powers.SetRedLocked(false);
+      powers.SetYellowLocked(false);
+      powers.SetGreenLocked(false);
+      player.Save();
+    } else {
+      zgl::log_Add("Old save could not be read: " + fileName);
+    }
+  } catch (const std::exception& error) {
+    zgl::log_Add("Old save could not be converted: " + fileName + " (" + error.what() + ")");
+  }
+  zgl::file_Remove(fileName);
+}
+
+}  // namespace
+
+void ImportOldSaves(const std::string& OldSavesFolder) {
+  std::vector<std::string> names;
+  GameRoutines::SearchFile(OldSavesFolder, "*.savegame", false, names);
+  std::string folder = OldSavesFolder;
+  if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '\\';
+  for (size_t i = names.size(); i-- > 0;) ConvertOldSave(folder, names[i]);
+}
+
+}  // namespace GameSettings
+
+namespace Game_Main {
+
+using namespace GameSettings;
+
+void TGame::GetDefaultFolders() {
+  DataFolder = DirApp + "data" + "\\";
+  const std::string appData = phxHelperClasses::GetSpecialFolderPath(phxHelperClasses::CSIDL_APPDATA);
+  SaveGameFolder = appData + "\\" + "Orvelle" + "\\" + "Quorin - Velkaris" + "\\";
+  if (!zgl::file_Exists(SaveGameFolder)) {
+    zgl::file_MakeDir(appData + "\\" + "Orvelle" + "\\");
+    if (!zgl::file_Exists(SaveGameFolder)) {
+      zgl::file_MakeDir(appData + "\\" + "Orvelle" + "\\" + "Quorin - Velkaris" + "\\");
+      if (!zgl::file_Exists(SaveGameFolder)) zgl::file_MakeDir(SaveGameFolder);
+    }
+  }
+  ImportOldSaves(DirHome + "QuorinVelkaris");
+}
+
+void TGame::Load() {
+  const std::string fileName = SaveGameFolder + SettingsFileName;
+  if (!zgl::file_Exists(fileName)) return;
+  std::string playerFile;
+  zgl::ini_LoadFromFile(fileName);
+  const auto readInt = [](const char* Key, int32_t Missing) {
+    return zgl::ini_IsKey(SettingsSection, Key) ? zgl::ini_ReadKeyInt(SettingsSection, Key) : Missing;
+  };
+  const auto readBool = [](const char* Key, bool Missing) {
+    return zgl::ini_IsKey(SettingsSection, Key) ? zgl::ini_ReadKeyBool(SettingsSection, Key) : Missing;
+  };
+  GameSave.DeviceWidth = readInt("DeviceWidth", 0);
+  GameSave.DeviceHeight = readInt("DeviceHeight", 0);
+  GameSave.FullScreen = readBool("FullScreen", true);
+  GameSave.CustomCursor = readBool("CustomCursom", false);
+  GameSave.SfxVolume = readInt("SFXVolume", 70);
+  GameSave.MusicVolume = readInt("MusicVolume", 70);
+  GameSave.MusicaTocando = readInt("MusicPlaying", 1);
+  if (zgl::ini_IsKey(SettingsSection, "Player")) playerFile = zgl::ini_ReadKeyStr(SettingsSection, "Player");
+  zgl::ini_Free();
+
+  // An empty name would name the folder itself: no profile then.
+  if (playerFile.empty() || !zgl::file_Exists(SaveGameFolder + "/" + playerFile)) return;
+  auto player = std::make_unique<Player::TPlayer>("");
+  if (player->Load(playerFile)) SetPlayer(std::move(player));
+}
+
+void TGame::Save() {
+  zgl::ini_Free();
+  zgl::ini_WriteKeyInt(SettingsSection, "DeviceWidth", GameSave.DeviceWidth);
+  zgl::ini_WriteKeyInt(SettingsSection, "DeviceHeight", GameSave.DeviceHeight);
+  zgl::ini_WriteKeyBool(SettingsSection, "FullScreen", GameSave.FullScreen);
+  zgl::ini_WriteKeyBool(SettingsSection, "CustomCursom", GameSave.CustomCursor);
+  zgl::ini_WriteKeyInt(SettingsSection, "SFXVolume", GameSave.SfxVolume);
+  zgl::ini_WriteKeyInt(SettingsSection, "MusicVolume", GameSave.MusicVolume);
+  zgl::ini_WriteKeyInt(SettingsSection, "MusicPlaying", GameSave.MusicaTocando);
+  zgl::ini_WriteKeyStr(SettingsSection, "Player", FPlayer ? FPlayer->GetFileName() : "");
+  // The store is written beside the file and renamed over it: a failed write keeps the old file.
+  zgl::ini_SaveToFile(SaveGameFolder + SettingsFileName);
+  zgl::ini_Free();
+  if (FPlayer) FPlayer->Save();
+}
+
+}  // namespace Game_Main

@@ -1,0 +1,8 @@
+#pragma once
+// The explicit start of every unit the program uses, in their order: the engine's modules and
+// readers, the library's tables and providers, then the game's globals.
+namespace GameStartUp {
+
+void StartUnits();
+
+}  // namespace GameStartUp

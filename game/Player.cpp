@@ -1,0 +1,225 @@
+#include "game/Player.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+#include "DevuredLib/phxClasses.h"
+#include "DevuredLib/phxStreams.h"
+#include "engine/zgl_file.h"
+#include "game/Game.h"
+#include "platform/files.h"
+
+namespace Player {
+
+using namespace phxClasses;
+using namespace phxStreams;
+
+namespace {
+
+constexpr float ExtraLifePoints = 50000;
+
+// Named by the moment of creation; a name already taken in the save folder (two profiles made
+// within one millisecond) moves on by a millisecond, so no profile overwrites another.
+std::string NowFileName() {
+  auto moment = std::chrono::time_point_cast<std::chrono::milliseconds>(std::chrono::system_clock::now());
+  for (;;) {
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(moment);
+    const auto millis = moment.time_since_epoch().count() % 1000;
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    std::string name = ProfileFileName(local.tm_mday, local.tm_mon + 1, local.tm_year + 1900,
+                                       local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(millis));
+    if (!zgl::file_Exists(Game_Main::SaveGameFolder + name)) return name;
+    moment += std::chrono::milliseconds(1);
+  }
+}
+
+void WriteBool(TStream& Stream, bool Value) { Stream.WriteValue<uint8_t>(Value ? 1 : 0); }
+bool ReadBool(TStream& Stream) { return Stream.ReadValue<uint8_t>() != 0; }
+
+bool* HelpFlag(THelpInfo& Help, int Index) {
+  bool* flags[] = {&Help.helpmatch3,           &Help.helpwood,         &Help.helpiron,
+                   &Help.helpblueforcefield,   &Help.helporangeforcefield,
+                   &Help.helptreemana,         &Help.helptreefull,     &Help.helpmountainmana,
+                   &Help.helpmoutainfull,      &Help.helpwatermana,    &Help.helpwaterfull,
+                   &Help.helpfiremana,         &Help.helpfirefull};
+  return flags[Index];
+}
+constexpr int HelpFlagCount = 13;
+
+std::string ProfilePath(const std::string& FileName) {
+  return Game_Main::SaveGameFolder + FileName;
+}
+
+}  // namespace
+
+std::string ProfileFileName(int Day, int Month, int Year, int Hour, int Minute, int Second,
+                            int Millisecond) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d%02d%04d%02d%02d%02d%03d.sav", Day, Month, Year, Hour,
+                Minute, Second, Millisecond);
+  return text;
+}
+
+// ---- TPowers ----
+
+void TPowers::SetGreenLocked(bool Value) {
+  FGreenLocked = Value;
+  VerifyPowerofElements();
+}
+void TPowers::SetRedLocked(bool Value) {
+  FRedLocked = Value;
+  VerifyPowerofElements();
+}
+void TPowers::SetYellowLocked(bool Value) {
+  FYellowLocked = Value;
+  VerifyPowerofElements();
+}
+void TPowers::SetBlueLocked(bool Value) {
+  FBlueLocked = Value;
+  VerifyPowerofElements();
+}
+
+void TPowers::VerifyPowerofElements() {
+  if (FGreenLocked || FRedLocked || FYellowLocked || FBlueLocked) return;
+  TPlayer* current = Game_Main::Game ? Game_Main::Game->GetPlayer() : nullptr;
+  if (!current || current->GetAchievementsSave()->GetPowerofElements()) return;
+  // The pop-up queue is not part of this module: the award sets the flag and keeps it.
+  try {
+    Game_Main::Game->PlaySfx("achievement");
+    current->GetAchievementsSave()->SetPowerofElements(true);
+    Game_Main::Game->Save();
+  } catch (const std::exception&) {
+    // An award never interrupts the change that caused it.
+  }
+}
+
+// ---- TPlayer ----
+
+TPlayer::TPlayer(const std::string& AName)
+    : FName(AName),
+      FAchievementsSave(std::make_unique<TAchievementsSave>()),
+      FStatistics(std::make_unique<TPlayerStatistics>()) {
+  ResetPlayer();
+  FFileName = NowFileName();
+  SetNextExtraLife(ExtraLifePoints);
+}
+
+void TPlayer::ResetPlayer() {
+  FScore = 0;
+  FLives = 5;
+  FIntro = false;
+  FTipoJogo = tjMustDefine;
+  FActiveLevel = 1;
+  FLevelsPlayed = 0;
+  HelpInfo = THelpInfo{};
+  FPassouLevel = false;
+  FJaMostrouHistoria = false;
+  FMostraHints = true;
+  FPowers = std::make_unique<TPowers>();
+}
+
+void TPlayer::ProximoLevel() { Game_Main::CompletouLevelMasFaltaMudarPlayer = false; }
+
+void TPlayer::SetScore(float Value) {
+  SetNextExtraLife(FNextExtraLife - (Value - FScore));
+  FScore = Value;
+}
+
+void TPlayer::SetNextExtraLife(float Value) {
+  FNextExtraLife = Value;
+  if (FTipoJogo != tjTimed || Value >= 0) return;
+  FLives += 1;
+  FNextExtraLife = ExtraLifePoints;
+  if (Game_Main::Game) Game_Main::Game->PlaySfx("sfx_extralife");
+}
+
+bool TPlayer::Load(const std::string& AFileName) {
+  try {
+    TFileStream stream(ProfilePath(AFileName), fmOpenRead | fmShareDenyNone);
+    FFileName = AFileName;
+    try {
+      ReadString(stream, FName);
+    } catch (const std::exception&) {
+      return false;
+    }
+    try {
+      FScore = stream.ReadValue<float>();
+      for (int i = 0; i < HelpFlagCount; ++i) *HelpFlag(HelpInfo, i) = ReadBool(stream);
+      FTipoJogo = static_cast<TGameType>(stream.ReadValue<uint8_t>());
+      FJaMostrouHistoria = ReadBool(stream);
+      FMostraHints = ReadBool(stream);
+      FLevelsPlayed = stream.ReadValue<int32_t>();
+      FPassouLevel = ReadBool(stream);
+      FActiveLevel = stream.ReadValue<int32_t>();
+      for (bool& flag : FAchievementsSave->Flags) flag = ReadBool(stream);
+      TPowers& powers = *FPowers;
+      // Reading restores the flags without running the award check.
+      powers.FBlueLocked = ReadBool(stream);
+      powers.FRedLocked = ReadBool(stream);
+      powers.FGreenLocked = ReadBool(stream);
+      powers.FYellowLocked = ReadBool(stream);
+      powers.SetBlueMana(stream.ReadValue<int32_t>());
+      powers.SetRedMana(stream.ReadValue<int32_t>());
+      powers.SetGreenMana(stream.ReadValue<int32_t>());
+      powers.SetYellowMana(stream.ReadValue<int32_t>());
+      FStatistics->SetTreesTokens(stream.ReadValue<int32_t>());
+      FStatistics->SetWaterTokens(stream.ReadValue<int32_t>());
+      FStatistics->SetFireTokens(stream.ReadValue<int32_t>());
+      FStatistics->SetMountainTokens(stream.ReadValue<int32_t>());
+      FStatistics->SetLevelsWithOutElementalPower(stream.ReadValue<int32_t>());
+    } catch (const EReadError&) {
+      // A profile cut short keeps the values it had for the fields it lacks.
+    }
+  } catch (const std::exception&) {
+    return false;
+  }
+  if (FPassouLevel) ProximoLevel();
+  FPassouLevel = false;
+  try {
+    Save();
+  } catch (const std::exception&) {
+  }
+  return true;
+}
+
+void TPlayer::Save() {
+  TMemoryStream bytes;
+  WriteWideString(bytes, FName);
+  bytes.WriteValue<float>(FScore);
+  for (int i = 0; i < HelpFlagCount; ++i) WriteBool(bytes, *HelpFlag(HelpInfo, i));
+  bytes.WriteValue<uint8_t>(FTipoJogo);
+  WriteBool(bytes, FJaMostrouHistoria);
+  WriteBool(bytes, FMostraHints);
+  bytes.WriteValue<int32_t>(FLevelsPlayed);
+  WriteBool(bytes, FPassouLevel);
+  bytes.WriteValue<int32_t>(FActiveLevel);
+  for (bool flag : FAchievementsSave->Flags) WriteBool(bytes, flag);
+  WriteBool(bytes, FPowers->GetBlueLocked());
+  WriteBool(bytes, FPowers->GetRedLocked());
+  WriteBool(bytes, FPowers->GetGreenLocked());
+  WriteBool(bytes, FPowers->GetYellowLocked());
+  bytes.WriteValue<int32_t>(FPowers->GetBlueMana());
+  bytes.WriteValue<int32_t>(FPowers->GetRedMana());
+  bytes.WriteValue<int32_t>(FPowers->GetGreenMana());
+  bytes.WriteValue<int32_t>(FPowers->GetYellowMana());
+  bytes.WriteValue<int32_t>(FStatistics->GetTreesTokens());
+  bytes.WriteValue<int32_t>(FStatistics->GetWaterTokens());
+  bytes.WriteValue<int32_t>(FStatistics->GetFireTokens());
+  bytes.WriteValue<int32_t>(FStatistics->GetMountainTokens());
+  bytes.WriteValue<int32_t>(FStatistics->GetLevelsWithOutElementalPower());
+  // Written beside the profile and renamed over it, so a failed save keeps the previous file.
+  const std::string path = ProfilePath(FFileName);
+  const std::string temporary = path + ".tmp";
+  {
+    TFileStream file(temporary, fmCreate);
+    file.WriteBuffer(bytes.Memory(), bytes.GetSize());
+  }
+  if (!platform::RenameFile(platform::ResolveName(temporary), platform::ResolveName(path))) {
+    zgl::file_Remove(temporary);
+    throw EWriteError("Cannot write file \"" + path + "\".");
+  }
+}
+
+}  // namespace Player

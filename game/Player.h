@@ -1,0 +1,203 @@
+#pragma once
+// A player profile: name, score, progress, game type, lives, help flags, the four elemental powers,
+// the achievement flags and the play statistics; each profile is its own ".sav" file in the save
+// folder, named by the moment it was created.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace Player {
+
+enum TGameType : uint8_t { tjMustDefine = 0, tjRelaxed = 1, tjTimed = 2 };
+
+// One flag per tutorial, true until the tutorial has been shown, in file order.
+struct THelpInfo {
+  bool helpmatch3 = true;
+  bool helpwood = true;
+  bool helpiron = true;
+  bool helpblueforcefield = true;
+  bool helporangeforcefield = true;
+  bool helptreemana = true;
+  bool helptreefull = true;
+  bool helpmountainmana = true;
+  bool helpmoutainfull = true;
+  bool helpwatermana = true;
+  bool helpwaterfull = true;
+  bool helpfiremana = true;
+  bool helpfirefull = true;
+};
+
+// The four elemental powers: green = tree, red = mountain, yellow = fire, blue = water.
+class TPowers {
+ public:
+  virtual ~TPowers() = default;
+
+  bool GetGreenLocked() const { return FGreenLocked; }
+  bool GetRedLocked() const { return FRedLocked; }
+  bool GetYellowLocked() const { return FYellowLocked; }
+  bool GetBlueLocked() const { return FBlueLocked; }
+  // Each stores the flag, then checks the award for all four unlocked.
+  void SetGreenLocked(bool Value);
+  void SetRedLocked(bool Value);
+  void SetYellowLocked(bool Value);
+  void SetBlueLocked(bool Value);
+
+  int32_t GetGreenMana() const { return FGreenMana; }
+  int32_t GetRedMana() const { return FRedMana; }
+  int32_t GetYellowMana() const { return FYellowMana; }
+  int32_t GetBlueMana() const { return FBlueMana; }
+  void SetGreenMana(int32_t Value) { FGreenMana = Value; }
+  void SetRedMana(int32_t Value) { FRedMana = Value; }
+  void SetYellowMana(int32_t Value) { FYellowMana = Value; }
+  void SetBlueMana(int32_t Value) { FBlueMana = Value; }
+
+  int32_t GetGreenManaNow() const { return FGreenManaNow; }
+  int32_t GetRedManaNow() const { return FRedManaNow; }
+  int32_t GetYellowManaNow() const { return FYellowManaNow; }
+  int32_t GetBlueManaNow() const { return FBlueManaNow; }
+  // The gauge value, cut to the power's cost.
+  void SetGreenManaNow(int32_t Value) { FGreenManaNow = CapToCost(Value, 40); }
+  void SetRedManaNow(int32_t Value) { FRedManaNow = CapToCost(Value, 60); }
+  void SetYellowManaNow(int32_t Value) { FYellowManaNow = CapToCost(Value, 50); }
+  void SetBlueManaNow(int32_t Value) { FBlueManaNow = CapToCost(Value, 70); }
+
+ private:
+  friend class TPlayer;
+  static int32_t CapToCost(int32_t Value, int32_t Cost) { return Value > Cost ? Cost : Value; }
+  void VerifyPowerofElements();
+
+  bool FGreenLocked = true;
+  bool FRedLocked = true;
+  bool FYellowLocked = true;
+  bool FBlueLocked = true;
+  int32_t FGreenMana = 0;
+  int32_t FRedMana = 0;
+  int32_t FYellowMana = 0;
+  int32_t FBlueMana = 0;
+  int32_t FGreenManaNow = 0;
+  int32_t FRedManaNow = 0;
+  int32_t FYellowManaNow = 0;
+  int32_t FBlueManaNow = 0;
+};
+
+// Nine achievement flags, in file order.
+class TAchievementsSave {
+ public:
+  virtual ~TAchievementsSave() = default;
+  std::array<bool, 9> Flags{};  // PowerofElements .. MardukCrystal
+
+  bool GetPowerofElements() const { return Flags[0]; }
+  void SetPowerofElements(bool Value) { Flags[0] = Value; }
+  bool GetPowerofForest() const { return Flags[1]; }
+  void SetPowerofForest(bool Value) { Flags[1] = Value; }
+  bool GetPowerofOcean() const { return Flags[2]; }
+  void SetPowerofOcean(bool Value) { Flags[2] = Value; }
+  bool GetPowerofMind() const { return Flags[3]; }
+  void SetPowerofMind(bool Value) { Flags[3] = Value; }
+  bool GetPathtotheCastle() const { return Flags[4]; }
+  void SetPathtotheCastle(bool Value) { Flags[4] = Value; }
+  bool GetPowerofFire() const { return Flags[5]; }
+  void SetPowerofFire(bool Value) { Flags[5] = Value; }
+  bool GetPowerofMountains() const { return Flags[6]; }
+  void SetPowerofMountains(bool Value) { Flags[6] = Value; }
+  bool GetBookofQuorin() const { return Flags[7]; }
+  void SetBookofQuorin(bool Value) { Flags[7] = Value; }
+  bool GetMardukCrystal() const { return Flags[8]; }
+  void SetMardukCrystal(bool Value) { Flags[8] = Value; }
+};
+
+class TPlayerStatistics {
+ public:
+  virtual ~TPlayerStatistics() = default;
+  int32_t GetTreesTokens() const { return FTreesTokens; }
+  int32_t GetWaterTokens() const { return FWaterTokens; }
+  int32_t GetFireTokens() const { return FFireTokens; }
+  int32_t GetMountainTokens() const { return FMountainTokens; }
+  int32_t GetLevelsWithOutElementalPower() const { return FLevelsWithOutElementalPower; }
+  void SetTreesTokens(int32_t Value) { FTreesTokens = Value; }
+  void SetWaterTokens(int32_t Value) { FWaterTokens = Value; }
+  void SetFireTokens(int32_t Value) { FFireTokens = Value; }
+  void SetMountainTokens(int32_t Value) { FMountainTokens = Value; }
+  void SetLevelsWithOutElementalPower(int32_t Value) { FLevelsWithOutElementalPower = Value; }
+
+ private:
+  int32_t FTreesTokens = 0;
+  int32_t FWaterTokens = 0;
+  int32_t FFireTokens = 0;
+  int32_t FMountainTokens = 0;
+  int32_t FLevelsWithOutElementalPower = 0;
+};
+
+class TPlayer {
+ public:
+  // A new profile named AName, its file name taken from the current date and time.
+  explicit TPlayer(const std::string& AName);
+  virtual ~TPlayer() = default;
+  TPlayer(const TPlayer&) = delete;
+  TPlayer& operator=(const TPlayer&) = delete;
+
+  // Starts the player over; name, file name, achievements and statistics stay.
+  void ResetPlayer();
+  // Reads the profile AFileName of the save folder; false (never an exception) when it cannot be
+  // opened or its name is not a valid string. A profile read is written back at once.
+  bool Load(const std::string& AFileName);
+  // Writes the whole profile to its file in the save folder; errors reach the caller.
+  void Save();
+  void ProximoLevel();
+  void DesabilitaHints() { FMostraHints = false; }
+
+  const std::string& GetName() const { return FName; }
+  void SetName(const std::string& Value) { FName = Value; }
+  const std::string& GetFileName() const { return FFileName; }
+  void SetFileName(const std::string& Value) { FFileName = Value; }
+  float GetScore() const { return FScore; }
+  void SetScore(float Value);
+  int32_t GetActiveLevel() const { return FActiveLevel; }
+  void SetActiveLevel(int32_t Value) { FActiveLevel = Value; }
+  int32_t GetLevelsPlayed() const { return FLevelsPlayed; }
+  void SetLevelsPlayed(int32_t Value) { FLevelsPlayed = Value; }
+  TGameType GetTipoJogo() const { return FTipoJogo; }
+  void SetTipoJogo(TGameType Value) { FTipoJogo = Value; }
+  int32_t GetLives() const { return FLives; }
+  void SetLives(int32_t Value) { FLives = Value; }
+  bool GetIntro() const { return FIntro; }
+  void SetIntro(bool Value) { FIntro = Value; }
+  float GetNextExtraLife() const { return FNextExtraLife; }
+  void SetNextExtraLife(float Value);
+  bool GetJaMostrouHistoria() const { return FJaMostrouHistoria; }
+  void SetJaMostrouHistoria(bool Value) { FJaMostrouHistoria = Value; }
+  bool GetMostraHints() const { return FMostraHints; }
+  void SetMostraHints(bool Value) { FMostraHints = Value; }
+  bool GetPassouLevel() const { return FPassouLevel; }
+  void SetPassouLevel(bool Value) { FPassouLevel = Value; }
+  TPowers* GetPowers() const { return FPowers.get(); }
+  void SetPowers(std::unique_ptr<TPowers> Value) { FPowers = std::move(Value); }
+  TAchievementsSave* GetAchievementsSave() const { return FAchievementsSave.get(); }
+  TPlayerStatistics* GetStatistics() const { return FStatistics.get(); }
+
+  THelpInfo HelpInfo;
+
+ private:
+  std::string FName;
+  std::string FFileName;
+  float FScore = 0;
+  int32_t FActiveLevel = 1;
+  int32_t FLevelsPlayed = 0;
+  TGameType FTipoJogo = tjMustDefine;
+  int32_t FLives = 5;
+  bool FIntro = false;
+  float FNextExtraLife = 0;
+  bool FJaMostrouHistoria = false;
+  bool FMostraHints = true;
+  bool FPassouLevel = false;
+  std::unique_ptr<TPowers> FPowers;
+  std::unique_ptr<TAchievementsSave> FAchievementsSave;
+  std::unique_ptr<TPlayerStatistics> FStatistics;
+};
+
+// The file name of a profile created at the given local time: "ddmmyyyyhhnnsszzz.sav".
+std::string ProfileFileName(int Day, int Month, int Year, int Hour, int Minute, int Second,
+                            int Millisecond);
+
+}  // namespace Player
