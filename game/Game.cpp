@@ -107,11 +107,11 @@ float CalcY2D(float Y) { return (Y - 384) / 1536; }
 
 TGame::TGame() = default;
 
+// Frees the profile without saving it (closing the window saves nothing), and whatever an orderly
+// stop has not freed already; screens refer to the lists, so they go first.
 TGame::~TGame() {
-  // Screens refer to the lists, so they go first.
   FScreenManager.reset();
-  FPlayer.reset();
-  GameScreens::FreeTranslations(*this);
+  FreeResources();
 }
 
 void TGame::SetPlayer(std::unique_ptr<Player::TPlayer> Value) { FPlayer = std::move(Value); }
@@ -149,13 +149,7 @@ void TGame::Comeca() {
   FDebugProvider = false;
   GameScreens::LoadTranslations(*this);
   ShowCustomCursor(GameSave.CustomCursor);
-  FImages = std::make_unique<phxImage::TPHXImageList>();
-  FFonts = std::make_unique<phxFont::TPHXFontList>();
-  FAnimations = std::make_unique<phxImage::TPHXAnimationSet>();
-  LoadingQtde = 0;
-  FScreenManager = std::make_unique<phxTemplate::TPHXScreenManager>();
-  GameParticles = new phxParticle::TPHXParticleManager(nullptr, 500);
-  GameParticles->SetTextures(FImages.get());
+  CreateLists();
 
   Impact20Font = CarregaFonte("fonts\\impact20.zfi", false);
   Impact20ColorFont = CarregaFonte("fonts\\impact20Color.zfi", false);
@@ -232,6 +226,16 @@ void TGame::Comeca() {
   GameScreens::CreateAchievements(*this);
   zgl::scr_Clear();
   zgl::scr_Flush();
+}
+
+void TGame::CreateLists() {
+  FImages = std::make_unique<phxImage::TPHXImageList>();
+  FFonts = std::make_unique<phxFont::TPHXFontList>();
+  FAnimations = std::make_unique<phxImage::TPHXAnimationSet>();
+  LoadingQtde = 0;
+  FScreenManager = std::make_unique<phxTemplate::TPHXScreenManager>();
+  delete GameParticles;
+  GameParticles = new phxParticle::TPHXParticleManager(nullptr, 500);
 }
 
 void TGame::CarregaCoisas() {

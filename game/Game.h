@@ -81,6 +81,8 @@ class TGame : public phxTemplate::TPHXApplication {
   // first screen.
   void Init() override;
   void Comeca();
+  // Part of Comeca: the image, font and animation lists, the screen manager and GameParticles.
+  void CreateLists();
   void CarregaCoisas();
 
   void Update(float MoveCount) override;

@@ -85,7 +85,7 @@ class TMatch3GameMouse {
   void SetMatch3Engine(void* Value) { FMatch3Engine = Value; }
   TManaPowerType GetCursor() const { return FCursor; }
   void setCursor(TManaPowerType Value);
-  const TVector2f& GetMousePos() const { return FMousePos; }
+  TVector2f GetMousePos() const { return FMousePos; }
   void SetMousePos(const TVector2f& Value) { FMousePos = Value; }
   phxImage::TPHXImage* GetImage() const { return FImage; }
   int32_t GetPatternIndex() const { return FPatternIndex; }

@@ -98,8 +98,13 @@ void TGame::Load() {
   if (zgl::ini_IsKey(SettingsSection, "Player")) playerFile = zgl::ini_ReadKeyStr(SettingsSection, "Player");
   zgl::ini_Free();
 
-  // An empty name would name the folder itself: no profile then.
-  if (playerFile.empty() || !zgl::file_Exists(SaveGameFolder + "/" + playerFile)) return;
+  // The value names a profile inside the save folder: an empty name (the folder itself) or one
+  // reaching into other folders names none, since a loaded profile is written back at once.
+  if (playerFile.empty() || playerFile.find_first_of("/\\") != std::string::npos ||
+      playerFile == "." || playerFile == "..") {
+    return;
+  }
+  if (!zgl::file_Exists(SaveGameFolder + "/" + playerFile)) return;
   auto player = std::make_unique<Player::TPlayer>("");
   if (player->Load(playerFile)) SetPlayer(std::move(player));
 }

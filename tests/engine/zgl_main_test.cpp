@@ -1,7 +1,11 @@
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/zgl_direct3d.h"
 #include "engine/zgl_formats.h"
+#include "engine/zgl_screen.h"
+#include "engine/zgl_seams.h"
 #include "engine/zgl_log.h"
 #include "engine/zgl_resources.h"
 #include "tests/engine/spine_fixture.h"
@@ -245,6 +249,37 @@ TEST(ZglMain_StartUp, EngineStepsRegisterTheReadersAndFillTheSeams) {
   ASSERT_EQ(zgl::videoDecoders.size(), 2u);
   EXPECT_EQ(zgl::videoDecoders[0]->Extension, "OGV");
   EXPECT_EQ(zgl::video_FindDecoder("ogg"), zgl::videoDecoders[1]);
+  zgl::zgl_StartUp();
+}
+
+TEST(ZglMain_StartUp, EngineStepsCoverEveryModuleAndItsQueries) {
+  const zgl::zglTStartUpSteps steps = zgl::zgl_EngineSteps();
+  const std::function<void()>* all[] = {
+      &steps.textureTGA, &steps.texturePNG, &steps.textureJPG, &steps.soundOGG,
+      &steps.videoTheora, &steps.window, &steps.device, &steps.textures, &steps.fonts,
+      &steps.renderTargets, &steps.engines2D, &steps.sound, &steps.video};
+  for (const std::function<void()>* step : all) EXPECT_TRUE(*step);
+  zgl::zgl_StartUp(steps);
+  // Each module answers its own queries once its step has run.
+  for (uint32_t key : {zgl::GAPI_DEVICE, zgl::MANAGER_TEXTURE, zgl::MANAGER_FONT,
+                       zgl::MANAGER_RTARGET, zgl::MANAGER_EMITTER2D, zgl::VIEWPORT_WIDTH,
+                       zgl::VIEWPORT_HEIGHT, zgl::DESKTOP_WIDTH}) {
+    EXPECT_EQ(zgl::seams.query.count(key), 1u) << key;
+  }
+  EXPECT_NE(zgl::zgl_Get(zgl::MANAGER_TEXTURE), 0u);
+  zgl::zgl_StartUp();
+}
+
+TEST(ZglMain_StartUp, ViewportSizeIsTheDrawingSizeLessTheBarsShare) {
+  zgl::zgl_StartUp(zgl::zgl_EngineSteps());
+  zgl::oglWidth = 1280;
+  zgl::oglHeight = 800;
+  zgl::scrSubCX = 0;
+  zgl::scrSubCY = 80;
+  EXPECT_EQ(zgl::zgl_Get(zgl::VIEWPORT_WIDTH), 1280u);
+  EXPECT_EQ(zgl::zgl_Get(zgl::VIEWPORT_HEIGHT), 720u);
+  zgl::scrSubCX = 0;
+  zgl::scrSubCY = 0;
   zgl::zgl_StartUp();
 }
 

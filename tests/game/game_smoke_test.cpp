@@ -1,0 +1,60 @@
+// The whole program headless: the game starts with a minimal data folder of its own, runs a few
+// frames, leaves through its exit flag and stops cleanly, saving its settings.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/zgl_file.h"
+#include "engine/zgl_main.h"
+#include "game/Game.h"
+#include "game/GameEntry.h"
+#include "game/GameStartUp.h"
+#include "tests/common/temp_dir.h"
+#include "tools/lib/particle_samples.h"
+
+namespace {
+
+using testing_support::ScopedEnv;
+using testing_support::TempDir;
+
+int FramesToRun = 0;
+int FramesRun = 0;
+
+// The game's own update, then the exit action once enough frames have passed.
+void CountingUpdate(double dt) {
+  GameEntry::Update(dt);
+  if (++FramesRun == FramesToRun) Game_Main::Game->SetSaiDoJogo(true);
+}
+
+TEST(GameSmoke_Program, StartsRunsFramesAndStopsCleanly) {
+  TempDir dir;
+  ScopedEnv video("TESSARY_VIDEO", "headless");
+  ScopedEnv desktop("TESSARY_DESKTOP", "640x480");
+  ScopedEnv xdg("XDG_DATA_HOME", (dir.path() + "xdg").c_str());
+  std::filesystem::create_directories(dir.path() + "xdg");
+  std::filesystem::create_directories(dir.path() + "data/particles");
+  ASSERT_TRUE(tools::WriteSampleEffects(dir.path() + "data/particles/"));
+  // The log is written to the current folder.
+  std::filesystem::current_path(dir.path());
+
+  FramesToRun = 5;
+  FramesRun = 0;
+  GameStartUp::StartUnits();
+  GameEntry::RegisterGame();
+  Game_Main::DirApp = dir.path();
+  zgl::zgl_Reg(zgl::SYS_UPDATE, &CountingUpdate);
+  GameEntry::CreateGame();
+  zgl::zgl_Init(0, 0);
+
+  EXPECT_EQ(FramesRun, FramesToRun + 1) << "the update after the exit action stops the game";
+  EXPECT_EQ(Game_Main::Game, nullptr) << "the exit callback frees the game";
+  const std::string settings = dir.read("xdg/Orvelle/Quorin - Velkaris/config.dat");
+  EXPECT_NE(settings.find("[ Config ]"), std::string::npos);
+  EXPECT_NE(settings.find("FullScreen = TRUE"), std::string::npos);
+  const std::string log = dir.read("log.txt");
+  EXPECT_NE(log.find("fonts\\impact20.zfi"), std::string::npos) << "a missing font is logged";
+  EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+}
+
+}  // namespace
