@@ -21,6 +21,7 @@
 #include "game/GameRoutines.h"
 #include "game/GameScreens.h"
 #include "game/Player.h"
+#include "scene/phxHiddenObject_translations.h"
 #include "platform/rounding.h"
 
 namespace Game_Main {
@@ -147,7 +148,8 @@ void TGame::Comeca() {
   AjustaCamera();
   FDebug = false;
   FDebugProvider = false;
-  GameScreens::LoadTranslations(*this);
+  FTranslations = std::make_unique<phxHiddenObject::TPHXGuiTranslations>();
+  if (zgl::file_Exists(DataFolder + "en.lng")) FTranslations->LoadFromFile(DataFolder + "en.lng");
   ShowCustomCursor(GameSave.CustomCursor);
   CreateLists();
 
@@ -544,7 +546,7 @@ void TGame::FreeResources() {
   }
   FAnimations.reset();
   FGlobalSpriteEngine.reset();
-  GameScreens::FreeTranslations(*this);
+  FTranslations.reset();
   FPlayer.reset();
   GameScreens::FreeGlobalSkin();
   delete GameMouse;

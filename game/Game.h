@@ -138,9 +138,7 @@ class TGame : public phxTemplate::TPHXApplication {
   phxImage::TPHXImageList* GetImages() const { return FImages.get(); }
   phxFont::TPHXFontList* GetFonts() const { return FFonts.get(); }
   phxImage::TPHXAnimationSet* GetAnimations() const { return FAnimations.get(); }
-  phxHiddenObject::TPHXGuiTranslations* GetTranslations() const { return FTranslations; }
-  // The game owns the table it is given.
-  void SetTranslations(phxHiddenObject::TPHXGuiTranslations* Value) { FTranslations = Value; }
+  phxHiddenObject::TPHXGuiTranslations* GetTranslations() const { return FTranslations.get(); }
   Player::TPlayer* GetPlayer() const { return FPlayer.get(); }
   // The game owns the profile it is given; the previous one is freed.
   void SetPlayer(std::unique_ptr<Player::TPlayer> Value);
@@ -188,7 +186,7 @@ class TGame : public phxTemplate::TPHXApplication {
   std::unique_ptr<phxTemplate::TPHXScreenManager> FScreenManager;
   std::unique_ptr<phxImage::TPHXImageList> FImages;
   std::unique_ptr<phxFont::TPHXFontList> FFonts;
-  phxHiddenObject::TPHXGuiTranslations* FTranslations = nullptr;
+  std::unique_ptr<phxHiddenObject::TPHXGuiTranslations> FTranslations;
   std::unique_ptr<Player::TPlayer> FPlayer;
   bool FLoading = false;
   bool FSaiDoJogo = false;

@@ -1,6 +1,6 @@
 #pragma once
-// The screens of the game by ident, and the steps of start-up that create screens, the tag-to-text
-// table and the achievement pop-ups. Screens and pop-ups rest on the scene engine's extended GUI
+// The screens of the game by ident, and the steps of start-up that create screens and the
+// achievement pop-ups. Screens and pop-ups rest on the scene engine's extended GUI
 // engine; until a screen class exists here its registration does nothing, so the game runs (and
 // starts headless) with the screens that do.
 #include <cstdint>
@@ -21,9 +21,6 @@ constexpr uint32_t ScreenEnding = 16;
 constexpr uint32_t ScreenHistory = 18;
 constexpr uint32_t ScreenGameOver = 19;
 
-// The tag-to-text table from DataFolder + "en.lng" (empty when the file is missing).
-void LoadTranslations(Game_Main::TGame& Game);
-void FreeTranslations(Game_Main::TGame& Game);
 // Registers the splash or the loading screen under its ident and shows it.
 void ShowFirstScreen(Game_Main::TGame& Game, uint32_t Ident);
 void RegisterMainMenu(Game_Main::TGame& Game);

@@ -1,10 +1,7 @@
 #include "game/GameStartUp.h"
 
-#include "DevuredLib/FastGEO.h"
-#include "DevuredLib/phxDevice.h"
-#include "DevuredLib/phxGraphics.h"
 #include "DevuredLib/phxHelperClasses.h"
-#include "DevuredLib/phxMath.h"
+#include "DevuredLib/phxLibrary.h"
 #include "DevuredLib/phxParticle.h"
 #include "engine/zgl_main.h"
 #include "game/Game.h"
@@ -13,13 +10,12 @@ namespace GameStartUp {
 
 void StartUnits() {
   zgl::zgl_StartUp(zgl::zgl_EngineSteps());
-  phxMath::InitSinCosTable();
-  FastGEO::Initialize();
-  phxGraphics::InitializePixelMap();
-  phxDevice::TPHXProviderFactory::Initialize();
+  phxLibrary::StartUp();
   phxParticle::TPHXParticleRandom::Initialize();
   phxHelperClasses::InitAPPDataFolder();
   Game_Main::InitGlobals();
 }
+
+void StopUnits() { phxLibrary::ShutDown(); }
 
 }  // namespace GameStartUp

@@ -4,5 +4,7 @@
 namespace GameStartUp {
 
 void StartUnits();
+// At the program's end, in the opposite order.
+void StopUnits();
 
 }  // namespace GameStartUp

@@ -12,6 +12,7 @@ int main() {
   try {
     GameStartUp::StartUnits();
     GameEntry::StartWindowsMac();
+    GameStartUp::StopUnits();
   } catch (const std::exception& error) {
     zgl::log_Add(std::string("ERROR: ") + error.what());
     std::fprintf(stderr, "ERROR: %s\n", error.what());
