@@ -11,6 +11,10 @@
 #include "DevuredLib/phxGuiEngine.h"
 #include "DevuredLib/phxGuiSkins.h"
 
+namespace phxGuiProject {
+class TPHXAction;
+}
+
 namespace phxGuiControls {
 
 using namespace phxGuiEngine;
@@ -578,6 +582,258 @@ class TPHXListBox : public TPHXControl {
   TPHXRecti FMargins;
   TPHXScrollBar* FScrollbar = nullptr;
   int32_t FTopIndex = 0;
+};
+
+// ---- display and composite controls -----------------------------------------------------------
+
+// A busy sign of twelve spokes turning once a second.
+class TPHXSpinner : public TPHXControl {
+  PHX_GUI_CLASS(TPHXSpinner, TPHXControl)
+
+ public:
+  TPHXSpinner(TPHXGuiEngine* AEngine, TPHXContainer* AParent);
+
+  std::string GetDefaultName() const override { return "Spinner"; }
+  bool GetFocusable() const override { return false; }
+  void PushProperty(TPHXScriptProperty& Prop) override;
+  void ReadProperty(TPHXScriptProperty& Prop) override;
+  void LoadFromStream(TStream& Stream) override;
+  void SaveToStream(TStream& Stream) override;
+  void Update(float FrameTime) override;
+  // Builds the spokes into the renderer's vertex buffer and flushes it.
+  void Render(TPHXGuiRenderer* Renderer) override;
+  void SetSkin(phxSkin::TPHXSkin* Skin) override;
+  // Appends the twelve spoke quads (48 vertices) for Rect to Buffer.
+  void RenderSpinner(void* Device, TPHXVertexList& Buffer, float Alpha, const TRectf& Rect) const;
+
+  TPHXSpinnerSkin& GetSkinSet() { return *FSkin; }
+  uint32_t GetColor1() const { return FColor1; }
+  void SetColor1(uint32_t Value) { FColor1 = Value; }
+  uint32_t GetColor2() const { return FColor2; }
+  void SetColor2(uint32_t Value) { FColor2 = Value; }
+  float GetProgress() const { return FProgress; }
+  void SetProgress(float Value) { FProgress = Value; }
+
+ private:
+  std::unique_ptr<TPHXSpinnerSkin> FSkin;
+  uint32_t FColor2 = 0xFF808080;
+  uint32_t FColor1 = 0xFFFFFFFF;
+  float FProgress = 0;
+};
+
+// Plays a frame animation of the engine's animation set.
+class TPHXAnimationCtrl : public TPHXControl {
+  PHX_GUI_CLASS(TPHXAnimationCtrl, TPHXControl)
+
+ public:
+  TPHXAnimationCtrl(TPHXGuiEngine* AEngine, TPHXContainer* AParent);
+
+  std::string GetDefaultName() const override { return "AnimationCtrl"; }
+  bool GetFocusable() const override { return false; }
+  void PushProperty(TPHXScriptProperty& Prop) override;
+  void ReadProperty(TPHXScriptProperty& Prop) override;
+  void LoadFromStream(TStream& Stream) override;
+  void SaveToStream(TStream& Stream) override;
+  // Advances the animation; its end runs OnAnimationEnd once.
+  void Update(float FrameTime) override;
+  void Render(TPHXGuiRenderer* Renderer) override;
+  // Brings the animation to rest on its last frame without the end event.
+  void Loaded() override;
+  // Starts the animation again.
+  void Reset() { FAnimation->Reset(); }
+
+  TPHXGuiAnimation& GetAnimation() { return *FAnimation; }
+  const TPHXGuiEvent& GetOnAnimationEnd() const { return FOnAnimationEnd; }
+  void SetOnAnimationEnd(const TPHXGuiEvent& Value) { FOnAnimationEnd = Value; }
+
+ private:
+  std::unique_ptr<TPHXGuiAnimation> FAnimation;
+  TPHXGuiEvent FOnAnimationEnd;
+};
+
+// Seconds since a message box last added its test message; one clock for every message box.
+extern float TTest;
+
+struct TPHXMessage {
+  bool Visible = false;
+  float Time = 0;  // seconds left
+  std::string Text;
+  TColor4f ColorTop = clrWhite;
+  TColor4f ColorBottom = clrWhite;
+};
+
+// Timed text lines; adding always fills the first line, so at most one shows.
+class TPHXMessageBox : public TPHXControl {
+  PHX_GUI_CLASS(TPHXMessageBox, TPHXControl)
+
+ public:
+  TPHXMessageBox(TPHXGuiEngine* AEngine, TPHXContainer* AParent);
+
+  void Update(float FrameTime) override;
+  void Render(TPHXGuiRenderer* Renderer) override;
+
+  // Shows Text for the message time, or for Time seconds.
+  void Add(const std::string& Text);
+  void Add(const std::string& Text, float Time);
+
+  TPHXGuiFont& GetFont() { return *FFont; }
+  // Replaces the owned font reference (the old one is freed).
+  void SetFont(std::unique_ptr<TPHXGuiFont> Value) { FFont = std::move(Value); }
+  int32_t GetMessageCount() const { return FMessageCount; }
+  // A negative count is taken as none.
+  void SetMessageCount(int32_t Value);
+  float GetMessageTime() const { return FMessageTime; }
+  // A negative time becomes 1.
+  void SetMessageTime(float Value) { FMessageTime = Value < 0 ? 1 : Value; }
+  const std::vector<TPHXMessage>& GetMessages() const { return FMessageList; }
+
+ private:
+  std::unique_ptr<TPHXGuiFont> FFont;
+  int32_t FMessageCount = 0;
+  float FMessageTime = 5;
+  std::vector<TPHXMessage> FMessageList;
+};
+
+class TPHXActionBar;
+
+// A slot of an action bar: an action of the project (not owned) and its short-cut.
+class TPHXActionButton {
+ public:
+  TPHXActionButton(TPHXActionBar* ABar, int32_t AIndex)
+      : FBar(ABar), FShortcut(static_cast<uint16_t>(59 + AIndex)) {}
+  virtual ~TPHXActionButton() = default;
+
+  TPHXActionBar* GetActionBar() const { return FBar; }
+  phxGuiProject::TPHXAction* GetAction() const { return FAction; }
+  uint16_t GetShortcut() const { return FShortcut; }
+  void SetShortcut(uint16_t Value) { FShortcut = Value; }
+  const std::string& GetActionName() const { return FActionName; }
+  void SetActionName(const std::string& Value) { FActionName = Value; }
+
+ private:
+  TPHXActionBar* FBar;
+  phxGuiProject::TPHXAction* FAction = nullptr;
+  uint16_t FShortcut;
+  std::string FActionName;
+};
+
+class TPHXActionBar : public TPHXControl {
+  PHX_GUI_CLASS(TPHXActionBar, TPHXControl)
+
+ public:
+  TPHXActionBar(TPHXGuiEngine* AEngine, TPHXContainer* AParent);
+
+  std::string GetDefaultName() const override { return "ActionBar"; }
+  void PushProperty(TPHXScriptProperty& Prop) override { TPHXControl::PushProperty(Prop); }
+  void ReadProperty(TPHXScriptProperty& Prop) override { TPHXControl::ReadProperty(Prop); }
+  void controlDragged(const TPHXMouseEvent& Event, TPHXControl* Control) override {
+    TPHXControl::controlDragged(Event, Control);
+  }
+  // Dropped on another bar, gives that bar one more slot.
+  void controlDropped(const TPHXMouseEvent& Event, TPHXControl* Control) override;
+  // Notes the slot under the mouse.
+  void mouseMoved(const TPHXMouseEvent& Event) override;
+  void LoadFromStream(TStream& Stream) override;
+  void SaveToStream(TStream& Stream) override;
+  void Render(TPHXGuiRenderer* Renderer) override;
+  void SetLocale(const std::string&) override {}
+  void SetSkin(phxSkin::TPHXSkin* Skin) override;
+  void keyPressed(const TPHXKeyboardEvent& Event) override { TPHXControl::keyPressed(Event); }
+  // Hit-tests the release and runs nothing.
+  void mouseReleased(const TPHXMouseEvent& Event) override;
+  void keyReleased(const TPHXKeyboardEvent& Event) override { TPHXControl::keyReleased(Event); }
+
+  // Appends a slot without an action.
+  TPHXActionButton* AddButton();
+  int32_t GetButtonCount() const { return static_cast<int32_t>(FButtons.size()); }
+  TPHXActionButton* GetButton(int32_t Index) const { return FButtons[Index].get(); }
+  TPHXGuiFont& GetFont() { return *FFont; }
+  TPHXActionSkin& GetSkinSet() { return *FSkin; }
+  TVector2i GetButtonSize() const { return FButtonSize; }
+  int32_t GetButtonIndex() const { return FButtonIndex; }
+
+ private:
+  void RenderSlot(TPHXGuiRenderer* Renderer, int32_t Index, const TRectf& Slot, float Alpha);
+
+  std::unique_ptr<TPHXGuiFont> FFont;
+  std::unique_ptr<TPHXActionSkin> FSkin;
+  TVector2i FButtonSize{32, 32};
+  int32_t FButtonIndex = 0;
+  std::vector<std::unique_ptr<TPHXActionButton>> FButtons;
+};
+
+// A page of a page control: the controls it shows (owned by whichever container holds them).
+class TPHXPage {
+ public:
+  virtual ~TPHXPage() = default;
+  std::vector<TPHXControl*>& GetControls() { return FControls; }
+
+ private:
+  std::vector<TPHXControl*> FControls;
+};
+
+// A container showing the controls of one page at a time; with no page selected it is a plain
+// container.
+class TPHXPageControl : public TPHXContainer {
+  PHX_GUI_CLASS(TPHXPageControl, TPHXContainer)
+
+ public:
+  TPHXPageControl(TPHXGuiEngine* AEngine, TPHXContainer* AParent);
+  // Also frees the controls that rest in pages while another page is shown.
+  ~TPHXPageControl() override;
+
+  std::string GetDefaultName() const override { return "PageControl"; }
+  void Render(TPHXGuiRenderer* Renderer) override { TPHXContainer::Render(Renderer); }
+  void SetLocale(const std::string& Locale) override { TPHXContainer::SetLocale(Locale); }
+  void SetSkin(phxSkin::TPHXSkin* Skin) override { TPHXContainer::SetSkin(Skin); }
+  void ControlAdded(TPHXControl* Control) override;
+  void ControlRemoved(TPHXControl* Control) override;
+
+  TPHXPage* AddPage();
+  int32_t GetPageCount() const { return static_cast<int32_t>(FPages.size()); }
+  TPHXPage* GetPages(int32_t Index) const { return FPages[Index].get(); }
+  int32_t GetPageIndex() const { return FPageIndex; }
+  TPHXPage* GetPage() const { return FPage; }
+  // Shows the controls of page Value (none outside the pages) in place of the current children.
+  void SetPageIndex(int32_t Value);
+
+ private:
+  std::vector<std::unique_ptr<TPHXPage>> FPages;
+  int32_t FPageIndex = -1;
+  TPHXPage* FPage = nullptr;
+  // Controls taken off the page control by a page change.
+  std::vector<TPHXControl*> FDetached;
+};
+
+// A container drawn through its own rotation and scale, showing where the mouse lies in its
+// coordinates.
+class TPHXPanel3D : public TPHXContainer {
+  PHX_GUI_CLASS(TPHXPanel3D, TPHXContainer)
+
+ public:
+  TPHXPanel3D(TPHXGuiEngine* AEngine, TPHXContainer* AParent);
+
+  void mouseMoved(const TPHXMouseEvent& Event) override;
+  void LoadFromStream(TStream& Stream) override;
+  void SaveToStream(TStream& Stream) override;
+  void Update(float FrameTime) override { TPHXContainer::Update(FrameTime); }
+  void Render(TPHXGuiRenderer* Renderer) override;
+  // Scale and rotation about the top-left corner, then the parent's transform.
+  void Transform() override;
+  void SetSkin(phxSkin::TPHXSkin* Skin) override;
+
+  TPHXGuiFont& GetFont() { return *FFont; }
+  phxSkin::TPHXSkinElement* GetPanelSkin() const { return FSkin; }
+  phxSkin::TPHXSkinElement* GetDotSkin() const { return FSkin2; }
+  TVector2f GetMouseWorld() const { return FMouseWorld; }
+  TVector2f GetMouseLocal() const { return FMouseLocal; }
+
+ private:
+  phxSkin::TPHXSkinElement* FSkin = nullptr;
+  phxSkin::TPHXSkinElement* FSkin2 = nullptr;
+  std::unique_ptr<TPHXGuiFont> FFont;
+  TVector2f FMouseWorld{0, 0};
+  TVector2f FMouseLocal{0, 0};
 };
 
 }  // namespace phxGuiControls

@@ -37,9 +37,12 @@ TEST(PhxGuiControls_Registry, StandardClassesInOrder) {
   RegisterGuiControls();
   std::vector<std::string> names;
   for (const TPHXControlFactoryItem& item : TPHXControlFactory::List()) names.push_back(item.Name);
-  ASSERT_GE(names.size(), 4u);
-  EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 4),
-            (std::vector<std::string>{"TPHXWindow", "TPHXDialog", "TPHXLabel", "TPHXPicture"}));
+  EXPECT_EQ(names, (std::vector<std::string>{
+                       "TPHXWindow", "TPHXDialog", "TPHXLabel", "TPHXPicture", "TPHXSpinner",
+                       "TPHXButton", "TPHXCheckbox", "TPHXAnimationCtrl", "TPHXEdit",
+                       "TPHXComboBox", "TPHXKeyBinder", "TPHXSlider", "TPHXListBox",
+                       "TPHXScrollBar", "TPHXMessageBox", "TPHXActionBar", "TPHXPageControl",
+                       "TPHXPanel3D"}));
   RecordingEngine engine;
   std::unique_ptr<TPHXControl> label(
       TPHXControlFactory::CreateControl("tphxlabel", &engine, nullptr));
