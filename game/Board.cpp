@@ -34,7 +34,7 @@ TBoard::TBoard(TBoardHost* AParent, int32_t AWidth, int32_t AHeight, int32_t ATa
   FBoardSprites = AParent ? AParent->GetMatch3SpriteEngine() : nullptr;
   BoardMestre = this;
 
-  FFireAlpha = std::make_unique<helpers::TValorSobeDesce>(0.1f, 0.4f, 0.3f);
+  FFireAlpha = std::make_unique<GameRoutines::TValorSobeDesce>(0.1f, 0.4f, 0.3f);
   FSpecialTokenHint = 30;
   FLevelStatistics = std::make_unique<TLevelStatistics>();
 
@@ -78,9 +78,9 @@ TBoard::TBoard(TBoardHost* AParent, int32_t AWidth, int32_t AHeight, int32_t ATa
   FBackgroundName.clear();
   Info.TipoLevel = tlSwap;
   InicializaAparecendo();
-  FEscalaFoco = std::make_unique<helpers::TValorSobeDesce>(1.0f, 1.05f, 0.1f);
-  FGlowScale = std::make_unique<helpers::TValorSobeDesce>(0.5f, 1.0f, 0.3f);
-  FGlowScaleForceField = std::make_unique<helpers::TValorSobeDesce>(0.6f, 1.0f, 0.5f);
+  FEscalaFoco = std::make_unique<GameRoutines::TValorSobeDesce>(1.0f, 1.05f, 0.1f);
+  FGlowScale = std::make_unique<GameRoutines::TValorSobeDesce>(0.5f, 1.0f, 0.3f);
+  FGlowScaleForceField = std::make_unique<GameRoutines::TValorSobeDesce>(0.6f, 1.0f, 0.5f);
   FCatTime = 0;
   FObstaculoTime = 0;
   FPresenteTime = 0;

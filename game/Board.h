@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "DevuredLib/AsphyreSprite.h"
-#include "DevuredLib/helpers.h"
+#include "game/GameRoutines.h"
 #include "DevuredLib/phxImage.h"
 #include "DevuredLib/phxParticle.h"
 #include "DevuredLib/phxPath.h"
@@ -325,10 +325,10 @@ class TBoard {
   TTipoPoder GetPoderAtivo() const { return FPoderAtivo; }
   void SetPoderAtivo(TTipoPoder Value) { FPoderAtivo = Value; }
   TPHXParticleSystem* ParticulaPoder = nullptr;
-  helpers::TValorSobeDesce& GetFireAlpha() { return *FFireAlpha; }
-  helpers::TValorSobeDesce& GetEscalaFoco() { return *FEscalaFoco; }
-  helpers::TValorSobeDesce& GetGlowScale() { return *FGlowScale; }
-  helpers::TValorSobeDesce& GetGlowScaleForceField() { return *FGlowScaleForceField; }
+  GameRoutines::TValorSobeDesce& GetFireAlpha() { return *FFireAlpha; }
+  GameRoutines::TValorSobeDesce& GetEscalaFoco() { return *FEscalaFoco; }
+  GameRoutines::TValorSobeDesce& GetGlowScale() { return *FGlowScale; }
+  GameRoutines::TValorSobeDesce& GetGlowScaleForceField() { return *FGlowScaleForceField; }
 
   float GetAngle() const { return FAngle; }
   void SetAngle(float Value) { FAngle = Value; }
@@ -408,10 +408,10 @@ class TBoard {
   bool FPodeUsarOMouse = true;
 
   TTipoPoder FPoderAtivo = tpNone;
-  std::unique_ptr<helpers::TValorSobeDesce> FFireAlpha;
-  std::unique_ptr<helpers::TValorSobeDesce> FEscalaFoco;
-  std::unique_ptr<helpers::TValorSobeDesce> FGlowScale;
-  std::unique_ptr<helpers::TValorSobeDesce> FGlowScaleForceField;
+  std::unique_ptr<GameRoutines::TValorSobeDesce> FFireAlpha;
+  std::unique_ptr<GameRoutines::TValorSobeDesce> FEscalaFoco;
+  std::unique_ptr<GameRoutines::TValorSobeDesce> FGlowScale;
+  std::unique_ptr<GameRoutines::TValorSobeDesce> FGlowScaleForceField;
 
   float FAngle = 0;
   int32_t FPosicaoRotacao = 1;

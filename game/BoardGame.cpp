@@ -1,31 +1,58 @@
 #include "game/BoardGame.h"
 
 #include "engine/zgl_mouse.h"
+#include "game/Game.h"
+#include "game/GameRoutines.h"
+#include "game/Player.h"
 
 namespace Board {
 
 TBoardGameLink::TBoardGameLink() : FRandom(std::random_device{}()) {}
 
-void TBoardGameLink::PlaySfx(const std::string& AName, float AX, float AY) {}
+namespace {
 
-void TBoardGameLink::AdicionaScore(int32_t AScore) {}
+Player::TPlayer* Jogador() { return Game_Main::Game != nullptr ? Game_Main::Game->GetPlayer() : nullptr; }
 
-TVector2f TBoardGameLink::MousePos() { return Vector2f(-1, -1); }
+phxImage::TPHXImageList* Imagens() { return Game_Main::Game != nullptr ? Game_Main::Game->GetImages() : nullptr; }
+
+}  // namespace
+
+void TBoardGameLink::PlaySfx(const std::string& AName, float AX, float AY) {
+  if (Game_Main::Game != nullptr) Game_Main::Game->PlaySfx(AName, AX, AY);
+}
+
+void TBoardGameLink::AdicionaScore(int32_t AScore) {
+  if (Player::TPlayer* player = Jogador()) player->SetScore(player->GetScore() + float(AScore));
+}
+
+TVector2f TBoardGameLink::MousePos() {
+  return Game_Main::GameMouse != nullptr ? Game_Main::GameMouse->GetMousePos() : Vector2f(-1, -1);
+}
 
 bool TBoardGameLink::MouseLeftDown() { return zgl::mouse_Down(0); }
 
 bool TBoardGameLink::MouseLeftClick() { return zgl::mouse_Click(0); }
 
-void TBoardGameLink::SetMouseLeftDown(bool Value) {}
+void TBoardGameLink::SetMouseLeftDown(bool Value) {
+  if (Game_Main::Game != nullptr) Game_Main::Game->SetMouseLeftDown(Value);
+}
 
-phxImage::TPHXImage* TBoardGameLink::FindImage(const std::string& AName) { return nullptr; }
+phxImage::TPHXImage* TBoardGameLink::FindImage(const std::string& AName) {
+  phxImage::TPHXImageList* images = Imagens();
+  return images != nullptr ? images->Find(AName) : nullptr;
+}
 
-void TBoardGameLink::CarregaImagem(const std::string& AImageName, const std::string& AName) {}
+void TBoardGameLink::CarregaImagem(const std::string& AImageName, const std::string& AName) {
+  if (Imagens() != nullptr) GameRoutines::CarregaImagem(AImageName, AName);
+}
 
 phxParticle::TPHXParticleSystem* TBoardGameLink::AdicionaParticulas(const std::string& AName, float AX, float AY,
                                                                     const std::string& ATextureName,
                                                                     phxParticle::TPHXParticleManager* AManager) {
-  return nullptr;
+  phxParticle::TPHXParticleSystem* system = nullptr;
+  if (Imagens() == nullptr || (AManager == nullptr && Game_Main::GameParticles == nullptr)) return nullptr;
+  GameRoutines::AdicionaParticulas(AName, AX, AY, system, ATextureName, AManager);
+  return system;
 }
 
 void TBoardGameLink::TextFadeOut(TBoard* ABoard, const TVector2f& Posicao, const std::string& AText,
@@ -38,7 +65,15 @@ void TBoardGameLink::CriaSpecialTokenQuebrando(TBoard* ABoard, TBoardTab* ATab, 
 void TBoardGameLink::CriaObjetoDerrubando(TBoard* ABoard, phxImage::TPHXImage* AImage,
                                           const std::string& APatternName, float AX, float AY) {}
 
-void TBoardGameLink::ContaTokenDestruido(const std::string& APatternName) {}
+void TBoardGameLink::ContaTokenDestruido(const std::string& APatternName) {
+  Player::TPlayer* player = Jogador();
+  Player::TPlayerStatistics* statistics = player != nullptr ? player->GetStatistics() : nullptr;
+  if (statistics == nullptr) return;
+  if (APatternName == "token1") statistics->SetTreesTokens(statistics->GetTreesTokens() + 1);
+  if (APatternName == "token2") statistics->SetMountainTokens(statistics->GetMountainTokens() + 1);
+  if (APatternName == "token7") statistics->SetWaterTokens(statistics->GetWaterTokens() + 1);
+  if (APatternName == "token8") statistics->SetFireTokens(statistics->GetFireTokens() + 1);
+}
 
 int32_t TBoardGameLink::Random(int32_t Range) {
   if (Range <= 0) return 0;
@@ -55,13 +90,5 @@ TBoardGameLink& BoardLink() {
 }
 
 void SetBoardLink(TBoardGameLink* ALink) { InstalledLink = ALink; }
-
-int32_t OnlyNumbers(const std::string& AText) {
-  // Long digit runs wrap as a 32-bit integer would.
-  uint32_t Value = 0;
-  for (char C : AText)
-    if (C >= '0' && C <= '9') Value = Value * 10 + uint32_t(C - '0');
-  return static_cast<int32_t>(Value);
-}
 
 }  // namespace Board

@@ -73,7 +73,4 @@ TBoardGameLink& BoardLink();
 // nullptr goes back to the game's own.
 void SetBoardLink(TBoardGameLink* ALink);
 
-// The number formed by the decimal digits of AText, in order; 0 without digits.
-int32_t OnlyNumbers(const std::string& AText);
-
 }  // namespace Board

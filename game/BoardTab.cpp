@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/BoardGame.h"
+#include "game/GameRoutines.h"
 #include "game/BoardObject.h"
 #include "game/BoardToken.h"
 #include "platform/rounding.h"
@@ -74,7 +75,7 @@ TBoardTab::TBoardTab(TSprite* ASprite, int32_t ALinha, int32_t AColuna, TBoard* 
   FAcabouEntrarRotacao = 0;
   FTabAparecePath = std::make_unique<TPathObject>(false, phxPath::ipLinear);
   FNasceuComToken = false;
-  FFocoAlpha = std::make_unique<helpers::TValorSobeDesce>(0.8f, 1.0f, 0.2f);
+  FFocoAlpha = std::make_unique<GameRoutines::TValorSobeDesce>(0.8f, 1.0f, 0.2f);
   FTravadoCairCoisas = false;
   FGlowTime = 0;
   FGlowTickCount = 0;
@@ -255,7 +256,7 @@ void TBoardTab::ChangePecaPadrao(bool ARandomToken) {
     int32_t index = 0;
     if (FBoardToken != nullptr && !FBoardToken->GetPatternName().empty())
       index = (usable.IndexOf(FBoardToken->GetPatternName()) + 1) % usable.GetCount();
-    cor = OnlyNumbers(usable.GetItem(index).Name);
+    cor = GameRoutines::OnlyNumbers(usable.GetItem(index).Name);
   }
 
   if (FBoardToken != nullptr) {

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "DevuredLib/AsphyreSprite.h"
-#include "DevuredLib/helpers.h"
+#include "game/GameRoutines.h"
 #include "DevuredLib/phxParticle.h"
 #include "DevuredLib/phxPath.h"
 #include "DevuredLib/phxTypes.h"
@@ -94,7 +94,7 @@ class TBoardTab : public TBufferSprite {
   // Keeps the count only when the image has its "token_special_" pattern, else 0.
   void SetTokenSpecial(int32_t Value);
   void SetEmptyAtStart(bool Value) { FEmptyAtStart = Value; }
-  void SetFocoAlpha(std::unique_ptr<helpers::TValorSobeDesce> Value) { FFocoAlpha = std::move(Value); }
+  void SetFocoAlpha(std::unique_ptr<GameRoutines::TValorSobeDesce> Value) { FFocoAlpha = std::move(Value); }
   void SetFocusedAlpha(float Value) { FFocusedAlpha = Value; }
   void SetMostrouPath(bool Value) { FMostrouPath = Value; }
   void SetPathTabStart(TTabPathState Value) { FPathTabStart = Value; }
@@ -216,7 +216,7 @@ class TBoardTab : public TBufferSprite {
   bool FMouseInside = false;
   bool FEstaFocadoEspecial = false;
   float FFocusedAlpha = 0;
-  std::unique_ptr<helpers::TValorSobeDesce> FFocoAlpha;
+  std::unique_ptr<GameRoutines::TValorSobeDesce> FFocoAlpha;
   float FGlowTime = 0;
   float FGlowTickCount = 0;
   float FGlowEscalaValue = 0;

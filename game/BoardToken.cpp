@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/BoardGame.h"
+#include "game/GameRoutines.h"
 #include "game/BoardSwap.h"
 #include "platform/rounding.h"
 
@@ -55,7 +56,7 @@ void TBoardToken::SorteiaCor(int32_t AColuna, int32_t ALinha) {
   };
   int32_t cor = 0;
   for (int32_t tentativa = 0; tentativa < MaxSorteios; ++tentativa) {
-    cor = OnlyNumbers(usable.GetItem(BoardLink().Random(usable.GetCount())).Name);
+    cor = GameRoutines::OnlyNumbers(usable.GetItem(BoardLink().Random(usable.GetCount())).Name);
     const bool lados = corEm(AColuna - 1, ALinha) == cor && corEm(AColuna + 1, ALinha) == cor;
     if (!lados && corEm(AColuna, ALinha + 1) != cor) break;
   }
