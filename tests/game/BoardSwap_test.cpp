@@ -127,10 +127,18 @@ TEST_F(BoardSwap_Hints, EachPatternPutsTheArrowOnTheEdgeOfTheMove) {
       {{"1211"}, 0, 0, 212 + 44 - 22, 0, bthRight},
       // 3: the same upwards.
       {{"1", "1", "2", "1"}, 0, 3, 212, 2 * 44 + 22, bthTop},
+      // 4: T(c,r), T(c,r+1) and T(c-1,r+2); the move cell is (c, r+2).
+      {{"21", "71", "12"}, 1, 0, 212 + 22, 88, bthRight},
+      // 5: T(c+1,r), T(c,r+1), T(c,r+2); the move cell is (c, r).
+      {{"21", "17", "12"}, 0, 0, 212 + 44 - 22, 0, bthLeft},
       // 6: the same downwards.
       {{"1", "2", "1", "1"}, 0, 0, 212, 44 - 22, bthBottom},
       // 7: T(c,r) with T(c-1,r-1) and T(c-1,r+1).
       {{"12", "21", "12"}, 1, 1, 212 + 22, 44, bthLeft},
+      // 8: T(c,r) with T(c+1,r-1) and T(c+1,r+1).
+      {{"71", "12", "71"}, 0, 1, 212 + 44 - 22, 44, bthRight},
+      // 9: T(c,r) with T(c-1,r-1) and T(c+1,r-1); the arrow is on the cell's own top edge.
+      {{"121", "717"}, 1, 1, 212 + 44, 44 - 22, bthTop},
       // 10: T(c,r) with T(c-1,r+1) and T(c+1,r+1).
       {{"717", "121"}, 1, 0, 212 + 44, 44 - 22, bthBottom},
   };
