@@ -3,6 +3,8 @@
 #include "DevuredLib/FastGEO.h"
 #include "DevuredLib/phxDevice.h"
 #include "DevuredLib/phxGraphics.h"
+#include "DevuredLib/phxGuiControls.h"
+#include "DevuredLib/phxGuiEngine.h"
 #include "DevuredLib/phxMath.h"
 
 namespace phxLibrary {
@@ -12,9 +14,12 @@ void StartUp() {
   FastGEO::Initialize();
   phxGraphics::StartUp();
   phxDevice::StartUp();
+  phxGuiEngine::TPHXControlFactory::Initialize();
+  phxGuiControls::RegisterGuiControls();
 }
 
 void ShutDown() {
+  phxGuiEngine::TPHXControlFactory::Finalize();
   phxDevice::ShutDown();
   phxGraphics::ShutDown();
   FastGEO::Finalize();

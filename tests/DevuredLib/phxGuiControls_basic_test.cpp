@@ -1,6 +1,7 @@
 // Windows, dialogs, labels and pictures.
 #include <gtest/gtest.h>
 
+#include "DevuredLib/phxLibrary.h"
 #include "DevuredLib/phxScripting.h"
 #include "platform/exception.h"
 #include "tests/DevuredLib/phxFont_fixture.h"
@@ -34,7 +35,7 @@ std::string FontBlock(const std::string& Name) {
 
 TEST(PhxGuiControls_Registry, StandardClassesInOrder) {
   TPHXControlFactory::Finalize();
-  RegisterGuiControls();
+  phxLibrary::StartUp();  // the library's start-up registers them
   std::vector<std::string> names;
   for (const TPHXControlFactoryItem& item : TPHXControlFactory::List()) names.push_back(item.Name);
   EXPECT_EQ(names, (std::vector<std::string>{
@@ -48,7 +49,8 @@ TEST(PhxGuiControls_Registry, StandardClassesInOrder) {
       TPHXControlFactory::CreateControl("tphxlabel", &engine, nullptr));
   EXPECT_EQ(label->GetClassName(), "TPHXLabel");
   EXPECT_EQ(label->GetName(), "Label");
-  TPHXControlFactory::Finalize();
+  phxLibrary::ShutDown();
+  EXPECT_EQ(TPHXControlFactory::Count(), 0);
 }
 
 TEST(PhxGuiControls_Label, DefaultsCaptionAndLocale) {
