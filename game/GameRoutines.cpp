@@ -3,6 +3,7 @@
 #include "DevuredLib/phxParticle.h"
 #include "engine/zgl_file.h"
 #include "engine/zgl_fx.h"
+#include "engine/zgl_log.h"
 #include "engine/zgl_timers.h"
 #include "game/Game.h"
 #include "platform/files.h"
@@ -17,6 +18,8 @@ void CarregaImagem(const std::string& AImageName, const std::string& AName) {
     if (!Game->GetLoading()) Game->SetLoadingInGame(true);
     if (zgl::file_Exists(Game_Main::DataFolder + AImageName)) {
       images->LoadImage(Game_Main::DataFolder + AImageName, AName);
+    } else {
+      zgl::log_Add("Cannot read \"" + Game_Main::DataFolder + AImageName + "\"");
     }
     if (Game->GetLoading() && !Game->GetLoadingInGame()) Game->AtualizaLoading(AName);
     Game->SetLoadingInGame(false);
