@@ -116,4 +116,27 @@ TEST_F(GameFrame, ExitFlagRunsTheOrderlyStop) {
   game->Render();  // draws nothing once the exit flag is set
 }
 
+TEST_F(GameFrame, WindowSizeFollowsTheDesktopHeight) {
+  zgl::appInitialized = false;
+  zgl::scrInitialized = true;
+  zgl::scrDesktop.Width = 1920;
+  struct Case {
+    int32_t desktopHeight, width, height;
+  } cases[] = {{1080, 1024, 768}, {768, 800, 600}, {601, 800, 600}, {600, 640, 480}};
+  game->GameSave.FullScreen = false;
+  for (const Case& c : cases) {
+    zgl::scrDesktop.Height = c.desktopHeight;
+    game->ChangeFullScreen(false);
+    EXPECT_EQ(ScreenWidth, c.width) << c.desktopHeight;
+    EXPECT_EQ(ScreenHeight, c.height) << c.desktopHeight;
+    EXPECT_EQ(game->GameSave.DeviceWidth, c.width) << c.desktopHeight;
+    EXPECT_EQ(game->GameSave.DeviceHeight, c.height) << c.desktopHeight;
+  }
+  game->ChangeFullScreen(true);
+  EXPECT_TRUE(game->GameSave.FullScreen);
+  EXPECT_EQ(ScreenWidth, 1280);
+  EXPECT_EQ(ScreenHeight, 720);
+  EXPECT_FLOAT_EQ(Camera.Zoom.X, 1.01f);
+}
+
 }  // namespace
