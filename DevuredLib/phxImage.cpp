@@ -9,6 +9,7 @@
 #include "engine/zgl_fx.h"
 #include "engine/zgl_log.h"
 #include "engine/zgl_main.h"
+#include "engine/zgl_memory.h"
 #include "engine/zgl_sprite_2d.h"
 #include "engine/zgl_textures.h"
 #include "engine/zgl_utils.h"
@@ -57,10 +58,24 @@ int32_t AttributeToInt(const std::string& text) {
   return static_cast<int32_t>(value);
 }
 
+// A missing file raises the file-open error.
+std::string ReadWholeFile(const std::string& FileName) {
+  if (!zgl::file_ArchiveIsOpen()) {
+    TFileStream file(FileName, fmOpenRead | fmShareDenyWrite);
+    std::string bytes(static_cast<size_t>(file.GetSize()), '\0');
+    file.ReadBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+    return bytes;
+  }
+  zgl::zglTMemory memory;
+  if (!zgl::mem_LoadFromFile(memory, FileName)) throw EFOpenError("Cannot open file \"" + FileName + "\".");
+  std::string bytes;
+  if (memory.Size > 0) bytes.assign(static_cast<const char*>(memory.Memory), memory.Size);
+  zgl::mem_Free(memory);
+  return bytes;
+}
+
 std::vector<std::string> ReadLines(const std::string& FileName) {
-  TMemoryStream file;
-  file.LoadFromFile(FileName);
-  std::string text = file.ToString();
+  std::string text = ReadWholeFile(FileName);
   if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
   std::vector<std::string> lines;
   size_t start = 0;
@@ -884,6 +899,12 @@ std::string FilePart(const std::string& FileName) {
   return slash == std::string::npos ? FileName : FileName.substr(slash + 1);
 }
 
+// While the engine's file layer reads from an archive, image files are taken out of it: the
+// archive holds them by their file names alone. Otherwise the file system serves.
+std::string LoadName(const std::string& FileName) {
+  return zgl::file_ArchiveIsOpen() ? FilePart(FileName) : FileName;
+}
+
 std::string WithExtension(const std::string& FileName, const std::string& Extension) {
   size_t dot = FileName.rfind('.');
   size_t slash = FileName.find_last_of("/\\");
@@ -927,17 +948,18 @@ void TPHXImage::UpdateSize() {
 
 void TPHXImage::LoadImage(const std::string& AFileName) {
   FFileName = AFileName;
+  std::string loadName = LoadName(AFileName);
   std::string baseName = zgl::file_GetName(AFileName);
-  if (SameTextAscii(zgl::file_GetExtension(AFileName), "phximg")) {
-    LoadFromFile(AFileName);
+  if (SameTextAscii(zgl::file_GetExtension(loadName), "phximg")) {
+    LoadFromFile(loadName);
     SetName(baseName);
     return;
   }
-  if (zgl::file_Exists(WithExtension(AFileName, ".xml"))) {
+  if (zgl::file_Exists(WithExtension(loadName, ".xml"))) {
     LoadSparrowFromFile(AFileName);
   } else {
     if (FTexture) ImageEngine().DeleteTexture(FTexture);
-    FTexture = ImageEngine().LoadTextureFromFile(AFileName);
+    FTexture = ImageEngine().LoadTextureFromFile(loadName);
     UpdateSize();
     FPatterns->Add(baseName, 0, 0, FWidth, FHeight);
   }
@@ -960,12 +982,13 @@ void TPHXImage::LoadImage(const std::string& FileName, TStream& Stream) {
 }
 
 void TPHXImage::LoadSparrowFromFile(const std::string& FileName) {
+  std::string loadName = LoadName(FileName);
   if (FTexture) ImageEngine().DeleteTexture(FTexture);
-  FTexture = ImageEngine().LoadTextureFromFile(FileName);
+  FTexture = ImageEngine().LoadTextureFromFile(loadName);
   LogTexture(FileName, ImageEngine(), FTexture);
   SetName(zgl::file_GetName(FileName));
   UpdateSize();
-  std::string atlas = WithExtension(FileName, ".xml");
+  std::string atlas = WithExtension(loadName, ".xml");
   if (zgl::file_Exists(atlas)) FPatterns->LoadFromXml(atlas);
 }
 
@@ -973,7 +996,7 @@ void TPHXImage::LoadFromFile(const std::string& FileName) {
   FFileName = FileName;
   FExternalTexture = zgl::file_Exists(WithExtension(FileName, ".png"));
   {
-    TFileStream file(FileName, fmOpenRead | fmShareDenyWrite);
+    TBytesStream file(ReadWholeFile(FileName));
     LoadFromStream(file);
   }
   LogTexture(FileName, ImageEngine(), FTexture);

@@ -112,6 +112,8 @@ void file_CloseArchive() {
   zipCurrent = nullptr;
 }
 
+bool file_ArchiveIsOpen() { return zipCurrent != nullptr; }
+
 bool file_MakeDir(const std::string& Directory) {
   if (zipCurrent) return false;
   return platform::MakeFolder(filePath + Directory);

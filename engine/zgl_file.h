@@ -25,6 +25,8 @@ extern std::string filePath;
 // Nothing in the program opens one.
 bool file_OpenArchive(const std::string& FileName, const std::string& Password = "");
 void file_CloseArchive();
+// True while an archive is open.
+bool file_ArchiveIsOpen();
 
 bool file_Open(zglTFile& FileHandle, const std::string& FileName, uint8_t Mode);
 bool file_MakeDir(const std::string& Directory);
