@@ -277,6 +277,56 @@ TEST_F(PhxImage_Drawing, LoadingPlainAtlasAndPhxImages) {
   EXPECT_EQ(engine.deleted, deletedBefore + 4);
 }
 
+namespace {
+template <class T>
+std::string Le(T v) {
+  return std::string(reinterpret_cast<const char*>(&v), sizeof v);
+}
+}  // namespace
+
+TEST_F(PhxImage_Drawing, GoldenImageFileWithItsTextureBlock) {
+  // One pattern "Caf\xE9" (Windows-1252), one tag, then a texture block of version 2 whose pixel
+  // data runs to the end of the file.
+  std::string pattern = std::string("\x04" "Caf\xE9", 5) + std::string(124, '\0') + Le<int32_t>(2) + Le<int32_t>(3) +
+                        Le<int32_t>(8) + Le<int32_t>(4) + Le<int32_t>(1) + Le<int32_t>(2) + std::string("\0\x01", 2);
+  std::string tag = std::string("\x03" "Pin", 4) + std::string(29, '\0') + Le<int32_t>(0) + Le<int32_t>(-1) +
+                    Le<int32_t>(5) + Le<float>(45) + Le<uint16_t>(0x8001);
+  std::string header = std::string("PHXIMG\x06\0\0\0", 10) + std::string("PHXSTR\x02\x02\0A\0b\0", 13) +
+                       Le<int32_t>(16) + Le<int32_t>(8) + Le<int32_t>(1) + pattern + Le<int32_t>(1) + tag;
+  ASSERT_EQ(pattern.size(), 155u);
+  ASSERT_EQ(tag.size(), 51u);
+  std::string pixels = std::string("\x89PNG\r\n\x1A\n", 8) + "rest of the picture";
+  std::string block = std::string("PHXTEX\x02\0\0\0", 10) + std::string("\x03\0Tex", 5) + Le<int32_t>(16) +
+                      Le<int32_t>(8) + std::string("\x04", 1) + Le<int32_t>(512) + std::string("\x01\x01\x01\x05\x01", 5) +
+                      std::string("\x04\0.png", 6) + pixels;
+  TBytesStream file(header + block);
+  TPHXImage image;
+  image.LoadFromStream(file);
+  EXPECT_EQ(engine.loadedBytes, pixels);
+  EXPECT_EQ(image.GetName(), "Tex");  // the block's name, as stored
+  EXPECT_EQ(image.GetWidth(), 64);    // the texture's size
+  ASSERT_EQ(image.GetPatterns().GetCount(), 1);
+  const TPHXPattern& p = image.GetPatterns()[0];
+  EXPECT_EQ(p.Name, "Caf\xC3\xA9");
+  EXPECT_EQ(p.Hash, NameHash("CAF\xC3\xA9"));
+  EXPECT_EQ(p.X, 2);
+  EXPECT_EQ(p.Pivot.Y, 2);
+  EXPECT_FALSE(p.Flip);
+  EXPECT_TRUE(p.Mirror);
+  ASSERT_EQ(image.GetTags().GetCount(), 1);
+  EXPECT_EQ(image.GetTags()[0].Y, 5);
+  EXPECT_EQ(image.GetTags()[0].Flags, 0x8001);
+  // Saved again, the header comes back byte for byte (and no texture block follows).
+  image.SetWidth(16);
+  image.SetHeight(8);
+  image.SetName("Ab");
+  TMemoryStream out;
+  image.SaveToStream(out);
+  std::string expected = header;
+  expected.replace(10 + 9, 4, std::string("a\0b\0", 4));  // names are kept lower-cased
+  EXPECT_EQ(out.ToString(), expected);
+}
+
 TEST(PhxImage_EngineImages, MissingPictureFallsBackWithoutAnError) {
   testing_support::TempDir dir;
   SetImageEngine(nullptr);  // the engine's own

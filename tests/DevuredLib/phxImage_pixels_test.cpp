@@ -90,6 +90,26 @@ TEST_F(PhxImage_Pixels, ImageWithoutPatternsDrawsItsWholeTexture) {
   ExpectBox(8, 16, 24, 24, kGreen);
 }
 
+TEST_F(PhxImage_Pixels, AtlasSubTexturesDrawTheirOwnParts) {
+  ASSERT_TRUE(tools::SaveAtlas(dir_.file("Sheet.png"), Picture(), kPatterns));
+  TPHXImageList list;
+  TPHXImage* sheet = list.LoadImage(dir_.file("Sheet.png"));
+  ASSERT_EQ(sheet->GetPatterns().GetCount(), 3);
+  EXPECT_EQ(sheet->GetPatterns()[2].Pivot.Y, 4);
+  struct Case {
+    const char* name;
+    int x, y, w, h;
+    uint32_t colour;
+  } cases[] = {{"Blue", 2, 2, 8, 8, kBlue}, {"Red", 20, 2, 8, 8, kRed}, {"Green", 2, 30, 16, 8, kGreen}};
+  for (const Case& c : cases) {
+    sheet->Draw(float(c.x), float(c.y), c.name, 1, 0, 255, 0xFFFFFF, false, dfNormal);
+    ExpectBox(c.x, c.y, c.x + c.w, c.y + c.h, c.colour);
+  }
+  // By index the same patterns, in the atlas's order.
+  sheet->Draw(44, 44, 2, 1, 0, 255, 0xFFFFFF, false, dfNormal, FX_BLEND, 1, 1);
+  ExpectBox(36, 40, 52, 48, kGreen);
+}
+
 TEST_F(PhxImage_Pixels, TintedStretchAndAreaDoNotTintTheNextDraw) {
   ASSERT_TRUE(tools::SavePhxImage(dir_.file("cards.phximg"), "cards", Picture(), kPatterns));
   TPHXImageList list;
