@@ -30,6 +30,9 @@ enum TPHXEventType : uint8_t {
   PHX_JOYSTICK_BUTTON_RELEASED = 19,
 };
 
+// The key code of Tab in the key names' table.
+inline constexpr int32_t VK_TAB = 293;
+
 // A set of shift states, one bit each.
 using TPHXShiftStates = uint8_t;
 enum TPHXShiftState : uint8_t { ssCtrl = 1 << 0, ssAlt = 1 << 1, ssShift = 1 << 2, ssCaps = 1 << 3 };

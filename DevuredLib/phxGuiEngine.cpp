@@ -3,10 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 
 #include "DevuredLib/phxFont.h"
+#include "DevuredLib/phxGuiBinding.h"
+#include "DevuredLib/phxGuiProject.h"
 #include "DevuredLib/phxSkin.h"
 #include "platform/rounding.h"
+#include "engine/zgl_file.h"
+#include "engine/zgl_keyboard.h"
+#include "engine/zgl_log.h"
 #include "engine/zgl_mouse.h"
 #include "engine/zgl_primitives_2d.h"
 #include "engine/zgl_timers.h"
@@ -1106,39 +1112,574 @@ std::vector<TPHXControlFactoryItem>& TPHXControlFactory::List() {
   return *ControlFactoryList;
 }
 
-// ---- TPHXGuiEngine ----------------------------------------------------------------------------
+// ---- TPHXGuiEngine: module state --------------------------------------------------------------
 
-TPHXGuiEngine::TPHXGuiEngine() : FRenderer(std::make_unique<TPHXGuiRenderer>()) {
-  FRoot.reset(NewControl<TPHXContainer>(this, nullptr));
+std::unique_ptr<phxScripting::TPHXStringList> AutoLoadedImages;
+std::unique_ptr<phxScripting::TPHXStringList> LevelImages;
+std::unique_ptr<phxScripting::TPHXStringList> SfxList;
+
+void GuiEngineInitialization() {
+  TPHXControlFactory::Initialize();
+  AutoLoadedImages = std::make_unique<phxScripting::TPHXStringList>();
+  LevelImages = std::make_unique<phxScripting::TPHXStringList>();
+  SfxList = std::make_unique<phxScripting::TPHXStringList>();
+}
+
+void GuiEngineFinalization() {
+  AutoLoadedImages.reset();
+  LevelImages.reset();
+  SfxList.reset();
+  TPHXControlFactory::Finalize();
+}
+
+namespace {
+
+void AddOnce(phxScripting::TPHXStringList* List, const std::string& Name) {
+  if (List && List->IndexOf(Name) < 0) List->Add(Name);
+}
+
+bool IsSeparator(char C) { return C == '/' || C == '\\'; }
+
+// The path with "\.." appended, made absolute and normalised, without a trailing separator.
+std::string ExpandParent(const std::string& Path) {
+  std::string p = Path + "/..";
+  std::replace(p.begin(), p.end(), '\\', '/');
+  std::string out = std::filesystem::absolute(std::filesystem::path(p)).lexically_normal().string();
+  while (out.size() > 1 && out.back() == '/') out.pop_back();
+  return out;
+}
+
+// The folder part of a file name, with its trailing separator.
+std::string ExtractFilePath(const std::string& FileName) {
+  size_t i = FileName.size();
+  while (i > 0 && !IsSeparator(FileName[i - 1])) --i;
+  return FileName.substr(0, i);
+}
+
+std::string WithDelimiter(const std::string& Path) {
+  return !Path.empty() && IsSeparator(Path.back()) ? Path : Path + "/";
+}
+
+void ClearState(TPHXControl* Control, TPHXControlStates State) {
+  if (Control) Control->SetControlStates(Control->GetControlStates() & ~State);
+}
+
+void AddState(TPHXControl* Control, TPHXControlStates State) {
+  if (Control) Control->SetControlStates(Control->GetControlStates() | State);
+}
+
+IPHXButton* AsEnterButton(TPHXControl* Control) {
+  auto* button = dynamic_cast<IPHXButton*>(Control);
+  return button && button->GetEnterButtonExecute() ? button : nullptr;
+}
+
+}  // namespace
+
+// ---- TPHXGuiEngine: life ----------------------------------------------------------------------
+
+TPHXGuiEngine::TPHXGuiEngine(void* Device)
+    : FDevice(Device),
+      FScript(std::make_unique<phxScripting::TPHXScript>()),
+      FRenderer(std::make_unique<TPHXGuiRenderer>(Device)) {
+  FProject = std::make_unique<TPHXGuiProject>(this);
 }
 
 TPHXGuiEngine::~TPHXGuiEngine() {
-  FHover = FFocused = FPressed = FDragged = nullptr;
+  ForgetInteraction();
+  FPopups.clear();
+  FListeners.clear();
   FModals.clear();
-  FRoot.reset();
+  FOwnGamesDialog.clear();
+  FScript.reset();
+  FRenderer.reset();
+  FProject.reset();
 }
 
-int32_t TPHXGuiEngine::ExecuteEvent(TPHXControl*, const TPHXGuiEvent&) { return 0; }
-
-phxImage::TPHXImage* TPHXGuiEngine::SelectOrLoadImage(const std::string& AImageName) {
-  return FImages ? FImages->Find(AImageName) : nullptr;
+void TPHXGuiEngine::ClearScript() {
+  FScript.reset();
+  FScript = std::make_unique<phxScripting::TPHXScript>();
 }
 
-phxFont::TPHXFont* TPHXGuiEngine::SelectOrLoadFont(const std::string& AFontName) {
-  return FFonts ? FFonts->Find(AFontName) : nullptr;
+void TPHXGuiEngine::Init(bool ACallLoaded) {
+  FModals.clear();
+  FGamesDialog->clear();
+  TPHXContainer* root = GetRoot();
+  if (root) {
+    FProject->SetSkin(FProject->GetSkin());
+    root->SetWidth(static_cast<float>(FViewport.Width));
+    root->SetHeight(static_cast<float>(FViewport.Height));
+  }
+  if (FScript) {
+    lua_State* L = FScript->GetLuaState();
+    const phxScripting::TLuaApi& lua = phxScripting::Lua();
+    phxGuiBinding::Lua_PushEngine(L, this);
+    lua.setGlobal(L, "TPHXGuiEngine");
+    if (root) {
+      for (TPHXControl* child : root->GetControls()->GetList()) {
+        phxGuiBinding::Lua_PushControl(L, child);
+        lua.setGlobal(L, child->GetName());
+      }
+    }
+    if (FProject && !FProject->GetScript().empty()) FScript->RunString(FProject->GetScript());
+  }
+  if (ACallLoaded) {
+    if (root) root->Loaded();
+    ExecuteEvent(nullptr, "Loaded");
+  }
+}
+
+// ---- TPHXGuiEngine: frame ---------------------------------------------------------------------
+
+void TPHXGuiEngine::Update(float FrameTime) {
+  if (FTravaGuiTickCont > 0) FTravaGuiTickCont -= FrameTime;
+  if (TPHXContainer* root = GetRoot()) {
+    if (WaitToUpdate < WAIT_TO_UPDATE_FRAMES) ++WaitToUpdate;
+    if (FScript && WaitToUpdate >= WAIT_TO_UPDATE_FRAMES) RunScriptUpdate(FrameTime);
+    root->Update(FrameTime);
+  }
+  if (RunEnterButtons()) return;
+  if (CameraNeedReset) StepCameraReset(FrameTime);
+}
+
+void TPHXGuiEngine::RunScriptUpdate(float FrameTime) {
+  lua_State* L = FScript->GetLuaState();
+  const phxScripting::TLuaApi& lua = phxScripting::Lua();
+  lua.getGlobal(L, "Update");
+  if (!lua.isFunction(L, -1)) {
+    lua.pop(L, 1);
+    return;
+  }
+  lua.lua_pushnumber(L, FrameTime);
+  if (lua.lua_pcall(L, 1, 0, 0) != 0) {
+    const std::string error = lua.toText(L, -1);
+    lua.pop(L, 1);
+    FErrorMessage = "Script error: " + error;
+    throw platform::Exception(FErrorMessage);
+  }
+}
+
+bool TPHXGuiEngine::RunEnterButtons() {
+  if (!zgl::key_Press(zgl::K_ENTER) || !FFocused || !FFocused->GetParent()) return false;
+  const std::vector<TPHXControl*> siblings = FFocused->GetParent()->GetControls()->GetList();
+  for (TPHXControl* sibling : siblings) {
+    if (IPHXButton* button = AsEnterButton(sibling)) {
+      ExecuteEvent(sibling, button->GetOnClick());
+      return true;
+    }
+  }
+  if (auto* container = dynamic_cast<TPHXContainer*>(FFocused)) {
+    const std::vector<TPHXControl*> children = container->GetControls()->GetList();
+    for (TPHXControl* child : children) {
+      if (IPHXButton* button = AsEnterButton(child)) ExecuteEvent(child, button->GetOnClick());
+    }
+  }
+  return false;
+}
+
+namespace {
+// Moves Value towards Target by at most Step; true when it moved.
+bool Approach(float& Value, float Target, float Step) {
+  if (Value > Target) {
+    Value = std::max(Target, Value - Step);
+    return true;
+  }
+  if (Value < Target) {
+    Value = std::min(Target, Value + Step);
+    return true;
+  }
+  return false;
+}
+}  // namespace
+
+void TPHXGuiEngine::StepCameraReset(float FrameTime) {
+  constexpr float ZOOM_PER_SECOND = 1;
+  constexpr float PIXELS_PER_SECOND = 500;
+  const bool zoomXMoved = Approach(Camera.Zoom.X, 1, ZOOM_PER_SECOND * FrameTime);
+  const bool zoomYMoved = Approach(Camera.Zoom.Y, 1, ZOOM_PER_SECOND * FrameTime);
+  if (zoomXMoved || zoomYMoved) return;
+  Approach(Camera.X, 0, PIXELS_PER_SECOND * FrameTime);
+  Approach(Camera.Y, 0, PIXELS_PER_SECOND * FrameTime);
+  if (Camera.X == 0 && Camera.Y == 0 && std::fabs(Camera.Zoom.X - 1) < 0.0001f &&
+      std::fabs(Camera.Zoom.Y - 1) < 0.0001f) {
+    CameraNeedReset = false;
+  }
+}
+
+void TPHXGuiEngine::ResetaCamera(bool Adeumavez) {
+  if (!Adeumavez) {
+    CameraNeedReset = true;
+    return;
+  }
+  Camera.Zoom = {1, 1};
+  Camera.X = 0;
+  Camera.Y = 0;
+}
+
+void TPHXGuiEngine::Render() {
+  TPHXContainer* root = GetRoot();
+  if (!root || !root->GetVisible()) return;
+  FRenderer->Clear();
+  root->Render(FRenderer.get());
+  FRenderer->Flush();
+  RenderFront();
+}
+
+void TPHXGuiEngine::RenderFront() {
+  TPHXContainer* root = GetRoot();
+  if (root && root->GetVisible()) root->RenderFront(FRenderer.get());
+}
+
+// ---- TPHXGuiEngine: input ---------------------------------------------------------------------
+
+void TPHXGuiEngine::HandleEvent(const phxEvents::TPHXEvent& Event) {
+  using namespace phxEvents;
+  try {
+    switch (Event.Event) {
+      case PHX_DEVICE_RESIZED:
+        FViewport.Width = Event.Device.Width;
+        FViewport.Height = Event.Device.Height;
+        if (TPHXContainer* root = GetRoot()) {
+          for (TPHXControl* child : root->GetControls()->GetList()) child->ApplyAnchor();
+        }
+        break;
+      case PHX_MOUSE_PRESSED: mousePressed(Event.Mouse); break;
+      case PHX_MOUSE_RELEASED: mouseReleased(Event.Mouse); break;
+      case PHX_MOUSE_MOVED: mouseMoved(Event.Mouse); break;
+      case PHX_KEY_PRESSED: keyPressed(Event.Keyboard); break;
+      case PHX_KEY_RELEASED: keyReleased(Event.Keyboard); break;
+      case PHX_KEY_TEXT: KeyText(Event.Keyboard); break;
+      default: break;
+    }
+  } catch (const std::exception&) {
+    FHover = nullptr;
+    FPressed = nullptr;
+    FFocused = nullptr;
+  }
+}
+
+TPHXControl* TPHXGuiEngine::ComponentAt(int32_t X, int32_t Y, TPHXControl* AComponentSelected,
+                                        TPHXControl* AComponentIgnore) {
+  for (TPHXControl* popup : FPopups) {
+    if (!popup->GetVisible() || popup == AComponentIgnore) continue;
+    const TVector2f point =
+        popup->GetUseCamera() && !DesignMode() ? FMousePosCamera : FMousePos;
+    if (popup->PointInControl(point.X, point.Y)) return popup;
+  }
+  TPHXContainer* root = GetRoot();
+  return root ? root->ComponentAt(X, Y, AComponentSelected, AComponentIgnore) : nullptr;
+}
+
+bool TPHXGuiEngine::Accepts(const TPHXControl* C) const {
+  if (!C || !C->GetVisible()) return false;
+  const TPHXControl* modal = GetModal();
+  if (modal) {
+    if (C->IsChildOf(modal)) return true;
+  } else {
+    const TPHXControl* dialog = GetGameDialog();
+    if (!dialog || C->IsChildOf(dialog) || SceneAs<const IPHXInventoryObject>(C) ||
+        (C->GetParent() && SceneAs<const IPHXGameDialog>(C->GetParent()))) {
+      return true;
+    }
+  }
+  auto* fontButton = SceneAs<const IPHXButtonFont>(C);
+  return fontButton && fontButton->GetFocusableWithGameDialog();
+}
+
+void TPHXGuiEngine::mouseMoved(const phxEvents::TPHXMouseEvent& Event) {
+  if (FTravaGuiTickCont > 0) return;
+  TPHXControl* c = ComponentAt(0, 0, nullptr, nullptr);
+  if (FHover && c != FHover) {
+    try {
+      FHover->mouseExited(Event);
+      SetHover(nullptr);
+    } catch (const std::exception&) {
+      // A control failing to leave does not keep the pointer from moving on.
+    }
+  }
+  if (Accepts(c)) {
+    if (c != FHover) c->mouseEntered(Event);
+    SetHover(c);
+    if (FHover) FHover->mouseMoved(Event);
+  } else {
+    SetHover(nullptr);
+  }
+  if (FDragged) {
+    AddState(FDragged, csDragged);
+    FDragged->controlDragged(Event, c);
+    FDragged->mouseDragged(Event);
+  }
+}
+
+void TPHXGuiEngine::mousePressed(const phxEvents::TPHXMouseEvent& Event) {
+  if (FTravaGuiTickCont > 0) return;
+  TPHXControl* c = ComponentAt(0, 0, nullptr, nullptr);
+  if (!Accepts(c)) {
+    SetFocused(nullptr);
+    return;
+  }
+  SetFocused(c);
+  SetPressed(c);
+  SetDragged(c);
+  FFocused->SetControlStates(FFocused->GetControlStates() ^ csDown);
+  if (c != FHover) SetHover(c);
+  c->mousePressed(Event);
+}
+
+void TPHXGuiEngine::mouseReleased(const phxEvents::TPHXMouseEvent& Event) {
+  if (FTravaGuiTickCont > 0) return;
+  TPHXControl* c = ComponentAt(0, 0, nullptr, nullptr);
+  if (!Accepts(c)) return;
+  SetPressed(nullptr);
+  SetHover(c);
+  if (FHover) {
+    FHover->mouseReleased(Event);
+  } else if (FFocused) {
+    FFocused->mouseReleased(Event);
+  }
+  if (FDragged) {
+    FDragged->controlDropped(Event, c);
+    SetDragged(nullptr);
+  }
+}
+
+namespace {
+// Every enabled listener but the focused control, then the focused control.
+template <class THandler>
+void DeliverKey(const std::vector<TPHXControl*>& Listeners, TPHXControl* Focused,
+                THandler Handler) {
+  const std::vector<TPHXControl*> listeners = Listeners;
+  for (TPHXControl* listener : listeners) {
+    if (listener != Focused && listener->GetEnabled()) Handler(listener);
+  }
+  if (Focused) Handler(Focused);
+}
+}  // namespace
+
+void TPHXGuiEngine::keyPressed(const phxEvents::TPHXKeyboardEvent& Event) {
+  DeliverKey(FListeners, FFocused, [&](TPHXControl* c) { c->keyPressed(Event); });
+}
+
+void TPHXGuiEngine::KeyText(const phxEvents::TPHXKeyboardEvent& Event) {
+  DeliverKey(FListeners, FFocused, [&](TPHXControl* c) { c->keyCharacter(Event); });
+}
+
+void TPHXGuiEngine::keyReleased(const phxEvents::TPHXKeyboardEvent& Event) {
+  if (Event.Key == phxEvents::VK_TAB && FFocused && FFocused->GetParent()) {
+    FocusNextSibling();
+    return;
+  }
+  DeliverKey(FListeners, FFocused, [&](TPHXControl* c) { c->keyReleased(Event); });
+}
+
+void TPHXGuiEngine::FocusNextSibling() {
+  const TPHXControlList& siblings = *FFocused->GetParent()->GetControls();
+  const int32_t count = siblings.GetCount();
+  const int32_t start = siblings.IndexOf(FFocused);
+  for (int32_t step = 1; step <= count; ++step) {
+    TPHXControl* candidate = siblings[(start + step) % count];
+    if (candidate->GetVisible()) {
+      SetFocused(candidate);
+      return;
+    }
+  }
+}
+
+// ---- TPHXGuiEngine: interaction state ---------------------------------------------------------
+
+void TPHXGuiEngine::SetHover(TPHXControl* Control) {
+  ClearState(FHover, csHover);
+  if (Control && dynamic_cast<IPHXButton*>(Control)) {
+    TPHXContainer* root = GetRoot();
+    if (root && root->GetControls()->GetCount() > 0) {
+      auto* scene = SceneAs<IPHXGameContainer>(root->GetControls()->GetItem(0));
+      if (scene && scene->GetObjectSelected()) return;
+    }
+  }
+  FHover = Control;
+  AddState(FHover, csHover);
+}
+
+void TPHXGuiEngine::SetPressed(TPHXControl* Control) {
+  ClearState(FPressed, csPressed);
+  FPressed = Control;
+  AddState(FPressed, csPressed);
+}
+
+void TPHXGuiEngine::SetDragged(TPHXControl* Control) {
+  ClearState(FDragged, csDragged);
+  FDragged = Control;
+  AddState(FDragged, csDragged);
+}
+
+void TPHXGuiEngine::SetFocused(TPHXControl* Control) {
+  try {
+    ClearState(FFocused, csFocused);
+  } catch (const std::exception&) {
+    // The previous control's refusal does not keep the focus from moving.
+  }
+  FFocused = Control;
+  AddState(FFocused, csFocused);
+  zgl::key_EndReadText();
+  if (auto* edit = dynamic_cast<IPHXEdit*>(FFocused)) zgl::key_BeginReadText(edit->GetEditText(), -1);
+}
+
+void TPHXGuiEngine::ForgetInteraction() {
+  FHover = nullptr;
+  FFocused = nullptr;
+  FPressed = nullptr;
+  FDragged = nullptr;
+}
+
+void TPHXGuiEngine::SetModal(TPHXControl* Control, bool IsModal) {
+  auto it = std::find(FModals.begin(), FModals.end(), Control);
+  if (IsModal && it == FModals.end()) FModals.push_back(Control);
+  if (!IsModal && it != FModals.end()) FModals.erase(it);
+  TPHXControl* modal = GetModal();
+  if (FHover && FHover != modal) SetHover(nullptr);
+  if (FFocused && FFocused != modal && FFocused->GetParent() != modal) {
+    ClearState(FFocused, csFocused);
+    SetFocused(nullptr);
+  }
+}
+
+TPHXControl* TPHXGuiEngine::GetGameDialog() const {
+  for (auto it = FGamesDialog->rbegin(); it != FGamesDialog->rend(); ++it) {
+    auto* dialog = SceneAs<IPHXGameDialog>(*it);
+    if (dialog && dialog->GetModal()) return *it;
+  }
+  return nullptr;
+}
+
+bool TPHXGuiEngine::NaoTemGameDialogModal() const {
+  return !(GetGameDialog() && FModals.empty());
+}
+
+bool TPHXGuiEngine::TemModalEControlEstaNoModal(const TPHXControl* Control) const {
+  const TPHXControl* modal = GetModal();
+  return modal && Control && Control->IsChildOf(modal);
+}
+
+bool TPHXGuiEngine::TemGameDialogeControlEstaNoGameDialog(const TPHXControl* Control) const {
+  if (!Control) return false;
+  const TPHXControl* dialog = GetGameDialog();
+  if (!GetModal()) {
+    if ((dialog && Control->IsChildOf(dialog)) || SceneAs<const IPHXInventoryObject>(Control) ||
+        (Control->GetParent() && SceneAs<const IPHXGameDialog>(Control->GetParent()))) {
+      return true;
+    }
+  }
+  auto* fontButton = SceneAs<const IPHXButtonFont>(Control);
+  return fontButton && Control->GetEnabled() && fontButton->GetFocusableWithGameDialog() &&
+         !GetModal() && !dialog;
+}
+
+// ---- TPHXGuiEngine: scripts -------------------------------------------------------------------
+
+int32_t TPHXGuiEngine::ExecuteEvent(TPHXControl* Sender, const TPHXGuiEvent& Event) {
+  if (!FScript || Event.empty()) return 0;
+  const std::string notFound = "The function " + Event + " not found in the script.";
+  lua_State* L = FScript->GetLuaState();
+  const phxScripting::TLuaApi& lua = phxScripting::Lua();
+  lua.getGlobal(L, Event);
+  if (!lua.isFunction(L, -1)) {
+    lua.pop(L, 1);
+    FErrorMessage = notFound;
+    return 0;
+  }
+  phxGuiBinding::Lua_PushControl(L, Sender);
+  if (lua.lua_pcall(L, 1, 1, 0) != 0) {
+    FErrorMessage = "Script error: " + lua.toText(L, -1);
+    lua.pop(L, 1);
+    FErrorMessage = notFound;
+    return 0;
+  }
+  int32_t result = 0;
+  if (lua.lua_isnumber(L, -1)) result = static_cast<int32_t>(lua.lua_tointeger(L, -1));
+  lua.pop(L, 1);
+  return result;
+}
+
+void TPHXGuiEngine::ExecuteScript(const std::string& Script) {
+  if (FScript && !Script.empty()) FScript->RunString(Script);
+}
+
+// ---- TPHXGuiEngine: tree access and settings --------------------------------------------------
+
+void TPHXGuiEngine::SetProject(std::unique_ptr<TPHXGuiProject> Value) {
+  ForgetInteraction();
+  FProject = std::move(Value);
+  if (!FProject) return;
+  FProject->SetEngine(this);
+  FProject->SetSkin(FSkin);
+  FProject->SetLocale(FLocale);
+  SetViewport({0, 0, FProject->GetWidth(), FProject->GetHeight()});
+}
+
+TPHXContainer* TPHXGuiEngine::GetRoot() const { return FProject ? FProject->GetRoot() : nullptr; }
+
+phxGuiProject::TPHXActionList* TPHXGuiEngine::GetActions() const {
+  return FProject ? FProject->GetActions() : nullptr;
+}
+
+phxGuiLocalization::TPHXGuiTranslations* TPHXGuiEngine::GetLanguages() const {
+  return FProject ? FProject->GetTranslations() : nullptr;
+}
+
+TPHXControl* TPHXGuiEngine::ComponentByName(const std::string& AName) const {
+  TPHXContainer* root = GetRoot();
+  TPHXControl* found = root ? root->ComponentByName(AName) : nullptr;
+  if (!found) {
+    zgl::log_Add((FProject ? FProject->GetFileName() : std::string()) + " - Component " + AName +
+                 " not found...");
+  }
+  return found;
+}
+
+TPHXControl* TPHXGuiEngine::ComponentByType(const std::string& AType) const {
+  TPHXContainer* root = GetRoot();
+  return root ? root->ComponentByType(AType) : nullptr;
+}
+
+float TPHXGuiEngine::GetAlpha() const {
+  TPHXContainer* root = GetRoot();
+  return root ? root->GetAlpha() : 0;
+}
+
+void TPHXGuiEngine::SetAlpha(float Value) {
+  if (TPHXContainer* root = GetRoot()) root->SetAlpha(Value);
+}
+
+bool TPHXGuiEngine::GetVisible() const {
+  TPHXContainer* root = GetRoot();
+  return root && root->GetVisible();
+}
+
+void TPHXGuiEngine::SetVisible(bool Value) {
+  if (TPHXContainer* root = GetRoot()) root->SetVisible(Value);
 }
 
 void TPHXGuiEngine::SetSkin(phxSkin::TPHXSkin* Skin) {
   FSkin = Skin;
   FRenderer->SetSkin(Skin);
-  if (FRoot) FRoot->SetSkin(Skin);
+  if (FProject) FProject->SetSkin(Skin);
+}
+
+void TPHXGuiEngine::SetLocale(const std::string& Locale) {
+  FLocale = Locale;
+  if (FProject) FProject->SetLocale(Locale);
 }
 
 void TPHXGuiEngine::SetViewport(const TViewporti& Value) {
   FViewport = Value;
-  if (!FRoot) return;
-  FRoot->SetWidth(static_cast<float>(Value.Width));
-  FRoot->SetHeight(static_cast<float>(Value.Height));
+  TPHXContainer* root = GetRoot();
+  if (!root) return;
+  root->SetWidth(static_cast<float>(Value.Width));
+  root->SetHeight(static_cast<float>(Value.Height));
+}
+
+void TPHXGuiEngine::SetViewportSize(int32_t Width, int32_t Height) {
+  FViewport.Width = Width;
+  FViewport.Height = Height;
 }
 
 bool TPHXGuiEngine::DesignMode() {
@@ -1146,22 +1687,78 @@ bool TPHXGuiEngine::DesignMode() {
   return extended && extended->GetDesignMode();
 }
 
-void TPHXGuiEngine::SetFocused(TPHXControl* Control) {
-  if (FFocused) {
-    try {
-      FFocused->SetControlStates(FFocused->GetControlStates() & ~csFocused);
-    } catch (const std::exception&) {
-      // The previous control's refusal does not keep the focus from moving.
-    }
-  }
-  FFocused = Control;
-  if (FFocused) FFocused->SetControlStates(FFocused->GetControlStates() | csFocused);
+void TPHXGuiEngine::SetDataFolder(const std::string& Value) {
+  FDataFolder = Value.empty() ? std::string() : WithDelimiter(Value);
 }
 
-void TPHXGuiEngine::SetModal(TPHXControl* Control, bool IsModal) {
-  auto it = std::find(FModals.begin(), FModals.end(), Control);
-  if (IsModal && it == FModals.end()) FModals.push_back(Control);
-  if (!IsModal && it != FModals.end()) FModals.erase(it);
+std::string TPHXGuiEngine::GetDataFolder() const {
+  if (!FDataFolder.empty()) return FDataFolder;
+  const std::string fileName = FProject ? FProject->GetFileName() : std::string();
+  return ExpandParent(ExtractFilePath(fileName));
+}
+
+std::string TPHXGuiEngine::GetParentDirectory() const {
+  if (!FProject) return std::string();
+  if (!FProject->GetDiretorioBase().empty()) return FProject->GetDiretorioBase();
+  const std::string& base = FProject->GetGuiDefaultPath().empty() ? FProject->GetFileName()
+                                                                  : FProject->GetGuiDefaultPath();
+  std::string folder = WithDelimiter(ExpandParent(ExpandParent(base)));
+  if (folder.find("data") == std::string::npos) folder += "data/";
+  return folder;
+}
+
+// ---- TPHXGuiEngine: resources -----------------------------------------------------------------
+
+phxImage::TPHXImage* TPHXGuiEngine::LoadImageIfExists(const std::string& APath,
+                                                      const std::string& AImageName) {
+  if (!FImages) return nullptr;
+  for (const char* extension : {".png", ".jpg", ".phximg"}) {
+    const std::string fileName = APath + AImageName + extension;
+    if (zgl::file_Exists(fileName)) return FImages->LoadImage(fileName);
+  }
+  return nullptr;
+}
+
+phxImage::TPHXImage* TPHXGuiEngine::SelectOrLoadImage(const std::string& AImageName) {
+  phxImage::TPHXImage* image = FImages ? FImages->Find(AImageName) : nullptr;
+  if (!image) {
+    const std::string p = GetParentDirectory();
+    for (const std::string& folder : {p, p + "images/", p + "images/backgrounds/",
+                                      p + "images/Intros/", p + "images/story/"}) {
+      image = LoadImageIfExists(folder, AImageName);
+      if (image) break;
+    }
+    if (image) {
+      AddOnce(AutoLoadedImages.get(), image->GetName());
+      const std::string lowered = LowerAscii(AImageName);
+      if (FProject && !FProject->ImagesControlLoading->TemImagem(lowered)) {
+        FProject->ImagesControlLoading->Adiciona(lowered, image->GetFileName());
+      }
+    } else {
+      zgl::log_Add("Could not load image " + AImageName);
+    }
+  }
+  if (image) AddOnce(LevelImages.get(), image->GetName());
+  return image;
+}
+
+phxFont::TPHXFont* TPHXGuiEngine::SelectOrLoadFont(const std::string& AFontName) {
+  if (AFontName == "arial8px") return nullptr;
+  if (phxFont::TPHXFont* font = FFonts ? FFonts->Find(AFontName) : nullptr) return font;
+  const std::string p = GetParentDirectory();
+  zgl::log_Add("Loading Font - " + p + AFontName);
+  std::vector<std::string> candidates;
+  if (phxFont::Japan) {
+    candidates.push_back(p + "fontsjp/" + AFontName + ".phxfnt");
+    candidates.push_back(p + "fontsjp/" + AFontName + ".zfi");
+  }
+  candidates.push_back(p + "fonts/" + AFontName + ".phxfnt");
+  candidates.push_back(p + "fonts/" + AFontName + ".zfi");
+  for (const std::string& fileName : candidates) {
+    if (FFonts && zgl::file_Exists(fileName)) return FFonts->LoadFont(fileName);
+  }
+  zgl::log_Add("Could not load font " + p + "fonts/" + AFontName + ".phxfnt");
+  return nullptr;
 }
 
 // ---- TPHXGuiAnimator --------------------------------------------------------------------------

@@ -1,7 +1,8 @@
 #pragma once
 // The GUI engine's control model: hit polygons and pivots, the control base with its geometry,
 // hierarchy, states, anchors, script properties and record, containers with their child lists,
-// the control factory, tweens and button cross-fades, and the engine state the controls consult.
+// the control factory, tweens and button cross-fades, and the GUI engine that
+// runs one tree.
 //
 // The scene layer sits above this library; where a control or engine must know about one of its
 // classes, it asks through the small interfaces of phxGuiSceneHooks.h, which the scene classes
@@ -20,6 +21,7 @@
 #include "DevuredLib/phxClasses.h"
 #include "DevuredLib/phxMath.h"
 #include "DevuredLib/phxTypes.h"
+#include "engine/zgl_camera_2d.h"
 
 namespace phxFont {
 class TPHXFont;
@@ -34,6 +36,13 @@ class TPHXAnimationSet;
 namespace phxSkin {
 class TPHXSkin;
 class TPHXSkinElement;
+}
+namespace phxGuiProject {
+class TPHXGuiProject;
+class TPHXActionList;
+}
+namespace phxGuiLocalization {
+class TPHXGuiTranslations;
 }
 
 namespace phxGuiEngine {
@@ -186,6 +195,7 @@ class TPHXControlList;
 class TPHXGuiEngine;
 class TPHXGuiAnimator;
 class TPHXGuiRenderer;
+using phxGuiProject::TPHXGuiProject;
 
 // A control class's name and its parent class's name, as the factory and the type lookups see them.
 #define PHX_GUI_CLASS(ClassName, ParentName)                              \
@@ -544,71 +554,223 @@ class TPHXControlFactory {
   static std::vector<TPHXControlFactoryItem>& List();
 };
 
-// ---- engine state the controls consult -------------------------------------------------------
+// ---- what the engine asks of standard controls --------------------------------------------------
+
+// The standard button (and its subclasses): the Enter rule and the hover refusal look for it.
+class IPHXButton {
+ public:
+  virtual ~IPHXButton() = default;
+  // Enter pressed beside it runs its OnClick event.
+  virtual bool GetEnterButtonExecute() const = 0;
+  virtual const TPHXGuiEvent& GetOnClick() const = 0;
+};
+
+// The standard edit box: focusing it starts reading typed text from its text.
+class IPHXEdit {
+ public:
+  virtual ~IPHXEdit() = default;
+  // The text as UTF-8.
+  virtual std::string GetEditText() const = 0;
+};
+
+// ---- the engine -------------------------------------------------------------------------------
 
 using TPHXGuiRenderEvent = std::function<void(TPHXGuiRenderer* Renderer, TPHXControl* Control)>;
 
-// The GUI engine as far as controls and containers use it: skin, root, viewport, mouse
-// positions, interaction state, modal stack and the script events.
+// Names of the images SelectOrLoadImage loaded, of every image it handed out, and of the sound
+// effects written beside a saved project; made by GuiEngineInitialization, freed by
+// GuiEngineFinalization (nullptr outside that span).
+extern std::unique_ptr<phxScripting::TPHXStringList> AutoLoadedImages;
+extern std::unique_ptr<phxScripting::TPHXStringList> LevelImages;
+extern std::unique_ptr<phxScripting::TPHXStringList> SfxList;
+// The module's start-up work: the control factory's list and the three name lists.
+void GuiEngineInitialization();
+// The module's shutdown work: frees the three lists and the control factory's list.
+void GuiEngineFinalization();
+
+// Frames counted after a main project load before the script's "Update" starts to run.
+inline constexpr int32_t WAIT_TO_UPDATE_FRAMES = 50;
+
+// Runs one control tree: owns the project and a Lua state, draws with the skin, fonts, images
+// and animations it is given, and each frame updates, renders and routes input. The scene
+// engine's extended engine derives from it and overrides PreLoading, ClearScript, Init, Update,
+// Render, HandleEvent, mousePressed and mouseReleased, calling these as its base.
 class TPHXGuiEngine {
  public:
-  TPHXGuiEngine();
+  explicit TPHXGuiEngine(void* Device = nullptr);
   virtual ~TPHXGuiEngine();
   TPHXGuiEngine(const TPHXGuiEngine&) = delete;
   TPHXGuiEngine& operator=(const TPHXGuiEngine&) = delete;
 
-  // Runs the script function Event with Sender; 0 when nothing ran.
-  virtual int32_t ExecuteEvent(TPHXControl* Sender, const TPHXGuiEvent& Event);
+  // -- the virtual operations
+  virtual void KeyText(const phxEvents::TPHXKeyboardEvent& Event);
+  // Run by the project loader before a main load; nothing here.
+  virtual void PreLoading() {}
+  // A fresh Lua state in place of the current one.
+  virtual void ClearScript();
+  // Publishes the engine and the root's children to Lua, runs the project script and, with
+  // ACallLoaded, the tree's Loaded and the script's "Loaded".
+  virtual void Init(bool ACallLoaded);
+  // Input lock, the script's "Update", the tree, Enter for default buttons, the camera reset.
+  virtual void Update(float FrameTime);
+  virtual void Render();
+  virtual void RenderFront();
+  // Routes an event to the handlers below; an exception inside is swallowed and forgets the
+  // hover, pressed and focused controls.
+  virtual void HandleEvent(const phxEvents::TPHXEvent& Event);
+  virtual void keyReleased(const phxEvents::TPHXKeyboardEvent& Event);
+  virtual void mouseMoved(const phxEvents::TPHXMouseEvent& Event);
+  virtual void mousePressed(const phxEvents::TPHXMouseEvent& Event);
+  virtual void mouseReleased(const phxEvents::TPHXMouseEvent& Event);
+  virtual void keyPressed(const phxEvents::TPHXKeyboardEvent& Event);
 
-  TPHXContainer* GetRoot() const { return FRoot.get(); }
+  // -- scripts
+  // Runs the script function Event with Sender; its numeric result, else 0. Never raises: a
+  // missing or failing function sets the error message.
+  virtual int32_t ExecuteEvent(TPHXControl* Sender, const TPHXGuiEvent& Event);
+  void ExecuteScript(const std::string& Script);
+
+  // -- tree access
+  TPHXGuiProject* GetProject() const { return FProject.get(); }
+  // Takes another project, binding it to this engine (the engine owns it).
+  void SetProject(std::unique_ptr<TPHXGuiProject> Value);
+  TPHXContainer* GetRoot() const;
+  phxGuiProject::TPHXActionList* GetActions() const;
+  phxGuiLocalization::TPHXGuiTranslations* GetLanguages() const;
+  // Logs "<project file> - Component <name> not found..." when absent.
+  TPHXControl* ComponentByName(const std::string& AName) const;
+  TPHXControl* ComponentByType(const std::string& AType) const;
+  // The popups first, then the root's lookup; X and Y are not used.
+  TPHXControl* ComponentAt(int32_t X, int32_t Y, TPHXControl* AComponentSelected,
+                           TPHXControl* AComponentIgnore);
+  float GetAlpha() const;
+  void SetAlpha(float Value);
+  bool GetVisible() const;
+  void SetVisible(bool Value);
+
+  // -- settings
+  void* GetDevice() const { return FDevice; }
+  TPHXGuiRenderer* GetRenderer() const { return FRenderer.get(); }
   phxSkin::TPHXSkin* GetSkin() const { return FSkin; }
   void SetSkin(phxSkin::TPHXSkin* Skin);
-  TPHXGuiRenderer* GetRenderer() const { return FRenderer.get(); }
+  const std::string& GetLocale() const { return FLocale; }
+  void SetLocale(const std::string& Locale);
   TViewporti GetViewport() const { return FViewport; }
+  // Also sizes the root.
   void SetViewport(const TViewporti& Value);
-  TVector2f GetMousePos() const { return FMousePos; }
-  void SetMousePos(const TVector2f& Value) { FMousePos = Value; }
-  TVector2f GetMousePosCamera() const { return FMousePosCamera; }
-  void SetMousePosCamera(const TVector2f& Value) { FMousePosCamera = Value; }
-  const TPHXGuiRenderEvent& GetOnRenderGrid() const { return FOnRenderGrid; }
-  void SetOnRenderGrid(const TPHXGuiRenderEvent& Value) { FOnRenderGrid = Value; }
+  // The viewport's size alone, as a loaded project sets it.
+  void SetViewportSize(int32_t Width, int32_t Height);
+  phxScripting::TPHXScript* GetScript() const { return FScript.get(); }
   phxFont::TPHXFontList* GetFonts() const { return FFonts; }
   void SetFonts(phxFont::TPHXFontList* Value) { FFonts = Value; }
   phxImage::TPHXImageList* GetImages() const { return FImages; }
   void SetImages(phxImage::TPHXImageList* Value) { FImages = Value; }
   phxImage::TPHXAnimationSet* GetAnimations() const { return FAnimations; }
   void SetAnimations(phxImage::TPHXAnimationSet* Value) { FAnimations = Value; }
-  // The named image of the image list, loaded from the data folder when missing.
-  virtual phxImage::TPHXImage* SelectOrLoadImage(const std::string& AImageName);
-  // The named font of the font list, loaded when missing.
-  virtual phxFont::TPHXFont* SelectOrLoadFont(const std::string& AFontName);
+  std::vector<TPHXControl*>& GetPopups() { return FPopups; }
+  std::vector<TPHXControl*>& GetListeners() { return FListeners; }
+  const TPHXGuiRenderEvent& GetOnRenderGrid() const { return FOnRenderGrid; }
+  void SetOnRenderGrid(const TPHXGuiRenderEvent& Value) { FOnRenderGrid = Value; }
+  const std::string& GetErrorMessage() const { return FErrorMessage; }
+  void SetErrorMessage(const std::string& Value) { FErrorMessage = Value; }
+  TVector2f GetMousePos() const { return FMousePos; }
+  void SetMousePos(const TVector2f& Value) { FMousePos = Value; }
+  TVector2f GetMousePosCamera() const { return FMousePosCamera; }
+  void SetMousePosCamera(const TVector2f& Value) { FMousePosCamera = Value; }
+  TPHXControl* GetSourceControl() const { return FSourceControl; }
+  void SetSourceControl(TPHXControl* Value) { FSourceControl = Value; }
+  float GetTravaGuiTickCont() const { return FTravaGuiTickCont; }
+  // Ignores mouse input for Value seconds of frame time.
+  void SetTravaGuiTickCont(float Value) { FTravaGuiTickCont = Value; }
+  // The stored folder, else the parent of the project file's folder (no trailing delimiter).
+  std::string GetDataFolder() const;
+  // Kept with a trailing delimiter; empty clears it.
+  void SetDataFolder(const std::string& Value);
+  // The folder images and fonts are looked up from, with a trailing delimiter.
+  std::string GetParentDirectory() const;
+  // With true at once; with false Update eases the zoom back to 1, then the position to 0.
+  void ResetaCamera(bool Adeumavez);
   // The extended engine's design-mode flag; false for an engine that is not one.
   bool DesignMode();
 
+  // -- resources
+  // APath + AImageName + ".png", ".jpg" or ".phximg", the first that exists, loaded into the
+  // image list; nullptr when none exists.
+  phxImage::TPHXImage* LoadImageIfExists(const std::string& APath, const std::string& AImageName);
+  // The named image of the image list, else loaded from the asset folders.
+  virtual phxImage::TPHXImage* SelectOrLoadImage(const std::string& AImageName);
+  // The named font of the font list, else loaded from the fonts folder; never "arial8px".
+  virtual phxFont::TPHXFont* SelectOrLoadFont(const std::string& AFontName);
+
+  // -- interaction state
   TPHXControl* GetHover() const { return FHover; }
   TPHXControl* GetFocused() const { return FFocused; }
   TPHXControl* GetPressed() const { return FPressed; }
   TPHXControl* GetDragged() const { return FDragged; }
+  void SetHover(TPHXControl* Control);
   void SetFocused(TPHXControl* Control);
+  void SetPressed(TPHXControl* Control);
+  void SetDragged(TPHXControl* Control);
+  // Sets hover, focused, pressed and dragged to none without touching the controls' states.
+  void ForgetInteraction();
+
+  // -- modal windows and game dialogs
   TPHXControl* GetModal() const { return FModals.empty() ? nullptr : FModals.back(); }
   void SetModal(TPHXControl* Control, bool IsModal);
+  const std::vector<TPHXControl*>& GetModals() const { return FModals; }
+  // The last listed game dialog whose modal flag is set.
+  TPHXControl* GetGameDialog() const;
+  std::vector<TPHXControl*>& GetGamesDialog() { return *FGamesDialog; }
+  void SetGamesDialog(std::vector<TPHXControl*>* Value) { FGamesDialog = Value; }
+  bool NaoTemGameDialogModal() const;
+  bool TemModalEControlEstaNoModal(const TPHXControl* Control) const;
+  bool TemGameDialogeControlEstaNoGameDialog(const TPHXControl* Control) const;
+  // Whether a mouse handler may deliver to C (modal stack and game dialogs).
+  bool Accepts(const TPHXControl* C) const;
+
+  // Frames since the last main project load, up to WAIT_TO_UPDATE_FRAMES.
+  int32_t WaitToUpdate = 0;
+  // A gradual camera reset is running.
+  bool CameraNeedReset = false;
+  zgl::zglTCamera2D Camera;
 
  protected:
+  void* FDevice;
+  std::unique_ptr<TPHXGuiProject> FProject;
   phxSkin::TPHXSkin* FSkin = nullptr;
+  std::string FLocale;
+  std::unique_ptr<phxScripting::TPHXScript> FScript;
   phxFont::TPHXFontList* FFonts = nullptr;
   phxImage::TPHXImageList* FImages = nullptr;
   phxImage::TPHXAnimationSet* FAnimations = nullptr;
   TViewporti FViewport{0, 0, 1024, 768};
+  std::vector<TPHXControl*> FPopups;
+  std::vector<TPHXControl*> FListeners;
   std::unique_ptr<TPHXGuiRenderer> FRenderer;
   std::vector<TPHXControl*> FModals;
+  std::vector<TPHXControl*> FOwnGamesDialog;
+  std::vector<TPHXControl*>* FGamesDialog = &FOwnGamesDialog;
   TPHXGuiRenderEvent FOnRenderGrid;
+  std::string FErrorMessage;
   TVector2f FMousePos{0, 0};
   TVector2f FMousePosCamera{0, 0};
+  TPHXControl* FSourceControl = nullptr;
+  std::string FDataFolder;
+  float FTravaGuiTickCont = 0;
   TPHXControl* FHover = nullptr;
   TPHXControl* FFocused = nullptr;
   TPHXControl* FPressed = nullptr;
   TPHXControl* FDragged = nullptr;
-  std::unique_ptr<TPHXContainer> FRoot;
+
+ private:
+  // Runs the script's global "Update" once the project has been loaded long enough.
+  void RunScriptUpdate(float FrameTime);
+  // Enter runs the OnClick of a default button beside (or inside) the focused control; true
+  // when one ran from the focused control's siblings.
+  bool RunEnterButtons();
+  void StepCameraReset(float FrameTime);
+  // Moves the focus to the next visible sibling, wrapping around.
+  void FocusNextSibling();
 };
 
 // ---- tweens -----------------------------------------------------------------------------------

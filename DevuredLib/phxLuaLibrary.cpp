@@ -80,6 +80,7 @@ void ResolveAll(void* handle, TLuaApi& a) {
   PHX_LUA_ENTRY(luaL_loadfile);
   PHX_LUA_ENTRY(luaL_register);
   PHX_LUA_ENTRY(luaL_checkinteger);
+  PHX_LUA_ENTRY(luaL_checknumber);
   PHX_LUA_ENTRY(luaL_checklstring);
 #undef PHX_LUA_ENTRY
 }

@@ -56,6 +56,7 @@ struct TLuaApi {
   void (*luaL_register)(lua_State*, const char*, const luaL_Reg*);
   lua_Integer (*luaL_checkinteger)(lua_State*, int);
   const char* (*luaL_checklstring)(lua_State*, int, size_t*);
+  lua_Number (*luaL_checknumber)(lua_State*, int);
 
   // The header's macros, over the table.
   void pop(lua_State* L, int n) const { lua_settop(L, -n - 1); }
