@@ -1,0 +1,484 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "DevuredLib/phxFont.h"
+#include "DevuredLib/phxGuiEngine.h"
+#include "DevuredLib/phxGuiProject.h"
+#include "DevuredLib/phxImage.h"
+#include "engine/zgl_keyboard.h"
+#include "platform/exception.h"
+#include "platform/png_writer.h"
+#include "tests/common/temp_dir.h"
+
+using namespace phxGuiEngine;
+using phxEvents::TPHXEvent;
+using phxEvents::TPHXKeyboardEvent;
+using phxEvents::TPHXMouseEvent;
+
+namespace {
+
+// Records the mouse and key calls it receives; throws on a press when asked.
+class Probe : public TPHXControl {
+  PHX_GUI_CLASS(Probe, TPHXControl)
+
+ public:
+  using TPHXControl::TPHXControl;
+  void mousePressed(const TPHXMouseEvent& E) override {
+    if (ThrowOnPress) throw platform::Exception("refused");
+    log.push_back("press");
+    TPHXControl::mousePressed(E);
+  }
+  void mouseReleased(const TPHXMouseEvent&) override { log.push_back("release"); }
+  void mouseEntered(const TPHXMouseEvent&) override { log.push_back("enter"); }
+  void mouseExited(const TPHXMouseEvent&) override { log.push_back("exit"); }
+  void controlDropped(const TPHXMouseEvent&, TPHXControl* On) override {
+    log.push_back("dropped on " + (On ? On->GetName() : std::string("none")));
+  }
+  void keyPressed(const TPHXKeyboardEvent&) override { log.push_back("key"); }
+  bool ThrowOnPress = false;
+  std::vector<std::string> log;
+};
+
+class Box : public TPHXContainer {
+  PHX_GUI_CLASS(Box, TPHXContainer)
+
+ public:
+  using TPHXContainer::TPHXContainer;
+};
+
+class DefaultButton : public TPHXControl, public IPHXButton {
+  PHX_GUI_CLASS(DefaultButton, TPHXControl)
+
+ public:
+  using TPHXControl::TPHXControl;
+  bool GetEnterButtonExecute() const override { return EnterButton; }
+  const TPHXGuiEvent& GetOnClick() const override { return OnClick; }
+  bool EnterButton = false;
+  TPHXGuiEvent OnClick;
+};
+
+class Edit : public TPHXControl, public IPHXEdit {
+  PHX_GUI_CLASS(Edit, TPHXControl)
+
+ public:
+  using TPHXControl::TPHXControl;
+  std::string GetEditText() const override { return "typed"; }
+};
+
+// Stand-ins for the scene classes the accept rule knows.
+class GameDialog : public TPHXContainer, public IPHXGameDialog {
+  PHX_GUI_CLASS(GameDialog, TPHXContainer)
+
+ public:
+  using TPHXContainer::TPHXContainer;
+  bool GetModal() const override { return Modal; }
+  bool Modal = true;
+};
+class InventoryObject : public Probe, public IPHXInventoryObject {
+ public:
+  using Probe::Probe;
+};
+class ButtonFont : public DefaultButton, public IPHXButtonFont {
+ public:
+  using DefaultButton::DefaultButton;
+  bool GetFocusableWithGameDialog() const override { return Focusable; }
+  bool Focusable = true;
+};
+class GameContainer : public TPHXContainer, public IPHXGameContainer {
+  PHX_GUI_CLASS(GameContainer, TPHXContainer)
+
+ public:
+  using TPHXContainer::TPHXContainer;
+  TPHXControl* GetObjectSelected() const override { return Selected; }
+  TPHXControl* Selected = nullptr;
+};
+
+template <class T>
+T* Place(TPHXGuiEngine& E, TPHXContainer* Parent, const std::string& Name, float X, float Y,
+         float W = 50, float H = 50) {
+  T* c = NewControl<T>(&E, Parent);
+  c->SetName(Name);
+  c->SetLeft(X);
+  c->SetTop(Y);
+  c->SetWidth(W);
+  c->SetHeight(H);
+  return c;
+}
+
+TPHXEvent Mouse(phxEvents::TPHXEventType Kind) {
+  TPHXEvent e{};
+  e.Event = Kind;
+  return e;
+}
+
+void Click(TPHXGuiEngine& E, float X, float Y) {
+  E.SetMousePos({X, Y});
+  E.HandleEvent(Mouse(phxEvents::PHX_MOUSE_MOVED));
+  E.HandleEvent(Mouse(phxEvents::PHX_MOUSE_PRESSED));
+  E.HandleEvent(Mouse(phxEvents::PHX_MOUSE_RELEASED));
+}
+
+// A value the script computes, through an event function returning it.
+int32_t ScriptValue(TPHXGuiEngine& E, const std::string& Expression) {
+  E.ExecuteScript("function __value() return " + Expression + " end");
+  return E.ExecuteEvent(nullptr, "__value");
+}
+
+}  // namespace
+
+TEST(PhxGuiEngine_Input, ModalWindowTakesTheClicksInsideIt) {
+  TPHXGuiEngine engine;
+  TPHXContainer* root = engine.GetRoot();
+  Probe* outside = Place<Probe>(engine, root, "Outside", 0, 0);
+  Box* dialog = Place<Box>(engine, root, "Dialog", 100, 100, 200, 200);
+  Probe* inside = Place<Probe>(engine, dialog, "Inside", 10, 10);
+  Click(engine, 10, 10);
+  EXPECT_EQ(engine.GetFocused(), outside);
+  engine.SetModal(dialog, true);
+  EXPECT_EQ(engine.GetFocused(), nullptr);  // not inside the new modal window
+  EXPECT_EQ(engine.GetHover(), nullptr);
+  outside->log.clear();
+  Click(engine, 10, 10);
+  EXPECT_TRUE(outside->log.empty());
+  EXPECT_EQ(engine.GetFocused(), nullptr);
+  Click(engine, 120, 120);
+  EXPECT_EQ(inside->log, (std::vector<std::string>{"enter", "press", "release", "dropped on Inside"}));
+  EXPECT_EQ(engine.GetFocused(), inside);
+  EXPECT_TRUE(inside->GetControlStates() & csFocused);
+  EXPECT_TRUE(inside->GetControlStates() & csDown);  // toggled by the press
+  EXPECT_EQ(engine.GetPressed(), nullptr);
+  EXPECT_EQ(engine.GetDragged(), nullptr);
+  EXPECT_FALSE(inside->GetControlStates() & csPressed);
+}
+
+TEST(PhxGuiEngine_Input, GameDialogsDecideWhoIsAccepted) {
+  TPHXGuiEngine engine;
+  TPHXContainer* root = engine.GetRoot();
+  Probe* plain = Place<Probe>(engine, root, "Plain", 0, 0);
+  auto* inventory = Place<InventoryObject>(engine, root, "Bag", 0, 0);
+  auto* fontButton = Place<ButtonFont>(engine, root, "Font", 0, 0);
+  auto* dialog = Place<GameDialog>(engine, root, "Dialog", 100, 100);
+  Probe* inDialog = Place<Probe>(engine, dialog, "InDialog", 0, 0);
+  auto* otherDialog = Place<GameDialog>(engine, root, "Other", 300, 300);
+  otherDialog->Modal = false;
+  Probe* inOther = Place<Probe>(engine, otherDialog, "InOther", 0, 0);
+  Box* modal = Place<Box>(engine, root, "Modal", 500, 500);
+  Probe* inModal = Place<Probe>(engine, modal, "InModal", 0, 0);
+
+  EXPECT_TRUE(engine.Accepts(plain));  // nothing open
+  engine.GetGamesDialog() = {dialog, otherDialog};
+  EXPECT_EQ(engine.GetGameDialog(), dialog);  // the last modal one
+  EXPECT_FALSE(engine.NaoTemGameDialogModal());
+  struct Case {
+    const char* what;
+    TPHXControl* control;
+    bool withModal, accepted;
+  };
+  const Case cases[] = {
+      {"outside the game dialog", plain, false, false},
+      {"inside the game dialog", inDialog, false, true},
+      {"inventory object", inventory, false, true},
+      {"child of another game dialog", inOther, false, true},
+      {"font button", fontButton, false, true},
+      {"font button with a modal window", fontButton, true, true},
+      {"inventory object with a modal window", inventory, true, false},
+      {"inside the modal window", inModal, true, true},
+      {"inside the game dialog with a modal window", inDialog, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine.SetModal(modal, c.withModal);
+    EXPECT_EQ(engine.Accepts(c.control), c.accepted);
+  }
+  fontButton->Focusable = false;
+  EXPECT_FALSE(engine.Accepts(fontButton));
+  plain->SetVisible(false);
+  engine.GetGamesDialog().clear();
+  engine.SetModal(modal, false);
+  EXPECT_FALSE(engine.Accepts(plain));  // hidden
+  EXPECT_FALSE(engine.Accepts(nullptr));
+}
+
+TEST(PhxGuiEngine_Input, LockHoverRefusalAndFailingHandlers) {
+  TPHXGuiEngine engine;
+  TPHXContainer* root = engine.GetRoot();
+  auto* scene = Place<GameContainer>(engine, root, "Scene", 0, 0, 1024, 768);
+  auto* button = Place<DefaultButton>(engine, root, "Button", 0, 0);
+  Probe* probe = Place<Probe>(engine, root, "Probe", 200, 200);
+
+  engine.SetTravaGuiTickCont(0.5f);
+  Click(engine, 210, 210);
+  EXPECT_TRUE(probe->log.empty());
+  engine.Update(0.3f);
+  Click(engine, 210, 210);
+  EXPECT_TRUE(probe->log.empty());
+  engine.Update(0.3f);  // the lock runs out
+  Click(engine, 210, 210);
+  EXPECT_FALSE(probe->log.empty());
+
+  scene->Selected = probe;
+  engine.SetHover(button);
+  EXPECT_EQ(engine.GetHover(), probe);  // a button does not take the hover over a selection
+  EXPECT_FALSE(probe->GetControlStates() & csHover);
+  scene->Selected = nullptr;
+  engine.SetHover(button);
+  EXPECT_EQ(engine.GetHover(), button);
+
+  probe->ThrowOnPress = true;
+  engine.SetMousePos({210, 210});
+  engine.HandleEvent(Mouse(phxEvents::PHX_MOUSE_PRESSED));
+  EXPECT_EQ(engine.GetHover(), nullptr);
+  EXPECT_EQ(engine.GetFocused(), nullptr);
+  EXPECT_EQ(engine.GetPressed(), nullptr);
+  EXPECT_TRUE(probe->GetControlStates() & csFocused);  // the flags stay as they were
+}
+
+TEST(PhxGuiEngine_Input, TabCyclesVisibleSiblingsAndKeysReachListeners) {
+  TPHXGuiEngine engine;
+  Box* window = Place<Box>(engine, engine.GetRoot(), "Window", 0, 0, 500, 500);
+  Probe* a = Place<Probe>(engine, window, "A", 0, 0);
+  Probe* b = Place<Probe>(engine, window, "B", 0, 60);
+  Probe* c = Place<Probe>(engine, window, "C", 0, 120);
+  TPHXEvent tab{};
+  tab.Event = phxEvents::PHX_KEY_RELEASED;
+  tab.Keyboard.Key = phxEvents::VK_TAB;
+  engine.SetFocused(c);
+  engine.HandleEvent(tab);
+  EXPECT_EQ(engine.GetFocused(), a);
+  a->SetVisible(false);
+  b->SetVisible(false);
+  engine.SetFocused(c);
+  engine.HandleEvent(tab);
+  EXPECT_EQ(engine.GetFocused(), c);
+
+  Probe* listener = Place<Probe>(engine, engine.GetRoot(), "Listener", 0, 0);
+  engine.GetListeners().push_back(listener);
+  engine.GetListeners().push_back(c);  // the focused one hears it once
+  TPHXEvent key{};
+  key.Event = phxEvents::PHX_KEY_PRESSED;
+  engine.HandleEvent(key);
+  EXPECT_EQ(listener->log, std::vector<std::string>{"key"});
+  EXPECT_EQ(c->log, std::vector<std::string>{"key"});
+  engine.GetListeners().clear();
+
+  auto* edit = Place<Edit>(engine, window, "Edit", 0, 200);
+  engine.SetFocused(edit);
+  EXPECT_TRUE(zgl::keysCanText);
+  EXPECT_EQ(zgl::key_GetText(), "typed");
+  engine.SetFocused(a);
+  EXPECT_FALSE(zgl::keysCanText);
+}
+
+TEST(PhxGuiEngine_Frame, EnterRunsTheDefaultButtonAndSkipsTheCamera) {
+  zgl::key_ResetState();
+  TPHXGuiEngine engine;
+  Box* window = Place<Box>(engine, engine.GetRoot(), "Window", 0, 0, 500, 500);
+  Probe* field = Place<Probe>(engine, window, "Field", 0, 0);
+  auto* cancel = Place<DefaultButton>(engine, window, "Cancel", 0, 100);
+  cancel->OnClick = "Cancel";
+  auto* ok = Place<DefaultButton>(engine, window, "Ok", 0, 200);
+  ok->EnterButton = true;
+  ok->OnClick = "OkClick";
+  engine.ExecuteScript("clicks = 0 function OkClick(sender) clicks = clicks + 1 last = sender.Name end");
+  engine.SetFocused(field);
+  engine.Camera.Zoom = {2, 2};
+  engine.ResetaCamera(false);
+
+  zgl::keysPress[zgl::K_ENTER] = true;
+  engine.Update(0.5f);
+  EXPECT_EQ(ScriptValue(engine, "clicks"), 1);
+  EXPECT_EQ(ScriptValue(engine, "last == 'Ok' and 1 or 0"), 1);
+  EXPECT_FLOAT_EQ(engine.Camera.Zoom.X, 2);  // the camera waits this frame
+
+  // With the window itself focused, every default button inside it runs.
+  auto* second = Place<DefaultButton>(engine, window, "Second", 0, 300);
+  second->EnterButton = true;
+  second->OnClick = "OkClick";
+  engine.SetFocused(window);
+  engine.Update(0.5f);
+  EXPECT_EQ(ScriptValue(engine, "clicks"), 3);
+  EXPECT_FLOAT_EQ(engine.Camera.Zoom.X, 1.5f);
+  zgl::key_ResetState();
+}
+
+TEST(PhxGuiEngine_Frame, CameraEasesBackZoomFirst) {
+  TPHXGuiEngine engine;
+  engine.Camera.Zoom = {2, 2};
+  engine.Camera.X = 100;
+  engine.ResetaCamera(false);
+  for (int i = 0; i < 4; ++i) engine.Update(0.25f);
+  EXPECT_FLOAT_EQ(engine.Camera.Zoom.X, 1);
+  EXPECT_FLOAT_EQ(engine.Camera.X, 100);
+  EXPECT_TRUE(engine.CameraNeedReset);
+  engine.Update(0.2f);
+  EXPECT_FLOAT_EQ(engine.Camera.X, 0);
+  EXPECT_FALSE(engine.CameraNeedReset);
+
+  engine.Camera = {};
+  engine.Camera.Zoom = {0.5f, 3};
+  engine.Camera.Y = -7;
+  engine.ResetaCamera(true);
+  EXPECT_FLOAT_EQ(engine.Camera.Zoom.Y, 1);
+  EXPECT_FLOAT_EQ(engine.Camera.Y, 0);
+}
+
+TEST(PhxGuiEngine_Frame, DeviceResizeReappliesAnchors) {
+  TPHXGuiEngine engine;
+  engine.SetViewport({0, 0, 1024, 768});
+  Probe* right = Place<Probe>(engine, engine.GetRoot(), "Right", 900, 10, 100, 20);
+  right->SetAnchor(anRight | anTop);
+  TPHXEvent resized{};
+  resized.Event = phxEvents::PHX_DEVICE_RESIZED;
+  resized.Device = {800, 600};
+  engine.HandleEvent(resized);
+  EXPECT_EQ(engine.GetViewport().Width, 800);
+  EXPECT_EQ(engine.GetViewport().Height, 600);
+  EXPECT_FLOAT_EQ(right->GetLeft(), 676);
+}
+
+TEST(PhxGuiEngine_Script, EventsResultsAndErrors) {
+  TPHXGuiEngine engine;
+  engine.ExecuteScript(
+      "function Seven(s) return 7 end "
+      "function Text(s) return 'x' end "
+      "function Fails(s) return nil + 1 end "
+      "function Named(s) return s == nil and 1 or 2 end");
+  lua_State* L = engine.GetScript()->GetLuaState();
+  const int top = phxScripting::Lua().lua_gettop(L);
+  EXPECT_EQ(engine.ExecuteEvent(nullptr, "Seven"), 7);
+  EXPECT_EQ(engine.ExecuteEvent(nullptr, "Text"), 0);
+  EXPECT_EQ(phxScripting::Lua().lua_gettop(L), top);
+  EXPECT_EQ(engine.ExecuteEvent(nullptr, "Missing"), 0);
+  EXPECT_EQ(engine.GetErrorMessage(), "The function Missing not found in the script.");
+  engine.SetErrorMessage("");
+  EXPECT_EQ(engine.ExecuteEvent(nullptr, "Fails"), 0);
+  EXPECT_EQ(engine.GetErrorMessage(), "The function Fails not found in the script.");
+  EXPECT_EQ(engine.ExecuteEvent(nullptr, ""), 0);
+  EXPECT_EQ(engine.ExecuteEvent(nullptr, "Named"), 1);
+  Probe* probe = Place<Probe>(engine, engine.GetRoot(), "P", 0, 0);
+  EXPECT_EQ(engine.ExecuteEvent(probe, "Named"), 2);
+  EXPECT_EQ(phxScripting::Lua().lua_gettop(L), top);
+
+  engine.ClearScript();
+  EXPECT_EQ(engine.ExecuteEvent(nullptr, "Seven"), 0);  // a fresh state
+}
+
+TEST(PhxGuiEngine_Script, InitPublishesAndUpdateStartsOnTheFiftiethFrame) {
+  testing_support::TempDir dir;
+  TPHXControlFactory::Finalize();
+  TPHXControlFactory::Add<Probe>();
+  {
+    TPHXGuiEngine author;
+    Place<Probe>(author, author.GetRoot(), "Top", 0, 0);
+    author.GetProject()->SetScript(
+        "frames = 0 function Update(dt) frames = frames + 1 step = dt end "
+        "function Loaded(s) loaded = (s == nil) and 1 or 2 end");
+    author.GetProject()->SaveToFile(dir.file("main.phxgui"), false);
+    TPHXGuiEngine other;
+    other.GetProject()->SetScript("function Update(dt) error('bad') end");
+    other.GetProject()->SaveToFile(dir.file("bad.phxgui"), false);
+  }
+  TPHXGuiEngine engine;
+  engine.SetViewport({0, 0, 640, 480});
+  engine.GetProject()->LoadFromFile(dir.file("main.phxgui"), true, false);
+  engine.SetViewport({0, 0, 640, 480});
+  engine.Init(true);
+  EXPECT_EQ(ScriptValue(engine, "loaded"), 1);
+  EXPECT_EQ(ScriptValue(engine, "Top.Name == 'Top' and 1 or 0"), 1);
+  EXPECT_EQ(ScriptValue(engine, "TPHXGuiEngine.Hover == nil and 1 or 0"), 1);
+  EXPECT_FLOAT_EQ(engine.GetRoot()->GetWidth(), 640);
+  for (int i = 0; i < 49; ++i) engine.Update(0.5f);
+  EXPECT_EQ(ScriptValue(engine, "frames"), 0);
+  engine.Update(0.5f);
+  EXPECT_EQ(ScriptValue(engine, "frames"), 1);
+  EXPECT_EQ(ScriptValue(engine, "step * 10"), 5);
+
+  engine.GetProject()->LoadFromFile(dir.file("bad.phxgui"), false, false);  // a merge
+  engine.Update(0.5f);
+  EXPECT_EQ(ScriptValue(engine, "frames"), 2);  // the count goes on
+
+  engine.ExecuteScript("function Update(dt) return nil + dt end");
+  try {
+    engine.Update(0.5f);
+    ADD_FAILURE() << "no exception";
+  } catch (const platform::Exception& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("Script error: ", 0), 0u);
+    EXPECT_NE(std::string(e.what()).find("arithmetic"), std::string::npos);
+    EXPECT_EQ(engine.GetErrorMessage(), e.what());
+  }
+  TPHXControlFactory::Finalize();
+}
+
+TEST(PhxGuiEngine_Resources, FoldersImagesAndFonts) {
+  testing_support::TempDir dir;
+  TPHXGuiEngine engine;
+  engine.GetProject()->SetFileName(dir.file("data/gui/main.phxgui"));
+  const std::string data = dir.path() + "data/";
+  EXPECT_EQ(engine.GetParentDirectory(), data);
+  EXPECT_EQ(engine.GetDataFolder(), dir.path() + "data");
+  engine.SetDataFolder("/somewhere");
+  EXPECT_EQ(engine.GetDataFolder(), "/somewhere/");
+  engine.SetDataFolder("");
+  EXPECT_EQ(engine.GetDataFolder(), dir.path() + "data");
+  engine.GetProject()->SetGuiDefaultPath(dir.file("assets/x/y"));
+  EXPECT_EQ(engine.GetParentDirectory(), dir.path() + "assets/data/");
+  engine.GetProject()->SetDiretorioBase("/base/");
+  EXPECT_EQ(engine.GetParentDirectory(), "/base/");
+  engine.GetProject()->SetDiretorioBase("");
+  engine.GetProject()->SetGuiDefaultPath("");
+
+  phxImage::TPHXImageList images;
+  engine.SetImages(&images);
+  GuiEngineInitialization();
+  const uint8_t pixel[4] = {1, 2, 3, 255};
+  dir.write("data/images/backgrounds/sky.png", platform::EncodePngRgba(1, 1, pixel, 4));
+  phxImage::TPHXImage* sky = engine.SelectOrLoadImage("Sky");
+  ASSERT_NE(sky, nullptr);
+  EXPECT_EQ(engine.SelectOrLoadImage("sky"), sky);
+  ASSERT_EQ(engine.GetProject()->ImagesControlLoading->GetCount(), 1);
+  EXPECT_EQ(engine.GetProject()->ImagesControlLoading->GetItem(0)->FName, "sky");
+  EXPECT_EQ(AutoLoadedImages->Count(), 1);
+  EXPECT_EQ(LevelImages->Count(), 1);
+  EXPECT_EQ(engine.SelectOrLoadImage("nowhere"), nullptr);
+  GuiEngineFinalization();
+
+  phxFont::TPHXFontList fonts;
+  fonts.Add("arial8px");
+  fonts.Add("big");
+  engine.SetFonts(&fonts);
+  EXPECT_EQ(engine.SelectOrLoadFont("arial8px"), nullptr);
+  EXPECT_NE(engine.SelectOrLoadFont("big"), nullptr);
+  EXPECT_EQ(engine.SelectOrLoadFont("missing"), nullptr);
+}
+
+TEST(PhxGuiEngine_Tree, LookupsAlphaVisibilityAndRender) {
+  TPHXGuiEngine engine;
+  Box* box = Place<Box>(engine, engine.GetRoot(), "Holder", 0, 0);
+  Probe* deep = Place<Probe>(engine, box, "Deep", 0, 0);
+  EXPECT_EQ(engine.ComponentByName("deep"), deep);
+  EXPECT_EQ(engine.ComponentByName("none"), nullptr);
+  EXPECT_EQ(engine.ComponentByType("Probe"), deep);
+  engine.SetAlpha(0.5f);
+  EXPECT_FLOAT_EQ(engine.GetAlpha(), 0.5f);
+  engine.SetVisible(false);
+  EXPECT_FALSE(engine.GetVisible());
+  int grids = 0;
+  engine.SetOnRenderGrid([&](TPHXGuiRenderer*, TPHXControl*) { ++grids; });
+  engine.Render();
+  EXPECT_EQ(grids, 0);
+  engine.SetVisible(true);
+  engine.Render();
+  EXPECT_EQ(grids, 2);  // the root and the box
+
+  // A popup is found before the tree.
+  Probe* popup = Place<Probe>(engine, nullptr, "Popup", 0, 0);
+  engine.GetPopups().push_back(popup);
+  engine.SetMousePos({5, 5});
+  EXPECT_EQ(engine.ComponentAt(0, 0, nullptr, nullptr), popup);
+  EXPECT_EQ(engine.ComponentAt(0, 0, nullptr, popup), deep);
+  engine.GetPopups().clear();
+  delete popup;
+}
