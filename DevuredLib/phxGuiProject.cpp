@@ -164,6 +164,14 @@ std::string ChangeFileExt(const std::string& FileName, const std::string& Ext) {
   return (hasExt ? FileName.substr(0, dot) : FileName) + Ext;
 }
 
+std::string LocalizedCaption(const TPHXGuiEngine* Engine, const std::string& Locale,
+                             const std::string& Caption, const std::string& Current) {
+  if (Caption.empty()) return Current;
+  if (Locale.empty()) return Caption;
+  const TPHXGuiTranslations* languages = Engine ? Engine->GetLanguages() : nullptr;
+  return languages ? Utf16ToUtf8(languages->Translate(Locale, Caption)) : Caption;
+}
+
 TPHXGuiProject::TPHXGuiProject(TPHXGuiEngine* AEngine)
     : ImagesControlLoading(std::make_unique<TPHXAutoLoadImages>()),
       FEngine(AEngine),

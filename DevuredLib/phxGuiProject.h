@@ -224,6 +224,12 @@ class TPHXGuiProject {
   std::string FGuiDefaultPath;
 };
 
+// The caption a label, button or check box shows: Current when Caption is empty, Caption itself
+// without a locale, else Caption translated by the engine's project languages (the caption is
+// its own tag).
+std::string LocalizedCaption(const TPHXGuiEngine* Engine, const std::string& Locale,
+                             const std::string& Caption, const std::string& Current);
+
 // FileName with its extension (from the last "." after the last separator) replaced by Ext.
 std::string ChangeFileExt(const std::string& FileName, const std::string& Ext);
 

@@ -264,6 +264,17 @@ TEST(PhxGuiProject_Merge, ScriptsControlsActionsAndLanguages) {
   engine.SetLocale("en");
   EXPECT_EQ(dynamic_cast<TestBox*>(project.GetControls()->GetItem(0))->Caption, u"Play!");
 
+  struct Case {
+    const char* locale;
+    const char* caption;
+    const char* shown;
+  };
+  for (const Case& c : {Case{"", "Play", "Play"}, Case{"EN", "play", "Play!"}, Case{"en", "", "old"},
+                        Case{"fr", "Play", "Play"}, Case{"en", "Quit", "Quit"}}) {
+    SCOPED_TRACE(std::string(c.locale) + "/" + c.caption);
+    EXPECT_EQ(LocalizedCaption(&engine, c.locale, c.caption, "old"), c.shown);
+  }
+
   dir.write("data/gui/saved.load_img", "stale");
   const std::string saved = dir.file("data/gui/saved.phxgui");
   project.SaveToFile(saved, true);
