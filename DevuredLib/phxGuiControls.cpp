@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "DevuredLib/phxFont.h"
+#include "DevuredLib/phxGuiProject.h"
 #include "DevuredLib/phxSkin.h"
 #include "engine/zgl_keyboard.h"
 #include "engine/zgl_mouse.h"
@@ -38,8 +39,9 @@ TVector2f ProjectArea(const TPHXGuiEngine& Engine) {
 }
 
 // A caption as the engine's languages give it for Locale (the caption itself without an entry).
-std::string TranslateCaption(const TPHXGuiEngine&, const std::string&, const std::u16string& Caption) {
-  return Utf16ToUtf8(Caption);
+std::string TranslateCaption(const TPHXGuiEngine& Engine, const std::string& Locale,
+                             const std::u16string& Caption) {
+  return phxGuiProject::LocalizedCaption(&Engine, Locale, Utf16ToUtf8(Caption), std::string());
 }
 
 // The localized text a caption shows for Locale, or nothing when it keeps the one it has.

@@ -7,6 +7,7 @@
 
 #include "DevuredLib/phxFont.h"
 #include "DevuredLib/phxGuiBinding.h"
+#include "DevuredLib/phxGuiControls.h"
 #include "DevuredLib/phxGuiProject.h"
 #include "DevuredLib/phxSkin.h"
 #include "platform/rounding.h"
@@ -1168,8 +1169,9 @@ void AddState(TPHXControl* Control, TPHXControlStates State) {
   if (Control) Control->SetControlStates(Control->GetControlStates() | State);
 }
 
-IPHXButton* AsEnterButton(TPHXControl* Control) {
-  auto* button = dynamic_cast<IPHXButton*>(Control);
+// A standard button (or subclass) that Enter presses.
+phxGuiControls::TPHXButton* AsEnterButton(TPHXControl* Control) {
+  auto* button = dynamic_cast<phxGuiControls::TPHXButton*>(Control);
   return button && button->GetEnterButtonExecute() ? button : nullptr;
 }
 
@@ -1262,7 +1264,7 @@ bool TPHXGuiEngine::RunEnterButtons() {
   if (!zgl::key_Press(zgl::K_ENTER) || !FFocused || !FFocused->GetParent()) return false;
   const std::vector<TPHXControl*> siblings = FFocused->GetParent()->GetControls()->GetList();
   for (TPHXControl* sibling : siblings) {
-    if (IPHXButton* button = AsEnterButton(sibling)) {
+    if (auto* button = AsEnterButton(sibling)) {
       ExecuteEvent(sibling, button->GetOnClick());
       return true;
     }
@@ -1270,7 +1272,7 @@ bool TPHXGuiEngine::RunEnterButtons() {
   if (auto* container = dynamic_cast<TPHXContainer*>(FFocused)) {
     const std::vector<TPHXControl*> children = container->GetControls()->GetList();
     for (TPHXControl* child : children) {
-      if (IPHXButton* button = AsEnterButton(child)) ExecuteEvent(child, button->GetOnClick());
+      if (auto* button = AsEnterButton(child)) ExecuteEvent(child, button->GetOnClick());
     }
   }
   return false;
@@ -1488,7 +1490,7 @@ void TPHXGuiEngine::FocusNextSibling() {
 
 void TPHXGuiEngine::SetHover(TPHXControl* Control) {
   ClearState(FHover, csHover);
-  if (Control && dynamic_cast<IPHXButton*>(Control)) {
+  if (Control && dynamic_cast<phxGuiControls::TPHXButton*>(Control)) {
     TPHXContainer* root = GetRoot();
     if (root && root->GetControls()->GetCount() > 0) {
       auto* scene = SceneAs<IPHXGameContainer>(root->GetControls()->GetItem(0));

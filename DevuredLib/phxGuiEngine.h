@@ -556,15 +556,6 @@ class TPHXControlFactory {
 
 // ---- what the engine asks of standard controls --------------------------------------------------
 
-// The standard button (and its subclasses): the Enter rule and the hover refusal look for it.
-class IPHXButton {
- public:
-  virtual ~IPHXButton() = default;
-  // Enter pressed beside it runs its OnClick event.
-  virtual bool GetEnterButtonExecute() const = 0;
-  virtual const TPHXGuiEvent& GetOnClick() const = 0;
-};
-
 // The standard edit box: focusing it starts reading typed text from its text.
 class IPHXEdit {
  public:

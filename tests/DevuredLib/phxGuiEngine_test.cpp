@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "DevuredLib/phxFont.h"
+#include "DevuredLib/phxGuiControls.h"
 #include "DevuredLib/phxGuiEngine.h"
 #include "DevuredLib/phxGuiProject.h"
 #include "DevuredLib/phxImage.h"
@@ -49,16 +50,7 @@ class Box : public TPHXContainer {
   using TPHXContainer::TPHXContainer;
 };
 
-class DefaultButton : public TPHXControl, public IPHXButton {
-  PHX_GUI_CLASS(DefaultButton, TPHXControl)
-
- public:
-  using TPHXControl::TPHXControl;
-  bool GetEnterButtonExecute() const override { return EnterButton; }
-  const TPHXGuiEvent& GetOnClick() const override { return OnClick; }
-  bool EnterButton = false;
-  TPHXGuiEvent OnClick;
-};
+using DefaultButton = phxGuiControls::TPHXButton;
 
 class Edit : public TPHXControl, public IPHXEdit {
   PHX_GUI_CLASS(Edit, TPHXControl)
@@ -81,9 +73,9 @@ class InventoryObject : public Probe, public IPHXInventoryObject {
  public:
   using Probe::Probe;
 };
-class ButtonFont : public DefaultButton, public IPHXButtonFont {
+class ButtonFont : public phxGuiControls::TPHXButton, public IPHXButtonFont {
  public:
-  using DefaultButton::DefaultButton;
+  using TPHXButton::TPHXButton;
   bool GetFocusableWithGameDialog() const override { return Focusable; }
   bool Focusable = true;
 };
@@ -278,10 +270,10 @@ TEST(PhxGuiEngine_Frame, EnterRunsTheDefaultButtonAndSkipsTheCamera) {
   Box* window = Place<Box>(engine, engine.GetRoot(), "Window", 0, 0, 500, 500);
   Probe* field = Place<Probe>(engine, window, "Field", 0, 0);
   auto* cancel = Place<DefaultButton>(engine, window, "Cancel", 0, 100);
-  cancel->OnClick = "Cancel";
+  cancel->SetOnClick("Cancel");
   auto* ok = Place<DefaultButton>(engine, window, "Ok", 0, 200);
-  ok->EnterButton = true;
-  ok->OnClick = "OkClick";
+  ok->SetEnterButtonExecute(true);
+  ok->SetOnClick("OkClick");
   engine.ExecuteScript("clicks = 0 function OkClick(sender) clicks = clicks + 1 last = sender.Name end");
   engine.SetFocused(field);
   engine.Camera.Zoom = {2, 2};
@@ -295,8 +287,8 @@ TEST(PhxGuiEngine_Frame, EnterRunsTheDefaultButtonAndSkipsTheCamera) {
 
   // With the window itself focused, every default button inside it runs.
   auto* second = Place<DefaultButton>(engine, window, "Second", 0, 300);
-  second->EnterButton = true;
-  second->OnClick = "OkClick";
+  second->SetEnterButtonExecute(true);
+  second->SetOnClick("OkClick");
   engine.SetFocused(window);
   engine.Update(0.5f);
   EXPECT_EQ(ScriptValue(engine, "clicks"), 3);
@@ -472,6 +464,15 @@ TEST(PhxGuiEngine_Tree, LookupsAlphaVisibilityAndRender) {
   engine.SetVisible(true);
   engine.Render();
   EXPECT_EQ(grids, 2);  // the root and the box
+
+  // Captions follow the engine's locale through the project's languages.
+  auto* ok = Place<DefaultButton>(engine, engine.GetRoot(), "Ok", 300, 300);
+  ok->SetCaption(u"Ok");
+  engine.GetLanguages()->Add("English", "en")->Add("ok", u"Fine");
+  engine.SetLocale("EN");
+  EXPECT_EQ(ok->GetCaptionLocalized(), "Fine");
+  engine.SetLocale("");
+  EXPECT_EQ(ok->GetCaptionLocalized(), "Ok");
 
   // A popup is found before the tree.
   Probe* popup = Place<Probe>(engine, nullptr, "Popup", 0, 0);
