@@ -1522,7 +1522,9 @@ void TPHXGuiEngine::SetFocused(TPHXControl* Control) {
   FFocused = Control;
   AddState(FFocused, csFocused);
   zgl::key_EndReadText();
-  if (auto* edit = dynamic_cast<IPHXEdit*>(FFocused)) zgl::key_BeginReadText(edit->GetEditText(), -1);
+  if (auto* edit = dynamic_cast<phxGuiControls::TPHXEdit*>(FFocused)) {
+    zgl::key_BeginReadText(edit->GetText(), -1);
+  }
 }
 
 void TPHXGuiEngine::ForgetInteraction() {

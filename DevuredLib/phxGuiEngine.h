@@ -554,16 +554,6 @@ class TPHXControlFactory {
   static std::vector<TPHXControlFactoryItem>& List();
 };
 
-// ---- what the engine asks of standard controls --------------------------------------------------
-
-// The standard edit box: focusing it starts reading typed text from its text.
-class IPHXEdit {
- public:
-  virtual ~IPHXEdit() = default;
-  // The text as UTF-8.
-  virtual std::string GetEditText() const = 0;
-};
-
 // ---- the engine -------------------------------------------------------------------------------
 
 using TPHXGuiRenderEvent = std::function<void(TPHXGuiRenderer* Renderer, TPHXControl* Control)>;

@@ -52,13 +52,7 @@ class Box : public TPHXContainer {
 
 using DefaultButton = phxGuiControls::TPHXButton;
 
-class Edit : public TPHXControl, public IPHXEdit {
-  PHX_GUI_CLASS(Edit, TPHXControl)
-
- public:
-  using TPHXControl::TPHXControl;
-  std::string GetEditText() const override { return "typed"; }
-};
+using Edit = phxGuiControls::TPHXEdit;
 
 // Stand-ins for the scene classes the accept rule knows.
 class GameDialog : public TPHXContainer, public IPHXGameDialog {
@@ -257,6 +251,7 @@ TEST(PhxGuiEngine_Input, TabCyclesVisibleSiblingsAndKeysReachListeners) {
   engine.GetListeners().clear();
 
   auto* edit = Place<Edit>(engine, window, "Edit", 0, 200);
+  edit->SetText("typed");
   engine.SetFocused(edit);
   EXPECT_TRUE(zgl::keysCanText);
   EXPECT_EQ(zgl::key_GetText(), "typed");
