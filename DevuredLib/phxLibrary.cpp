@@ -14,12 +14,12 @@ void StartUp() {
   FastGEO::Initialize();
   phxGraphics::StartUp();
   phxDevice::StartUp();
-  phxGuiEngine::TPHXControlFactory::Initialize();
+  phxGuiEngine::GuiEngineInitialization();
   phxGuiControls::RegisterGuiControls();
 }
 
 void ShutDown() {
-  phxGuiEngine::TPHXControlFactory::Finalize();
+  phxGuiEngine::GuiEngineFinalization();
   phxDevice::ShutDown();
   phxGraphics::ShutDown();
   FastGEO::Finalize();
