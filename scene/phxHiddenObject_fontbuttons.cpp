@@ -221,6 +221,23 @@ void TPHXButtonFont::mouseReleased(const TPHXMouseEvent& Event) {
   FButtonClickEvent(FParent);
 }
 
+// ---- TPHXAnimacao -----------------------------------------------------------------------------
+
+void TPHXAnimacao::Loaded() {
+  TPHXAnimationCtrl::Loaded();
+  TPHXGuiAnimation& reference = GetAnimation();
+  const std::string name = reference.GetAnimation();
+  if (name.empty() || reference.GetphxAnimation()) return;
+  IPHXSceneResourceLoader* loader = SceneAs<IPHXSceneResourceLoader>(FEngine);
+  if (!loader) return;
+  loader->CarregaAnimacao(name);
+  phxImage::TPHXAnimation* animation = FEngine->GetAnimations() ? FEngine->GetAnimations()->Find(name) : nullptr;
+  if (!animation) return;
+  loader->CarregaImagem(animation->GetImageName());
+  reference.SetAnimationName(name);
+  reference.Reset();
+}
+
 // ---- TPHXBackground ---------------------------------------------------------------------------
 
 TPHXBackground::TPHXBackground(TPHXGuiEngine* AEngine, TPHXContainer* AParent)

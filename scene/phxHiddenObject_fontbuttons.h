@@ -82,6 +82,27 @@ class TPHXButtonFont : public TPHXButton, public IPHXButtonFont {
   TPHXButtonClickEvent FButtonClickEvent;
 };
 
+// ---- frame animation loaded on demand ---------------------------------------------------------
+
+// What an animation control asks of the scene's game root to load an animation and its image on
+// demand; the extended engine answers it for its root. True when loaded or already there.
+class IPHXSceneResourceLoader {
+ public:
+  virtual ~IPHXSceneResourceLoader() = default;
+  virtual bool CarregaAnimacao(const std::string& AName) = 0;
+  virtual bool CarregaImagem(const std::string& AName) = 0;
+};
+
+// A frame animation control whose animation, when not in the engine's set yet, is loaded with its
+// image once the control has been read.
+class TPHXAnimacao : public TPHXAnimationCtrl {
+  PHX_GUI_CLASS(TPHXAnimacao, TPHXAnimationCtrl)
+
+ public:
+  TPHXAnimacao(TPHXGuiEngine* AEngine, TPHXContainer* AParent) : TPHXAnimationCtrl(AEngine, AParent) {}
+  void Loaded() override;
+};
+
 // ---- full-screen picture ----------------------------------------------------------------------
 
 // Draws its picture at its own size from its top-left corner, keeping a 1 x 1 hit area at

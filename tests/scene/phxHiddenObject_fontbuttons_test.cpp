@@ -577,3 +577,42 @@ TEST(PhxFontButtons_Background, DrawsFromTheTopLeftAtItsOwnSize) {
 }
 
 }  // namespace
+
+namespace {
+
+// An engine whose game root puts the asked animation into the set and records its loads.
+struct LoaderEngine : SoundEngine, IPHXSceneResourceLoader {
+  bool CarregaAnimacao(const std::string& AName) override {
+    loads.push_back("animation " + AName);
+    if (AName == "spin" && !set.Find(AName)) set.Add(AName)->SetImageName("spin.png");
+    return true;
+  }
+  bool CarregaImagem(const std::string& AName) override {
+    loads.push_back("image " + AName);
+    return true;
+  }
+  phxImage::TPHXAnimationSet set;
+  std::vector<std::string> loads;
+};
+
+TEST(PhxFontButtons_Animacao, LoadsItsAnimationOnDemand) {
+  LoaderEngine engine;
+  engine.SetAnimations(&engine.set);
+  std::unique_ptr<TPHXAnimacao> a(NewControl<TPHXAnimacao>(&engine, nullptr));
+  a->Loaded();
+  EXPECT_TRUE(engine.loads.empty());  // no animation named
+  a->GetAnimation().SetAnimationName("spin");
+  a->Loaded();
+  EXPECT_EQ(engine.loads, (std::vector<std::string>{"animation spin", "image spin.png"}));
+  EXPECT_EQ(a->GetAnimation().GetphxAnimation(), engine.set.Find("spin"));
+  engine.loads.clear();
+  a->Loaded();
+  EXPECT_TRUE(engine.loads.empty());  // resolved already
+  // An animation the root cannot load stops after the request.
+  std::unique_ptr<TPHXAnimacao> missing(NewControl<TPHXAnimacao>(&engine, nullptr));
+  missing->GetAnimation().SetAnimationName("nothing");
+  missing->Loaded();
+  EXPECT_EQ(engine.loads, (std::vector<std::string>{"animation nothing"}));
+}
+
+}  // namespace
