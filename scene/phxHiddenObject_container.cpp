@@ -12,6 +12,7 @@
 #include "engine/zgl_mouse.h"
 #include "scene/phxHiddenObject_ambience.h"
 #include "scene/phxHiddenObject_engine.h"
+#include "scene/phxHiddenObject_fontbuttons.h"
 #include "scene/phxHiddenObject_game.h"
 #include "scene/phxHiddenObject_layer.h"
 #include "scene/phxHiddenObject_random.h"
@@ -539,9 +540,16 @@ void RegisterSceneControls() {
   // TPHXLayerVideo, TPHXLayerVideoMask, TPHXPanelPedacos, TPHXSparkleSuper, TPHXLayerGetItem,
   // TPHXLayerBlackBar, TDragToPolygonObject, TPHXLayerNavigation, TPHXLayerNavigationHOScene,
   // TPHXSFXAmbience, TPHXLabelContagem. The extended container is not registered.
+  TPHXControlFactory::Add<TPHXButtonFont>();
+  TPHXControlFactory::Add<TPHXLabelWriting>();
+  TPHXControlFactory::Add<TPHXLabelStrike>();
   TPHXControlFactory::Add<TPHXGameContainer>();
   TPHXControlFactory::Add<TPHXLayer>();
+  TPHXControlFactory::Add<TPHXAnimacao>();
+  TPHXControlFactory::Add<TPHXBackground>();
+  TPHXControlFactory::Add<TPHXContador>();
   TPHXControlFactory::Add<TPHXSFXAmbience>();
+  TPHXControlFactory::Add<TPHXLabelContagem>();
   DefaultBackColor = {0, 0, 1, 0.6f};
   DefaultHoverColor = {0, 128.0f / 255.0f, 0, 0.8f};
   DefaultBorderColor = {1, 1, 1, 1};

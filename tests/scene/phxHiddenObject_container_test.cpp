@@ -184,7 +184,7 @@ TEST(PhxGameContainer_Registry, SceneClassesAreFoundInAnyLetterCase) {
   SceneFixture f;
   const int32_t before = TPHXControlFactory::Count();
   RegisterSceneControls();
-  EXPECT_EQ(TPHXControlFactory::Count(), before + 3);
+  EXPECT_EQ(TPHXControlFactory::Count(), before + 10);
   std::unique_ptr<TPHXControl> layer(
       TPHXControlFactory::CreateControl("tphxlayer", f.engine.get(), nullptr));
   ASSERT_NE(layer, nullptr);

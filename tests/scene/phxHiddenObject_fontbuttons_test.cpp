@@ -616,3 +616,20 @@ TEST(PhxFontButtons_Animacao, LoadsItsAnimationOnDemand) {
 }
 
 }  // namespace
+
+#include "scene/phxHiddenObject_container.h"
+
+namespace {
+
+TEST(PhxFontButtons_Registry, TextWidgetsJoinTheSceneClassesInOrder) {
+  TPHXControlFactory::Finalize();
+  RegisterSceneControls();
+  std::vector<std::string> names;
+  for (const TPHXControlFactoryItem& item : TPHXControlFactory::List()) names.push_back(item.Name);
+  TPHXControlFactory::Finalize();
+  EXPECT_EQ(names, (std::vector<std::string>{"TPHXButtonFont", "TPHXLabelWriting", "TPHXLabelStrike",
+                                             "TPHXGameContainer", "TPHXLayer", "TPHXAnimacao", "TPHXBackground",
+                                             "TPHXContador", "TPHXSFXAmbience", "TPHXLabelContagem"}));
+}
+
+}  // namespace
