@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "DevuredLib/phxFont.h"
+#include "DevuredLib/phxGuiBinding.h"
 #include "DevuredLib/phxGuiProject.h"
 #include "DevuredLib/phxSkin.h"
 #include "engine/zgl_keyboard.h"
@@ -32,8 +33,11 @@ void DrawElement(TPHXSkinElement* Element, TPHXGuiRenderer* Renderer, float X, f
   if (Renderer) Renderer->Flush();
 }
 
-// The width and height of the area a GUI project covers.
+// The width and height of the area the engine's GUI project covers (the viewport without one).
 TVector2f ProjectArea(const TPHXGuiEngine& Engine) {
+  if (const TPHXGuiProject* project = Engine.GetProject()) {
+    return {static_cast<float>(project->GetWidth()), static_cast<float>(project->GetHeight())};
+  }
   const TViewporti v = Engine.GetViewport();
   return {static_cast<float>(v.Width), static_cast<float>(v.Height)};
 }
@@ -244,7 +248,9 @@ void TPHXLabel::SetLocale(const std::string& Locale) {
 }
 
 void TPHXLabel::PushProperty(TPHXScriptProperty& Prop) {
-  if (Named(Prop, "Caption")) {
+  if (Named(Prop, "Font")) {
+    phxGuiBinding::Lua_PushFont(Prop.GetLuaState(), FFont.get());
+  } else if (Named(Prop, "Caption")) {
     Prop.pushString(Utf16ToUtf8(FCaption));
   } else {
     TPHXControl::PushProperty(Prop);
@@ -329,7 +335,13 @@ TPHXPicture::TPHXPicture(TPHXGuiEngine* AEngine, TPHXContainer* AParent)
   FSize = {32, 32};
 }
 
-void TPHXPicture::PushProperty(TPHXScriptProperty& Prop) { TPHXControl::PushProperty(Prop); }
+void TPHXPicture::PushProperty(TPHXScriptProperty& Prop) {
+  if (Named(Prop, "Image")) {
+    phxGuiBinding::Lua_PushImage(Prop.GetLuaState(), FIcon.get());
+  } else {
+    TPHXControl::PushProperty(Prop);
+  }
+}
 
 void TPHXPicture::ReadProperty(TPHXScriptProperty& Prop) { TPHXControl::ReadProperty(Prop); }
 
@@ -368,7 +380,17 @@ void TPHXButton::SetCaption(const std::u16string& Value) {
   FCaptionLocalized = Utf16ToUtf8(Value);
 }
 
-void TPHXButton::SetActionName(const std::string& Value) { FActionName = Value; }
+void TPHXButton::SetActionName(const std::string& Value) {
+  FActionName = Value;
+  if (Value.empty()) return;
+  phxGuiProject::TPHXActionList* actions = FEngine->GetActions();
+  FAction = actions ? actions->Find(Value) : nullptr;
+}
+
+void TPHXButton::SetAction(phxGuiProject::TPHXAction* Value) {
+  FAction = Value;
+  FActionName = Value ? Value->GetName() : std::string();
+}
 
 void TPHXButton::SetControlStates(TPHXControlStates Value) {
   FTransition->SetControlStates(FControlStates, Value);
@@ -389,7 +411,9 @@ void TPHXButton::SetLocale(const std::string& Locale) {
 }
 
 void TPHXButton::PushProperty(TPHXScriptProperty& Prop) {
-  if (Named(Prop, "Caption")) {
+  if (Named(Prop, "Font")) {
+    phxGuiBinding::Lua_PushFont(Prop.GetLuaState(), FFont.get());
+  } else if (Named(Prop, "Caption")) {
     Prop.pushString(Utf16ToUtf8(FCaption));
   } else {
     TPHXControl::PushProperty(Prop);
@@ -440,7 +464,10 @@ void TPHXButton::Update(float FrameTime) {
   FTickCountClick += FrameTime;
   FTransition->Update(FrameTime);
   IPHXGameContainer* scene = SceneContainer(*FEngine);
-  if (scene && scene->GetObjectSelected()) FTickCountClick = 0;
+  if (scene && scene->GetObjectSelected()) {
+    FTickCountClick = 0;
+    if (FEngine->GetHover() == this) FEngine->SetHover(nullptr);
+  }
   if (FSfxHover.empty()) FSfxHover = "sfx-mouse-hover";
 }
 
@@ -485,6 +512,7 @@ void TPHXButton::mouseReleased(const TPHXMouseEvent& Event) {
   if (FParent && FParent->HasAnimation() && FParent->GetAnimation().GetActive()) return;
   RunEvent(FOnClick);
   PlaySound(FEngine, FSfx);
+  if (FAction) FAction->Execute();
 }
 
 // ---- TPHXCheckbox -----------------------------------------------------------------------------
@@ -517,7 +545,9 @@ void TPHXCheckbox::SetLocale(const std::string& Locale) {
 }
 
 void TPHXCheckbox::PushProperty(TPHXScriptProperty& Prop) {
-  if (Named(Prop, "Caption")) {
+  if (Named(Prop, "Font")) {
+    phxGuiBinding::Lua_PushFont(Prop.GetLuaState(), FFont.get());
+  } else if (Named(Prop, "Caption")) {
     Prop.pushString(FCaption);
   } else if (Named(Prop, "Checked")) {
     Prop.pushBoolean(FChecked);
@@ -734,7 +764,9 @@ void TPHXEdit::keyPressed(const TPHXKeyboardEvent& Event) {
 }
 
 void TPHXEdit::PushProperty(TPHXScriptProperty& Prop) {
-  if (Named(Prop, "Text")) {
+  if (Named(Prop, "Font")) {
+    phxGuiBinding::Lua_PushFont(Prop.GetLuaState(), FFont.get());
+  } else if (Named(Prop, "Text")) {
     Prop.pushString(FText);
   } else if (Named(Prop, "SelStart")) {
     Prop.pushNumber(FSelStart);
@@ -923,7 +955,9 @@ void TPHXComboBox::mousePressed(const TPHXMouseEvent& Event) {
 }
 
 void TPHXComboBox::PushProperty(TPHXScriptProperty& Prop) {
-  if (Named(Prop, "Text")) {
+  if (Named(Prop, "Font")) {
+    phxGuiBinding::Lua_PushFont(Prop.GetLuaState(), FFont.get());
+  } else if (Named(Prop, "Text")) {
     Prop.pushString(FText);
   } else {
     TPHXControl::PushProperty(Prop);
@@ -1023,6 +1057,7 @@ void TPHXSlider::mouseDragged(const TPHXMouseEvent& Event) {
   if (!FEnabled) return;
   if (!zgl::mouse_Down(zgl::M_BLEFT)) {
     SetControlStates(FControlStates & ~csDragged);
+    if (FEngine->GetDragged() == this) FEngine->SetDragged(nullptr);
     return;
   }
   const TRectf r = GetClientRect();
@@ -1406,7 +1441,9 @@ void TPHXListBox::mouseDragged(const TPHXMouseEvent& Event) {
 }
 
 void TPHXListBox::PushProperty(TPHXScriptProperty& Prop) {
-  if (Named(Prop, "Items")) {
+  if (Named(Prop, "Font")) {
+    phxGuiBinding::Lua_PushFont(Prop.GetLuaState(), FFont.get());
+  } else if (Named(Prop, "Items")) {
     Prop.pushStrings(FItems);
   } else if (Named(Prop, "ItemIndex")) {
     Prop.pushInteger(FItemIndex);
@@ -1670,6 +1707,11 @@ void TPHXMessageBox::Render(TPHXGuiRenderer*) {
 
 // ---- TPHXActionBar ----------------------------------------------------------------------------
 
+void TPHXActionButton::SetAction(phxGuiProject::TPHXAction* Value) {
+  FAction = Value;
+  FActionName = Value ? Value->GetName() : std::string();
+}
+
 TPHXActionBar::TPHXActionBar(TPHXGuiEngine* AEngine, TPHXContainer* AParent)
     : TPHXControl(AEngine, AParent),
       FFont(std::make_unique<TPHXGuiFont>(this)),
@@ -1713,6 +1755,14 @@ void TPHXActionBar::RenderSlot(TPHXGuiRenderer* Renderer, int32_t Index, const T
   DrawElement(element, Renderer, Slot.Left, Slot.Top,
               {static_cast<float>(FButtonSize.X), static_cast<float>(FButtonSize.Y)}, Alpha);
   const TPHXActionButton& button = *FButtons[Index];
+  if (phxGuiProject::TPHXAction* action = button.GetAction()) {
+    TPHXGuiPicture& icon = action->GetIcon();
+    // The halving truncates toward zero before the sum is rounded.
+    const int32_t dx = (FButtonSize.X - icon.GetWidth()) / 2;
+    const int32_t dy = (FButtonSize.Y - icon.GetHeight()) / 2;
+    icon.Draw(static_cast<float>(platform::RoundToInt(Slot.Left + dx)),
+              static_cast<float>(platform::RoundToInt(Slot.Top + dy)));
+  }
   if (phxFont::TPHXFont* font = FFont->GetFont()) {
     font->TextOut(Slot.Left, Slot.Top, Utf8ToUtf16(phxEvents::ShortCutToString(button.GetShortcut())));
   }

@@ -205,7 +205,12 @@ class TPHXButton : public TPHXControl {
   const TPHXGuiEvent& GetOnClick() const { return FOnClick; }
   void SetOnClick(const TPHXGuiEvent& Value) { FOnClick = Value; }
   const std::string& GetActionName() const { return FActionName; }
+  // Also binds the project's action of that name (none when absent); an empty name keeps the
+  // action bound before.
   void SetActionName(const std::string& Value);
+  phxGuiProject::TPHXAction* GetAction() const { return FAction; }
+  // Stores the action and takes its name (empty for none).
+  void SetAction(phxGuiProject::TPHXAction* Value);
   float GetTickCountClick() const { return FTickCountClick; }
   void SetTickCountClick(float Value) { FTickCountClick = Value; }
   bool GetEnterButtonExecute() const { return FEnterButtonExecute; }
@@ -222,6 +227,7 @@ class TPHXButton : public TPHXControl {
   std::unique_ptr<TPHXGuiFont> FFont;
   TPHXGuiEvent FOnClick;
   std::string FActionName;
+  phxGuiProject::TPHXAction* FAction = nullptr;
   float FTickCountClick = 0;
   bool FEnterButtonExecute = false;
   std::string FSfx = "click";
@@ -705,6 +711,8 @@ class TPHXActionButton {
 
   TPHXActionBar* GetActionBar() const { return FBar; }
   phxGuiProject::TPHXAction* GetAction() const { return FAction; }
+  // Stores the action and takes its name (empty for none).
+  void SetAction(phxGuiProject::TPHXAction* Value);
   uint16_t GetShortcut() const { return FShortcut; }
   void SetShortcut(uint16_t Value) { FShortcut = Value; }
   const std::string& GetActionName() const { return FActionName; }

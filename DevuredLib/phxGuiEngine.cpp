@@ -1335,6 +1335,9 @@ void TPHXGuiEngine::RenderFront() {
 
 void TPHXGuiEngine::HandleEvent(const phxEvents::TPHXEvent& Event) {
   using namespace phxEvents;
+  // Key handlers see the modifiers of the event with its key.
+  TPHXKeyboardEvent key = Event.Keyboard;
+  key.Shift = Event.Shift;
   try {
     switch (Event.Event) {
       case PHX_DEVICE_RESIZED:
@@ -1347,9 +1350,9 @@ void TPHXGuiEngine::HandleEvent(const phxEvents::TPHXEvent& Event) {
       case PHX_MOUSE_PRESSED: mousePressed(Event.Mouse); break;
       case PHX_MOUSE_RELEASED: mouseReleased(Event.Mouse); break;
       case PHX_MOUSE_MOVED: mouseMoved(Event.Mouse); break;
-      case PHX_KEY_PRESSED: keyPressed(Event.Keyboard); break;
-      case PHX_KEY_RELEASED: keyReleased(Event.Keyboard); break;
-      case PHX_KEY_TEXT: KeyText(Event.Keyboard); break;
+      case PHX_KEY_PRESSED: keyPressed(key); break;
+      case PHX_KEY_RELEASED: keyReleased(key); break;
+      case PHX_KEY_TEXT: KeyText(key); break;
       default: break;
     }
   } catch (const std::exception&) {

@@ -1,6 +1,7 @@
 // Windows, dialogs, labels and pictures.
 #include <gtest/gtest.h>
 
+#include "DevuredLib/phxGuiProject.h"
 #include "DevuredLib/phxLibrary.h"
 #include "DevuredLib/phxScripting.h"
 #include "platform/exception.h"
@@ -354,12 +355,15 @@ TEST(PhxGuiControls_Dialog, ModalWhileShownAndOverlay) {
                     std::to_string(color) + " a" + std::to_string(alpha) + " fx" +
                     std::to_string(fx));
   };
+  engine.GetProject()->SetWidth(640);  // the project's area, whatever the viewport
+  engine.GetProject()->SetHeight(480);
+  engine.SetViewport({0, 0, 1024, 768});
   d->SetOverlayColor(0xFF0000FF);  // stored only: the overlay stays black at 128
   d->Render(engine.GetRenderer());
   d->SetOverlayEnabled(false);
   d->Render(engine.GetRenderer());
   GuiPrimitives() = saved;
-  EXPECT_EQ(rects, (std::vector<std::string>{"0,0 1024x768 0 a128 fx65536"}));
+  EXPECT_EQ(rects, (std::vector<std::string>{"0,0 640x480 0 a128 fx65536"}));
 
   std::string block = OwnBlock<TPHXWindow>(*d);
   EXPECT_EQ(block, std::string("\x00", 1) + Le32(static_cast<int32_t>(0xFF0000FF)));
