@@ -104,6 +104,14 @@ TPHXGuiEngineEX::TPHXGuiEngineEX(void* Device, TPHXHiddenObjectGame* AHOGame, bo
   FPrecisaSalvar = true;
 }
 
+bool TPHXGuiEngineEX::CarregaAnimacao(const std::string& AName) {
+  return FHOGame && FHOGame->CarregaAnimacao(AName);
+}
+
+bool TPHXGuiEngineEX::CarregaImagem(const std::string& AName) {
+  return FHOGame && FHOGame->CarregaImagem(AName);
+}
+
 TPHXGuiEngineEX::~TPHXGuiEngineEX() {
   // The jobs and the tree may still reach the global while they go.
   FSonsATocar.clear();

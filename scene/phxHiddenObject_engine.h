@@ -105,7 +105,19 @@ class TStreamAFadeOut {
 
 // ---- the engine -------------------------------------------------------------------------------
 
-class TPHXGuiEngineEX : public TPHXGuiEngine, public TPHXGameVariables, public IPHXGuiEngineEX {
+// What an animation control asks of the scene's game root to load an animation and its image on
+// demand; the extended engine answers it for its root. True when loaded or already there.
+class IPHXSceneResourceLoader {
+ public:
+  virtual ~IPHXSceneResourceLoader() = default;
+  virtual bool CarregaAnimacao(const std::string& AName) = 0;
+  virtual bool CarregaImagem(const std::string& AName) = 0;
+};
+
+class TPHXGuiEngineEX : public TPHXGuiEngine,
+                        public TPHXGameVariables,
+                        public IPHXGuiEngineEX,
+                        public IPHXSceneResourceLoader {
  public:
   // With CriaHOGame the engine makes its own game root in place of AHOGame.
   TPHXGuiEngineEX(void* Device, TPHXHiddenObjectGame* AHOGame, bool CriaHOGame);
@@ -183,6 +195,9 @@ class TPHXGuiEngineEX : public TPHXGuiEngine, public TPHXGameVariables, public I
   bool GetCarregaSaveGame() const { return FCarregaSaveGame; }
   void SetCarregaSaveGame(bool Value) { FCarregaSaveGame = Value; }
   TPHXHiddenObjectGame* GetHOGame() const { return FHOGame; }
+  // Loading on demand goes to the game root; without one nothing loads.
+  bool CarregaAnimacao(const std::string& AName) override;
+  bool CarregaImagem(const std::string& AName) override;
   void SetHOGame(TPHXHiddenObjectGame* Value) { FHOGame = Value; }
   const std::string& GetLevelAtual() const { return FLevelAtual; }
   void SetLevelAtual(const std::string& Value) { FLevelAtual = Value; }

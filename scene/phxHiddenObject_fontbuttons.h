@@ -8,6 +8,7 @@
 #include <string>
 
 #include "DevuredLib/phxGuiControls.h"
+#include "scene/phxHiddenObject_engine.h"
 
 namespace phxHiddenObject {
 
@@ -83,15 +84,6 @@ class TPHXButtonFont : public TPHXButton, public IPHXButtonFont {
 };
 
 // ---- frame animation loaded on demand ---------------------------------------------------------
-
-// What an animation control asks of the scene's game root to load an animation and its image on
-// demand; the extended engine answers it for its root. True when loaded or already there.
-class IPHXSceneResourceLoader {
- public:
-  virtual ~IPHXSceneResourceLoader() = default;
-  virtual bool CarregaAnimacao(const std::string& AName) = 0;
-  virtual bool CarregaImagem(const std::string& AName) = 0;
-};
 
 // A frame animation control whose animation, when not in the engine's set yet, is loaded with its
 // image once the control has been read.

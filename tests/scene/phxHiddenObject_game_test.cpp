@@ -50,6 +50,24 @@ TEST(PhxGameRoot_Resources, ImageBesideTheGuiFileWinsOverTheDataFolder) {
   EXPECT_FALSE(f.root->CarregaAnimacao("noanim"));
 }
 
+TEST(PhxGameRoot_Resources, ExtendedEngineLoadsOnDemandThroughItsRoot) {
+  SceneFixture f;
+  phxImage::TPHXImageList images;
+  f.engine->SetImages(&images);
+  const uint8_t pixel[4] = {1, 2, 3, 255};
+  f.dir.write("gui/key.png", platform::EncodePngRgba(1, 1, pixel, 4));
+  f.engine->GetProject()->SetFileName(f.dir.file("gui/scene.phxgui"));
+  IPHXSceneResourceLoader* loader = phxGuiEngine::SceneAs<IPHXSceneResourceLoader>(f.engine.get());
+  ASSERT_NE(loader, nullptr);
+  EXPECT_TRUE(loader->CarregaImagem("key"));
+  EXPECT_NE(images.Find("key"), nullptr);
+  EXPECT_FALSE(loader->CarregaAnimacao("noanim"));
+
+  f.engine->SetHOGame(nullptr);  // without a root nothing loads
+  EXPECT_FALSE(loader->CarregaImagem("key"));
+  EXPECT_FALSE(loader->CarregaAnimacao("noanim"));
+}
+
 TEST(PhxGameRoot_Saves, GlobalSaveRoundTripThroughTheEngine) {
   SceneFixture f;
   f.engine->getInteger("gold", 12);
