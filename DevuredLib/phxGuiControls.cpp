@@ -42,18 +42,14 @@ TVector2f ProjectArea(const TPHXGuiEngine& Engine) {
   return {static_cast<float>(v.Width), static_cast<float>(v.Height)};
 }
 
-// A caption as the engine's languages give it for Locale (the caption itself without an entry).
-std::string TranslateCaption(const TPHXGuiEngine& Engine, const std::string& Locale,
-                             const std::u16string& Caption) {
-  return phxGuiProject::LocalizedCaption(&Engine, Locale, Utf16ToUtf8(Caption), std::string());
-}
-
-// The localized text a caption shows for Locale, or nothing when it keeps the one it has.
-bool LocalizedCaption(const TPHXGuiEngine& Engine, const std::string& Locale,
-                      const std::u16string& Caption, std::string& Result) {
-  if (Caption.empty()) return false;
-  Result = Locale.empty() ? Utf16ToUtf8(Caption) : TranslateCaption(Engine, Locale, Caption);
-  return true;
+// Shows Caption as the engine's project languages give it for Locale; an empty caption keeps the
+// text the control shows.
+template <class TTextControl>
+void LocalizeCaption(TTextControl& Control, const TPHXGuiEngine* Engine, const std::string& Locale,
+                     const std::string& Caption) {
+  if (Caption.empty()) return;
+  Control.SetCaptionLocalized(
+      phxGuiProject::LocalizedCaption(Engine, Locale, Caption, Control.GetCaptionLocalized()));
 }
 
 // The scene's extended engine when Engine is one.
@@ -243,8 +239,7 @@ void TPHXLabel::SetMultiLine(bool Value) {
 }
 
 void TPHXLabel::SetLocale(const std::string& Locale) {
-  std::string text;
-  if (LocalizedCaption(*FEngine, Locale, FCaption, text)) SetCaptionLocalized(text);
+  LocalizeCaption(*this, FEngine, Locale, Utf16ToUtf8(FCaption));
 }
 
 void TPHXLabel::PushProperty(TPHXScriptProperty& Prop) {
@@ -406,8 +401,7 @@ void TPHXButton::SetSkin(phxSkin::TPHXSkin* Skin) {
 }
 
 void TPHXButton::SetLocale(const std::string& Locale) {
-  std::string text;
-  if (LocalizedCaption(*FEngine, Locale, FCaption, text)) SetCaptionLocalized(text);
+  LocalizeCaption(*this, FEngine, Locale, Utf16ToUtf8(FCaption));
 }
 
 void TPHXButton::PushProperty(TPHXScriptProperty& Prop) {
@@ -540,8 +534,7 @@ void TPHXCheckbox::SetSkin(phxSkin::TPHXSkin* Skin) {
 }
 
 void TPHXCheckbox::SetLocale(const std::string& Locale) {
-  std::string text;
-  if (LocalizedCaption(*FEngine, Locale, Utf8ToUtf16(FCaption), text)) SetCaptionLocalized(text);
+  LocalizeCaption(*this, FEngine, Locale, FCaption);
 }
 
 void TPHXCheckbox::PushProperty(TPHXScriptProperty& Prop) {
