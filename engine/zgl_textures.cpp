@@ -389,6 +389,17 @@ zglPTexture Finish(void*& data, uint16_t width, uint16_t height, uint16_t format
   return texture;
 }
 
+// Hands a load to the resource queue with a fresh texture record that the queue fills later.
+zglPTexture QueueTextureLoad(zglTResourceItem item, uint32_t transparentColor, uint32_t flags) {
+  zglPTexture texture = tex_Add();
+  item.Type = RES_TEXTURE;
+  item.Resource = texture;
+  item.TransparentColor = transparentColor;
+  item.Flags = flags;
+  res_AddToQueue(std::move(item));
+  return texture;
+}
+
 }  // namespace
 
 zglPTexture tex_LoadFromFile(const std::string& FileName, uint32_t TransparentColor, uint32_t Flags) {
@@ -398,15 +409,9 @@ zglPTexture tex_LoadFromFile(const std::string& FileName, uint32_t TransparentCo
     return result;
   }
   if (resUseThreaded) {
-    result = tex_Add();
     zglTResourceItem item;
-    item.Type = RES_TEXTURE;
-    item.Resource = result;
     item.FileName = FileName;
-    item.TransparentColor = TransparentColor;
-    item.Flags = Flags;
-    res_AddToQueue(std::move(item));
-    return result;
+    return QueueTextureLoad(std::move(item), TransparentColor, Flags);
   }
   void* data = nullptr;
   uint16_t width = 0, height = 0, format = 0;
@@ -430,18 +435,12 @@ zglPTexture tex_LoadFromMemory(zglTMemory& Memory, const std::string& Extension,
                                uint32_t TransparentColor, uint32_t Flags) {
   zglPTexture result = managerZeroTexture;
   if (resUseThreaded) {
-    result = tex_Add();
     zglTResourceItem item;
-    item.Type = RES_TEXTURE;
-    item.Resource = result;
     item.Extension = Extension;
     const auto* bytes = static_cast<const uint8_t*>(Memory.Memory);
     if (bytes && Memory.Position < Memory.Size)
       item.Memory.assign(bytes + Memory.Position, bytes + Memory.Size);
-    item.TransparentColor = TransparentColor;
-    item.Flags = Flags;
-    res_AddToQueue(std::move(item));
-    return result;
+    return QueueTextureLoad(std::move(item), TransparentColor, Flags);
   }
   void* data = nullptr;
   uint16_t width = 0, height = 0, format = 0;
