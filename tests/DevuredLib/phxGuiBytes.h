@@ -1,6 +1,7 @@
 #pragma once
 // Expected bytes of the GUI file records, assembled by hand independently of the writers.
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "DevuredLib/phxStreams.h"
@@ -11,6 +12,13 @@ inline std::string Le32(int32_t v) {
   std::string out(4, '\0');
   for (int i = 0; i < 4; ++i)
     out[i] = static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF);
+  return out;
+}
+
+// A float as the little-endian machine writes it.
+inline std::string F32(float v) {
+  std::string out(4, '\0');
+  std::memcpy(out.data(), &v, 4);
   return out;
 }
 

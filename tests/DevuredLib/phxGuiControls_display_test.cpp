@@ -9,16 +9,11 @@
 #include "tests/DevuredLib/phxGuiControls_fixture.h"
 
 using namespace phxguicontrols_fixture;
+using phxGuiBytes::F32;
 using phxGuiBytes::Le32;
 using phxGuiBytes::Wide;
 
 namespace {
-
-std::string F32(float v) {
-  std::string out(4, '\0');
-  std::memcpy(out.data(), &v, 4);
-  return out;
-}
 
 std::unique_ptr<phxFont::TPHXFont> FixtureFont() {
   auto font = std::make_unique<phxFont::TPHXFont>();

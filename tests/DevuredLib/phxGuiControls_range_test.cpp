@@ -8,16 +8,11 @@
 #include "tests/DevuredLib/phxGuiControls_fixture.h"
 
 using namespace phxguicontrols_fixture;
+using phxGuiBytes::F32;
 using phxGuiBytes::Le32;
 using phxGuiBytes::Wide;
 
 namespace {
-
-std::string F32(float v) {
-  std::string out(4, '\0');
-  std::memcpy(out.data(), &v, 4);
-  return out;
-}
 
 // A headless window whose left button the test holds or releases.
 struct HeldMouse {

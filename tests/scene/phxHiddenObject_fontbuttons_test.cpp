@@ -17,16 +17,11 @@ using phxguicontrols_fixture::OwnBlock;
 using phxguicontrols_fixture::RoundTrip;
 using phxguicontrols_fixture::SkinRecorder;
 using phxguicontrols_fixture::SoundEngine;
+using phxGuiBytes::F32;
 using phxGuiBytes::Le32;
 using phxGuiBytes::Wide;
 
 namespace {
-
-std::string F32(float v) {
-  std::string out(4, '\0');
-  std::memcpy(out.data(), &v, 4);
-  return out;
-}
 
 std::string FontBlock(const std::string& Name = "") { return Wide(Name) + Le32(-1) + Le32(-1) + Le32(0) + Le32(0); }
 

@@ -15,12 +15,6 @@ using scene_test::SceneFixture;
 
 namespace {
 
-std::string F32(float v) {
-  std::string out(4, '\0');
-  std::memcpy(out.data(), &v, 4);
-  return out;
-}
-
 // The base control record of an unnamed control as a file of that version would hold it.
 std::string ControlRecord(TPHXGuiEngine* engine, uint32_t version) {
   TPHXControl* control = NewControl<TPHXControl>(engine, nullptr);
