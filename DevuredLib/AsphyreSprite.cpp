@@ -105,8 +105,7 @@ void TSprite::SetImageName(const std::string& Value) {
 
 void TSprite::doDraw() {
   if (!FVisible || !FDrawAutomatico || FPatternIndex < 0 || FImage == nullptr) return;
-  phxImage::DrawCompleto(FImage, FPatternIndex, FX, FY, FColor, FAngle, FScale, true,
-                         phxImage::dfNormal);
+  phxImage::DrawCompleto(FImage, FPatternIndex, FX, FY, FColor, FAngle, FScale, true, phxImage::dfNormal);
 }
 
 void TSprite::SetPatternIndex(int32_t Value) {
@@ -316,9 +315,8 @@ std::vector<TSprite*>* TSpriteEngine::GetGroup(int32_t Index) {
 
 // ---- TShineSprite -----------------------------------------------------------------------------
 
-TShineSprite::TShineSprite(TSprite* AParent, TPHXImage* AImage, const std::string& APatterName,
-                           int32_t AX, int32_t AY, float ASpeed, float ASizePorcent,
-                           TShineTipo AShineType)
+TShineSprite::TShineSprite(TSprite* AParent, TPHXImage* AImage, const std::string& APatterName, int32_t AX,
+                           int32_t AY, float ASpeed, float ASizePorcent, TShineTipo AShineType)
     : TSprite(AParent) {
   SetImage(AImage);
   SetPatternName(APatterName);
@@ -342,14 +340,13 @@ void TShineSprite::Reset(float ADelay) {
   FDelay = ADelay;
 }
 
-void TShineSprite::DrawArea(float, float, float AX, float AY, TPHXImage* AImage,
-                            int32_t APatternIndex, const TRecti& APedaco, const TColor4f& AColor1,
-                            const TColor4f& AColor2, const TColor4f& AColor3,
-                            const TColor4f& AColor4) {
+void TShineSprite::DrawArea(float, float, float AX, float AY, TPHXImage* AImage, int32_t APatternIndex,
+                            const TRecti& APedaco, const TColor4f& AColor1, const TColor4f& AColor2,
+                            const TColor4f& AColor3, const TColor4f& AColor4) {
   if (APatternIndex < 0 || AImage == nullptr) return;
   constexpr uint32_t FX_BLEND = 0x100000;
-  AImage->DrawArea(platform::RoundToInt(AX), platform::RoundToInt(AY), APedaco, APatternIndex,
-                   AColor1, AColor2, AColor3, AColor4, FX_BLEND);
+  AImage->DrawArea(platform::RoundToInt(AX), platform::RoundToInt(AY), APedaco, APatternIndex, AColor1,
+                   AColor2, AColor3, AColor4, FX_BLEND);
 }
 
 void TShineSprite::Render() {
@@ -367,13 +364,13 @@ void TShineSprite::Render() {
   if (FShineType == stLeftRight) {
     DrawArea(FX, FY, FX + FPosition - static_cast<float>(FSize), FY, FImage, FPatternIndex,
              Recti(before, 0, line, pattern.Height), edge, centre, centre, edge);
-    DrawArea(FX, FY, FX + FPosition, FY, FImage, FPatternIndex,
-             Recti(line, 0, after, pattern.Height), centre, edge, edge, centre);
+    DrawArea(FX, FY, FX + FPosition, FY, FImage, FPatternIndex, Recti(line, 0, after, pattern.Height), centre,
+             edge, edge, centre);
   } else {
     DrawArea(FX, FY, FX, FY + FPosition - static_cast<float>(FSize), FImage, FPatternIndex,
              Recti(0, before, pattern.Width, line), edge, edge, centre, centre);
-    DrawArea(FX, FY, FX, FY + FPosition, FImage, FPatternIndex,
-             Recti(0, line, pattern.Width, after), centre, centre, edge, edge);
+    DrawArea(FX, FY, FX, FY + FPosition, FImage, FPatternIndex, Recti(0, line, pattern.Width, after), centre,
+             centre, edge, edge);
   }
   zgl::scissor_End();
 }

@@ -256,8 +256,8 @@ enum TShineTipo { stLeftRight = 0, stUpDown = 1 };
 // A sprite that sweeps a bright band across an image pattern.
 class TShineSprite : public TSprite {
  public:
-  TShineSprite(TSprite* AParent, TPHXImage* AImage, const std::string& APatterName, int32_t AX,
-               int32_t AY, float ASpeed, float ASizePorcent, TShineTipo AShineType);
+  TShineSprite(TSprite* AParent, TPHXImage* AImage, const std::string& APatterName, int32_t AX, int32_t AY,
+               float ASpeed, float ASizePorcent, TShineTipo AShineType);
 
   void doDrawFrente() override {}
   void doMove(float MoveCount) override { TSprite::doMove(MoveCount); }
@@ -265,8 +265,7 @@ class TShineSprite : public TSprite {
   // Starts a sweep after ADelay seconds.
   void Reset(float ADelay);
   // Called every frame by the sprite's owner: follows the image and moves the band.
-  void Update(TPHXImage* AImage, const std::string& APattern, float AX, float AY,
-              float MoveCount);
+  void Update(TPHXImage* AImage, const std::string& APattern, float AX, float AY, float MoveCount);
   // A different image or pattern resets and stops the sweep.
   void ChangeImage(TPHXImage* AImage, const std::string& APattern);
   void Stop() { FShineStatus = stStop; }
@@ -276,9 +275,9 @@ class TShineSprite : public TSprite {
   void Render();
   // The part APedaco of the pattern at (round(AX), round(AY)) with four corner colours (top left,
   // top right, bottom right, bottom left), additively; nothing for a negative pattern index.
-  void DrawArea(float AXMin, float AYMin, float AX, float AY, TPHXImage* AImage,
-                int32_t APatternIndex, const TRecti& APedaco, const TColor4f& AColor1,
-                const TColor4f& AColor2, const TColor4f& AColor3, const TColor4f& AColor4);
+  void DrawArea(float AXMin, float AYMin, float AX, float AY, TPHXImage* AImage, int32_t APatternIndex,
+                const TRecti& APedaco, const TColor4f& AColor1, const TColor4f& AColor2,
+                const TColor4f& AColor3, const TColor4f& AColor4);
 
   int32_t GetSize() const { return FSize; }
   float GetSizePorcent() const { return FSizePorcent; }

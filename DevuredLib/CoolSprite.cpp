@@ -34,11 +34,10 @@ class clTEngineBackend : public clTBackend {
     if (Texture == nullptr) return {};
     return {Texture->Width, Texture->Height, Texture->U, Texture->V};
   }
-  void DrawTriList(zgl::zglTTexture* Texture, const clTPoint* Points, const clTPoint* TexCoords,
-                   uint32_t iLo, uint32_t iHi, uint32_t Color, uint8_t Alpha,
-                   uint32_t Flags) override {
-    zgl::pr2d_TriList(Texture, Points, TexCoords, static_cast<int32_t>(iLo),
-                      static_cast<int32_t>(iHi), Color, Alpha, Flags);
+  void DrawTriList(zgl::zglTTexture* Texture, const clTPoint* Points, const clTPoint* TexCoords, uint32_t iLo,
+                   uint32_t iHi, uint32_t Color, uint8_t Alpha, uint32_t Flags) override {
+    zgl::pr2d_TriList(Texture, Points, TexCoords, static_cast<int32_t>(iLo), static_cast<int32_t>(iHi), Color,
+                      Alpha, Flags);
   }
 };
 
@@ -81,9 +80,7 @@ int32_t ParseInteger(const std::string& Text) {
   return result.ec == std::errc() ? value : 0;
 }
 
-bool ParseBoolean(const std::string& Text) {
-  return Text == "1" || phxClasses::SameTextAscii(Text, "TRUE");
-}
+bool ParseBoolean(const std::string& Text) { return Text == "1" || phxClasses::SameTextAscii(Text, "TRUE"); }
 
 // The parts of Line between single spaces.
 std::vector<std::string> SplitSpaces(const std::string& Line) {
@@ -175,10 +172,9 @@ clTKeyFrame* ReadKeys(TLineReader& Reader, int32_t Count) {
 }
 
 clTKeyFrame** KeyListOf(clTSprite* Sprite, const std::string& Parameter) {
-  static const std::pair<const char*, clTKeyFrame* clTSprite::*> lists[] = {
-      {"PosKeys", &clTSprite::PosKF}, {"AngKeys", &clTSprite::AngKF},
-      {"SclKeys", &clTSprite::SclKF}, {"FlXKeys", &clTSprite::FlXKF},
-      {"FlYKeys", &clTSprite::FlYKF}, {"VisKeys", &clTSprite::VisKF},
+  static const std::pair<const char*, clTKeyFrame * clTSprite::*> lists[] = {
+      {"PosKeys", &clTSprite::PosKF}, {"AngKeys", &clTSprite::AngKF}, {"SclKeys", &clTSprite::SclKF},
+      {"FlXKeys", &clTSprite::FlXKF}, {"FlYKeys", &clTSprite::FlYKF}, {"VisKeys", &clTSprite::VisKF},
       {"FrmKeys", &clTSprite::FrmKF}, {"AnmKeys", &clTSprite::AnmKF}};
   for (const auto& entry : lists) {
     if (Parameter == entry.first) return &(Sprite->*entry.second);
@@ -333,15 +329,12 @@ clMatrix clM_FromAngle(float Angle) {
 }
 
 clMatrix clM_Mul(const clMatrix& A, const clMatrix& B) {
-  return clMatrix{A.a11 * B.a11 + A.a12 * B.a21 + A.a13 * B.a31,
-                  A.a11 * B.a12 + A.a12 * B.a22 + A.a13 * B.a32,
-                  A.a11 * B.a13 + A.a12 * B.a23 + A.a13 * B.a33,
-                  A.a21 * B.a11 + A.a22 * B.a21 + A.a23 * B.a31,
-                  A.a21 * B.a12 + A.a22 * B.a22 + A.a23 * B.a32,
-                  A.a21 * B.a13 + A.a22 * B.a23 + A.a23 * B.a33,
-                  A.a31 * B.a11 + A.a32 * B.a21 + A.a33 * B.a31,
-                  A.a31 * B.a12 + A.a32 * B.a22 + A.a33 * B.a32,
-                  A.a31 * B.a13 + A.a32 * B.a23 + A.a33 * B.a33};
+  return clMatrix{
+      A.a11 * B.a11 + A.a12 * B.a21 + A.a13 * B.a31, A.a11 * B.a12 + A.a12 * B.a22 + A.a13 * B.a32,
+      A.a11 * B.a13 + A.a12 * B.a23 + A.a13 * B.a33, A.a21 * B.a11 + A.a22 * B.a21 + A.a23 * B.a31,
+      A.a21 * B.a12 + A.a22 * B.a22 + A.a23 * B.a32, A.a21 * B.a13 + A.a22 * B.a23 + A.a23 * B.a33,
+      A.a31 * B.a11 + A.a32 * B.a21 + A.a33 * B.a31, A.a31 * B.a12 + A.a32 * B.a22 + A.a33 * B.a32,
+      A.a31 * B.a13 + A.a32 * B.a23 + A.a33 * B.a33};
 }
 
 clTPoint clM_VMul(const clTPoint& v, const clMatrix& M) {
@@ -420,8 +413,8 @@ void clSprite_Free(clTSprite* Sprite) {
   }
   for (clTSprite* node : nodes) {
     FreeFrames(node->Frames);
-    for (clTKeyFrame* keys : {node->PosKF, node->AngKF, node->SclKF, node->FlXKF, node->FlYKF,
-                              node->VisKF, node->FrmKF, node->AnmKF}) {
+    for (clTKeyFrame* keys : {node->PosKF, node->AngKF, node->SclKF, node->FlXKF, node->FlYKF, node->VisKF,
+                              node->FrmKF, node->AnmKF}) {
       FreeKeys(keys);
     }
     delete node;
@@ -518,10 +511,14 @@ clTSprite* clSprite_LoadFromFile(const std::string& FileName) {
       continue;
     }
     if (sprite == nullptr) {
-      if (parameter == "Frame") root->Frame = ParseReal(value);
-      else if (parameter == "StartFrame") root->StartFrame = ParseInteger(value);
-      else if (parameter == "EndFrame") root->EndFrame = ParseInteger(value);
-      else if (parameter == "FPS") root->AnimFPS = ParseInteger(value);
+      if (parameter == "Frame")
+        root->Frame = ParseReal(value);
+      else if (parameter == "StartFrame")
+        root->StartFrame = ParseInteger(value);
+      else if (parameter == "EndFrame")
+        root->EndFrame = ParseInteger(value);
+      else if (parameter == "FPS")
+        root->AnimFPS = ParseInteger(value);
       continue;
     }
     if (parameter == "Name") {

@@ -38,9 +38,8 @@ class clTBackend {
   virtual zgl::zglTTexture* LoadTexture(const std::string& FileName) = 0;
   virtual clTTextureInfo TextureInfo(zgl::zglTTexture* Texture) = 0;
   // Triangles of corners iLo..iHi, three corners each, filled and blended.
-  virtual void DrawTriList(zgl::zglTTexture* Texture, const clTPoint* Points,
-                           const clTPoint* TexCoords, uint32_t iLo, uint32_t iHi, uint32_t Color,
-                           uint8_t Alpha, uint32_t Flags) = 0;
+  virtual void DrawTriList(zgl::zglTTexture* Texture, const clTPoint* Points, const clTPoint* TexCoords,
+                           uint32_t iLo, uint32_t iHi, uint32_t Color, uint8_t Alpha, uint32_t Flags) = 0;
 };
 
 // The engine's own unless one was set.
@@ -108,10 +107,9 @@ struct clTSprite {
   bool Animated = false;
   int32_t AnimFPS = 24;
   float AnimSpeed = 1;
-  clTKeyFrame *PosKF = nullptr, *AngKF = nullptr, *SclKF = nullptr, *FlXKF = nullptr,
-              *FlYKF = nullptr, *VisKF = nullptr, *FrmKF = nullptr, *AnmKF = nullptr;
-  clTSprite *Parent = nullptr, *FChild = nullptr, *LChild = nullptr, *Next = nullptr,
-            *Prev = nullptr;
+  clTKeyFrame *PosKF = nullptr, *AngKF = nullptr, *SclKF = nullptr, *FlXKF = nullptr, *FlYKF = nullptr,
+              *VisKF = nullptr, *FrmKF = nullptr, *AnmKF = nullptr;
+  clTSprite *Parent = nullptr, *FChild = nullptr, *LChild = nullptr, *Next = nullptr, *Prev = nullptr;
   clTSprite *ParentDraw = nullptr, *FDraw = nullptr, *LDraw = nullptr, *NextDraw = nullptr,
             *PrevDraw = nullptr;
   clTSprite *ListNext = nullptr, *ListPrev = nullptr;

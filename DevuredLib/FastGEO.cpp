@@ -26,8 +26,7 @@ bool WithinSpan(double value, double F) {
 
 }  // namespace
 
-bool Intersect(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
-               double y4) {
+bool Intersect(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4) {
   if (!AxisRangesMeet(x1, x2, x3, x4) || !AxisRangesMeet(y1, y2, y3, y4)) return false;
   double Ax = x2 - x1, Bx = x3 - x4, Ay = y2 - y1, By = y3 - y4;
   double Cx = x1 - x3, Cy = y1 - y3;

@@ -13,8 +13,7 @@ struct TPoint2D {
 using TPolygon2D = std::vector<TPoint2D>;
 
 // Segment (x1,y1)-(x2,y2) against (x3,y3)-(x4,y4); touching ends and collinear overlaps meet.
-bool Intersect(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
-               double y4);
+bool Intersect(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4);
 bool Intersect(const TPoint2D& Point1, const TPoint2D& Point2, const TPoint2D& Point3,
                const TPoint2D& Point4);
 // True as soon as an edge of Poly1 meets an edge of Poly2; false below 3 vertices.

@@ -15,7 +15,9 @@ std::string LowerAscii(std::string text) {
   return text;
 }
 
-bool IsSounding(TMusicStatus status) { return status == msPlay || status == msFadingOut || status == msFadingIn; }
+bool IsSounding(TMusicStatus status) {
+  return status == msPlay || status == msFadingOut || status == msFadingIn;
+}
 
 bool IsPlayingOrFadingIn(TMusicStatus status) { return status == msPlay || status == msFadingIn; }
 
@@ -29,7 +31,9 @@ class TEngineSound : public TMusicSound {
     return zgl::snd_Play(Sound, Loop, X, Y, Z, Volume);
   }
   void Stop(zglPSound Sound, int32_t ID) override { zgl::snd_Stop(Sound, ID); }
-  void SetVolume(zglPSound Sound, int32_t ID, float Volume) override { zgl::snd_SetVolume(Sound, ID, Volume); }
+  void SetVolume(zglPSound Sound, int32_t ID, float Volume) override {
+    zgl::snd_SetVolume(Sound, ID, Volume);
+  }
   int32_t Get(zglPSound Sound, int32_t ID, int32_t What) override { return zgl::snd_Get(Sound, ID, What); }
   int32_t PlayFile(const std::string& FileName, bool Loop, float Volume) override {
     return zgl::snd_PlayFile(FileName, Loop, Volume);
@@ -54,9 +58,7 @@ void TGameMusic::StartStream(bool Loop, float Volume) {
   MusicIndex = FStream.ID;
 }
 
-void TGameMusic::StopStream() {
-  FMusicSfx->StopStream(FStream);
-}
+void TGameMusic::StopStream() { FMusicSfx->StopStream(FStream); }
 
 void TGameMusic::Play() {
   StartStream(false, SND_VOLUME_DEFAULT);
@@ -139,7 +141,8 @@ void TGameMusic::Update(float AFrameTime) {
 
 // ---- TSomAmbiente
 
-TSomAmbiente::TSomAmbiente(TMusicSFXEngine* AMusicSFX, const std::string& AFileName, float AVolume, bool ALooped)
+TSomAmbiente::TSomAmbiente(TMusicSFXEngine* AMusicSFX, const std::string& AFileName, float AVolume,
+                           bool ALooped)
     : FMusicSfx(AMusicSFX), FVolumeEsperado(VolumeAmbiente * AVolume), FFileName(AFileName) {
   FStream = FMusicSfx->StartStream(AFileName, ALooped, 0);
 }
@@ -195,13 +198,15 @@ TGameMusic* TMusicSFXEngine::LoadMusic(const std::string& AName, const std::stri
 }
 
 bool TMusicSFXEngine::MusicLoaded(const std::string& AName) const {
-  return std::any_of(FMusicList.begin(), FMusicList.end(), [&](const auto& m) { return m->GetName() == AName; });
+  return std::any_of(FMusicList.begin(), FMusicList.end(),
+                     [&](const auto& m) { return m->GetName() == AName; });
 }
 
 TGameMusic* TMusicSFXEngine::PlayMusic(const std::string& AName, float AVolume, bool AFazFadeIn, bool ALooped,
                                        float AFadeInSpeed, float AFadeOutSpeed) {
   for (const auto& music : FMusicList)
-    if (music->GetName() == AName && music->MusicIndex != -1 && IsSounding(music->GetStatus())) return music.get();
+    if (music->GetName() == AName && music->MusicIndex != -1 && IsSounding(music->GetStatus()))
+      return music.get();
   for (const auto& music : FMusicList)
     if (IsPlayingOrFadingIn(music->GetStatus())) music->FadeOut(AFadeOutSpeed);
   TGameMusic* played = nullptr;
@@ -224,8 +229,8 @@ TGameMusic* TMusicSFXEngine::PlayMusic(const std::string& AName, float AVolume, 
 bool TMusicSFXEngine::PlayingMusic() const { return getTocando() > 0; }
 
 int32_t TMusicSFXEngine::getTocando() const {
-  return static_cast<int32_t>(
-      std::count_if(FMusicList.begin(), FMusicList.end(), [](const auto& m) { return IsSounding(m->GetStatus()); }));
+  return static_cast<int32_t>(std::count_if(FMusicList.begin(), FMusicList.end(),
+                                            [](const auto& m) { return IsSounding(m->GetStatus()); }));
 }
 
 void TMusicSFXEngine::FadeOutMusicas(float ASpeed) {

@@ -33,15 +33,24 @@ float atan2(float Y, float X) { return std::atan2(Y, X); }
 
 uint32_t PHXTextAlignToFlags(TPHXTextAlign AAlign) {
   switch (AAlign) {
-    case taTopLeft: return 17;
-    case taTop: return 18;
-    case taTopRight: return 20;
-    case taLeft: return 33;
-    case taCenter: return 34;
-    case taRight: return 36;
-    case taBottomLeft: return 65;
-    case taBottom: return 66;
-    case taBottomRight: return 68;
+    case taTopLeft:
+      return 17;
+    case taTop:
+      return 18;
+    case taTopRight:
+      return 20;
+    case taLeft:
+      return 33;
+    case taCenter:
+      return 34;
+    case taRight:
+      return 36;
+    case taBottomLeft:
+      return 65;
+    case taBottom:
+      return 66;
+    case taBottomRight:
+      return 68;
   }
   return 0;
 }
@@ -49,9 +58,12 @@ uint32_t PHXTextAlignToFlags(TPHXTextAlign AAlign) {
 uint32_t AlignToFlags(TPHXAlign AAlign, bool ACenter) {
   uint32_t vertical = ACenter ? 32 : 16;
   switch (AAlign) {
-    case alLeft: return vertical + 1;
-    case alCenter: return vertical + 2;
-    case alRight: return vertical + 4;
+    case alLeft:
+      return vertical + 1;
+    case alCenter:
+      return vertical + 2;
+    case alRight:
+      return vertical + 4;
   }
   return 0;
 }

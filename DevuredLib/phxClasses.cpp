@@ -10,10 +10,10 @@ namespace phxClasses {
 namespace {
 
 // Code points of the Windows-1252 bytes 0x80..0x9F; the five unassigned bytes keep their value.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr char16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 char32_t AnsiToCodePoint(uint8_t byte) {
   if (byte >= 0x80 && byte < 0xA0) return kCp1252High[byte - 0x80];
@@ -172,9 +172,7 @@ void WriteString(TStream& Stream, const std::u16string& Value) {
   WriteTagged(Stream, 2, static_cast<uint16_t>(Value.size()), bytes.data());
 }
 
-void WriteWideString(TStream& Stream, const std::string& Value) {
-  WriteString(Stream, Utf8ToUtf16(Value));
-}
+void WriteWideString(TStream& Stream, const std::string& Value) { WriteString(Stream, Utf8ToUtf16(Value)); }
 
 std::string ReadString(TStream& Stream) {
   uint8_t size = 0;
@@ -295,8 +293,8 @@ bool TPHXRecti::PointInRect(int32_t X, int32_t Y) const {
 }
 
 std::string TPHXRecti::ToString() const {
-  return std::to_string(FValue.Left) + "," + std::to_string(FValue.Top) + "," +
-         std::to_string(FValue.Right) + "," + std::to_string(FValue.Bottom);
+  return std::to_string(FValue.Left) + "," + std::to_string(FValue.Top) + "," + std::to_string(FValue.Right) +
+         "," + std::to_string(FValue.Bottom);
 }
 
 void TPHXRecti::SaveToStream(TStream& Stream) const {

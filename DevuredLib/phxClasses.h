@@ -106,8 +106,7 @@ class TPHXColor {
  public:
   TPHXColor() = default;
   explicit TPHXColor(const TColor4f& AColor) : FColor(AColor) {}
-  TPHXColor(float ARed, float AGreen, float ABlue, float AAlpha)
-      : FColor{ARed, AGreen, ABlue, AAlpha} {}
+  TPHXColor(float ARed, float AGreen, float ABlue, float AAlpha) : FColor{ARed, AGreen, ABlue, AAlpha} {}
   virtual ~TPHXColor() = default;
 
   TColor4f GetColor4f() const { return FColor; }
@@ -143,8 +142,7 @@ class TPHXRecti {
  public:
   TPHXRecti() = default;
   explicit TPHXRecti(const TRecti& ARect) : FValue(ARect) {}
-  TPHXRecti(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom)
-      : FValue{Left, Right, Top, Bottom} {}
+  TPHXRecti(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom) : FValue{Left, Right, Top, Bottom} {}
   virtual ~TPHXRecti() = default;
 
   TRecti GetValue() const { return FValue; }
@@ -334,9 +332,7 @@ class TPHXColorList4f : public TPHXRecordArray<TColor4f> {
   void Add(const TColor4f& Color) { AppendGrowingFromCount() = Color; }
   // Opaque: the entry gets alpha 1.
   void Add(float Red, float Green, float Blue) { Add(TColor4f{Red, Green, Blue, 1}); }
-  void Add(float Red, float Green, float Blue, float Alpha) {
-    Add(TColor4f{Red, Green, Blue, Alpha});
-  }
+  void Add(float Red, float Green, float Blue, float Alpha) { Add(TColor4f{Red, Green, Blue, Alpha}); }
   void Delete(int32_t Index);
   // The last colour, clrNone when empty.
   TColor4f GetLast() const { return FCount > 0 ? FList[FCount - 1] : clrNone; }

@@ -67,8 +67,9 @@ void TPHXTexture::Import(int32_t AWidth, int32_t AHeight, TPHXPixelFormat AForma
 }
 
 void TPHXTexture::Import(const TPHXGraphic& Graphic) {
-  PHXAssert(int64_t(Graphic.Size) >= int64_t(Graphic.Width) * Graphic.Height * GetPixelFormatSize(Graphic.Format),
-            "Graphic smaller than its size says");
+  PHXAssert(
+      int64_t(Graphic.Size) >= int64_t(Graphic.Width) * Graphic.Height * GetPixelFormatSize(Graphic.Format),
+      "Graphic smaller than its size says");
   Import(Graphic.Width, Graphic.Height, Graphic.Format, Graphic.Pixels);
 }
 
@@ -89,8 +90,7 @@ void TPHXTexture::LoadTexture(const std::string& FileName, TPHXTextureLoadOption
   LoadTexture(FileName, file, Options);
 }
 
-void TPHXTexture::LoadTexture(const std::string& FileName, TStream& Stream,
-                              TPHXTextureLoadOptions Options) {
+void TPHXTexture::LoadTexture(const std::string& FileName, TStream& Stream, TPHXTextureLoadOptions Options) {
   size_t slash = FileName.find_last_of("/\\");
   FName = slash == std::string::npos ? FileName : FileName.substr(slash + 1);
   TPHXGraphicImporter* importer = GraphicFormats.FindImporter(FileName);
@@ -245,7 +245,8 @@ void TPHXDevice::Init(const std::string& Title, const TPHXDisplayMode& Mode) {
   FRenderer->OpenWindow(Title, Mode, FWindowFlags);
   FSize = {Mode.Width, Mode.Height};
   SetViewport(Viewporti(0, 0, Mode.Width, Mode.Height));
-  SetProjectionMatrix(phxMath::Matrix_LoadOrthographic(0, float(Mode.Width), float(Mode.Height), 0, -1000, 1000));
+  SetProjectionMatrix(
+      phxMath::Matrix_LoadOrthographic(0, float(Mode.Width), float(Mode.Height), 0, -1000, 1000));
   ResetRenderStates();
 }
 
@@ -256,16 +257,25 @@ void TPHXDevice::ChangeDisplayMode(const TPHXDisplayMode& Mode) {
     TPHXRenderState state = static_cast<TPHXRenderState>(s);
     SendRenderState(state, RenderState[s], RenderState[s]);
   }
-  for (int32_t sampler = 0; sampler < PHX_SAMPLERS; ++sampler) FRenderer->SetTexture(Textures[sampler], sampler);
+  for (int32_t sampler = 0; sampler < PHX_SAMPLERS; ++sampler)
+    FRenderer->SetTexture(Textures[sampler], sampler);
   FRenderer->SetRenderTarget(RenderTarget);
 }
 
 void TPHXDevice::SendRenderState(TPHXRenderState State, TPHXRenderStateValue Old, TPHXRenderStateValue New) {
   switch (State) {
-    case PHX_BLENDMODE: FRenderer->SetBlendMode(Old, New); break;
-    case PHX_DEPTHTEST: FRenderer->SetDepthTest(Old, New); break;
-    case PHX_DEPTHMASK: FRenderer->SetDepthMask(Old, New); break;
-    case PHX_WIREFRAME: FRenderer->SetWireframe(Old, New); break;
+    case PHX_BLENDMODE:
+      FRenderer->SetBlendMode(Old, New);
+      break;
+    case PHX_DEPTHTEST:
+      FRenderer->SetDepthTest(Old, New);
+      break;
+    case PHX_DEPTHMASK:
+      FRenderer->SetDepthMask(Old, New);
+      break;
+    case PHX_WIREFRAME:
+      FRenderer->SetWireframe(Old, New);
+      break;
   }
 }
 

@@ -158,18 +158,33 @@ enum TPHXRenderStateValue : uint16_t {
   PHX_DEPTHMASK_ON = 1024,
   PHX_DEPTHMASK_OFF = 1025,
 };
-inline constexpr TPHXRenderStateValue DefaultStateValues[4] = {
-    PHX_BLENDMODE_NORMAL, PHX_DEPTHTEST_ON, PHX_DEPTHMASK_ON, PHX_WIREFRAME_FILL};
+inline constexpr TPHXRenderStateValue DefaultStateValues[4] = {PHX_BLENDMODE_NORMAL, PHX_DEPTHTEST_ON,
+                                                               PHX_DEPTHMASK_ON, PHX_WIREFRAME_FILL};
 
 enum TPHXPrimitiveType : uint8_t {
-  PHX_POINTS = 0, PHX_LINES = 1, PHX_TRIANGLES = 2, PHX_QUADS = 3, PHX_TRIANGLE_STRIP = 4, PHX_TRIANGLE_FAN = 5,
+  PHX_POINTS = 0,
+  PHX_LINES = 1,
+  PHX_TRIANGLES = 2,
+  PHX_QUADS = 3,
+  PHX_TRIANGLE_STRIP = 4,
+  PHX_TRIANGLE_FAN = 5,
 };
 enum TPHXCompareFunction : uint8_t {
-  PHX_COMPAREFUNCT_ALWAYS = 0, PHX_COMPAREFUNCT_EQUAL = 1, PHX_COMPAREFUNCT_GREATER = 2,
-  PHX_COMPAREFUNCT_GREATEREQUAL = 3, PHX_COMPAREFUNCT_LESS = 4, PHX_COMPAREFUNCT_LESSEQUAL = 5,
-  PHX_COMPAREFUNCT_NEVER = 6, PHX_COMPAREFUNCT_NOTEQUAL = 7,
+  PHX_COMPAREFUNCT_ALWAYS = 0,
+  PHX_COMPAREFUNCT_EQUAL = 1,
+  PHX_COMPAREFUNCT_GREATER = 2,
+  PHX_COMPAREFUNCT_GREATEREQUAL = 3,
+  PHX_COMPAREFUNCT_LESS = 4,
+  PHX_COMPAREFUNCT_LESSEQUAL = 5,
+  PHX_COMPAREFUNCT_NEVER = 6,
+  PHX_COMPAREFUNCT_NOTEQUAL = 7,
 };
-enum TPHXBuffer : uint8_t { PHX_COLOR_BUFFER = 0, PHX_DEPTH_BUFFER = 1, PHX_ACCUM_BUFFER = 2, PHX_STENCIL_BUFFER = 3 };
+enum TPHXBuffer : uint8_t {
+  PHX_COLOR_BUFFER = 0,
+  PHX_DEPTH_BUFFER = 1,
+  PHX_ACCUM_BUFFER = 2,
+  PHX_STENCIL_BUFFER = 3
+};
 
 enum TPHXWindowFlag : uint32_t { wfResizable = 1, wfCursor = 2, wfVerticalSync = 4, wfMultisample = 8 };
 using TPHXWindowFlags = uint32_t;
@@ -300,11 +315,12 @@ class TPHXDevice {
 
   void Render(TPHXPrimitiveType Primitive, const TPHXVertex* Vertices, int32_t Count);
   void Render(TPHXPrimitiveType Primitive, TPHXVertexList& Vertices);
-  void Render(TPHXPrimitiveType Primitive, const TPHXVertex* Vertices, int32_t Count,
-              const uint32_t* Indices, int32_t IndexCount);
+  void Render(TPHXPrimitiveType Primitive, const TPHXVertex* Vertices, int32_t Count, const uint32_t* Indices,
+              int32_t IndexCount);
   void Render(TPHXPrimitiveType Primitive, TPHXVertexList& Vertices, TPHXIndexList& Indices);
   void Render(TPHXPrimitiveType Primitive, const TPHXVertex* Vertices, int32_t Count, TPHXIndexList& Indices);
-  void Render(TPHXPrimitiveType Primitive, TPHXVertexList& Vertices, const uint32_t* Indices, int32_t IndexCount);
+  void Render(TPHXPrimitiveType Primitive, TPHXVertexList& Vertices, const uint32_t* Indices,
+              int32_t IndexCount);
   void Render(TPHXPrimitiveType Primitive, const uint32_t* Indices, int32_t IndexCount);
   void Render(TPHXPrimitiveType Primitive, TPHXIndexList& Indices);
   void Render(TPHXPrimitiveType Primitive, int32_t Count);
@@ -330,8 +346,8 @@ class TPHXDevice {
  private:
   void Attach(TPHXProvider* AProvider);
   void SendRenderState(TPHXRenderState State, TPHXRenderStateValue Old, TPHXRenderStateValue New);
-  void Draw(TPHXPrimitiveType Primitive, const TPHXVertex* Vertices, int32_t Count,
-            const uint32_t* Indices, int32_t IndexCount, bool AlwaysDraw);
+  void Draw(TPHXPrimitiveType Primitive, const TPHXVertex* Vertices, int32_t Count, const uint32_t* Indices,
+            int32_t IndexCount, bool AlwaysDraw);
 
   std::unique_ptr<TPHXDisplay> FDisplay;
   std::shared_ptr<IPHXRenderer> FRenderer;
@@ -342,7 +358,8 @@ class TPHXDevice {
   TViewporti FViewport{0, 0, 0, 0};
   TPHXWindowFlags FWindowFlags = wfCursor | wfVerticalSync;
   TPHXTexture* Textures[PHX_SAMPLERS] = {};
-  TPHXRenderStateValue RenderState[4] = {PHX_BLENDMODE_NORMAL, PHX_DEPTHTEST_ON, PHX_DEPTHMASK_ON, PHX_WIREFRAME_FILL};
+  TPHXRenderStateValue RenderState[4] = {PHX_BLENDMODE_NORMAL, PHX_DEPTHTEST_ON, PHX_DEPTHMASK_ON,
+                                         PHX_WIREFRAME_FILL};
   IPHXRenderTarget* RenderTarget = nullptr;
   TSizei FSize{0, 0};
 };

@@ -16,12 +16,12 @@ std::string CharacterText(int32_t code) {
 
 // Names of the codes 283..318 in order.
 const char* const kSpecialKeys[] = {
-    "Up Arrow",   "Down Arrow", "Left Arrow", "Right Arrow", "Shift",      "Shift",      "Ctrl",
-    "Ctrl",       "Alt",        "Alt",        "Tab",         "Enter",      "Backspace",  "Insert",
-    "Delete",     "Page Up",    "Page Down",  "Home",        "End",        "Num Pad 0",  "Num Pad 1",
-    "Num Pad 2",  "Num Pad 3",  "Num Pad 4",  "Num Pad 5",   "Num Pad 6",  "Num Pad 7",  "Num Pad 8",
-    "Num Pad 9",  "Num Pad /",  "Num Pad *",  "Num Pad -",   "Num Pad +",  "Num Pad ,",  "Num Pad =",
-    "Num Pad Return",
+    "Up Arrow",  "Down Arrow", "Left Arrow", "Right Arrow", "Shift",     "Shift",
+    "Ctrl",      "Ctrl",       "Alt",        "Alt",         "Tab",       "Enter",
+    "Backspace", "Insert",     "Delete",     "Page Up",     "Page Down", "Home",
+    "End",       "Num Pad 0",  "Num Pad 1",  "Num Pad 2",   "Num Pad 3", "Num Pad 4",
+    "Num Pad 5", "Num Pad 6",  "Num Pad 7",  "Num Pad 8",   "Num Pad 9", "Num Pad /",
+    "Num Pad *", "Num Pad -",  "Num Pad +",  "Num Pad ,",   "Num Pad =", "Num Pad Return",
 };
 
 }  // namespace
@@ -67,7 +67,9 @@ const TPHXEvent& TPHXEvents::Pop() {
   return event;
 }
 
-const TPHXEvent& TPHXEvents::Peek() const { return FCount == 0 ? DefaultEvent() : FList[static_cast<size_t>(FTail)]; }
+const TPHXEvent& TPHXEvents::Peek() const {
+  return FCount == 0 ? DefaultEvent() : FList[static_cast<size_t>(FTail)];
+}
 
 TPHXEvents& Events() {
   static TPHXEvents events(16);
@@ -87,10 +89,14 @@ std::string KeyToString(int32_t Key) {
 
 std::string MouseToString(int32_t Button) {
   switch (Button) {
-    case 0: return "Left Mouse";
-    case 1: return "Right Mouse";
-    case 2: return "Middle Mouse";
-    default: return Button >= 3 && Button <= 7 ? "Mouse Button " + std::to_string(Button + 1) : std::string();
+    case 0:
+      return "Left Mouse";
+    case 1:
+      return "Right Mouse";
+    case 2:
+      return "Middle Mouse";
+    default:
+      return Button >= 3 && Button <= 7 ? "Mouse Button " + std::to_string(Button + 1) : std::string();
   }
 }
 

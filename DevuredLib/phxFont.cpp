@@ -9,11 +9,11 @@
 #include "engine/zgl_file.h"
 #include "engine/zgl_font.h"
 #include "engine/zgl_fx.h"
+#include "engine/zgl_log.h"
 #include "engine/zgl_render_2d.h"
 #include "engine/zgl_sprite_2d.h"
 #include "engine/zgl_text.h"
 #include "engine/zgl_textures.h"
-#include "engine/zgl_log.h"
 #include "platform/exception.h"
 #include "platform/rounding.h"
 
@@ -30,9 +30,8 @@ namespace {
 // The engine's texture manager, bitmap fonts and text, 2D batch, effects and sprites.
 class TEngineFontBackend : public TFontBackend {
  public:
-  zgl::zglTTexture* LoadTextureFromMemory(const std::vector<uint8_t>& Data,
-                                          const std::string& Extension, uint32_t TransparentColor,
-                                          uint32_t Flags) override {
+  zgl::zglTTexture* LoadTextureFromMemory(const std::vector<uint8_t>& Data, const std::string& Extension,
+                                          uint32_t TransparentColor, uint32_t Flags) override {
     zgl::zglTMemory memory;
     memory.Memory = const_cast<uint8_t*>(Data.data());
     memory.Size = static_cast<uint32_t>(Data.size());
@@ -47,20 +46,17 @@ class TEngineFontBackend : public TFontBackend {
     if (Texture == nullptr) return {};
     return {Texture->ID, Texture->Width, Texture->Height};
   }
-  zgl::zglTFont* LoadFont(const std::string& FileName) override {
-    return zgl::font_LoadFromFile(FileName);
-  }
+  zgl::zglTFont* LoadFont(const std::string& FileName) override { return zgl::font_LoadFromFile(FileName); }
   void DeleteFont(zgl::zglTFont* Font) override {
     for (auto page = Font->Pages.rbegin(); page != Font->Pages.rend(); ++page) zgl::tex_Del(*page);
     zgl::font_Del(Font);
   }
-  void TextDrawEx(zgl::zglTFont* Font, float X, float Y, float Scale, float Step,
-                  const std::string& Text, uint8_t Alpha, uint32_t Color, uint32_t Flags) override {
+  void TextDrawEx(zgl::zglTFont* Font, float X, float Y, float Scale, float Step, const std::string& Text,
+                  uint8_t Alpha, uint32_t Color, uint32_t Flags) override {
     zgl::text_DrawEx(Font, X, Y, Scale, Step, Text, Alpha, Color, Flags);
   }
   void TextDrawInRectEx(zgl::zglTFont* Font, const TFontRect& Rect, float Scale, float Step,
-                        const std::string& Text, uint8_t Alpha, uint32_t Color,
-                        uint32_t Flags) override {
+                        const std::string& Text, uint8_t Alpha, uint32_t Color, uint32_t Flags) override {
     zgl::text_DrawInRectEx(Font, Rect, Scale, Step, Text, Alpha, Color, Flags);
   }
   float TextGetWidth(zgl::zglTFont* Font, const std::string& Text, float Step) override {
@@ -76,13 +72,13 @@ class TEngineFontBackend : public TFontBackend {
   void Batch2DBegin() override { zgl::batch2d_Begin(); }
   void Batch2DEnd() override { zgl::batch2d_End(); }
   void Batch2DFlush() override { zgl::batch2d_Flush(); }
-  void SetVCA(uint32_t C1, uint32_t C2, uint32_t C3, uint32_t C4, uint8_t A1, uint8_t A2,
-              uint8_t A3, uint8_t A4) override {
+  void SetVCA(uint32_t C1, uint32_t C2, uint32_t C3, uint32_t C4, uint8_t A1, uint8_t A2, uint8_t A3,
+              uint8_t A4) override {
     zgl::fx2d_SetVCA(C1, C2, C3, C4, A1, A2, A3, A4);
   }
   void SetScale(float ScaleX, float ScaleY) override { zgl::fx2d_SetScale(ScaleX, ScaleY); }
-  void DrawCutSprite(zgl::zglTTexture* Texture, const TFontRect& Cut, float X, float Y, float W,
-                     float H, float Angle, uint8_t Alpha, uint32_t Flags) override {
+  void DrawCutSprite(zgl::zglTTexture* Texture, const TFontRect& Cut, float X, float Y, float W, float H,
+                     float Angle, uint8_t Alpha, uint32_t Flags) override {
     zgl::csprite2d_Draw(Texture, X, Y, W, H, Angle, Cut, Alpha, Flags);
   }
 };
@@ -208,9 +204,7 @@ void TPHXKerningList::SetCount(int32_t Value) {
 
 // ---- construction and files -------------------------------------------------------------------
 
-TPHXFont::TPHXFont(void* ADevice) : TPHXFont(static_cast<zgl::zglTTexture*>(nullptr)) {
-  FDevice = ADevice;
-}
+TPHXFont::TPHXFont(void* ADevice) : TPHXFont(static_cast<zgl::zglTTexture*>(nullptr)) { FDevice = ADevice; }
 
 TPHXFont::TPHXFont(zgl::zglTTexture* ATexture)
     : FBuffer(std::make_unique<TPHXVertexList>()),
@@ -251,8 +245,8 @@ void TPHXFont::LoadFromFile(const std::string& AFileName) {
   }
   TFontTextureInfo info = FontBackend().TextureInfo(FTexture);
   char line[160];
-  std::snprintf(line, sizeof(line), "Font   %40s ID : %u Width : %d Height : %d",
-                BaseName(AFileName).c_str(), info.ID, info.Width, info.Height);
+  std::snprintf(line, sizeof(line), "Font   %40s ID : %u Width : %d Height : %d", BaseName(AFileName).c_str(),
+                info.ID, info.Width, info.Height);
   zgl::log_Add(line);
 }
 
@@ -263,8 +257,8 @@ void TPHXFont::LoadFromStream(TStream& Stream) {
   }
   if (header.Version != PHXFONT_VERSION) {
     char message[96];
-    std::snprintf(message, sizeof(message), "Font version missmatch: File: %d,  Code: %d.",
-                  header.Version, PHXFONT_VERSION);
+    std::snprintf(message, sizeof(message), "Font version missmatch: File: %d,  Code: %d.", header.Version,
+                  PHXFONT_VERSION);
     throw platform::Exception(message);
   }
   FName = ReadString(Stream);
@@ -276,8 +270,8 @@ void TPHXFont::LoadFromStream(TStream& Stream) {
   FCharacters->LoadFromStream(Stream);
   FKernings->LoadFromStream(Stream);
   if (FExternalTexture) {
-    FTexture = FontBackend().LoadTextureFromFile(ChangeExtension(FileName, ".png"),
-                                                 FONT_TEX_NO_COLORKEY, FONT_TEX_DEFAULT_2D);
+    FTexture = FontBackend().LoadTextureFromFile(ChangeExtension(FileName, ".png"), FONT_TEX_NO_COLORKEY,
+                                                 FONT_TEX_DEFAULT_2D);
   } else {
     ReadTextureBlock(Stream);
   }
@@ -304,8 +298,7 @@ void TPHXFont::ReadTextureBlock(TStream& Stream) {
   std::vector<uint8_t> png(static_cast<size_t>(std::max<int64_t>(Stream.Remaining(), 0)));
   Stream.ReadBuffer(png.data(), static_cast<int64_t>(png.size()));
   if (FTexture != nullptr) FontBackend().DeleteTexture(FTexture);
-  FTexture =
-      FontBackend().LoadTextureFromMemory(png, "PNG", FONT_TEX_NO_COLORKEY, FONT_TEX_DEFAULT_2D);
+  FTexture = FontBackend().LoadTextureFromMemory(png, "PNG", FONT_TEX_NO_COLORKEY, FONT_TEX_DEFAULT_2D);
 }
 
 void TPHXFont::SaveToFile(const std::string& AFileName, bool AExternalTexture) {
@@ -378,9 +371,7 @@ TVector2i TPHXFont::Extent(const std::u16string& Text, TExtentRule Rule) const {
 
 TVector2i TPHXFont::TextExtent(const std::u16string& Text) const { return Extent(Text, erWide); }
 
-TVector2i TPHXFont::TextExtentAnsi(const std::string& Text) const {
-  return Extent(AnsiToWide(Text), erAnsi);
-}
+TVector2i TPHXFont::TextExtentAnsi(const std::string& Text) const { return Extent(AnsiToWide(Text), erAnsi); }
 
 int32_t TPHXFont::CharWidth(char16_t Character) {
   if (FFontType == ftEngine) {
@@ -470,24 +461,22 @@ void TPHXFont::TextOut(float X, float Y, const std::u16string& Text, const TColo
   TextOut(Vector3f(X, Y, 0), Text, ColorUp, ColorDown, Angle, Scale);
 }
 
-void TPHXFont::TextOut(const TVector3f& Position, const std::u16string& Text,
-                       const TColor4f& Color) {
+void TPHXFont::TextOut(const TVector3f& Position, const std::u16string& Text, const TColor4f& Color) {
   TextOut(Position, Text, Color, Color, 0, 1);
 }
 
-void TPHXFont::TextOut(const TVector3f& Position, const std::u16string& Text,
-                       const TColor4f& ColorA, const TColor4f& ColorB, float Angle,
-                       float AScale) {
+void TPHXFont::TextOut(const TVector3f& Position, const std::u16string& Text, const TColor4f& ColorA,
+                       const TColor4f& ColorB, float Angle, float AScale) {
   TFontBackend& backend = FontBackend();
   if (FFontType == ftEngine) {
     if (fnt == nullptr) return;
     if (SameColor(ColorA, ColorB)) {
-      backend.TextDrawEx(fnt, Position.X, Position.Y, AScale, 0, Utf16ToUtf8(Text),
-                         Alpha255(ColorA), ColorToRGB(ColorA), 0);
+      backend.TextDrawEx(fnt, Position.X, Position.Y, AScale, 0, Utf16ToUtf8(Text), Alpha255(ColorA),
+                         ColorToRGB(ColorA), 0);
     } else {
       SetVerticalColors(ColorA, ColorB);
-      backend.TextDrawEx(fnt, Position.X, Position.Y, AScale, 0, Utf16ToUtf8(Text),
-                         Alpha255(ColorA), 0xFFFFFF, FONT_TEXT_FX_VCA);
+      backend.TextDrawEx(fnt, Position.X, Position.Y, AScale, 0, Utf16ToUtf8(Text), Alpha255(ColorA),
+                         0xFFFFFF, FONT_TEXT_FX_VCA);
     }
     return;
   }
@@ -503,20 +492,17 @@ void TPHXFont::TextOut(const TVector3f& Position, const std::u16string& Text,
     } else if (c == 8) {
       penX = TabStop(Position.X, penX);
     } else if (index >= 0) {
-      DrawCharacter(CharacterBuffer[static_cast<size_t>(index)], penX, penY, ColorA, ColorB,
-                    Angle, AScale);
+      DrawCharacter(CharacterBuffer[static_cast<size_t>(index)], penX, penY, ColorA, ColorB, Angle, AScale);
       penX += static_cast<float>((*FCharacters)[index].XAdvance) * AScale;
     }
   }
   backend.Batch2DEnd();
 }
 
-void TPHXFont::DrawCharacter(const TPHXCharacterBuffer& Glyph, float PenX, float PenY,
-                             const TColor4f& ColorA, const TColor4f& ColorB, float Angle,
-                             float AScale) {
+void TPHXFont::DrawCharacter(const TPHXCharacterBuffer& Glyph, float PenX, float PenY, const TColor4f& ColorA,
+                             const TColor4f& ColorB, float Angle, float AScale) {
   TFontBackend& backend = FontBackend();
-  const TFontRect cut{Glyph.TexCoord.Left, Glyph.TexCoord.Top,
-                      Glyph.TexCoord.Right - Glyph.TexCoord.Left,
+  const TFontRect cut{Glyph.TexCoord.Left, Glyph.TexCoord.Top, Glyph.TexCoord.Right - Glyph.TexCoord.Left,
                       Glyph.TexCoord.Bottom - Glyph.TexCoord.Top};
   SetVerticalColors(ColorA, ColorB);
   backend.SetScale(AScale, AScale);
@@ -560,13 +546,12 @@ void TPHXFont::TextOut(const TRectf& Rect, const std::u16string& Text, TPHXTextA
   backend.Batch2DEnd();
 }
 
-void TPHXFont::TextOut(const TMatrix4f& Transform, const std::u16string& Text,
-                       const TColor4f& Color) {
+void TPHXFont::TextOut(const TMatrix4f& Transform, const std::u16string& Text, const TColor4f& Color) {
   TextOut(Transform, Text, Color, Color);
 }
 
-void TPHXFont::TextOut(const TMatrix4f& Transform, const std::u16string& Text,
-                       const TColor4f& ColorA, const TColor4f& ColorB) {
+void TPHXFont::TextOut(const TMatrix4f& Transform, const std::u16string& Text, const TColor4f& ColorA,
+                       const TColor4f& ColorB) {
   // Nothing draws these quads; the buffer holds the last text's only, so it never grows.
   FBuffer->Clear();
   TMatrix4f matrix = Transform;
@@ -600,8 +585,8 @@ void TPHXFont::TextOut(const TMatrix4f& Transform, const std::u16string& Text,
   if (!FBatching) Flush();
 }
 
-void TPHXFont::ZTextOut(const TFontRect& Rect, const std::string& Text, uint32_t Align,
-                        uint8_t Alpha, uint32_t ColorTop, uint32_t ColorBottom, float Scale) {
+void TPHXFont::ZTextOut(const TFontRect& Rect, const std::string& Text, uint32_t Align, uint8_t Alpha,
+                        uint32_t ColorTop, uint32_t ColorBottom, float Scale) {
   if (fnt == nullptr) return;
   TFontBackend& backend = FontBackend();
   if (ColorTop == ColorBottom) {
@@ -614,8 +599,8 @@ void TPHXFont::ZTextOut(const TFontRect& Rect, const std::string& Text, uint32_t
   backend.SetScale(1, 1);
 }
 
-void TPHXFont::ZTextOut(int32_t AX, int32_t AY, const std::string& Text, uint32_t Align,
-                        uint8_t Alpha, uint32_t ColorTop, uint32_t ColorBottom, float Scale) {
+void TPHXFont::ZTextOut(int32_t AX, int32_t AY, const std::string& Text, uint32_t Align, uint8_t Alpha,
+                        uint32_t ColorTop, uint32_t ColorBottom, float Scale) {
   if (fnt == nullptr) return;
   TFontBackend& backend = FontBackend();
   const float x = static_cast<float>(AX);
@@ -690,8 +675,8 @@ std::vector<TPHXFont::TWrapLine> TPHXFont::BreakLines(const std::u16string& Text
 }
 
 TVector2f TPHXFont::WrapText(const TRectf& Rect, const std::string& Text, TPHXAlign Align,
-                             const TColor4f& ColorTop, const TColor4f& ColorBottom,
-                             float ALetterPos, float AScale, bool ACenter) {
+                             const TColor4f& ColorTop, const TColor4f& ColorBottom, float ALetterPos,
+                             float AScale, bool ACenter) {
   TVector2f result{0, 0};
   if (Text.empty()) return result;
   if (FFontType == ftEngine) {
@@ -727,24 +712,23 @@ TVector2f TPHXFont::WrapText(const TRectf& Rect, const std::string& Text, TPHXAl
 }
 
 TVector2f TPHXFont::WrapTextEngine(const TRectf& Rect, const std::string& Text, TPHXAlign Align,
-                                   const TColor4f& ColorTop, const TColor4f& ColorBottom,
-                                   float ALetterPos, float AScale, bool ACenter) {
+                                   const TColor4f& ColorTop, const TColor4f& ColorBottom, float ALetterPos,
+                                   float AScale, bool ACenter) {
   TFontBackend& backend = FontBackend();
   std::u16string wide = Utf8ToUtf16(Text);
   if (Japan) wide = JapaneseEngineLines(wide, Rect.Right - Rect.Left, AScale);
-  const int32_t length =
-      ALetterPos == -1 ? static_cast<int32_t>(wide.size()) : RoundToInt(ALetterPos);
+  const int32_t length = ALetterPos == -1 ? static_cast<int32_t>(wide.size()) : RoundToInt(ALetterPos);
   zgl::zglTPoint2D lastCoord{0, 0};
   backend.TextFxSetLength(length, &lastCoord);
   const uint32_t flags = WrapAlignFlags(Align, ACenter) | FONT_TEXT_FX_LENGTH;
   if (fnt != nullptr) {
     if (SameColor(ColorTop, ColorBottom)) {
-      backend.TextDrawInRectEx(fnt, EngineRect(Rect), AScale, 0, Utf16ToUtf8(wide),
-                               Alpha255(ColorTop), ColorToRGB(ColorTop), flags);
+      backend.TextDrawInRectEx(fnt, EngineRect(Rect), AScale, 0, Utf16ToUtf8(wide), Alpha255(ColorTop),
+                               ColorToRGB(ColorTop), flags);
     } else {
       SetVerticalColors(ColorTop, ColorBottom);
-      backend.TextDrawInRectEx(fnt, EngineRect(Rect), AScale, 0, Utf16ToUtf8(wide),
-                               Alpha255(ColorTop), 0xFFFFFF, flags | FONT_TEXT_FX_VCA);
+      backend.TextDrawInRectEx(fnt, EngineRect(Rect), AScale, 0, Utf16ToUtf8(wide), Alpha255(ColorTop),
+                               0xFFFFFF, flags | FONT_TEXT_FX_VCA);
     }
   }
   // The report must not keep pointing at this call's local result.
@@ -755,14 +739,13 @@ TVector2f TPHXFont::WrapTextEngine(const TRectf& Rect, const std::string& Text, 
 // Rebuilds Text line by line so that no line is wider than Width, giving the last character of
 // an overflowing line to the next one (with the character before it when the last one is a
 // closing mark), and joining the lines with single spaces for the engine to break at.
-std::u16string TPHXFont::JapaneseEngineLines(const std::u16string& Text, float Width,
-                                             float AScale) {
+std::u16string TPHXFont::JapaneseEngineLines(const std::u16string& Text, float Width, float AScale) {
   auto closingMark = [](char32_t c) {
     return c == 0x3002 || c == 0xFF01 || c == 0x2026 || c == 0x2C || c == 0xFF0C;
   };
   auto characterLength = [](const std::u16string& s, size_t at) -> size_t {
-    bool pair = at + 1 < s.size() && s[at] >= 0xD800 && s[at] < 0xDC00 && s[at + 1] >= 0xDC00 &&
-                s[at + 1] < 0xE000;
+    bool pair =
+        at + 1 < s.size() && s[at] >= 0xD800 && s[at] < 0xDC00 && s[at + 1] >= 0xDC00 && s[at + 1] < 0xE000;
     return pair ? 2 : 1;
   };
   // Start of the last character of s.
@@ -779,8 +762,7 @@ std::u16string TPHXFont::JapaneseEngineLines(const std::u16string& Text, float W
     size_t count = characterLength(Text, at);
     line.append(Text, at, count);
     at += count;
-    if (line.size() < 2 ||
-        FontBackend().TextGetWidth(fnt, Utf16ToUtf8(line), 0) * AScale <= Width) {
+    if (line.size() < 2 || FontBackend().TextGetWidth(fnt, Utf16ToUtf8(line), 0) * AScale <= Width) {
       continue;
     }
     size_t cut = lastStart(line);
@@ -800,19 +782,16 @@ void TPHXFont::WrapText(const TRectf& Rect, const std::string& Text, TPHXAlign A
   WrapText(Rect, Text, Align, clrWhite, clrWhite, -1, 1, false);
 }
 
-void TPHXFont::WrapText(const TRectf& Rect, const std::string& Text, TColor4f Color,
-                        TPHXAlign Align) {
+void TPHXFont::WrapText(const TRectf& Rect, const std::string& Text, TColor4f Color, TPHXAlign Align) {
   if (FFontType == ftEngine) {
     if (fnt == nullptr) return;
-    FontBackend().TextDrawInRectEx(fnt, EngineRect(Rect), 1, 0, Text, 255, ColorToRGB(Color),
-                                   0x22);
+    FontBackend().TextDrawInRectEx(fnt, EngineRect(Rect), 1, 0, Text, 255, ColorToRGB(Color), 0x22);
     return;
   }
   WrapText(Rect, Text, Align, Color, Color, -1, 1, false);
 }
 
-int32_t TPHXFont::WrapTextHeight(const TRectf& Rect, const std::string& Text, TPHXAlign Align,
-                                 float AScale) {
+int32_t TPHXFont::WrapTextHeight(const TRectf& Rect, const std::string& Text, TPHXAlign Align, float AScale) {
   if (FFontType == ftEngine) {
     return RoundToInt(FontBackend().TextGetHeight(fnt, Rect.Right - Rect.Left, Text, 1, 0));
   }
@@ -826,8 +805,8 @@ int32_t TPHXFont::WrapTextHeight(const TRectf& Rect, const std::string& Text, TP
 }
 
 TVector2f TPHXFont::WrapTextCenter(const TRectf& Rect, const std::string& Text, TPHXAlign Align,
-                                   const TColor4f& ColorTop, const TColor4f& ColorBottom,
-                                   float ALetterPos, float AScale) {
+                                   const TColor4f& ColorTop, const TColor4f& ColorBottom, float ALetterPos,
+                                   float AScale) {
   TRectf rect = Rect;
   if (FFontType != ftEngine) {
     // Measured at the scale it is drawn at.
@@ -918,11 +897,10 @@ TPHXFont* TPHXFontList::Find(const std::string& Name, int32_t Size) const {
   return nullptr;
 }
 
-TPHXFont* TPHXFontList::Find(const std::string& Name, int32_t Size, bool Bold,
-                             bool Italic) const {
+TPHXFont* TPHXFontList::Find(const std::string& Name, int32_t Size, bool Bold, bool Italic) const {
   for (TPHXFont* font : FItems) {
-    if (SameTextAscii(font->GetName(), Name) && font->GetSize() == Size &&
-        font->GetBold() == Bold && font->GetItalic() == Italic) {
+    if (SameTextAscii(font->GetName(), Name) && font->GetSize() == Size && font->GetBold() == Bold &&
+        font->GetItalic() == Italic) {
       return font;
     }
   }

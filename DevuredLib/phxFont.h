@@ -61,10 +61,10 @@ class TFontBackend {
  public:
   virtual ~TFontBackend() = default;
   virtual zgl::zglTTexture* LoadTextureFromMemory(const std::vector<uint8_t>& Data,
-                                                  const std::string& Extension,
-                                                  uint32_t TransparentColor, uint32_t Flags) = 0;
-  virtual zgl::zglTTexture* LoadTextureFromFile(const std::string& FileName,
-                                                uint32_t TransparentColor, uint32_t Flags) = 0;
+                                                  const std::string& Extension, uint32_t TransparentColor,
+                                                  uint32_t Flags) = 0;
+  virtual zgl::zglTTexture* LoadTextureFromFile(const std::string& FileName, uint32_t TransparentColor,
+                                                uint32_t Flags) = 0;
   virtual void DeleteTexture(zgl::zglTTexture* Texture) = 0;
   virtual TFontTextureInfo TextureInfo(zgl::zglTTexture* Texture) = 0;
 
@@ -73,14 +73,12 @@ class TFontBackend {
   // The font's page textures, last first, then the font.
   virtual void DeleteFont(zgl::zglTFont* Font) = 0;
   virtual void TextDrawEx(zgl::zglTFont* Font, float X, float Y, float Scale, float Step,
-                          const std::string& Text, uint8_t Alpha, uint32_t Color,
-                          uint32_t Flags) = 0;
-  virtual void TextDrawInRectEx(zgl::zglTFont* Font, const TFontRect& Rect, float Scale,
-                                float Step, const std::string& Text, uint8_t Alpha,
-                                uint32_t Color, uint32_t Flags) = 0;
+                          const std::string& Text, uint8_t Alpha, uint32_t Color, uint32_t Flags) = 0;
+  virtual void TextDrawInRectEx(zgl::zglTFont* Font, const TFontRect& Rect, float Scale, float Step,
+                                const std::string& Text, uint8_t Alpha, uint32_t Color, uint32_t Flags) = 0;
   virtual float TextGetWidth(zgl::zglTFont* Font, const std::string& Text, float Step) = 0;
-  virtual float TextGetHeight(zgl::zglTFont* Font, float Width, const std::string& Text,
-                              float Scale, float Step) = 0;
+  virtual float TextGetHeight(zgl::zglTFont* Font, float Width, const std::string& Text, float Scale,
+                              float Step) = 0;
   // The typewriter length of the next text drawn, and where the engine reports the position of
   // the last character drawn (nothing: no report).
   virtual void TextFxSetLength(int32_t Length, zgl::zglTPoint2D* LastCoord) = 0;
@@ -90,12 +88,12 @@ class TFontBackend {
   virtual void Batch2DFlush() = 0;
   // Colours 0xRRGGBB and alphas of the four corners: top left, top right, bottom right, bottom
   // left.
-  virtual void SetVCA(uint32_t C1, uint32_t C2, uint32_t C3, uint32_t C4, uint8_t A1, uint8_t A2,
-                      uint8_t A3, uint8_t A4) = 0;
+  virtual void SetVCA(uint32_t C1, uint32_t C2, uint32_t C3, uint32_t C4, uint8_t A1, uint8_t A2, uint8_t A3,
+                      uint8_t A4) = 0;
   virtual void SetScale(float ScaleX, float ScaleY) = 0;
   // The cut rectangle of Texture (texels) drawn at (X, Y) in a W x H quad.
-  virtual void DrawCutSprite(zgl::zglTTexture* Texture, const TFontRect& Cut, float X, float Y,
-                             float W, float H, float Angle, uint8_t Alpha, uint32_t Flags) = 0;
+  virtual void DrawCutSprite(zgl::zglTTexture* Texture, const TFontRect& Cut, float X, float Y, float W,
+                             float H, float Angle, uint8_t Alpha, uint32_t Flags) = 0;
 };
 
 // The backend every font uses; the engine's own unless one was set (tests set a recording one).
@@ -226,10 +224,10 @@ class TPHXFont {
   // ColorA on the top edge and ColorB on the bottom edge of each line.
   void TextOut(const TVector3f& Position, const std::u16string& Text, const TColor4f& ColorA,
                const TColor4f& ColorB, float Angle, float AScale);
-  void TextOut(const TRectf& Rect, const std::u16string& Text, TPHXTextAlign Align,
-               const TColor4f& Color, float Scale);
-  void TextOut(const TRectf& Rect, const std::u16string& Text, TPHXTextAlign Align,
-               const TColor4f& ColorTop, const TColor4f& ColorBottom, float Scale);
+  void TextOut(const TRectf& Rect, const std::u16string& Text, TPHXTextAlign Align, const TColor4f& Color,
+               float Scale);
+  void TextOut(const TRectf& Rect, const std::u16string& Text, TPHXTextAlign Align, const TColor4f& ColorTop,
+               const TColor4f& ColorBottom, float Scale);
   void TextOut(const TMatrix4f& Transform, const std::u16string& Text, const TColor4f& Color);
   // Fills Buffer with the text's quads (the previous call's quads are dropped first).
   void TextOut(const TMatrix4f& Transform, const std::u16string& Text, const TColor4f& ColorA,
@@ -243,13 +241,11 @@ class TPHXFont {
 
   // Draws Text broken into lines that fit Rect's width. ALetterPos -1 shows it all; otherwise a
   // typewriter shows its first letters. Result described with the implementation.
-  TVector2f WrapText(const TRectf& Rect, const std::string& Text, TPHXAlign Align,
-                     const TColor4f& ColorTop, const TColor4f& ColorBottom, float ALetterPos,
-                     float AScale, bool ACenter);
+  TVector2f WrapText(const TRectf& Rect, const std::string& Text, TPHXAlign Align, const TColor4f& ColorTop,
+                     const TColor4f& ColorBottom, float ALetterPos, float AScale, bool ACenter);
   void WrapText(const TRectf& Rect, const std::string& Text, TPHXAlign Align);
   void WrapText(const TRectf& Rect, const std::string& Text, TColor4f Color, TPHXAlign Align);
-  int32_t WrapTextHeight(const TRectf& Rect, const std::string& Text, TPHXAlign Align,
-                         float AScale);
+  int32_t WrapTextHeight(const TRectf& Rect, const std::string& Text, TPHXAlign Align, float AScale);
   TVector2f WrapTextCenter(const TRectf& Rect, const std::string& Text, TPHXAlign Align,
                            const TColor4f& ColorTop, const TColor4f& ColorBottom, float ALetterPos,
                            float AScale);
@@ -286,8 +282,8 @@ class TPHXFont {
   struct TWrapLine;
   enum TExtentRule { erAnsi, erWide };
   TVector2i Extent(const std::u16string& Text, TExtentRule Rule) const;
-  void DrawCharacter(const TPHXCharacterBuffer& Glyph, float PenX, float PenY,
-                     const TColor4f& ColorA, const TColor4f& ColorB, float Angle, float AScale);
+  void DrawCharacter(const TPHXCharacterBuffer& Glyph, float PenX, float PenY, const TColor4f& ColorA,
+                     const TColor4f& ColorB, float Angle, float AScale);
   void ReadTextureBlock(TStream& Stream);
   std::vector<TWrapLine> BreakLines(const std::u16string& Text, float Width, float AScale) const;
   TVector2f WrapTextEngine(const TRectf& Rect, const std::string& Text, TPHXAlign Align,

@@ -167,8 +167,7 @@ TPHXGraphicImporter* TPHXGraphicFormatList::FindImporter(const std::string& File
   return index >= 0 ? FList[index].Importer : nullptr;
 }
 
-bool TPHXGraphicFormatList::FindImporter(const std::string& FileName,
-                                         TPHXGraphicImporter*& Importer) const {
+bool TPHXGraphicFormatList::FindImporter(const std::string& FileName, TPHXGraphicImporter*& Importer) const {
   Importer = FindImporter(FileName);
   return Importer != nullptr;
 }
@@ -178,8 +177,7 @@ TPHXGraphicExporter* TPHXGraphicFormatList::FindExporter(const std::string& File
   return index >= 0 ? FList[index].Exporter : nullptr;
 }
 
-bool TPHXGraphicFormatList::FindExporter(const std::string& FileName,
-                                         TPHXGraphicExporter*& Exporter) const {
+bool TPHXGraphicFormatList::FindExporter(const std::string& FileName, TPHXGraphicExporter*& Exporter) const {
   Exporter = FindExporter(FileName);
   return Exporter != nullptr;
 }
@@ -230,9 +228,7 @@ void TPHXBitmap::ResizeCanvas(int32_t AWidth, int32_t AHeight) {
   FSize = size;
 }
 
-void TPHXBitmap::ResizeCanvasPowerOfTwo() {
-  ResizeCanvas(nextPowerOfTwo(FWidth), nextPowerOfTwo(FHeight));
-}
+void TPHXBitmap::ResizeCanvasPowerOfTwo() { ResizeCanvas(nextPowerOfTwo(FWidth), nextPowerOfTwo(FHeight)); }
 
 void TPHXBitmap::Import(int32_t AWidth, int32_t AHeight, TPHXPixelFormat AFormat, const void* Data) {
   Resize(AWidth, AHeight, AFormat);
@@ -253,12 +249,23 @@ void TPHXBitmap::Import(const TPHXGraphic& Graphic, TPHXPixelChannel Channel) {
     TColor4b c;
     FPixelGet(read, c);
     switch (Channel) {
-      case pcRed: c = {c.Red, c.Red, c.Red, 255}; break;
-      case pcGreen: c = {c.Green, c.Green, c.Green, 255}; break;
-      case pcBlue: c = {c.Blue, c.Blue, c.Blue, 255}; break;
-      case pcAlpha: c = {c.Alpha, c.Alpha, c.Alpha, 255}; break;
-      case pcRGB: c.Alpha = 255; break;
-      case pcRGBA: break;
+      case pcRed:
+        c = {c.Red, c.Red, c.Red, 255};
+        break;
+      case pcGreen:
+        c = {c.Green, c.Green, c.Green, 255};
+        break;
+      case pcBlue:
+        c = {c.Blue, c.Blue, c.Blue, 255};
+        break;
+      case pcAlpha:
+        c = {c.Alpha, c.Alpha, c.Alpha, 255};
+        break;
+      case pcRGB:
+        c.Alpha = 255;
+        break;
+      case pcRGBA:
+        break;
     }
     FPixelSet(write, c);
   }
@@ -374,11 +381,9 @@ void TPHXBitmap::Draw(const TPHXGraphic& Graphic, const TRecti& SrcRect, const T
   if (Graphic.Width == 0 || Graphic.Height == 0 || FWidth == 0 || FHeight == 0) return;
   TPHXPixelGet get = PixelRoutines(Graphic.Format).Get;
   for (int32_t sy = SrcRect.Top, dy = DstRect.Top;
-       sy <= SrcRect.Bottom && sy < Graphic.Height && dy <= DstRect.Bottom && dy < FHeight;
-       ++sy, ++dy) {
+       sy <= SrcRect.Bottom && sy < Graphic.Height && dy <= DstRect.Bottom && dy < FHeight; ++sy, ++dy) {
     for (int32_t sx = SrcRect.Left, dx = DstRect.Left;
-         sx <= SrcRect.Right && sx < Graphic.Width && dx <= DstRect.Right && dx < FWidth;
-         ++sx, ++dx) {
+         sx <= SrcRect.Right && sx < Graphic.Width && dx <= DstRect.Right && dx < FWidth; ++sx, ++dx) {
       uint8_t* sp = GraphicPixel(Graphic, sx, sy);
       if (!sp || !Inside(dx, dy)) continue;  // negative starts never touch memory
       TColor4b s;

@@ -5,8 +5,8 @@
 #include "DevuredLib/phxClasses.h"
 #include "DevuredLib/phxGuiProject.h"
 #include "DevuredLib/phxScripting.h"
-#include "platform/exception.h"
 #include "engine/zgl_file.h"
+#include "platform/exception.h"
 #include "platform/folders.h"
 
 namespace phxGuiBinding {
@@ -106,9 +106,7 @@ std::string PropertyName(lua_State* L) { return Lua().toText(L, 2); }
   throw platform::Exception("Property \"" + Kind + "." + Name + "\" is not scriptable.");
 }
 
-bool Is(const std::string& Name, const char* Property) {
-  return phxClasses::SameTextAscii(Name, Property);
-}
+bool Is(const std::string& Name, const char* Property) { return phxClasses::SameTextAscii(Name, Property); }
 
 float NumberArg(lua_State* L, int Index) { return static_cast<float>(Lua().lua_tonumber(L, Index)); }
 
@@ -350,22 +348,20 @@ int Lua_ControlAnimatePosition(lua_State* L) {
 
 int Lua_ControlAnimateRotation(lua_State* L) {
   TPHXControl* control = ControlAt(L);
-  control->GetAnimation().AnimateRotation(NumberArg(L, 2), NumberArg(L, 3), NumberArg(L, 4),
-                                          NumberArg(L, 5));
+  control->GetAnimation().AnimateRotation(NumberArg(L, 2), NumberArg(L, 3), NumberArg(L, 4), NumberArg(L, 5));
   return 0;
 }
 
 int Lua_ControlAnimateScale(lua_State* L) {
   TPHXControl* control = ControlAt(L);
-  control->GetAnimation().AnimateScale(NumberArg(L, 2), NumberArg(L, 3), NumberArg(L, 4),
-                                       NumberArg(L, 5));
+  control->GetAnimation().AnimateScale(NumberArg(L, 2), NumberArg(L, 3), NumberArg(L, 4), NumberArg(L, 5));
   return 0;
 }
 
 int Lua_ControlAnimateAlpha(lua_State* L) {
   TPHXControl* control = ControlAt(L);
-  control->GetAnimation().AnimateAlpha(NumberArg(L, 2), NumberArg(L, 3), NumberArg(L, 4),
-                                       NumberArg(L, 5), true);
+  control->GetAnimation().AnimateAlpha(NumberArg(L, 2), NumberArg(L, 3), NumberArg(L, 4), NumberArg(L, 5),
+                                       true);
   return 0;
 }
 

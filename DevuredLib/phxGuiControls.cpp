@@ -21,13 +21,11 @@ namespace {
 bool ReadFlag(TStream& S) { return S.ReadValue<uint8_t>() != 0; }
 void WriteFlag(TStream& S, bool V) { S.WriteValue<uint8_t>(V ? 1 : 0); }
 
-bool Named(TPHXScriptProperty& Prop, const char* Name) {
-  return SameTextAscii(Prop.GetName(), Name);
-}
+bool Named(TPHXScriptProperty& Prop, const char* Name) { return SameTextAscii(Prop.GetName(), Name); }
 
 // Draws a skin element stretched over Size at the rectangle's top-left corner, then flushes.
-void DrawElement(TPHXSkinElement* Element, TPHXGuiRenderer* Renderer, float X, float Y,
-                 const TVector2f& Size, float Alpha) {
+void DrawElement(TPHXSkinElement* Element, TPHXGuiRenderer* Renderer, float X, float Y, const TVector2f& Size,
+                 float Alpha) {
   if (!Element) return;
   Element->Render(nullptr, TVector3f{X, Y, 1}, Size, Alpha, 0xFFFFFF);
   if (Renderer) Renderer->Flush();
@@ -171,8 +169,7 @@ void TPHXWindow::SaveToStream(TStream& Stream) {
 
 void TPHXWindow::RenderWindow(TPHXGuiRenderer* Renderer) {
   const TRectf r = GetClientRect();
-  TPHXSkinElement* element =
-      FEnabled && InModalControl() ? FSkin->GetNormal() : FSkin->GetDisabled();
+  TPHXSkinElement* element = FEnabled && InModalControl() ? FSkin->GetNormal() : FSkin->GetDisabled();
   DrawElement(element, Renderer, r.Left, r.Top, FSize, GetFinalAlpha());
   TPHXContainer::Render(Renderer);
 }
@@ -476,8 +473,8 @@ void TPHXButton::Render(TPHXGuiRenderer* Renderer) {
   }
   if (element) {
     if (FEnabled && FTransition->GetActive()) {
-      FTransition->Render(Renderer ? &Renderer->GetBuffer() : nullptr, TVector3f{r.Left, r.Top, 1},
-                          alpha, FSize);
+      FTransition->Render(Renderer ? &Renderer->GetBuffer() : nullptr, TVector3f{r.Left, r.Top, 1}, alpha,
+                          FSize);
       if (Renderer) Renderer->Flush();
     } else {
       DrawElement(element, Renderer, r.Left, r.Top, FSize, alpha);
@@ -533,9 +530,7 @@ void TPHXCheckbox::SetSkin(phxSkin::TPHXSkin* Skin) {
   FSkin->SetSkin(Skin);
 }
 
-void TPHXCheckbox::SetLocale(const std::string& Locale) {
-  LocalizeCaption(*this, FEngine, Locale, FCaption);
-}
+void TPHXCheckbox::SetLocale(const std::string& Locale) { LocalizeCaption(*this, FEngine, Locale, FCaption); }
 
 void TPHXCheckbox::PushProperty(TPHXScriptProperty& Prop) {
   if (Named(Prop, "Font")) {
@@ -583,7 +578,7 @@ void TPHXCheckbox::Render(TPHXGuiRenderer* Renderer) {
   const float alpha = GetFinalAlpha();
   TPHXSkinElement* element = FSkin->GetDisabled();
   if (FEnabled) {
-    element = FChecked                        ? FSkin->GetChecked()
+    element = FChecked                     ? FSkin->GetChecked()
               : (FControlStates & csHover) ? FSkin->GetHover()
                                            : FSkin->GetNormal();
   }
@@ -820,22 +815,19 @@ void TPHXEdit::Render(TPHXGuiRenderer* Renderer) {
   const float textX = r.Left + FFont->GetOffsetX();
   const float textHeight = static_cast<float>(font->TextHeight(chars, 1000000));
   const float textY = r.Top + FFont->GetOffsetY() + (FSize.Y - textHeight) / 2;
-  font->TextOut(textX, textY, chars, Color4f(FFont->GetColor1(), alpha),
-                Color4f(FFont->GetColor2(), alpha));
+  font->TextOut(textX, textY, chars, Color4f(FFont->GetColor1(), alpha), Color4f(FFont->GetColor2(), alpha));
 
   TPHXSkinElement* cursor = FSkin->GetCursor();
   if (TPHXSkinElement* selection = FSkin->GetSelection()) {
     TRectf sel = font->SelectionRect(r, chars, FSelStart, FSelLength);
     if (FSelLength > 0) sel.Right += 2 * (cursor ? cursor->GetWidth() : 0);
-    DrawElement(selection, Renderer, sel.Left, sel.Top, {sel.Right - sel.Left, sel.Bottom - sel.Top},
-                alpha);
+    DrawElement(selection, Renderer, sel.Left, sel.Top, {sel.Right - sel.Left, sel.Bottom - sel.Top}, alpha);
   }
   const int32_t before = std::clamp(FSelStart, 0, Length(chars));
   const float caretX = textX + static_cast<float>(font->TextWidth(chars.substr(0, before)));
   const bool blinkOn = static_cast<int64_t>(std::trunc(FTime * 2)) % 2 == 0;
   if ((FControlStates & csFocused) && blinkOn && cursor) {
-    DrawElement(cursor, Renderer, caretX - cursor->GetWidth() / 2.0f, r.Top, cursor->GetSize(),
-                alpha);
+    DrawElement(cursor, Renderer, caretX - cursor->GetWidth() / 2.0f, r.Top, cursor->GetSize(), alpha);
   }
 }
 
@@ -914,7 +906,7 @@ void TPHXKeyBinder::Render(TPHXGuiRenderer* Renderer) {
   const bool focused = FControlStates & csFocused;
   TPHXSkinElement* element = FSkin->GetDisabled();
   if (FEnabled) {
-    element = focused                        ? FSkin->GetPressed()
+    element = focused                      ? FSkin->GetPressed()
               : (FControlStates & csHover) ? FSkin->GetHover()
                                            : FSkin->GetNormal();
   }
@@ -986,7 +978,7 @@ void TPHXComboBox::Render(TPHXGuiRenderer* Renderer) {
   const float alpha = GetFinalAlpha();
   TPHXSkinElement* element = FSkin->GetDisabled();
   if (FEnabled) {
-    element = FDroppedDown                   ? FSkin->GetPressed()
+    element = FDroppedDown                 ? FSkin->GetPressed()
               : (FControlStates & csHover) ? FSkin->GetHover()
                                            : FSkin->GetNormal();
   }
@@ -1205,8 +1197,7 @@ void TPHXScrollBar::Render(TPHXGuiRenderer* Renderer) {
   FButtonDec = GetButtonRect(ButtonDec);
   FThumbRect = GetThumbRect();
   const float alpha = GetFinalAlpha();
-  DrawOver(FEnabled ? FSkin->GetTrackNormal() : FSkin->GetTrackDisabled(), Renderer,
-           GetTrackRect(), alpha);
+  DrawOver(FEnabled ? FSkin->GetTrackNormal() : FSkin->GetTrackDisabled(), Renderer, GetTrackRect(), alpha);
   TPHXSkinElement* thumb = FSkin->GetThumbDisabled();
   if (FEnabled) thumb = FButtonState == ThumbHover ? FSkin->GetThumbHover() : FSkin->GetThumbNormal();
   DrawOver(thumb, Renderer, FThumbRect, alpha);
@@ -1373,8 +1364,7 @@ void TPHXListBox::Update(float FrameTime) {
   TPHXControl::Update(FrameTime);
   if (!FScrollbar) return;
   FScrollbar->SetMin(0);
-  const int32_t inner =
-      platform::RoundToInt(FSize.Y - FMargins.GetBottom() - FMargins.GetTop());
+  const int32_t inner = platform::RoundToInt(FSize.Y - FMargins.GetBottom() - FMargins.GetTop());
   const int32_t hidden = FItems.Count() - inner / LineHeight();
   if (hidden < 0) {
     FScrollbar->SetMax(0);
@@ -1389,8 +1379,7 @@ void TPHXListBox::Update(float FrameTime) {
 void TPHXListBox::Render(TPHXGuiRenderer* Renderer) {
   const TRectf r = GetClientRect();
   const float alpha = GetFinalAlpha();
-  DrawElement(FEnabled ? FSkin->GetNormal() : FSkin->GetDisabled(), Renderer, r.Left, r.Top, FSize,
-              alpha);
+  DrawElement(FEnabled ? FSkin->GetNormal() : FSkin->GetDisabled(), Renderer, r.Left, r.Top, FSize, alpha);
   phxFont::TPHXFont* font = FFont->GetFont();
   if (!font) return;
   const float innerBottom = r.Bottom - FMargins.GetBottom();
@@ -1400,11 +1389,11 @@ void TPHXListBox::Render(TPHXGuiRenderer* Renderer) {
   for (int32_t i = FTopIndex; i < FItems.Count(); ++i) {
     const TRectf slot{r.Left, r.Right, top, top + height};
     if (i == FItemIndex && FSkin->GetItemSelected()) {
-      DrawElement(FSkin->GetItemSelected(), Renderer, slot.Left, slot.Top,
-                  {slot.Right - slot.Left, height}, alpha);
+      DrawElement(FSkin->GetItemSelected(), Renderer, slot.Left, slot.Top, {slot.Right - slot.Left, height},
+                  alpha);
     }
-    const TRectf text{r.Left + FFont->GetOffsetX() + FMargins.GetLeft(),
-                      r.Right + FMargins.GetRight(), slot.Top + FFont->GetOffsetY(), slot.Bottom};
+    const TRectf text{r.Left + FFont->GetOffsetX() + FMargins.GetLeft(), r.Right + FMargins.GetRight(),
+                      slot.Top + FFont->GetOffsetY(), slot.Bottom};
     font->TextOut(text, Utf8ToUtf16(FItems.Get(i)), taLeft, Color4f(FFont->GetColor1(), 1),
                   Color4f(FFont->GetColor2(), 1), 1);
     top += height;
@@ -1416,8 +1405,7 @@ void TPHXListBox::SelectAt(const TPHXMouseEvent& Event) {
   if (!PointInControl(Event.X, Event.Y, false)) return;
   const TRectf r = GetClientRect();
   const int32_t line =
-      static_cast<int32_t>(std::trunc(Event.Y - r.Top - FMargins.GetTop())) / LineHeight() +
-      FTopIndex;
+      static_cast<int32_t>(std::trunc(Event.Y - r.Top - FMargins.GetTop())) / LineHeight() + FTopIndex;
   if (line < 0 || line >= FItems.Count() || line == FItemIndex) return;
   FItemIndex = line;
   RunEvent(FOnChange);
@@ -1500,8 +1488,7 @@ void TPHXSpinner::Render(TPHXGuiRenderer* Renderer) {
   Renderer->Flush();
 }
 
-void TPHXSpinner::RenderSpinner(void*, TPHXVertexList& Buffer, float Alpha,
-                                const TRectf& Rect) const {
+void TPHXSpinner::RenderSpinner(void*, TPHXVertexList& Buffer, float Alpha, const TRectf& Rect) const {
   constexpr float kDegree = 3.14159265358979f / 180;
   const float width = FSize.X, height = FSize.Y;  // copies: the packed vector's fields are unaligned
   const float side = width < height ? width : height;
@@ -1692,8 +1679,8 @@ void TPHXMessageBox::Render(TPHXGuiRenderer*) {
   for (const TPHXMessage& m : FMessageList) {
     if (!m.Visible) continue;
     const float alpha = (1 - m.Time / FMessageTime) * finalAlpha;
-    font->TextOut(r.Left, y, Utf8ToUtf16(m.Text), Color4f(m.ColorTop, alpha),
-                  Color4f(m.ColorBottom, alpha), 0, 1);
+    font->TextOut(r.Left, y, Utf8ToUtf16(m.Text), Color4f(m.ColorTop, alpha), Color4f(m.ColorBottom, alpha),
+                  0, 1);
     y += static_cast<float>(font->GetHeight());
   }
 }
@@ -1734,8 +1721,7 @@ void TPHXActionBar::Render(TPHXGuiRenderer* Renderer) {
   }
 }
 
-void TPHXActionBar::RenderSlot(TPHXGuiRenderer* Renderer, int32_t Index, const TRectf& Slot,
-                               float Alpha) {
+void TPHXActionBar::RenderSlot(TPHXGuiRenderer* Renderer, int32_t Index, const TRectf& Slot, float Alpha) {
   const bool here = Index == FButtonIndex;
   TPHXSkinElement* element = FSkin->GetNormal();
   if (!FEnabled) {
@@ -1872,8 +1858,7 @@ void TPHXPanel3D::SetSkin(phxSkin::TPHXSkin* Skin) {
   TPHXContainer::SetSkin(Skin);
   using phxSkin::TPHXSkinFactory;
   FSkin = Skin ? Skin->FindState(TPHXSkinFactory::GetElementName(phxSkin::teWindowNormal)) : nullptr;
-  FSkin2 =
-      Skin ? Skin->FindState(TPHXSkinFactory::GetElementName(phxSkin::teCheckBoxNormal)) : nullptr;
+  FSkin2 = Skin ? Skin->FindState(TPHXSkinFactory::GetElementName(phxSkin::teCheckBoxNormal)) : nullptr;
 }
 
 void TPHXPanel3D::Transform() {
@@ -1904,8 +1889,8 @@ void TPHXPanel3D::Render(TPHXGuiRenderer* Renderer) {
   }
   if (phxFont::TPHXFont* font = FFont->GetFont()) {
     char digits[64];
-    const auto end = std::to_chars(digits, digits + sizeof(digits), FMouseWorld.X,
-                                   std::chars_format::fixed, 2);
+    const auto end =
+        std::to_chars(digits, digits + sizeof(digits), FMouseWorld.X, std::chars_format::fixed, 2);
     font->TextOut(FWorldTransform, Utf8ToUtf16("X: " + std::string(digits, end.ptr)), clrWhite);
   }
   TPHXContainer::Render(Renderer);

@@ -10,7 +10,6 @@
 #include "DevuredLib/phxGuiControls.h"
 #include "DevuredLib/phxGuiProject.h"
 #include "DevuredLib/phxSkin.h"
-#include "platform/rounding.h"
 #include "engine/zgl_file.h"
 #include "engine/zgl_keyboard.h"
 #include "engine/zgl_log.h"
@@ -18,6 +17,7 @@
 #include "engine/zgl_primitives_2d.h"
 #include "engine/zgl_timers.h"
 #include "platform/exception.h"
+#include "platform/rounding.h"
 
 namespace phxGuiEngine {
 
@@ -200,8 +200,8 @@ void TPivot::Draw(float ALeft, float ATop) const {
   const struct {
     float dx, dy;
     uint32_t color;
-  } marks[] = {{-4, -30, 0xFF0000}, {22, -4, 0xFF0000}, {-7, 22, 0xFF0000},
-               {3, 22, 0xFF0000},   {-30, -4, 0xFFFF00}};
+  } marks[] = {
+      {-4, -30, 0xFF0000}, {22, -4, 0xFF0000}, {-7, 22, 0xFF0000}, {3, 22, 0xFF0000}, {-30, -4, 0xFFFF00}};
   for (const auto& m : marks) pr.Rect(x + m.dx, y + m.dy, 8, 8, m.color, 255, PR2D_FILL);
 }
 
@@ -398,8 +398,8 @@ void TPHXControl::ApplyAnchor() {
 }
 
 void TPHXControl::Transform() {
-  FLocalTransform = Matrix_Multiply(Matrix_RotationZ(FRotation),
-                                    Matrix_Scale(FScale * FScaleX, FScale * FScaleY, 0));
+  FLocalTransform =
+      Matrix_Multiply(Matrix_RotationZ(FRotation), Matrix_Scale(FScale * FScaleX, FScale * FScaleY, 0));
   FLocalTransform[12] = FPosition.X;
   FLocalTransform[13] = FPosition.Y;
   FLocalTransform[14] = 0;
@@ -437,13 +437,9 @@ void TPHXControl::Focus() {
   if (GetFocusable()) FEngine->SetFocused(this);
 }
 
-float TPHXControl::GetClientAngle() const {
-  return FRotation + (FParent ? FParent->GetClientAngle() : 0);
-}
+float TPHXControl::GetClientAngle() const { return FRotation + (FParent ? FParent->GetClientAngle() : 0); }
 
-float TPHXControl::GetFinalAlpha() const {
-  return FAlpha * (FParent ? FParent->GetFinalAlpha() : 1);
-}
+float TPHXControl::GetFinalAlpha() const { return FAlpha * (FParent ? FParent->GetFinalAlpha() : 1); }
 
 TPHXGuiAnimator& TPHXControl::GetAnimation() {
   if (!FAnimation) FAnimation = std::make_unique<TPHXGuiAnimator>(this);
@@ -611,9 +607,8 @@ bool TPHXControl::BeforeSave() {
 
 namespace {
 
-const char* const kBaseProperties[] = {"Name", "Hint", "Tag",   "Visible",  "Enabled",
-                                       "Saveable", "Left", "Top", "Width", "Height",
-                                       "Rotation", "Alpha"};
+const char* const kBaseProperties[] = {"Name", "Hint", "Tag",   "Visible", "Enabled",  "Saveable",
+                                       "Left", "Top",  "Width", "Height",  "Rotation", "Alpha"};
 
 [[noreturn]] void NotScriptable(const std::string& Name) {
   Fail("Property \"" + Name + "\" is not scriptable.");
@@ -769,14 +764,12 @@ void TPHXControl::SaveToStream(TStream& Stream) {
   Stream.WriteValue<int32_t>(FTag);
   WriteFlag(Stream, FVisible);
   WriteFlag(Stream, FEnabled);
-  for (float v : {FPosition.X, FPosition.Y, FSize.X, FSize.Y, FRotation, FScale, FScaleX, FScaleY,
-                  FAlpha}) {
+  for (float v : {FPosition.X, FPosition.Y, FSize.X, FSize.Y, FRotation, FScale, FScaleX, FScaleY, FAlpha}) {
     Stream.WriteValue<float>(v);
   }
   Stream.WriteValue<uint8_t>(FAnchor);
   for (float v : {FCenter.X, FCenter.Y}) Stream.WriteValue<float>(v);
-  for (const TPHXGuiEvent* e : {&FOnMouseEntered, &FOnMouseExited, &FOnMousePressed,
-                                &FOnMouseReleased}) {
+  for (const TPHXGuiEvent* e : {&FOnMouseEntered, &FOnMouseExited, &FOnMousePressed, &FOnMouseReleased}) {
     WriteWideString(Stream, *e);
   }
   FLocalPolygon->SaveToStream(Stream);
@@ -890,8 +883,7 @@ void TPHXControlList::SaveToFile(const std::string& FileName) {
 
 // ---- TPHXContainer ----------------------------------------------------------------------------
 
-TPHXContainer::TPHXContainer(TPHXGuiEngine* AEngine, TPHXContainer* AParent)
-    : TPHXControl(AEngine, AParent) {
+TPHXContainer::TPHXContainer(TPHXGuiEngine* AEngine, TPHXContainer* AParent) : TPHXControl(AEngine, AParent) {
   FControls = std::make_unique<TPHXControlList>(AEngine, this);
   FMargins = std::make_unique<TPHXRecti>();
 }
@@ -1021,8 +1013,8 @@ TPHXControl* ComponentAtIn(const TPHXControlList& Children, const TVector2f& Poi
 
 TPHXControl* TPHXContainer::ComponentAt(int32_t, int32_t, TPHXControl* AComponentSelected,
                                         TPHXControl* AComponentIgnore) {
-  const TVector2f point = FUseCamera && !FEngine->DesignMode() ? FEngine->GetMousePosCamera()
-                                                                : FEngine->GetMousePos();
+  const TVector2f point =
+      FUseCamera && !FEngine->DesignMode() ? FEngine->GetMousePosCamera() : FEngine->GetMousePos();
   return ComponentAtIn(*FControls, point, AComponentSelected, AComponentIgnore);
 }
 
@@ -1040,7 +1032,8 @@ TPHXControl* TPHXContainer::ComponentByPath(const std::string& AName, int32_t Of
   const size_t start = Offset > 0 ? static_cast<size_t>(Offset - 1) : 0;
   if (start > AName.size()) return nullptr;
   const size_t dot = AName.find('.', start);
-  TPHXControl* child = FControls->Find(AName.substr(start, dot == std::string::npos ? std::string::npos : dot - start));
+  TPHXControl* child =
+      FControls->Find(AName.substr(start, dot == std::string::npos ? std::string::npos : dot - start));
   if (dot == std::string::npos) return child;
   auto* container = dynamic_cast<TPHXContainer*>(child);
   return container ? container->ComponentByPath(AName, static_cast<int32_t>(dot + 2)) : nullptr;
@@ -1056,8 +1049,7 @@ TPHXControl* TPHXContainer::ComponentByType(const std::string& AType) const {
   return nullptr;
 }
 
-void TPHXContainer::ComponentsByType(const std::string& AType,
-                                     std::vector<TPHXControl*>& AList) const {
+void TPHXContainer::ComponentsByType(const std::string& AType, std::vector<TPHXControl*>& AList) const {
   for (TPHXControl* c : FControls->GetList()) {
     const bool matches = !c->GetisDead() && (SameTextAscii(c->GetClassName(), AType) ||
                                              SameTextAscii(c->GetClassParentName(), AType));
@@ -1098,8 +1090,8 @@ void TPHXControlFactory::Add(const std::string& AName, const TPHXControlClass& A
   List().push_back({AName, AControl});
 }
 
-TPHXControl* TPHXControlFactory::CreateControl(const std::string& AClassName,
-                                               TPHXGuiEngine* AEngine, TPHXContainer* AParent) {
+TPHXControl* TPHXControlFactory::CreateControl(const std::string& AClassName, TPHXGuiEngine* AEngine,
+                                               TPHXContainer* AParent) {
   for (const TPHXControlFactoryItem& item : List()) {
     if (SameTextAscii(item.Name, AClassName)) return item.Control(AEngine, AParent);
   }
@@ -1347,13 +1339,26 @@ void TPHXGuiEngine::HandleEvent(const phxEvents::TPHXEvent& Event) {
           for (TPHXControl* child : root->GetControls()->GetList()) child->ApplyAnchor();
         }
         break;
-      case PHX_MOUSE_PRESSED: mousePressed(Event.Mouse); break;
-      case PHX_MOUSE_RELEASED: mouseReleased(Event.Mouse); break;
-      case PHX_MOUSE_MOVED: mouseMoved(Event.Mouse); break;
-      case PHX_KEY_PRESSED: keyPressed(key); break;
-      case PHX_KEY_RELEASED: keyReleased(key); break;
-      case PHX_KEY_TEXT: KeyText(key); break;
-      default: break;
+      case PHX_MOUSE_PRESSED:
+        mousePressed(Event.Mouse);
+        break;
+      case PHX_MOUSE_RELEASED:
+        mouseReleased(Event.Mouse);
+        break;
+      case PHX_MOUSE_MOVED:
+        mouseMoved(Event.Mouse);
+        break;
+      case PHX_KEY_PRESSED:
+        keyPressed(key);
+        break;
+      case PHX_KEY_RELEASED:
+        keyReleased(key);
+        break;
+      case PHX_KEY_TEXT:
+        KeyText(key);
+        break;
+      default:
+        break;
     }
   } catch (const std::exception&) {
     FHover = nullptr;
@@ -1366,8 +1371,7 @@ TPHXControl* TPHXGuiEngine::ComponentAt(int32_t X, int32_t Y, TPHXControl* AComp
                                         TPHXControl* AComponentIgnore) {
   for (TPHXControl* popup : FPopups) {
     if (!popup->GetVisible() || popup == AComponentIgnore) continue;
-    const TVector2f point =
-        popup->GetUseCamera() && !DesignMode() ? FMousePosCamera : FMousePos;
+    const TVector2f point = popup->GetUseCamera() && !DesignMode() ? FMousePosCamera : FMousePos;
     if (popup->PointInControl(point.X, point.Y)) return popup;
   }
   TPHXContainer* root = GetRoot();
@@ -1450,8 +1454,7 @@ void TPHXGuiEngine::mouseReleased(const phxEvents::TPHXMouseEvent& Event) {
 namespace {
 // Every enabled listener but the focused control, then the focused control.
 template <class THandler>
-void DeliverKey(const std::vector<TPHXControl*>& Listeners, TPHXControl* Focused,
-                THandler Handler) {
+void DeliverKey(const std::vector<TPHXControl*>& Listeners, TPHXControl* Focused, THandler Handler) {
   const std::vector<TPHXControl*> listeners = Listeners;
   for (TPHXControl* listener : listeners) {
     if (listener != Focused && listener->GetEnabled()) Handler(listener);
@@ -1557,9 +1560,7 @@ TPHXControl* TPHXGuiEngine::GetGameDialog() const {
   return nullptr;
 }
 
-bool TPHXGuiEngine::NaoTemGameDialogModal() const {
-  return !(GetGameDialog() && FModals.empty());
-}
+bool TPHXGuiEngine::NaoTemGameDialogModal() const { return !(GetGameDialog() && FModals.empty()); }
 
 bool TPHXGuiEngine::TemModalEControlEstaNoModal(const TPHXControl* Control) const {
   const TPHXControl* modal = GetModal();
@@ -1576,8 +1577,8 @@ bool TPHXGuiEngine::TemGameDialogeControlEstaNoGameDialog(const TPHXControl* Con
     }
   }
   auto* fontButton = SceneAs<const IPHXButtonFont>(Control);
-  return fontButton && Control->GetEnabled() && fontButton->GetFocusableWithGameDialog() &&
-         !GetModal() && !dialog;
+  return fontButton && Control->GetEnabled() && fontButton->GetFocusableWithGameDialog() && !GetModal() &&
+         !dialog;
 }
 
 // ---- TPHXGuiEngine: scripts -------------------------------------------------------------------
@@ -1707,8 +1708,8 @@ std::string TPHXGuiEngine::GetDataFolder() const {
 std::string TPHXGuiEngine::GetParentDirectory() const {
   if (!FProject) return std::string();
   if (!FProject->GetDiretorioBase().empty()) return FProject->GetDiretorioBase();
-  const std::string& base = FProject->GetGuiDefaultPath().empty() ? FProject->GetFileName()
-                                                                  : FProject->GetGuiDefaultPath();
+  const std::string& base =
+      FProject->GetGuiDefaultPath().empty() ? FProject->GetFileName() : FProject->GetGuiDefaultPath();
   std::string folder = WithDelimiter(ExpandParent(ExpandParent(base)));
   if (folder.find("data") == std::string::npos) folder += "data/";
   return folder;
@@ -1730,8 +1731,8 @@ phxImage::TPHXImage* TPHXGuiEngine::SelectOrLoadImage(const std::string& AImageN
   phxImage::TPHXImage* image = FImages ? FImages->Find(AImageName) : nullptr;
   if (!image) {
     const std::string p = GetParentDirectory();
-    for (const std::string& folder : {p, p + "images/", p + "images/backgrounds/",
-                                      p + "images/Intros/", p + "images/story/"}) {
+    for (const std::string& folder :
+         {p, p + "images/", p + "images/backgrounds/", p + "images/Intros/", p + "images/story/"}) {
       image = LoadImageIfExists(folder, AImageName);
       if (image) break;
     }
@@ -1773,16 +1774,14 @@ phxFont::TPHXFont* TPHXGuiEngine::SelectOrLoadFont(const std::string& AFontName)
 bool TPHXGuiAnimationDelayedPosition::Update(TPHXControl* AControl, float AMoveCount) {
   FPositionDelay -= AMoveCount;
   if (FPositionDelay >= 0) return false;
-  AControl->GetAnimation().AnimatePosition(FPositionStart, FPositionTarget, 0, FPositionDuration,
-                                           false);
+  AControl->GetAnimation().AnimatePosition(FPositionStart, FPositionTarget, 0, FPositionDuration, false);
   return true;
 }
 
-void TPHXGuiAnimator::AnimatePosition(const TVector2f& Start, const TVector2f& Target,
-                                      float Delay, float Duration, bool DelayIfAlreadyAnimating) {
+void TPHXGuiAnimator::AnimatePosition(const TVector2f& Start, const TVector2f& Target, float Delay,
+                                      float Duration, bool DelayIfAlreadyAnimating) {
   if (Delay > 0 && DelayIfAlreadyAnimating) {
-    FList.push_back(
-        std::make_unique<TPHXGuiAnimationDelayedPosition>(Start, Target, Delay, Duration));
+    FList.push_back(std::make_unique<TPHXGuiAnimationDelayedPosition>(Start, Target, Delay, Duration));
     return;
   }
   FState |= asPosition;
@@ -1822,8 +1821,8 @@ void TPHXGuiAnimator::AnimateAlpha(float Start, float Target, float Delay, float
   FAlphaTime = 0;
 }
 
-float TPHXGuiAnimator::Advance(float& Time, float Delay, float Duration,
-                               TPHXGuiAnimationState Bit, float FrameTime) {
+float TPHXGuiAnimator::Advance(float& Time, float Delay, float Duration, TPHXGuiAnimationState Bit,
+                               float FrameTime) {
   Time += FrameTime;
   if (!(Time > Delay)) return 0;
   if (Time <= Delay + Duration) return (Time - Delay) / Duration;
@@ -1955,9 +1954,8 @@ void TPHXGuiFont::TextOut(const std::string& Text, float X, float Y, float Alpha
                  OpaqueOf(FColor2, Alpha), 0, 1);
 }
 
-void TPHXGuiFont::TextOut(const TRectf& Rect, const std::string& Text, float Alpha,
-                          TPHXTextAlign Align, bool AWrap, int32_t AMarginX, int32_t AMarginY,
-                          float AScale) {
+void TPHXGuiFont::TextOut(const TRectf& Rect, const std::string& Text, float Alpha, TPHXTextAlign Align,
+                          bool AWrap, int32_t AMarginX, int32_t AMarginY, float AScale) {
   if (!FFont) return;
   const TRectf r{Rect.Left + FOffset.X + AMarginX, Rect.Right + FOffset.X - AMarginX,
                  Rect.Top + FOffset.Y + AMarginY, Rect.Bottom + FOffset.Y - AMarginY};
@@ -2052,8 +2050,7 @@ void TPHXGuiPicture::DrawAlpha(float X, float Y, float Alpha) {
   }
   const auto& draw = GuiPrimitives().DrawImage;
   if (draw) {
-    draw(FphxImage, FphxPattern, X, Y, static_cast<uint8_t>(platform::RoundToInt(Alpha * 255)), 1,
-         0);
+    draw(FphxImage, FphxPattern, X, Y, static_cast<uint8_t>(platform::RoundToInt(Alpha * 255)), 1, 0);
   }
 }
 
@@ -2128,8 +2125,7 @@ void TPHXGuiAnimation::Draw(float X, float Y, float Scale, float Angle) {
 void TPHXGuiAnimation::DrawAlpha(float X, float Y, float Alpha) {
   const auto& draw = GuiPrimitives().DrawImage;
   if (FAnimationObj && FImageObj && draw) {
-    draw(FImageObj, FramePattern(), X, Y,
-         static_cast<uint8_t>(platform::RoundToInt(Alpha * 255)), 1, 0);
+    draw(FImageObj, FramePattern(), X, Y, static_cast<uint8_t>(platform::RoundToInt(Alpha * 255)), 1, 0);
   }
 }
 

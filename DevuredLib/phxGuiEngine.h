@@ -14,33 +14,33 @@
 #include <vector>
 
 #include "DevuredLib/FastGEO.h"
+#include "DevuredLib/phxClasses.h"
 #include "DevuredLib/phxEvents.h"
 #include "DevuredLib/phxGuiSceneHooks.h"
 #include "DevuredLib/phxImage.h"
-#include "DevuredLib/phxScripting.h"
-#include "DevuredLib/phxClasses.h"
 #include "DevuredLib/phxMath.h"
+#include "DevuredLib/phxScripting.h"
 #include "DevuredLib/phxTypes.h"
 #include "engine/zgl_camera_2d.h"
 
 namespace phxFont {
 class TPHXFont;
 class TPHXFontList;
-}
+}  // namespace phxFont
 namespace phxImage {
 class TPHXImage;
 class TPHXImageList;
 class TPHXAnimation;
 class TPHXAnimationSet;
-}
+}  // namespace phxImage
 namespace phxSkin {
 class TPHXSkin;
 class TPHXSkinElement;
-}
+}  // namespace phxSkin
 namespace phxGuiProject {
 class TPHXGuiProject;
 class TPHXActionList;
-}
+}  // namespace phxGuiProject
 namespace phxGuiLocalization {
 class TPHXGuiTranslations;
 }
@@ -61,18 +61,15 @@ inline constexpr uint32_t PR2D_SMOOTH = 0x20000;
 // The primitive calls the debug outlines and editing signs draw with, in the engine's argument
 // order. Empty entries draw nothing; start-up binds them to the engine's 2D primitives.
 struct TPHXGuiPrimitives {
-  std::function<void(float X1, float Y1, float X2, float Y2, uint32_t Color, uint8_t Alpha,
-                     uint32_t FX)>
+  std::function<void(float X1, float Y1, float X2, float Y2, uint32_t Color, uint8_t Alpha, uint32_t FX)>
       Line;
-  std::function<void(float X, float Y, float W, float H, uint32_t Color, uint8_t Alpha,
+  std::function<void(float X, float Y, float W, float H, uint32_t Color, uint8_t Alpha, uint32_t FX)> Rect;
+  std::function<void(float X, float Y, float Radius, uint32_t Color, uint8_t Alpha, uint16_t Quality,
                      uint32_t FX)>
-      Rect;
-  std::function<void(float X, float Y, float Radius, uint32_t Color, uint8_t Alpha,
-                     uint16_t Quality, uint32_t FX)>
       Circle;
   // A pattern of an image at (X, Y), top-left when not centred: the image drawing call.
-  std::function<void(phxImage::TPHXImage* Image, int32_t Pattern, float X, float Y,
-                     uint8_t Alpha, float Scale, float Angle)>
+  std::function<void(phxImage::TPHXImage* Image, int32_t Pattern, float X, float Y, uint8_t Alpha,
+                     float Scale, float Angle)>
       DrawImage;
 };
 TPHXGuiPrimitives& GuiPrimitives();
@@ -434,8 +431,7 @@ T* NewControl(TPHXGuiEngine* AEngine, TPHXContainer* AParent, TArgs&&... Args) {
 // The children of a container in drawing order (index 0 first). The list owns its controls.
 class TPHXControlList {
  public:
-  TPHXControlList(TPHXGuiEngine* AEngine, TPHXContainer* AParent)
-      : FParent(AParent), FEngine(AEngine) {}
+  TPHXControlList(TPHXGuiEngine* AEngine, TPHXContainer* AParent) : FParent(AParent), FEngine(AEngine) {}
   virtual ~TPHXControlList();
   TPHXControlList(const TPHXControlList&) = delete;
   TPHXControlList& operator=(const TPHXControlList&) = delete;
@@ -771,8 +767,7 @@ class TPHXGuiAnimationDelayedPosition : public TPHXGuiAnimationDelayed {
  public:
   TPHXGuiAnimationDelayedPosition(const TVector2f& Start, const TVector2f& Target, float Delay,
                                   float Duration)
-      : FPositionDuration(Duration), FPositionStart(Start), FPositionTarget(Target),
-        FPositionDelay(Delay) {}
+      : FPositionDuration(Duration), FPositionStart(Start), FPositionTarget(Target), FPositionDelay(Delay) {}
   bool Update(TPHXControl* AControl, float AMoveCount) override;
 
   TVector2f GetPositionStart() const { return FPositionStart; }
@@ -797,8 +792,8 @@ class TPHXGuiAnimator {
   explicit TPHXGuiAnimator(TPHXControl* Control) : FControl(Control) {}
   virtual ~TPHXGuiAnimator() = default;
 
-  void AnimatePosition(const TVector2f& Start, const TVector2f& Target, float Delay,
-                       float Duration, bool DelayIfAlreadyAnimating);
+  void AnimatePosition(const TVector2f& Start, const TVector2f& Target, float Delay, float Duration,
+                       bool DelayIfAlreadyAnimating);
   void AnimateRotation(float Start, float Target, float Delay, float Duration);
   void AnimateScale(float Start, float Target, float Delay, float Duration);
   void AnimateAlpha(float Start, float Target, float Delay, float Duration, bool IgnoreIfFading);
@@ -818,8 +813,7 @@ class TPHXGuiAnimator {
   };
   // Advances a tween's time and gives the interpolation weight of the target (0 during the
   // delay); clears Bit once the tween has passed its end.
-  float Advance(float& Time, float Delay, float Duration, TPHXGuiAnimationState Bit,
-                float FrameTime);
+  float Advance(float& Time, float Delay, float Duration, TPHXGuiAnimationState Bit, float FrameTime);
 
   TPHXControl* FControl;
   TPHXGuiAnimationStates FState = 0;
@@ -943,8 +937,8 @@ class TPHXGuiFont {
 
   void TextOut(const std::string& Text, float X, float Y);
   void TextOut(const std::string& Text, float X, float Y, float Alpha);
-  void TextOut(const TRectf& Rect, const std::string& Text, float Alpha, TPHXTextAlign Align,
-               bool AWrap, int32_t AMarginX, int32_t AMarginY, float AScale);
+  void TextOut(const TRectf& Rect, const std::string& Text, float Alpha, TPHXTextAlign Align, bool AWrap,
+               int32_t AMarginX, int32_t AMarginY, float AScale);
 
   // Name, Color1, Color2 (UInt32), OffsetX, OffsetY (float32).
   void LoadFromStream(TStream& Stream);

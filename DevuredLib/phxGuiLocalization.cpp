@@ -14,12 +14,9 @@ namespace {
 // the bytes left could hold is refused before anything is allocated for it.
 constexpr int64_t MIN_STRING_BYTES = sizeof(TPHXStringHeader);
 constexpr int64_t MIN_ENTRY_BYTES = 2 * MIN_STRING_BYTES;
-constexpr int64_t MIN_LANGUAGE_BYTES =
-    sizeof(PHXLANG_TAG) + 4 + 2 * MIN_STRING_BYTES + 4;
+constexpr int64_t MIN_LANGUAGE_BYTES = sizeof(PHXLANG_TAG) + 4 + 2 * MIN_STRING_BYTES + 4;
 
-void WriteTag(TStream& Stream) {
-  Stream.WriteBuffer(PHXLANG_TAG, sizeof(PHXLANG_TAG));
-}
+void WriteTag(TStream& Stream) { Stream.WriteBuffer(PHXLANG_TAG, sizeof(PHXLANG_TAG)); }
 
 bool ReadTag(TStream& Stream) {
   char16_t tag[8];
@@ -141,9 +138,7 @@ void TPHXGuiLanguage::LoadFromFile(const std::string& FileName) {
   LoadFromStream(stream);
 }
 
-void TPHXGuiLanguage::SaveToFile(const std::string& FileName) const {
-  SaveStreamToFile(FileName, *this);
-}
+void TPHXGuiLanguage::SaveToFile(const std::string& FileName) const { SaveStreamToFile(FileName, *this); }
 
 // ---- TPHXGuiTranslations ----------------------------------------------------------------------
 
@@ -176,8 +171,7 @@ TPHXGuiLanguage* TPHXGuiTranslations::GetItem(int32_t Index) const {
   return FList[Index].get();
 }
 
-std::u16string TPHXGuiTranslations::Translate(const std::string& Locale,
-                                              const std::string& Tag) const {
+std::u16string TPHXGuiTranslations::Translate(const std::string& Locale, const std::string& Tag) const {
   const int32_t index = IndexOf(Locale);
   if (index < 0) return Utf8ToUtf16(Tag);
   return FList[index]->Translate(Tag);
@@ -207,8 +201,6 @@ void TPHXGuiTranslations::LoadFromFile(const std::string& FileName) {
   LoadFromStream(stream);
 }
 
-void TPHXGuiTranslations::SaveToFile(const std::string& FileName) const {
-  SaveStreamToFile(FileName, *this);
-}
+void TPHXGuiTranslations::SaveToFile(const std::string& FileName) const { SaveStreamToFile(FileName, *this); }
 
 }  // namespace phxGuiLocalization

@@ -38,8 +38,7 @@ void TPHXAutoLoadImage::SaveToStream(TStream& Stream) const {
   Stream.WriteValue<int32_t>(FDefaultUnloadBehavior);
 }
 
-TPHXAutoLoadImage* TPHXAutoLoadImages::Adiciona(const std::string& AName,
-                                                const std::string& AFileName) {
+TPHXAutoLoadImage* TPHXAutoLoadImages::Adiciona(const std::string& AName, const std::string& AFileName) {
   auto entry = std::make_unique<TPHXAutoLoadImage>();
   entry->FName = AName;
   entry->FFileName = AFileName;
@@ -53,9 +52,7 @@ TPHXAutoLoadImage* TPHXAutoLoadImages::Find(const std::string& AName) const {
   return nullptr;
 }
 
-bool TPHXAutoLoadImages::TemImagem(const std::string& AName) const {
-  return Find(AName) != nullptr;
-}
+bool TPHXAutoLoadImages::TemImagem(const std::string& AName) const { return Find(AName) != nullptr; }
 
 TPHXAutoLoadImage* TPHXAutoLoadImages::GetItem(int32_t Index) const {
   PHXAssert(Index >= 0 && Index < GetCount(), "List index out of bounds");
@@ -227,8 +224,7 @@ void TPHXGuiProject::AutoUnloadImages() {
   }
 }
 
-void TPHXGuiProject::LoadFromFile(const std::string& AFileName, bool AEmpty,
-                                  bool AOnlyLoadingInfo) {
+void TPHXGuiProject::LoadFromFile(const std::string& AFileName, bool AEmpty, bool AOnlyLoadingInfo) {
   // Opened first, so that a missing file leaves the project as it was.
   TFileStream file(AFileName, fmOpenRead | fmShareDenyNone);
   if (AEmpty) {

@@ -40,9 +40,9 @@ class TPHXAutoLoadImage {
   void LoadFromStream(TStream& Stream);
   void SaveToStream(TStream& Stream) const;
 
-  int32_t FDefaultUnloadBehavior = 0;  // 1: unload with the project, 0: keep
-  std::string FFileName;               // UTF-8
-  std::string FName;                   // UTF-8
+  int32_t FDefaultUnloadBehavior = 0;     // 1: unload with the project, 0: keep
+  std::string FFileName;                  // UTF-8
+  std::string FName;                      // UTF-8
   phxImage::TPHXImage* FImage = nullptr;  // not used
 };
 

@@ -17,8 +17,8 @@ void TPHXStateSkin::SetSkin(TPHXSkin* Skin) {
   for (bool withFallback : {false, true}) {
     for (TState& s : FStates) {
       if ((s.Fallback != kNone) != withFallback) continue;
-      s.Element = withFallback ? Skin->FindState(s.Name, FStates[s.Fallback].Element)
-                               : Skin->FindState(s.Name);
+      s.Element =
+          withFallback ? Skin->FindState(s.Name, FStates[s.Fallback].Element) : Skin->FindState(s.Name);
     }
   }
 }

@@ -40,10 +40,10 @@ class TPHXStateSkin : public phxGuiEngine::TPHXGuiSkin {
   std::vector<TState> FStates;
 };
 
-#define PHX_SKIN_STATE(Name, Index)                                             \
-  TPHXSkinElement* Get##Name() const { return GetElement(Index); }              \
-  void Set##Name(TPHXSkinElement* Value) { SetElement(Index, Value); }          \
-  const std::string& GetName##Name() const { return GetStateName(Index); }      \
+#define PHX_SKIN_STATE(Name, Index)                                        \
+  TPHXSkinElement* Get##Name() const { return GetElement(Index); }         \
+  void Set##Name(TPHXSkinElement* Value) { SetElement(Index, Value); }     \
+  const std::string& GetName##Name() const { return GetStateName(Index); } \
   void SetName##Name(const std::string& Value) { SetStateName(Index, Value); }
 
 class TPHXWindowSkin : public TPHXStateSkin {

@@ -521,7 +521,6 @@ void TPHXImage::ChangePivot(int32_t PatternIndex, const TVector2i& Pivot) {
   FPatterns->SetItem(PatternIndex, pattern);
 }
 
-
 // ---- image list -----------------------------------------------------------------------------
 
 TPHXImageList::~TPHXImageList() { Clear(); }
@@ -923,7 +922,9 @@ zgl::zglTRect SourceRect(const TPHXPattern& p) {
 void SetImageEngine(TPHXImageEngine* Engine) { CurrentImageEngine = Engine ? Engine : &EngineImages; }
 TPHXImageEngine& ImageEngine() { return *CurrentImageEngine; }
 
-zgl::zglTRect getzglTRect(float X, float Y, float X2, float Y2) { return zgl::zglTRect{X, Y, X2 - X, Y2 - Y}; }
+zgl::zglTRect getzglTRect(float X, float Y, float X2, float Y2) {
+  return zgl::zglTRect{X, Y, X2 - X, Y2 - Y};
+}
 
 // ---- loading --------------------------------------------------------------------------------
 
@@ -1016,7 +1017,8 @@ void TPHXImage::LoadFromStream(TStream& Stream) {
 void TPHXImage::LoadTextureFromStream(TStream& Stream) {
   char ident[6] = {};
   Stream.Read(ident, 6);
-  if (std::memcmp(ident, "PHXTEX", 6) != 0) throw platform::Exception("Not a valid Devured texture." + FFileName);
+  if (std::memcmp(ident, "PHXTEX", 6) != 0)
+    throw platform::Exception("Not a valid Devured texture." + FFileName);
   Stream.ReadValue<int32_t>();  // the version is not checked
   FName = ReadAnsiString(Stream);
   FWidth = Stream.ReadValue<int32_t>();
@@ -1052,8 +1054,9 @@ void TPHXImage::PatternRect(const std::string& APatternName, zgl::zglTRect& Rect
 
 // ---- drawing --------------------------------------------------------------------------------
 
-void TPHXImage::Draw(float X, float Y, int32_t PatternIndex, float AScale, float Angle, int32_t Alpha, uint32_t Color,
-                     bool DoCenter, TDrawEffect DrawEffect, uint32_t FX, float AScaleX, float AScaleY) {
+void TPHXImage::Draw(float X, float Y, int32_t PatternIndex, float AScale, float Angle, int32_t Alpha,
+                     uint32_t Color, bool DoCenter, TDrawEffect DrawEffect, uint32_t FX, float AScaleX,
+                     float AScaleY) {
   if (!FTexture || Alpha <= 0 || AScale == 0) return;
   TPHXImageEngine& engine = ImageEngine();
   zgl::zglTRect source;
@@ -1089,8 +1092,8 @@ void TPHXImage::Draw(float X, float Y, int32_t PatternIndex, float AScale, float
   if (DrawEffect == dfWhite) engine.SetColorMode(FX_COLOR_MIX);
 }
 
-void TPHXImage::Draw(float X, float Y, const std::string& PatternName, float AScale, float Angle, int32_t Alpha,
-                     uint32_t Color, bool DoCenter, TDrawEffect DrawEffect) {
+void TPHXImage::Draw(float X, float Y, const std::string& PatternName, float AScale, float Angle,
+                     int32_t Alpha, uint32_t Color, bool DoCenter, TDrawEffect DrawEffect) {
   TPHXImageEngine& engine = ImageEngine();
   uint32_t fx = FX_BLEND;
   if (PatternName != FPattern.Name) FPatterns->Find(LowerAscii(PatternName), FPattern);
@@ -1113,8 +1116,8 @@ void TPHXImage::Draw(float X, float Y, const std::string& PatternName, float ASc
   engine.SetScale(1, 1);
 }
 
-void TPHXImage::DrawEx(const TVector3f& Position, const TVector2f& Scale, float Rotation, const TColor4f& Color,
-                       int32_t PatternIndex) {
+void TPHXImage::DrawEx(const TVector3f& Position, const TVector2f& Scale, float Rotation,
+                       const TColor4f& Color, int32_t PatternIndex) {
   DrawCompleto(this, PatternIndex, Position.X, Position.Y, Color, Rotation, Scale.X, false, dfNormal);
 }
 
@@ -1151,23 +1154,26 @@ void TPHXImage::DrawArea(int32_t X, int32_t Y, const TRecti& Area, int32_t Patte
   TPHXImageEngine& engine = ImageEngine();
   FPattern = FPatterns->GetItem(PatternIndex);
   float height = float(std::min(Area.Bottom - Area.Top, FPattern.Height));
-  zgl::zglTRect source{float(FPattern.X + Area.Left), float(FPattern.Y + Area.Top), float(Area.Right - Area.Left),
-                       height};
+  zgl::zglTRect source{float(FPattern.X + Area.Left), float(FPattern.Y + Area.Top),
+                       float(Area.Right - Area.Left), height};
   engine.SetColor(Color);
   engine.SpriteDraw(FTexture, float(X), float(Y), source.W, source.H, 0, source, Alpha, FX_BLEND | FX_COLOR);
   engine.SetColor(0xFFFFFF);
 }
 
-void TPHXImage::DrawArea(int32_t X, int32_t Y, const TRecti& Area, int32_t PatternIndex, const TColor4f& Color1,
-                         const TColor4f& Color2, const TColor4f& Color3, const TColor4f& Color4, uint32_t FX) {
+void TPHXImage::DrawArea(int32_t X, int32_t Y, const TRecti& Area, int32_t PatternIndex,
+                         const TColor4f& Color1, const TColor4f& Color2, const TColor4f& Color3,
+                         const TColor4f& Color4, uint32_t FX) {
   TPHXImageEngine& engine = ImageEngine();
   FPattern = FPatterns->GetItem(PatternIndex);
-  zgl::zglTRect source{float(FPattern.X + Area.Left), float(FPattern.Y + Area.Top), float(Area.Right - Area.Left),
-                       float(Area.Bottom - Area.Top)};
+  zgl::zglTRect source{float(FPattern.X + Area.Left), float(FPattern.Y + Area.Top),
+                       float(Area.Right - Area.Left), float(Area.Bottom - Area.Top)};
   engine.SetBlendMode(FX_BLEND_ADD, true);
   engine.SetVCA(ColorToRGB(Color1), ColorToRGB(Color2), ColorToRGB(Color3), ColorToRGB(Color4),
-                AlphaByte(Color1.Alpha), AlphaByte(Color2.Alpha), AlphaByte(Color3.Alpha), AlphaByte(Color4.Alpha));
-  engine.SpriteDraw(FTexture, float(X), float(Y), source.W, source.H, 0, source, 255, FX | FX2D_VCA | FX_COLOR);
+                AlphaByte(Color1.Alpha), AlphaByte(Color2.Alpha), AlphaByte(Color3.Alpha),
+                AlphaByte(Color4.Alpha));
+  engine.SpriteDraw(FTexture, float(X), float(Y), source.W, source.H, 0, source, 255,
+                    FX | FX2D_VCA | FX_COLOR);
   engine.SetBlendMode(FX_BLEND_NORMAL, true);
 }
 
@@ -1206,30 +1212,31 @@ void TPHXImage::DrawWaveVert(const TRecti&, TWaveFunction WaveFunct, float, int3
   PHXAssert(WaveFunct != nullptr);
 }
 
-void DrawCompleto(TPHXImage* AImage, int32_t APatternIndex, float X, float Y, const TColor4f& Color, float Angle,
-                  float Scale, bool DoCenter, TDrawEffect DrawEffect) {
+void DrawCompleto(TPHXImage* AImage, int32_t APatternIndex, float X, float Y, const TColor4f& Color,
+                  float Angle, float Scale, bool DoCenter, TDrawEffect DrawEffect) {
   AImage->Draw(X, Y, APatternIndex, Scale, Angle, platform::RoundToInt(Color.Alpha * 255), ColorToRGB(Color),
                DoCenter, DrawEffect, FX_BLEND, 1, 1);
 }
 
 void DrawCompleto(TPHXImage* AImage, const std::string& APattern, float X, float Y, const TColor4f& Color,
                   float Angle, float Scale, bool DoCenter, TDrawEffect DrawEffect) {
-  DrawCompleto(AImage, AImage->GetPatterns().IndexOf(APattern), X, Y, Color, Angle, Scale, DoCenter, DrawEffect);
+  DrawCompleto(AImage, AImage->GetPatterns().IndexOf(APattern), X, Y, Color, Angle, Scale, DoCenter,
+               DrawEffect);
 }
 
 void TextureStretch(TPHXImage* AImage, int32_t APatternIndex, int32_t Left, int32_t Top, int32_t Width,
                     int32_t Height, float, float Alpha) {
   zgl::zglTRect source = AImage->PatternRect(APatternIndex);
-  ImageEngine().SpriteDraw(AImage->GetTexture(), float(Left), float(Top), float(Width), float(Height), 0, source,
-                           uint8_t(platform::RoundToInt(Alpha) & 0xFF), FX_BLEND);
+  ImageEngine().SpriteDraw(AImage->GetTexture(), float(Left), float(Top), float(Width), float(Height), 0,
+                           source, uint8_t(platform::RoundToInt(Alpha) & 0xFF), FX_BLEND);
 }
 
-void TextureStretchCut(TPHXImage* AImage, int32_t APatternIndex, int32_t Left, int32_t Top, int32_t, int32_t Height,
-                       int32_t CutWidth, float, float Alpha) {
+void TextureStretchCut(TPHXImage* AImage, int32_t APatternIndex, int32_t Left, int32_t Top, int32_t,
+                       int32_t Height, int32_t CutWidth, float, float Alpha) {
   zgl::zglTRect source = AImage->PatternRect(APatternIndex);
   source.W = float(CutWidth);
-  ImageEngine().SpriteDraw(AImage->GetTexture(), float(Left), float(Top), float(CutWidth), float(Height), 0, source,
-                           uint8_t(platform::RoundToInt(Alpha) & 0xFF), FX_BLEND);
+  ImageEngine().SpriteDraw(AImage->GetTexture(), float(Left), float(Top), float(CutWidth), float(Height), 0,
+                           source, uint8_t(platform::RoundToInt(Alpha) & 0xFF), FX_BLEND);
 }
 
 // ---- image list loading and animation drawing -----------------------------------------------
@@ -1271,7 +1278,8 @@ void TPHXAnimation::Draw(const TPHXAnimationState& State, TPHXImage* Image, floa
   Image->Draw(X, Y, (*FFrames)[State.Index].Pattern, 1, 0, 255, 0xFFFFFF, false, dfNormal, FX_BLEND, 1, 1);
 }
 
-void TPHXAnimation::Draw(const TPHXAnimationState& State, TPHXImage* Image, const TMatrix4f& Transform) const {
+void TPHXAnimation::Draw(const TPHXAnimationState& State, TPHXImage* Image,
+                         const TMatrix4f& Transform) const {
   PHXAssert(Image != nullptr);
   if (State.Index < 0 || State.Index >= FFrames->GetCount()) return;
   Image->DrawTransform(Transform, (*FFrames)[State.Index].Pattern);

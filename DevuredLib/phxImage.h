@@ -76,8 +76,8 @@ class TPHXPatternList : protected TPHXGrowableArray<TPHXPattern> {
   void Add(const TPHXPattern& Pattern);
   // The name is cut to 128 characters; the hash is that of the full name passed.
   void Add(const std::string& Name, int32_t X, int32_t Y, int32_t Width, int32_t Height);
-  void Add(const std::string& Name, int32_t X, int32_t Y, int32_t Width, int32_t Height,
-           int32_t PivotX, int32_t PivotY);
+  void Add(const std::string& Name, int32_t X, int32_t Y, int32_t Width, int32_t Height, int32_t PivotX,
+           int32_t PivotY);
   // Out of range does nothing.
   void Delete(int32_t Index);
   void Clear();
@@ -267,9 +267,10 @@ class TPHXImage {
   void DrawEx(const TVector3f& Position, const TVector2f& Scale, float Rotation, const TColor4f& Color,
               int32_t PatternIndex);
   // Scaled into Rect; KeepAspect takes the larger scale for both axes.
-  void StrechDraw(const TRectf& Rect, const TColor4f& Color, bool KeepAspect, int32_t PatternIndex, float Angle,
-                  bool DoCenter);
-  void DrawArea(int32_t X, int32_t Y, const TRecti& Area, int32_t PatternIndex, uint32_t Color, uint8_t Alpha);
+  void StrechDraw(const TRectf& Rect, const TColor4f& Color, bool KeepAspect, int32_t PatternIndex,
+                  float Angle, bool DoCenter);
+  void DrawArea(int32_t X, int32_t Y, const TRecti& Area, int32_t PatternIndex, uint32_t Color,
+                uint8_t Alpha);
   void DrawArea(int32_t X, int32_t Y, const TRecti& Area, int32_t PatternIndex, const TColor4f& Color1,
                 const TColor4f& Color2, const TColor4f& Color3, const TColor4f& Color4, uint32_t FX);
   // Draws nothing; an index outside the patterns fails an assertion.
@@ -302,7 +303,8 @@ class TPHXImage {
   void DrawBuffer(const TPHXVertexList& Buffer, int32_t PatternIndex, const TMatrix4f& Transform);
   // A missing wave function fails an assertion.
   void DrawWaveHorz(const TRecti& Rect, TWaveFunction WaveFunct, float Time, int32_t Detail);
-  void DrawWaveHorz(const TRecti& Rect, TWaveFunction WaveFunct, float Time, int32_t Detail, int32_t PatternIndex);
+  void DrawWaveHorz(const TRecti& Rect, TWaveFunction WaveFunct, float Time, int32_t Detail,
+                    int32_t PatternIndex);
   void DrawWaveVert(const TRecti& Rect, TWaveFunction WaveFunct, float Time, int32_t Detail);
   void Flush() {}
   void FlushVerticies() {}
@@ -519,8 +521,8 @@ class TPHXAnimationSet {
 };
 
 // The module's drawing functions.
-void DrawCompleto(TPHXImage* AImage, int32_t APatternIndex, float X, float Y, const TColor4f& Color, float Angle,
-                  float Scale, bool DoCenter, TDrawEffect DrawEffect);
+void DrawCompleto(TPHXImage* AImage, int32_t APatternIndex, float X, float Y, const TColor4f& Color,
+                  float Angle, float Scale, bool DoCenter, TDrawEffect DrawEffect);
 void DrawCompleto(TPHXImage* AImage, const std::string& APattern, float X, float Y, const TColor4f& Color,
                   float Angle, float Scale, bool DoCenter, TDrawEffect DrawEffect);
 void TextureStretch(TPHXImage* AImage, int32_t APatternIndex, int32_t Left, int32_t Top, int32_t Width,

@@ -32,12 +32,18 @@ std::string FirstCharacters(const std::string& text, size_t count) {
 // The bracketed name of a kind of value that has no text of its own.
 std::string KindText(int type) {
   switch (type) {
-    case LUA_TLIGHTUSERDATA: return "[LIGHTUSERDATA]";
-    case LUA_TFUNCTION: return "[FUNCTION]";
-    case LUA_TUSERDATA: return "[USERDATA]";
-    case LUA_TTHREAD: return "[THREAD]";
-    case LUA_TTABLE: return "[TABLE]";
-    default: return "[NIL]";
+    case LUA_TLIGHTUSERDATA:
+      return "[LIGHTUSERDATA]";
+    case LUA_TFUNCTION:
+      return "[FUNCTION]";
+    case LUA_TUSERDATA:
+      return "[USERDATA]";
+    case LUA_TTHREAD:
+      return "[THREAD]";
+    case LUA_TTABLE:
+      return "[TABLE]";
+    default:
+      return "[NIL]";
   }
 }
 
@@ -45,10 +51,14 @@ std::string KindText(int type) {
 std::string KeyText(lua_State* L, int index) {
   const TLuaApi& api = Lua();
   switch (api.lua_type(L, index)) {
-    case LUA_TBOOLEAN: return api.lua_toboolean(L, index) ? "[true]" : "[false]";
-    case LUA_TNUMBER: return "[" + NumberText(api.lua_tonumber(L, index)) + "]";
-    case LUA_TSTRING: return api.toText(L, index);
-    default: return KindText(api.lua_type(L, index));
+    case LUA_TBOOLEAN:
+      return api.lua_toboolean(L, index) ? "[true]" : "[false]";
+    case LUA_TNUMBER:
+      return "[" + NumberText(api.lua_tonumber(L, index)) + "]";
+    case LUA_TSTRING:
+      return api.toText(L, index);
+    default:
+      return KindText(api.lua_type(L, index));
   }
 }
 
@@ -106,7 +116,8 @@ void TableText(lua_State* L, int index, const std::string& indent, TablePath& pa
   });
 }
 
-void ExportEntries(lua_State* L, int index, const std::string& indent, TablePath& path, TPHXStringList& lines) {
+void ExportEntries(lua_State* L, int index, const std::string& indent, TablePath& path,
+                   TPHXStringList& lines) {
   const TLuaApi& api = Lua();
   ForEachEntry(L, index, path, [&](const std::string& key) {
     switch (api.lua_type(L, -1)) {
@@ -135,12 +146,18 @@ std::string ArgumentText(lua_State* L, int index) {
   const TLuaApi& api = Lua();
   int type = api.lua_type(L, index);
   switch (type) {
-    case LUA_TNIL: return "nil";
-    case LUA_TBOOLEAN: return BoolText(api.lua_toboolean(L, index));
-    case LUA_TNUMBER: return NumberText(api.lua_tonumber(L, index));
-    case LUA_TSTRING: return api.toText(L, index);
-    case LUA_TTABLE: return "{\r" + LuaTableToString(L, index, "  ") + "}";
-    default: return KindText(type);
+    case LUA_TNIL:
+      return "nil";
+    case LUA_TBOOLEAN:
+      return BoolText(api.lua_toboolean(L, index));
+    case LUA_TNUMBER:
+      return NumberText(api.lua_tonumber(L, index));
+    case LUA_TSTRING:
+      return api.toText(L, index);
+    case LUA_TTABLE:
+      return "{\r" + LuaTableToString(L, index, "  ") + "}";
+    default:
+      return KindText(type);
   }
 }
 
@@ -153,7 +170,8 @@ int LuaObjectEventCall(lua_State* L) {
 }
 
 int LuaFunctionCall(lua_State* L) {
-  auto function = reinterpret_cast<lua_CFunction>(const_cast<void*>(Lua().lua_topointer(L, lua_upvalueindex(1))));
+  auto function =
+      reinterpret_cast<lua_CFunction>(const_cast<void*>(Lua().lua_topointer(L, lua_upvalueindex(1))));
   return function(L);
 }
 
@@ -164,7 +182,8 @@ TPHXStringList& StringsFromTable(lua_State* L) {
   if (api.isTable(L, 1) && api.lua_getmetatable(L, 1)) {
     api.lua_pushstring(L, "object");
     api.lua_rawget(L, -2);
-    if (api.lua_type(L, -1) == LUA_TLIGHTUSERDATA) list = static_cast<TPHXStringList*>(api.lua_touserdata(L, -1));
+    if (api.lua_type(L, -1) == LUA_TLIGHTUSERDATA)
+      list = static_cast<TPHXStringList*>(api.lua_touserdata(L, -1));
     api.pop(L, 2);
   }
   if (!list) RaiseLuaError(L, kMalformedStrings);
@@ -273,7 +292,8 @@ std::string NumberText(double value) {
   if (value == 0) return "0";
   // Fifteen significant digits in scientific form: d.dddddddddddddde±x.
   char buffer[64];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, 14);
+  auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, 14);
   std::string text(buffer, result.ptr);
   size_t e = text.find('e');
   std::string digits = text.substr(0, 1) + text.substr(2, e - 2);

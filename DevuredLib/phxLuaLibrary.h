@@ -63,8 +63,12 @@ struct TLuaApi {
   void pushText(lua_State* L, const std::string& s) const { lua_pushlstring(L, s.data(), s.size()); }
   void pushCFunction(lua_State* L, lua_CFunction f) const { lua_pushcclosure(L, f, 0); }
   void newTable(lua_State* L) const { lua_createtable(L, 0, 0); }
-  void getGlobal(lua_State* L, const std::string& name) const { lua_getfield(L, LUA_GLOBALSINDEX, name.c_str()); }
-  void setGlobal(lua_State* L, const std::string& name) const { lua_setfield(L, LUA_GLOBALSINDEX, name.c_str()); }
+  void getGlobal(lua_State* L, const std::string& name) const {
+    lua_getfield(L, LUA_GLOBALSINDEX, name.c_str());
+  }
+  void setGlobal(lua_State* L, const std::string& name) const {
+    lua_setfield(L, LUA_GLOBALSINDEX, name.c_str());
+  }
   bool isFunction(lua_State* L, int i) const { return lua_type(L, i) == LUA_TFUNCTION; }
   bool isTable(lua_State* L, int i) const { return lua_type(L, i) == LUA_TTABLE; }
   // The text of the value at i, copied; empty when the value is neither text nor a number.

@@ -120,8 +120,7 @@ TMatrix4f Matrix_Rotation(const TVector3f& Angles) {
   return m;
 }
 
-TMatrix4f Matrix_LoadOrthographic(float Left, float Right, float Bottom, float Top, float zNear,
-                                  float zFar) {
+TMatrix4f Matrix_LoadOrthographic(float Left, float Right, float Bottom, float Top, float zNear, float zFar) {
   TMatrix4f m = Matrix_Identity;
   m[0] = 2 / (Right - Left);
   m[5] = 2 / (Top - Bottom);
@@ -136,12 +135,10 @@ TMatrix4f Matrix_Multiply(const TMatrix4f& M1, const TMatrix4f& M2) {
   TMatrix4f r = Matrix_Zero;
   for (int row = 0; row < 3; ++row) {
     for (int column = 0; column < 3; ++column) {
-      r[column * 4 + row] = At(M1, row, 0) * At(M2, 0, column) +
-                            At(M1, row, 1) * At(M2, 1, column) +
+      r[column * 4 + row] = At(M1, row, 0) * At(M2, 0, column) + At(M1, row, 1) * At(M2, 1, column) +
                             At(M1, row, 2) * At(M2, 2, column);
     }
-    r[12 + row] = At(M1, row, 0) * M2[12] + At(M1, row, 1) * M2[13] + At(M1, row, 2) * M2[14] +
-                  M1[12 + row];
+    r[12 + row] = At(M1, row, 0) * M2[12] + At(M1, row, 1) * M2[13] + At(M1, row, 2) * M2[14] + M1[12 + row];
   }
   r[15] = 1;
   return r;

@@ -22,8 +22,7 @@ TMatrix4f Matrix_RotationX(float Angle);
 TMatrix4f Matrix_RotationY(float Angle);
 TMatrix4f Matrix_RotationZ(float Angle);
 TMatrix4f Matrix_Rotation(const TVector3f& Angles);
-TMatrix4f Matrix_LoadOrthographic(float Left, float Right, float Bottom, float Top, float zNear,
-                                  float zFar);
+TMatrix4f Matrix_LoadOrthographic(float Left, float Right, float Bottom, float Top, float zNear, float zFar);
 // Affine products: the fourth rows of the inputs are ignored; the last argument applies first.
 TMatrix4f Matrix_Multiply(const TMatrix4f& M1, const TMatrix4f& M2);
 TMatrix4f Matrix_Multiply(const TMatrix4f& M1, const TMatrix4f& M2, const TMatrix4f& M3);

@@ -207,8 +207,7 @@ void TPHXParticleAffectorList::LoadFromStream(TStream& Stream) {
   CheckStreamCount(Stream, count, sizeof(TPHXStringHeader), "affector");
   for (int32_t i = 0; i < count; ++i) {
     std::string className = ReadString(Stream);
-    std::unique_ptr<TPHXParticleAffector> affector =
-        ParticleAffectorFactory().CreateItem(className);
+    std::unique_ptr<TPHXParticleAffector> affector = ParticleAffectorFactory().CreateItem(className);
     // An unknown affector's data has no recorded length, so nothing after it can be read.
     if (!affector) throw EReadError("Unknown particle affector \"" + className + "\".");
     affector->SetEmittor(FEmittor);
@@ -246,8 +245,7 @@ void TPHXEmissionPoints::CreateLine(int32_t Count, const TVector3f& Min, const T
   }
 }
 
-void TPHXEmissionPoints::CreateRectangle(int32_t Count, bool ConstrainToSurface,
-                                         const TRectf& Rect) {
+void TPHXEmissionPoints::CreateRectangle(int32_t Count, bool ConstrainToSurface, const TRectf& Rect) {
   PHXAssert(Count > 0);
   Clear();
   if (!ConstrainToSurface) {
@@ -287,8 +285,7 @@ void TPHXEmissionPoints::CreateCircle(int32_t Count, bool ConstrainToSurface, fl
   const float step = 6.283185308f / static_cast<float>(Count);
   float angle = 0;
   for (int32_t i = 0; i < Count; ++i, angle += step) {
-    float distance =
-        ConstrainToSurface ? Radius : TPHXParticleRandom::RandomInterval(-Radius, Radius);
+    float distance = ConstrainToSurface ? Radius : TPHXParticleRandom::RandomInterval(-Radius, Radius);
     Add(distance * std::cos(angle), distance * std::sin(angle), 0);
   }
 }

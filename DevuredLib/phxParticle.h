@@ -239,8 +239,8 @@ struct TPHXParticleRenderers {
   static TPHXParticleRenderer ShapeRenderer(TPHXParticleShape Shape);
 
   // Rotated, tinted sprites through the engine's 2D batch: the one renderer that draws.
-  static void AlignZRotated(TPHXParticleList& Particles, TPHXVertexList* Vertices,
-                            zglPTexture Texture, TPHXPrimitiveType& Mode);
+  static void AlignZRotated(TPHXParticleList& Particles, TPHXVertexList* Vertices, zglPTexture Texture,
+                            TPHXPrimitiveType& Mode);
   // Vertex builders nothing hands out.
   static void Point(TPHXParticleList& Particles, TPHXVertexList* Vertices, zglPTexture Texture,
                     TPHXPrimitiveType& Mode);
@@ -250,21 +250,20 @@ struct TPHXParticleRenderers {
                      TPHXPrimitiveType& Mode);
   static void AlignZ(TPHXParticleList& Particles, TPHXVertexList* Vertices, zglPTexture Texture,
                      TPHXPrimitiveType& Mode);
-  static void Billboard(TPHXParticleList& Particles, TPHXVertexList* Vertices,
-                        zglPTexture Texture, TPHXPrimitiveType& Mode);
-  static void RenderTrail(TPHXParticleList& Particles, TPHXVertexList* Vertices,
-                          zglPTexture Texture, TPHXPrimitiveType& Mode);
+  static void Billboard(TPHXParticleList& Particles, TPHXVertexList* Vertices, zglPTexture Texture,
+                        TPHXPrimitiveType& Mode);
+  static void RenderTrail(TPHXParticleList& Particles, TPHXVertexList* Vertices, zglPTexture Texture,
+                          TPHXPrimitiveType& Mode);
   static void TrailZ(TPHXParticleList& Particles, TPHXVertexList* Vertices, zglPTexture Texture,
                      TPHXPrimitiveType& Mode);
 
   // The two edge points of a ribbon half Size to each side of Position across Direction, the
   // side found against Normal.
-  static void BeamPoints(const TVector3f& Position, const TVector3f& Direction,
-                         const TVector3f& Normal, float Size, TVector3f& A, TVector3f& B);
+  static void BeamPoints(const TVector3f& Position, const TVector3f& Direction, const TVector3f& Normal,
+                         float Size, TVector3f& A, TVector3f& B);
   static TVector3f GetPosition(const TPHXParticle& Particle);
   // Appends 4 x (count - 1) vertices joining consecutive particles (at least two).
-  static void GenerateRibbon(TPHXParticleList& Particles, TPHXVertexList& Vertices,
-                             bool FaceViewer);
+  static void GenerateRibbon(TPHXParticleList& Particles, TPHXVertexList& Vertices, bool FaceViewer);
 };
 
 // ---- effects --------------------------------------------------------------------------------
@@ -415,9 +414,7 @@ class TPHXParticleEffect {
   const TPHXParticleSystemEvent& GetOnSystemCreated() const { return FOnSystemCreated; }
   void SetOnSystemCreated(TPHXParticleSystemEvent Value) { FOnSystemCreated = std::move(Value); }
   const TPHXParticleSystemEvent& GetOnSystemDestroyed() const { return FOnSystemDestroyed; }
-  void SetOnSystemDestroyed(TPHXParticleSystemEvent Value) {
-    FOnSystemDestroyed = std::move(Value);
-  }
+  void SetOnSystemDestroyed(TPHXParticleSystemEvent Value) { FOnSystemDestroyed = std::move(Value); }
   float GetGlobalAlpha() const { return FGlobalAlpha; }
   void SetGlobalAlpha(float Value) { FGlobalAlpha = Value; }
 

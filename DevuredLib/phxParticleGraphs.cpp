@@ -10,8 +10,7 @@ float BoundValue(float Value, float Min, float Max) {
   return Value;
 }
 TVector3f BoundValue(const TVector3f& Value, float Min, float Max) {
-  return {BoundValue(Value.X, Min, Max), BoundValue(Value.Y, Min, Max),
-          BoundValue(Value.Z, Min, Max)};
+  return {BoundValue(Value.X, Min, Max), BoundValue(Value.Y, Min, Max), BoundValue(Value.Z, Min, Max)};
 }
 TColor4f BoundValue(const TColor4f& Value, float Min, float Max) {
   return {BoundValue(Value.Red, Min, Max), BoundValue(Value.Green, Min, Max),
@@ -30,8 +29,8 @@ float SegmentFraction(const TKeyList& Keys, int32_t A, int32_t B, float T) {
 // Samples the keys at Count evenly spaced times from 0. A graph without keys samples as NoKeys
 // and one key as its value, both unbounded; with more keys every sample is bounded.
 template <class TKeyList, class TValue>
-void ExpandKeys(const TKeyList& Keys, TPHXPathInterpolation Interpolation, TValue* Values,
-                int32_t Count, const TValue& NoKeys, float Min, float Max) {
+void ExpandKeys(const TKeyList& Keys, TPHXPathInterpolation Interpolation, TValue* Values, int32_t Count,
+                const TValue& NoKeys, float Min, float Max) {
   if (Count <= 0) return;
   const int32_t keyCount = Keys.GetCount();
   if (keyCount < 2) {
@@ -82,8 +81,7 @@ TVector3f Uniform<TVector3f>(float V) {
 
 template <class TKeyList>
 void TPHXBoundedGraph<TKeyList>::Expand(ValueType* Values, int32_t Count) const {
-  ExpandKeys(this->FKeys, this->FInterpolation, Values, Count, Uniform<ValueType>(1), FMinValue,
-             FMaxValue);
+  ExpandKeys(this->FKeys, this->FInterpolation, Values, Count, Uniform<ValueType>(1), FMinValue, FMaxValue);
 }
 
 template <class TKeyList>

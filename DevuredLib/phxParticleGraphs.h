@@ -34,8 +34,7 @@ struct TPHXGraphKeyCf {
   TColor4f Value;
 };
 #pragma pack(pop)
-static_assert(sizeof(TPHXGraphKey1f) == 8 && sizeof(TPHXGraphKey3f) == 16 &&
-              sizeof(TPHXGraphKeyCf) == 20);
+static_assert(sizeof(TPHXGraphKey1f) == 8 && sizeof(TPHXGraphKey3f) == 16 && sizeof(TPHXGraphKeyCf) == 20);
 
 // Keys of one graph; grows to the new count plus the common growth step when full. On file: the
 // key count, then the raw key records.

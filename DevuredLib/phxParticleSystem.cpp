@@ -2,8 +2,8 @@
 // the manager's pool, and the renderers.
 #include <cmath>
 
-#include "DevuredLib/phxMath.h"
 #include "DevuredLib/phxImage.h"
+#include "DevuredLib/phxMath.h"
 #include "DevuredLib/phxParticle.h"
 #include "engine/zgl_fx.h"
 #include "engine/zgl_log.h"
@@ -34,11 +34,9 @@ TVector3f Scaled(const TVector3f& V, float S) { return {V.X * S, V.Y * S, V.Z * 
 // ---- effect: simulation ---------------------------------------------------------------------
 
 void TPHXParticleEffect::Update(TPHXParticleSystem* System, float FrameTime) {
-  PHXAssert(System != nullptr,
-            "Updating a particle emittor with a null particle system is not allowed.");
+  PHXAssert(System != nullptr, "Updating a particle emittor with a null particle system is not allowed.");
   TPHXParticleSystem& system = *System;
-  system.setActive(system.GetActive() &&
-                   !(FEmissionRepeats != 0 && system.EmissionCounter < 1));
+  system.setActive(system.GetActive() && !(FEmissionRepeats != 0 && system.EmissionCounter < 1));
   if (system.GetActive()) UpdateEmittor(system, FrameTime);
 
   const TPHXParticleGraphs& graphs = *FGraphs;
@@ -70,8 +68,7 @@ void TPHXParticleEffect::Update(TPHXParticleSystem* System, float FrameTime) {
     p.Color.Red = p.InitialColor.Red * tint.Red;
     p.Color.Green = p.InitialColor.Green * tint.Green;
     p.Color.Blue = p.InitialColor.Blue * tint.Blue;
-    p.Color.Alpha =
-        p.InitialColor.Alpha * graphs.GetValuesAlpha()[g] * FGlobalAlpha * system.GetAlpha();
+    p.Color.Alpha = p.InitialColor.Alpha * graphs.GetValuesAlpha()[g] * FGlobalAlpha * system.GetAlpha();
     p.ColorRGB = ColorToRGB(p.Color);
     ++index;
   }
@@ -339,8 +336,7 @@ bool TPHXParticleManager::TakeFromPool(TPHXParticleEffect* Effect, TPHXParticleS
   return true;
 }
 
-bool TPHXParticleManager::TakeFromPool(const std::string& Name, TPHXParticleSystem*& System,
-                                       bool Extended) {
+bool TPHXParticleManager::TakeFromPool(const std::string& Name, TPHXParticleSystem*& System, bool Extended) {
   System = nullptr;
   TPHXParticleEffect* effect = nullptr;
   if (!FEffects->Find(Name, effect)) return false;
@@ -427,8 +423,8 @@ void TPHXParticleManager::Render(void* Device) {
 
 // ---- renderers ------------------------------------------------------------------------------
 
-void TPHXParticleRenderers::AlignZRotated(TPHXParticleList& Particles, TPHXVertexList*,
-                                          zglPTexture Texture, TPHXPrimitiveType& Mode) {
+void TPHXParticleRenderers::AlignZRotated(TPHXParticleList& Particles, TPHXVertexList*, zglPTexture Texture,
+                                          TPHXPrimitiveType& Mode) {
   Mode = PHX_QUADS;
   zgl::batch2d_Begin();
   // The sprites carry the scale flag, which reads the engine's sprite scale: that is whatever the
@@ -439,9 +435,8 @@ void TPHXParticleRenderers::AlignZRotated(TPHXParticleList& Particles, TPHXVerte
     const TPHXParticle& p = Particles[i];
     zgl::fx2d_SetColor(p.ColorRGB);
     const int32_t alpha = std::clamp(platform::RoundToInt(255.0 * p.Color.Alpha), 0, 255);
-    zgl::asprite2d_Draw(Texture, p.Position.X - p.Size / 2, p.Position.Y - p.Size / 2, p.Size,
-                        p.Size, p.Angle, static_cast<uint16_t>(p.Pattern + 1),
-                        static_cast<uint8_t>(alpha),
+    zgl::asprite2d_Draw(Texture, p.Position.X - p.Size / 2, p.Position.Y - p.Size / 2, p.Size, p.Size,
+                        p.Angle, static_cast<uint16_t>(p.Pattern + 1), static_cast<uint8_t>(alpha),
                         zgl::FX_BLEND | zgl::FX_COLOR | zgl::FX2D_SCALE);
   }
   zgl::batch2d_End();
@@ -459,8 +454,7 @@ const TPHXTextureCell& CellOf(const TPHXParticle& Particle) {
   return PHXPAR_TEXTURE_CORDS[Particle.Pattern % PHXPAR_TEXTURE_CORDS.size()];
 }
 
-void AddVertex(TPHXVertexList& Vertices, const TVector3f& Position, const TColor4f& Color,
-               float U, float V) {
+void AddVertex(TPHXVertexList& Vertices, const TVector3f& Position, const TColor4f& Color, float U, float V) {
   TPHXVertex vertex{};
   vertex.Position = Position;
   vertex.Color = Color;
@@ -481,8 +475,8 @@ void AddQuad(TPHXVertexList& Vertices, const TPHXParticle& Particle, const TVect
 
 }  // namespace
 
-void TPHXParticleRenderers::Point(TPHXParticleList& Particles, TPHXVertexList* Vertices,
-                                  zglPTexture, TPHXPrimitiveType& Mode) {
+void TPHXParticleRenderers::Point(TPHXParticleList& Particles, TPHXVertexList* Vertices, zglPTexture,
+                                  TPHXPrimitiveType& Mode) {
   Mode = PHX_POINTS;
   if (!Vertices) return;
   for (int32_t i = 0; i < Particles.GetCount(); ++i) {
@@ -492,8 +486,7 @@ void TPHXParticleRenderers::Point(TPHXParticleList& Particles, TPHXVertexList* V
   }
 }
 
-void TPHXParticleRenderers::AlignX(TPHXParticleList&, TPHXVertexList*, zglPTexture,
-                                   TPHXPrimitiveType& Mode) {
+void TPHXParticleRenderers::AlignX(TPHXParticleList&, TPHXVertexList*, zglPTexture, TPHXPrimitiveType& Mode) {
   Mode = PHX_QUADS;
 }
 
@@ -502,49 +495,46 @@ void TPHXParticleRenderers::Billboard(TPHXParticleList&, TPHXVertexList*, zglPTe
   Mode = PHX_QUADS;
 }
 
-void TPHXParticleRenderers::AlignY(TPHXParticleList& Particles, TPHXVertexList* Vertices,
-                                   zglPTexture, TPHXPrimitiveType& Mode) {
+void TPHXParticleRenderers::AlignY(TPHXParticleList& Particles, TPHXVertexList* Vertices, zglPTexture,
+                                   TPHXPrimitiveType& Mode) {
   Mode = PHX_QUADS;
   if (!Vertices) return;
   for (int32_t i = 0; i < Particles.GetCount(); ++i) {
     const TPHXParticle& p = Particles[i];
     const TVector3f& c = p.Position;
     const float s = p.Size;
-    const TVector3f corners[4] = {{c.X - s, c.Y, c.Z - s}, {c.X + s, c.Y, c.Z - s},
-                                  {c.X + s, c.Y, c.Z + s}, {c.X - s, c.Y, c.Z + s}};
+    const TVector3f corners[4] = {
+        {c.X - s, c.Y, c.Z - s}, {c.X + s, c.Y, c.Z - s}, {c.X + s, c.Y, c.Z + s}, {c.X - s, c.Y, c.Z + s}};
     AddQuad(*Vertices, p, corners);
   }
 }
 
-void TPHXParticleRenderers::AlignZ(TPHXParticleList& Particles, TPHXVertexList* Vertices,
-                                   zglPTexture, TPHXPrimitiveType& Mode) {
+void TPHXParticleRenderers::AlignZ(TPHXParticleList& Particles, TPHXVertexList* Vertices, zglPTexture,
+                                   TPHXPrimitiveType& Mode) {
   Mode = PHX_QUADS;
   if (!Vertices) return;
   for (int32_t i = 0; i < Particles.GetCount(); ++i) {
     const TPHXParticle& p = Particles[i];
     const TVector3f& c = p.Position;
     const float h = p.Size / 2;
-    const TVector3f corners[4] = {{c.X - h, c.Y - h, c.Z}, {c.X + h, c.Y - h, c.Z},
-                                  {c.X + h, c.Y + h, c.Z}, {c.X - h, c.Y + h, c.Z}};
+    const TVector3f corners[4] = {
+        {c.X - h, c.Y - h, c.Z}, {c.X + h, c.Y - h, c.Z}, {c.X + h, c.Y + h, c.Z}, {c.X - h, c.Y + h, c.Z}};
     AddQuad(*Vertices, p, corners);
   }
 }
 
-TVector3f TPHXParticleRenderers::GetPosition(const TPHXParticle& Particle) {
-  return Particle.Position;
-}
+TVector3f TPHXParticleRenderers::GetPosition(const TPHXParticle& Particle) { return Particle.Position; }
 
 void TPHXParticleRenderers::BeamPoints(const TVector3f& Position, const TVector3f& Direction,
-                                       const TVector3f& Normal, float Size, TVector3f& A,
-                                       TVector3f& B) {
+                                       const TVector3f& Normal, float Size, TVector3f& A, TVector3f& B) {
   TVector3f side = Normalize(VectorCross(Direction, Normal));
   TVector3f offset = Scaled(side, Size / 2);
   A = VectorAdd(Position, offset);
   B = VectorSub(Position, offset);
 }
 
-void TPHXParticleRenderers::GenerateRibbon(TPHXParticleList& Particles,
-                                           TPHXVertexList& Vertices, bool FaceViewer) {
+void TPHXParticleRenderers::GenerateRibbon(TPHXParticleList& Particles, TPHXVertexList& Vertices,
+                                           bool FaceViewer) {
   const int32_t count = Particles.GetCount();
   if (count < 2) return;
   for (int32_t i = 0; i + 1 < count; ++i) {
@@ -565,14 +555,14 @@ void TPHXParticleRenderers::GenerateRibbon(TPHXParticleList& Particles,
   }
 }
 
-void TPHXParticleRenderers::RenderTrail(TPHXParticleList& Particles, TPHXVertexList* Vertices,
-                                        zglPTexture, TPHXPrimitiveType& Mode) {
+void TPHXParticleRenderers::RenderTrail(TPHXParticleList& Particles, TPHXVertexList* Vertices, zglPTexture,
+                                        TPHXPrimitiveType& Mode) {
   Mode = PHX_QUADS;
   if (Vertices) GenerateRibbon(Particles, *Vertices, true);
 }
 
-void TPHXParticleRenderers::TrailZ(TPHXParticleList& Particles, TPHXVertexList* Vertices,
-                                   zglPTexture, TPHXPrimitiveType& Mode) {
+void TPHXParticleRenderers::TrailZ(TPHXParticleList& Particles, TPHXVertexList* Vertices, zglPTexture,
+                                   TPHXPrimitiveType& Mode) {
   Mode = PHX_QUADS;
   if (Vertices) GenerateRibbon(Particles, *Vertices, false);
 }

@@ -53,15 +53,14 @@ float CubicInterpolate(float Y0, float Y1, float Y2, float Y3, float MU) {
   return a0 * MU * MU * MU + a1 * MU * MU + a2 * MU + a3;
 }
 
-TVector3f CubicInterpolate(const TVector3f& Y0, const TVector3f& Y1, const TVector3f& Y2,
-                           const TVector3f& Y3, float MU) {
-  return {CubicInterpolate(Y0.X, Y1.X, Y2.X, Y3.X, MU),
-          CubicInterpolate(Y0.Y, Y1.Y, Y2.Y, Y3.Y, MU),
+TVector3f CubicInterpolate(const TVector3f& Y0, const TVector3f& Y1, const TVector3f& Y2, const TVector3f& Y3,
+                           float MU) {
+  return {CubicInterpolate(Y0.X, Y1.X, Y2.X, Y3.X, MU), CubicInterpolate(Y0.Y, Y1.Y, Y2.Y, Y3.Y, MU),
           CubicInterpolate(Y0.Z, Y1.Z, Y2.Z, Y3.Z, MU)};
 }
 
-TColor4f CubicInterpolate(const TColor4f& Y0, const TColor4f& Y1, const TColor4f& Y2,
-                          const TColor4f& Y3, float MU) {
+TColor4f CubicInterpolate(const TColor4f& Y0, const TColor4f& Y1, const TColor4f& Y2, const TColor4f& Y3,
+                          float MU) {
   return {CubicInterpolate(Y0.Red, Y1.Red, Y2.Red, Y3.Red, MU),
           CubicInterpolate(Y0.Green, Y1.Green, Y2.Green, Y3.Green, MU),
           CubicInterpolate(Y0.Blue, Y1.Blue, Y2.Blue, Y3.Blue, MU),
@@ -99,8 +98,7 @@ void TPHXPathKeyList::Add(float Time, const TVector3f& Position, const TColor4f&
 
 void TPHXPathKeyList::Add(float Time, const TVector3f& Position, const TColor4f& Color,
                           const TVector3f& Rotation, const std::string& APatternName) {
-  Add(TPHXPathKey{Time, Position, Rotation, Color,
-                  CutAnsi(APatternName, PHXPATH_PATTERN_NAME_LENGTH)});
+  Add(TPHXPathKey{Time, Position, Rotation, Color, CutAnsi(APatternName, PHXPATH_PATTERN_NAME_LENGTH)});
 }
 
 void TPHXPathKeyList::Append(const TPHXPathKeyList& Keys) {
@@ -188,8 +186,7 @@ void TPHXPath::Draw(TPHXVertexList& Buffer) const {
           break;
         case ipCubic:
           next = CubicInterpolate(FItems[Wrap(i - 1, count)].Position, key.Position,
-                                  FItems[(i + 1) % count].Position,
-                                  FItems[(i + 2) % count].Position, mu);
+                                  FItems[(i + 1) % count].Position, FItems[(i + 2) % count].Position, mu);
           break;
         default:
           break;
@@ -338,8 +335,7 @@ void TPHXPathState::Interpolate(const TPHXPathKeyList& keys) {
 }
 
 void TPHXPathState::CalculateTransformation() {
-  FTransform =
-      Matrix_Multiply(FParent, Matrix_Translation(FPosition), Matrix_Rotation(FRotation));
+  FTransform = Matrix_Multiply(FParent, Matrix_Translation(FPosition), Matrix_Rotation(FRotation));
 }
 
 // ---- path object ----------------------------------------------------------------------------

@@ -33,10 +33,10 @@ TVector2f LinearInterpolate(const TVector2f& Y1, const TVector2f& Y2, float MU);
 TVector3f LinearInterpolate(const TVector3f& Y1, const TVector3f& Y2, float MU);
 TColor4f LinearInterpolate(const TColor4f& Y1, const TColor4f& Y2, float MU);
 float CubicInterpolate(float Y0, float Y1, float Y2, float Y3, float MU);
-TVector3f CubicInterpolate(const TVector3f& Y0, const TVector3f& Y1, const TVector3f& Y2,
-                           const TVector3f& Y3, float MU);
-TColor4f CubicInterpolate(const TColor4f& Y0, const TColor4f& Y1, const TColor4f& Y2,
-                          const TColor4f& Y3, float MU);
+TVector3f CubicInterpolate(const TVector3f& Y0, const TVector3f& Y1, const TVector3f& Y2, const TVector3f& Y3,
+                           float MU);
+TColor4f CubicInterpolate(const TColor4f& Y0, const TColor4f& Y1, const TColor4f& Y2, const TColor4f& Y3,
+                          float MU);
 
 // Keys in a growable block (capacity Count + delta when full).
 class TPHXPathKeyList : public TPHXGrowableArray<TPHXPathKey> {
@@ -47,11 +47,10 @@ class TPHXPathKeyList : public TPHXGrowableArray<TPHXPathKey> {
   void Add(float Time, const TVector3f& Position, const TVector3f& Rotation);
   void Add(float Time, float X, float Y, float Z, const TColor4f& Color);
   void Add(float Time, const TVector3f& Position, const TColor4f& Color);
-  void Add(float Time, const TVector3f& Position, const TColor4f& Color,
-           const TVector3f& Rotation);
+  void Add(float Time, const TVector3f& Position, const TColor4f& Color, const TVector3f& Rotation);
   // The name is cut to 50 characters.
-  void Add(float Time, const TVector3f& Position, const TColor4f& Color,
-           const TVector3f& Rotation, const std::string& APatternName);
+  void Add(float Time, const TVector3f& Position, const TColor4f& Color, const TVector3f& Rotation,
+           const std::string& APatternName);
   void Append(const TPHXPathKeyList& Keys);
   // Out of range is ignored.
   void Delete(int32_t Index);
@@ -158,8 +157,7 @@ class TPathObject {
   virtual ~TPathObject() = default;
 
   void AddKey(const TPHXPathKey& AKey);
-  void AddKey(float Time, const TVector3f& Position, const TVector3f& Rotation,
-              const TColor4f& Color);
+  void AddKey(float Time, const TVector3f& Position, const TVector3f& Rotation, const TColor4f& Color);
   void doMove(float MoveCount) { FPathState->Update(MoveCount); }
   void Reset() { FPathState->Reset(); }
   // Empties the keys; the state is not reset (callers add keys and Reset).

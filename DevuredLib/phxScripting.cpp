@@ -107,9 +107,9 @@ std::string DateTimeText(TPHXDateTime value) {
   if (seconds == 0)
     std::snprintf(text, sizeof text, "%04lld-%02u-%02u", static_cast<long long>(year), month, day);
   else
-    std::snprintf(text, sizeof text, "%04lld-%02u-%02u %02lld:%02lld:%02lld", static_cast<long long>(year), month,
-                  day, static_cast<long long>(seconds / 3600), static_cast<long long>(seconds / 60 % 60),
-                  static_cast<long long>(seconds % 60));
+    std::snprintf(text, sizeof text, "%04lld-%02u-%02u %02lld:%02lld:%02lld", static_cast<long long>(year),
+                  month, day, static_cast<long long>(seconds / 3600),
+                  static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60));
   return text;
 }
 
@@ -177,14 +177,22 @@ void PushArg(lua_State* L, const TPHXScriptArg& arg) {
   std::visit(
       [&](const auto& v) {
         using T = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<T, int32_t>) api.lua_pushinteger(L, v);
-        else if constexpr (std::is_same_v<T, bool>) api.lua_pushboolean(L, v);
-        else if constexpr (std::is_same_v<T, double>) api.lua_pushnumber(L, v);
-        else if constexpr (std::is_same_v<T, TPHXCurrency>) api.lua_pushnumber(L, static_cast<double>(v.Scaled) / 10000.0);
-        else if constexpr (std::is_same_v<T, int64_t>) api.lua_pushnumber(L, static_cast<double>(v));
-        else if constexpr (std::is_same_v<T, std::string>) api.pushText(L, v);
-        else if constexpr (std::is_same_v<T, void*>) api.lua_pushlightuserdata(L, v);
-        else api.lua_pushnil(L);
+        if constexpr (std::is_same_v<T, int32_t>)
+          api.lua_pushinteger(L, v);
+        else if constexpr (std::is_same_v<T, bool>)
+          api.lua_pushboolean(L, v);
+        else if constexpr (std::is_same_v<T, double>)
+          api.lua_pushnumber(L, v);
+        else if constexpr (std::is_same_v<T, TPHXCurrency>)
+          api.lua_pushnumber(L, static_cast<double>(v.Scaled) / 10000.0);
+        else if constexpr (std::is_same_v<T, int64_t>)
+          api.lua_pushnumber(L, static_cast<double>(v));
+        else if constexpr (std::is_same_v<T, std::string>)
+          api.pushText(L, v);
+        else if constexpr (std::is_same_v<T, void*>)
+          api.lua_pushlightuserdata(L, v);
+        else
+          api.lua_pushnil(L);
       },
       arg.Get());
 }
@@ -255,12 +263,18 @@ void TPHXScript::SetGlobal(const std::string& NameOrPath, const TPHXScriptVarian
   std::visit(
       [&](const auto& v) {
         using T = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<T, bool>) api.lua_pushboolean(FLuaState, v);
-        else if constexpr (std::is_same_v<T, int32_t>) api.lua_pushinteger(FLuaState, v);
-        else if constexpr (std::is_same_v<T, double>) api.lua_pushnumber(FLuaState, v);
-        else if constexpr (std::is_same_v<T, std::string>) api.pushText(FLuaState, v);
-        else if constexpr (std::is_same_v<T, TPHXDateTime>) api.pushText(FLuaState, DateTimeText(v));
-        else api.lua_pushnil(FLuaState);
+        if constexpr (std::is_same_v<T, bool>)
+          api.lua_pushboolean(FLuaState, v);
+        else if constexpr (std::is_same_v<T, int32_t>)
+          api.lua_pushinteger(FLuaState, v);
+        else if constexpr (std::is_same_v<T, double>)
+          api.lua_pushnumber(FLuaState, v);
+        else if constexpr (std::is_same_v<T, std::string>)
+          api.pushText(FLuaState, v);
+        else if constexpr (std::is_same_v<T, TPHXDateTime>)
+          api.pushText(FLuaState, DateTimeText(v));
+        else
+          api.lua_pushnil(FLuaState);
       },
       Value);
   SetLuaValue(FLuaState, NameOrPath);

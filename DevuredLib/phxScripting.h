@@ -65,7 +65,8 @@ struct TPHXCurrency {
 struct TPHXUnsupported {};
 class TPHXScriptArg {
  public:
-  using Value = std::variant<TPHXUnsupported, int32_t, bool, double, TPHXCurrency, int64_t, std::string, void*>;
+  using Value =
+      std::variant<TPHXUnsupported, int32_t, bool, double, TPHXCurrency, int64_t, std::string, void*>;
   TPHXScriptArg(TPHXUnsupported v) : FValue(v) {}
   TPHXScriptArg(int32_t v) : FValue(v) {}
   TPHXScriptArg(bool v) : FValue(v) {}
@@ -209,7 +210,9 @@ class TPHXScriptProperty {
   lua_CFunction toFunction(int32_t Index = kScriptPropertyDefaultIndex);
 
  private:
-  int32_t ResolveIndex(int32_t Index) const { return Index == kScriptPropertyDefaultIndex ? FLuaIndex : Index; }
+  int32_t ResolveIndex(int32_t Index) const {
+    return Index == kScriptPropertyDefaultIndex ? FLuaIndex : Index;
+  }
   // False when there is nothing to read at the index (no state, or index 0 before LuaIndex is set).
   bool Readable(int32_t Index) const { return FLuaState && ResolveIndex(Index) != 0; }
 

@@ -20,21 +20,50 @@ const char* const kControlNames[] = {"TPHXWindow",   "TPHXPanel",       "TPHXBut
                                      "TPHXCheckBox", "TPHXRadioButton", "TPHXEdit",
                                      "TPHXSlider",   "TPHXScrollbar",   "TPHXListBox"};
 
-const char* const kElementNames[] = {
-    "TPHXWindow.Normal", "TPHXWindow.Hover", "TPHXWindow.Disabled", "TPHXPanel.Normal",
-    "TPHXPanel.Disabled", "TPHXButton.Normal", "TPHXButton.Hover", "TPHXButton.Disabled",
-    "TPHXButton.Pressed", "TPHXCheckBox.Normal", "TPHXCheckBox.Hover", "TPHXCheckBox.Checked",
-    "TPHXCheckBox.Disabled", "TPHXRadioButton.Normal", "TPHXRadioButton.Hover",
-    "TPHXRadioButton.Checked", "TPHXRadioButton.Disabled", "TPHXEdit.Normal", "TPHXEdit.Hover",
-    "TPHXEdit.Disabled", "TPHXEdit.Cursor", "TPHXEdit.Selection", "TPHXSpinner.Spoke",
-    "TPHXSlider.Track.Normal", "TPHXSlider.Track.Disabled", "TPHXSlider.Thumb.Normal",
-    "TPHXSlider.Thumb.Disabled", "TPHXScrollbar.Track.Normal", "TPHXScrollbar.Track.Disabled",
-    "TPHXScrollbar.Thumb.Normal", "TPHXScrollbar.Thumb.Disabled", "TPHXScrollbar.Thumb.Hover",
-    "TPHXScrollbar.ButtonInc.Normal", "TPHXScrollbar.ButtonInc.Hover",
-    "TPHXScrollbar.ButtonInc.Disabled", "TPHXScrollbar.ButtonInc.Pressed",
-    "TPHXScrollbar.ButtonDec.Normal", "TPHXScrollbar.ButtonDec.Hover",
-    "TPHXScrollbar.ButtonDec.Disabled", "TPHXScrollbar.ButtonDec.Pressed", "TPHXListBox.Normal",
-    "TPHXListBox.Disabled", "TPHXListBox.Item.Normal", "TPHXListBox.Item.Selected"};
+const char* const kElementNames[] = {"TPHXWindow.Normal",
+                                     "TPHXWindow.Hover",
+                                     "TPHXWindow.Disabled",
+                                     "TPHXPanel.Normal",
+                                     "TPHXPanel.Disabled",
+                                     "TPHXButton.Normal",
+                                     "TPHXButton.Hover",
+                                     "TPHXButton.Disabled",
+                                     "TPHXButton.Pressed",
+                                     "TPHXCheckBox.Normal",
+                                     "TPHXCheckBox.Hover",
+                                     "TPHXCheckBox.Checked",
+                                     "TPHXCheckBox.Disabled",
+                                     "TPHXRadioButton.Normal",
+                                     "TPHXRadioButton.Hover",
+                                     "TPHXRadioButton.Checked",
+                                     "TPHXRadioButton.Disabled",
+                                     "TPHXEdit.Normal",
+                                     "TPHXEdit.Hover",
+                                     "TPHXEdit.Disabled",
+                                     "TPHXEdit.Cursor",
+                                     "TPHXEdit.Selection",
+                                     "TPHXSpinner.Spoke",
+                                     "TPHXSlider.Track.Normal",
+                                     "TPHXSlider.Track.Disabled",
+                                     "TPHXSlider.Thumb.Normal",
+                                     "TPHXSlider.Thumb.Disabled",
+                                     "TPHXScrollbar.Track.Normal",
+                                     "TPHXScrollbar.Track.Disabled",
+                                     "TPHXScrollbar.Thumb.Normal",
+                                     "TPHXScrollbar.Thumb.Disabled",
+                                     "TPHXScrollbar.Thumb.Hover",
+                                     "TPHXScrollbar.ButtonInc.Normal",
+                                     "TPHXScrollbar.ButtonInc.Hover",
+                                     "TPHXScrollbar.ButtonInc.Disabled",
+                                     "TPHXScrollbar.ButtonInc.Pressed",
+                                     "TPHXScrollbar.ButtonDec.Normal",
+                                     "TPHXScrollbar.ButtonDec.Hover",
+                                     "TPHXScrollbar.ButtonDec.Disabled",
+                                     "TPHXScrollbar.ButtonDec.Pressed",
+                                     "TPHXListBox.Normal",
+                                     "TPHXListBox.Disabled",
+                                     "TPHXListBox.Item.Normal",
+                                     "TPHXListBox.Item.Selected"};
 
 constexpr int32_t kControlCount = sizeof(kControlNames) / sizeof(kControlNames[0]);
 constexpr int32_t kElementCount = sizeof(kElementNames) / sizeof(kElementNames[0]);
@@ -65,8 +94,8 @@ void UseEngineSkinBackend() {
   b.LoadTextureFromFile = [](const std::string& FileName, uint32_t Key, uint32_t Flags) {
     return zgl::tex_LoadFromFile(FileName, Key, Flags);
   };
-  b.LoadTextureFromMemory = [](const std::vector<uint8_t>& Data, const std::string& Extension,
-                               uint32_t Key, uint32_t Flags) {
+  b.LoadTextureFromMemory = [](const std::vector<uint8_t>& Data, const std::string& Extension, uint32_t Key,
+                               uint32_t Flags) {
     // The texture readers take an engine memory block.
     zgl::zglTMemory memory;
     zgl::zgl_GetMem(memory.Memory, static_cast<uint32_t>(Data.size()));
@@ -77,10 +106,9 @@ void UseEngineSkinBackend() {
     return texture;
   };
   b.SetColor = [](uint32_t Color) { zgl::fx2d_SetColor(Color); };
-  b.DrawSprite = [](zgl::zglPTexture Texture, const zgl::zglTRect& Source, float X, float Y,
-                    float W, float H, float Angle, uint8_t Alpha, uint32_t FX) {
-    zgl::csprite2d_Draw(Texture, X, Y, W, H, Angle, Source, Alpha, FX);
-  };
+  b.DrawSprite = [](zgl::zglPTexture Texture, const zgl::zglTRect& Source, float X, float Y, float W, float H,
+                    float Angle, uint8_t Alpha,
+                    uint32_t FX) { zgl::csprite2d_Draw(Texture, X, Y, W, H, Angle, Source, Alpha, FX); };
 }
 
 // ---- TPHXSkinElement --------------------------------------------------------------------------
@@ -95,8 +123,8 @@ TRectf TPHXSkinElement::GetTextureCoords() const {
 }
 
 TRectf TPHXSkinElement::GetClientRect(const TRectf& Rect) const {
-  return {Rect.Left + FFixedMargins.Left, Rect.Right - FFixedMargins.Right,
-          Rect.Top + FFixedMargins.Top, Rect.Bottom - FFixedMargins.Bottom};
+  return {Rect.Left + FFixedMargins.Left, Rect.Right - FFixedMargins.Right, Rect.Top + FFixedMargins.Top,
+          Rect.Bottom - FFixedMargins.Bottom};
 }
 
 void TPHXSkinElement::LoadFromStream(TStream& Stream) {
@@ -141,8 +169,8 @@ void TPHXSkinElement::Initialize(zgl::zglPTexture Texture) {
   }
   const TRecti& f = FFixedMargins;
   const TRecti& o = FOuterMargins;
-  const bool sliced = f.Left + o.Left != 0 || f.Right + o.Right != 0 || f.Top + o.Top != 0 ||
-                      f.Bottom + o.Bottom != 0;
+  const bool sliced =
+      f.Left + o.Left != 0 || f.Right + o.Right != 0 || f.Top + o.Top != 0 || f.Bottom + o.Bottom != 0;
   TVector2f* c = PrimitiveCoords;
   if (sliced) {
     PrimitiveCount = 9;
@@ -159,8 +187,8 @@ void TPHXSkinElement::Initialize(zgl::zglPTexture Texture) {
   }
 }
 
-void TPHXSkinElement::Render(TPHXVertexList*, const TVector3f& Position, const TVector2f& Size,
-                             float Alpha, uint32_t AColor) const {
+void TPHXSkinElement::Render(TPHXVertexList*, const TVector3f& Position, const TVector2f& Size, float Alpha,
+                             uint32_t AColor) const {
   if (Size.X == 0 || Size.Y == 0) return;
   const int32_t x = platform::RoundToInt(Position.X);
   const int32_t y = platform::RoundToInt(Position.Y);
@@ -175,8 +203,7 @@ void TPHXSkinElement::Render(TPHXVertexList*, const TVector3f& Position, const T
     source.W = static_cast<float>(FBounds.Right - FBounds.Left);
     source.H = static_cast<float>(FBounds.Bottom - FBounds.Top);
     backend.DrawSprite(FOwner ? FOwner->GetTexture() : nullptr, source, static_cast<float>(x),
-                       static_cast<float>(y), static_cast<float>(x2 - x),
-                       static_cast<float>(y2 - y), 0,
+                       static_cast<float>(y), static_cast<float>(x2 - x), static_cast<float>(y2 - y), 0,
                        static_cast<uint8_t>(platform::RoundToInt(Alpha * 255)), FX_BLEND | FX_COLOR);
   }
   if (backend.SetColor) backend.SetColor(0xFFFFFF);
@@ -221,17 +248,15 @@ TPHXSkinElement* TPHXSkinElementList::GetItem(int32_t Index) const {
   return FList[Index].get();
 }
 
-TPHXSkinElement* TPHXSkinElementList::Add() {
-  return Add(std::make_unique<TPHXSkinElement>(FOwner));
-}
+TPHXSkinElement* TPHXSkinElementList::Add() { return Add(std::make_unique<TPHXSkinElement>(FOwner)); }
 
 TPHXSkinElement* TPHXSkinElementList::Add(std::unique_ptr<TPHXSkinElement> Element) {
   FList.push_back(std::move(Element));
   return FList.back().get();
 }
 
-TPHXSkinElement* TPHXSkinElementList::Add(const std::string& Name, int32_t X, int32_t Y,
-                                          int32_t Width, int32_t Height) {
+TPHXSkinElement* TPHXSkinElementList::Add(const std::string& Name, int32_t X, int32_t Y, int32_t Width,
+                                          int32_t Height) {
   TPHXSkinElement* e = Add();
   e->SetName(Name);
   e->SetBounds({X, X + Width, Y, Y + Height});
@@ -271,9 +296,7 @@ TPHXSkinElement* TPHXSkinElementList::Find(TPHXThemeElement Element) const {
 TPHXSkin::TPHXSkin(zgl::zglPTexture ATexture)
     : FElements(std::make_unique<TPHXSkinElementList>(this)), FTexture(ATexture) {}
 
-TPHXSkin::TPHXSkin(void* ADevice) : TPHXSkin(static_cast<zgl::zglPTexture>(nullptr)) {
-  FDevice = ADevice;
-}
+TPHXSkin::TPHXSkin(void* ADevice) : TPHXSkin(static_cast<zgl::zglPTexture>(nullptr)) { FDevice = ADevice; }
 
 void TPHXSkin::LoadFromFile(const std::string& AFileName) {
   FileName = AFileName;
@@ -351,9 +374,7 @@ void TPHXSkin::Initialize() {
   for (int32_t i = 0; i < FElements->GetCount(); ++i) FElements->GetItem(i)->Initialize(FTexture);
 }
 
-TPHXSkinElement* TPHXSkin::FindState(const std::string& Name) const {
-  return FElements->Find(Name);
-}
+TPHXSkinElement* TPHXSkin::FindState(const std::string& Name) const { return FElements->Find(Name); }
 
 TPHXSkinElement* TPHXSkin::FindState(const std::string& Name, TPHXSkinElement* Default) const {
   TPHXSkinElement* e = FElements->Find(Name);
@@ -387,8 +408,7 @@ void TPHXSkinFactory::DefaultControls(std::vector<std::string>& List) {
   List.assign(std::begin(kControlNames), std::end(kControlNames));
 }
 
-void TPHXSkinFactory::DefaultElements(std::vector<std::string>& List,
-                                      const std::string& Control) {
+void TPHXSkinFactory::DefaultElements(std::vector<std::string>& List, const std::string& Control) {
   List.clear();
   for (const char* name : kElementNames) {
     if (SameTextAscii(ExtractControlName(name), Control)) List.push_back(name);

@@ -29,15 +29,14 @@ inline constexpr uint32_t FX_COLOR = 0x200000;
 // The engine calls skins load and draw through; start-up binds them to the texture manager and
 // the 2D drawing. Empty entries load no texture and draw nothing.
 struct TPHXSkinBackend {
-  std::function<zgl::zglPTexture(const std::string& FileName, uint32_t TransparentColor,
-                                 uint32_t Flags)>
+  std::function<zgl::zglPTexture(const std::string& FileName, uint32_t TransparentColor, uint32_t Flags)>
       LoadTextureFromFile;
   std::function<zgl::zglPTexture(const std::vector<uint8_t>& Data, const std::string& Extension,
                                  uint32_t TransparentColor, uint32_t Flags)>
       LoadTextureFromMemory;
   std::function<void(uint32_t Color)> SetColor;
-  std::function<void(zgl::zglPTexture Texture, const zgl::zglTRect& Source, float X, float Y,
-                     float W, float H, float Angle, uint8_t Alpha, uint32_t FX)>
+  std::function<void(zgl::zglPTexture Texture, const zgl::zglTRect& Source, float X, float Y, float W,
+                     float H, float Angle, uint8_t Alpha, uint32_t FX)>
       DrawSprite;
 };
 TPHXSkinBackend& SkinBackend();
@@ -47,21 +46,62 @@ void UseEngineSkinBackend();
 // ---- theme names ------------------------------------------------------------------------------
 
 enum TPHXThemedControl : int32_t {
-  tcWindow, tcPanel, tcButton, tcCheckBox, tcRadioButton, tcEdit, tcSlider, tcScrollbar, tcListBox
+  tcWindow,
+  tcPanel,
+  tcButton,
+  tcCheckBox,
+  tcRadioButton,
+  tcEdit,
+  tcSlider,
+  tcScrollbar,
+  tcListBox
 };
 
 enum TPHXThemeElement : int32_t {
-  teWindowNormal, teWindowHover, teWindowDisabled, tePanelNormal, tePanelDisabled,
-  teButtonNormal, teButtonHover, teButtonDisabled, teButtonPressed, teCheckBoxNormal,
-  teCheckBoxHover, teCheckBoxChecked, teCheckBoxDisabled, teRadioButtonNormal,
-  teRadioButtonHover, teRadioButtonChecked, teRadioButtonDisabled, teEditNormal, teEditHover,
-  teEditDisabled, teEditCursor, teEditSelection, teSpinnerSpoke, teSliderTrackNormal,
-  teSliderTrackDisabled, teSliderThumbNormal, teSliderThumbDisabled, teScrollbarTrackNormal,
-  teScrollbarTrackDisabled, teScrollbarThumbNormal, teScrollbarThumbDisabled,
-  teScrollbarThumbHover, teScrollbarButtonIncNormal, teScrollbarButtonIncHover,
-  teScrollbarButtonIncDisabled, teScrollbarButtonIncPressed, teScrollbarButtonDecNormal,
-  teScrollbarButtonDecHover, teScrollbarButtonDecDisabled, teScrollbarButtonDecPressed,
-  teListBoxNormal, teListBoxDisabled, teListBoxItemNormal, teListBoxItemSelected
+  teWindowNormal,
+  teWindowHover,
+  teWindowDisabled,
+  tePanelNormal,
+  tePanelDisabled,
+  teButtonNormal,
+  teButtonHover,
+  teButtonDisabled,
+  teButtonPressed,
+  teCheckBoxNormal,
+  teCheckBoxHover,
+  teCheckBoxChecked,
+  teCheckBoxDisabled,
+  teRadioButtonNormal,
+  teRadioButtonHover,
+  teRadioButtonChecked,
+  teRadioButtonDisabled,
+  teEditNormal,
+  teEditHover,
+  teEditDisabled,
+  teEditCursor,
+  teEditSelection,
+  teSpinnerSpoke,
+  teSliderTrackNormal,
+  teSliderTrackDisabled,
+  teSliderThumbNormal,
+  teSliderThumbDisabled,
+  teScrollbarTrackNormal,
+  teScrollbarTrackDisabled,
+  teScrollbarThumbNormal,
+  teScrollbarThumbDisabled,
+  teScrollbarThumbHover,
+  teScrollbarButtonIncNormal,
+  teScrollbarButtonIncHover,
+  teScrollbarButtonIncDisabled,
+  teScrollbarButtonIncPressed,
+  teScrollbarButtonDecNormal,
+  teScrollbarButtonDecHover,
+  teScrollbarButtonDecDisabled,
+  teScrollbarButtonDecPressed,
+  teListBoxNormal,
+  teListBoxDisabled,
+  teListBoxItemNormal,
+  teListBoxItemSelected
 };
 
 class TPHXSkin;
@@ -88,9 +128,7 @@ class TPHXSkinElement {
   void SetContentColor(const TColor4f& Value) { FContentColor = Value; }
   int32_t GetWidth() const { return FBounds.Right - FBounds.Left; }
   int32_t GetHeight() const { return FBounds.Bottom - FBounds.Top; }
-  TVector2f GetSize() const {
-    return {static_cast<float>(GetWidth()), static_cast<float>(GetHeight())};
-  }
+  TVector2f GetSize() const { return {static_cast<float>(GetWidth()), static_cast<float>(GetHeight())}; }
   TRectf GetTextureCoords() const;
   TRectf GetClientRect(const TRectf& Rect) const;
 
@@ -105,8 +143,7 @@ class TPHXSkinElement {
   void Render(TPHXVertexList* Dest, const TVector3f& Position, const TVector2f& Size, float Alpha,
               uint32_t AColor) const;
   // Appends the nine-slice (or single) quads, centred on the origin and transformed.
-  void Render(TPHXVertexList& Dest, const TMatrix4f& Transform, float Alpha,
-              const TVector2f& Size) const;
+  void Render(TPHXVertexList& Dest, const TMatrix4f& Transform, float Alpha, const TVector2f& Size) const;
 
   int32_t PrimitiveCount = 0;
   // Pair k holds Uk and Vk.
@@ -136,8 +173,7 @@ class TPHXSkinElementList {
 
   TPHXSkinElement* Add();
   TPHXSkinElement* Add(std::unique_ptr<TPHXSkinElement> Element);
-  TPHXSkinElement* Add(const std::string& Name, int32_t X, int32_t Y, int32_t Width,
-                       int32_t Height);
+  TPHXSkinElement* Add(const std::string& Name, int32_t X, int32_t Y, int32_t Width, int32_t Height);
   void Delete(int32_t Index);
   int32_t IndexOf(const TPHXSkinElement* Element) const;
   void Clear() { FList.clear(); }

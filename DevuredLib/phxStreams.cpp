@@ -65,9 +65,15 @@ int64_t TMemoryStream::Write(const void* Buffer, int64_t Count) {
 
 int64_t TMemoryStream::Seek(int64_t Offset, TSeekOrigin Origin) {
   switch (Origin) {
-    case TSeekOrigin::soBeginning: FPosition = Offset; break;
-    case TSeekOrigin::soCurrent: FPosition += Offset; break;
-    case TSeekOrigin::soEnd: FPosition = static_cast<int64_t>(FData.size()) + Offset; break;
+    case TSeekOrigin::soBeginning:
+      FPosition = Offset;
+      break;
+    case TSeekOrigin::soCurrent:
+      FPosition += Offset;
+      break;
+    case TSeekOrigin::soEnd:
+      FPosition = static_cast<int64_t>(FData.size()) + Offset;
+      break;
   }
   if (FPosition < 0) FPosition = 0;
   return FPosition;
@@ -117,8 +123,7 @@ TFileStream::TFileStream(const std::string& FileName, uint32_t Mode) : FFileName
     return;
   }
   bool writing = (Mode & 3) == fmOpenWrite || (Mode & 3) == fmOpenReadWrite;
-  FHandle = platform::FileOpen(FileName,
-                               writing ? platform::OpenMode::ReadWrite : platform::OpenMode::Read);
+  FHandle = platform::FileOpen(FileName, writing ? platform::OpenMode::ReadWrite : platform::OpenMode::Read);
   if (FHandle < 0) throw EFOpenError("Cannot open file \"" + FileName + "\".");
 }
 

@@ -99,10 +99,10 @@ class TBytesStream : public TMemoryStream {
 };
 
 enum TFileMode : uint32_t {
-  fmCreate = 0xFF00,     // create or empty, read and write
-  fmOpenRead = 0,        // existing file, reading
-  fmOpenWrite = 1,       // existing file, writing
-  fmOpenReadWrite = 2,   // existing file, both
+  fmCreate = 0xFF00,    // create or empty, read and write
+  fmOpenRead = 0,       // existing file, reading
+  fmOpenWrite = 1,      // existing file, writing
+  fmOpenReadWrite = 2,  // existing file, both
   fmShareDenyWrite = 0x20,
   fmShareDenyNone = 0x40,
 };

@@ -11,14 +11,29 @@ namespace phxTemplate {
 
 void TPHXApplication::HandleEvent(const TPHXEvent& Event) {
   switch (Event.Event) {
-    case PHX_EVENT_QUIT: Terminated = true; break;
-    case PHX_DEVICE_RESIZED: HandleResized(Event.Device.Width, Event.Device.Height); break;
-    case PHX_MOUSE_PRESSED: MousePressed(Event.Mouse.X, Event.Mouse.Y, Event.Shift, Event.Mouse.Button); break;
-    case PHX_MOUSE_RELEASED: MouseReleased(Event.Mouse.X, Event.Mouse.Y, Event.Shift, Event.Mouse.Button); break;
-    case PHX_MOUSE_MOVED: MouseMoved(Event.Mouse.X, Event.Mouse.Y, Event.Shift); break;
-    case PHX_KEY_PRESSED: KeyPressed(Event.Keyboard.Key, Event.Shift); break;
-    case PHX_KEY_RELEASED: KeyReleased(Event.Keyboard.Key, Event.Shift); break;
-    default: break;
+    case PHX_EVENT_QUIT:
+      Terminated = true;
+      break;
+    case PHX_DEVICE_RESIZED:
+      HandleResized(Event.Device.Width, Event.Device.Height);
+      break;
+    case PHX_MOUSE_PRESSED:
+      MousePressed(Event.Mouse.X, Event.Mouse.Y, Event.Shift, Event.Mouse.Button);
+      break;
+    case PHX_MOUSE_RELEASED:
+      MouseReleased(Event.Mouse.X, Event.Mouse.Y, Event.Shift, Event.Mouse.Button);
+      break;
+    case PHX_MOUSE_MOVED:
+      MouseMoved(Event.Mouse.X, Event.Mouse.Y, Event.Shift);
+      break;
+    case PHX_KEY_PRESSED:
+      KeyPressed(Event.Keyboard.Key, Event.Shift);
+      break;
+    case PHX_KEY_RELEASED:
+      KeyReleased(Event.Keyboard.Key, Event.Shift);
+      break;
+    default:
+      break;
   }
 }
 
@@ -50,12 +65,23 @@ TPHXGameScreen::TPHXGameScreen(TPHXScreenManager* Manager, uint32_t Ident, void*
 
 void TPHXGameScreen::HandleEvent(const TPHXEvent& Event) {
   switch (Event.Event) {
-    case PHX_MOUSE_PRESSED: MousePressed(Event.Mouse.X, Event.Mouse.Y, Event.Shift, Event.Mouse.Button); break;
-    case PHX_MOUSE_RELEASED: MouseReleased(Event.Mouse.X, Event.Mouse.Y, Event.Shift, Event.Mouse.Button); break;
-    case PHX_MOUSE_MOVED: MouseMoved(Event.Mouse.X, Event.Mouse.Y, Event.Shift); break;
-    case PHX_KEY_PRESSED: KeyPressed(Event.Keyboard.Key, Event.Shift); break;
-    case PHX_KEY_RELEASED: KeyReleased(Event.Keyboard.Key, Event.Shift); break;
-    default: break;
+    case PHX_MOUSE_PRESSED:
+      MousePressed(Event.Mouse.X, Event.Mouse.Y, Event.Shift, Event.Mouse.Button);
+      break;
+    case PHX_MOUSE_RELEASED:
+      MouseReleased(Event.Mouse.X, Event.Mouse.Y, Event.Shift, Event.Mouse.Button);
+      break;
+    case PHX_MOUSE_MOVED:
+      MouseMoved(Event.Mouse.X, Event.Mouse.Y, Event.Shift);
+      break;
+    case PHX_KEY_PRESSED:
+      KeyPressed(Event.Keyboard.Key, Event.Shift);
+      break;
+    case PHX_KEY_RELEASED:
+      KeyReleased(Event.Keyboard.Key, Event.Shift);
+      break;
+    default:
+      break;
   }
 }
 
@@ -188,6 +214,8 @@ bool TPHXScreenManager::IsVisible(uint32_t Ident) const {
   return std::any_of(FStack.begin(), FStack.end(), [Ident](TPHXGameScreen* s) { return s->FIdent == Ident; });
 }
 
-bool TPHXScreenManager::IsActive(uint32_t Ident) const { return !FStack.empty() && FStack.back()->FIdent == Ident; }
+bool TPHXScreenManager::IsActive(uint32_t Ident) const {
+  return !FStack.empty() && FStack.back()->FIdent == Ident;
+}
 
 }  // namespace phxTemplate

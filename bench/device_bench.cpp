@@ -65,7 +65,8 @@ Scene MakeScene() {
   Picture background{kWidth, kHeight, std::vector<uint32_t>(size_t(kWidth) * kHeight)};
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x)
-      background.argb[size_t(y) * kWidth + x] = 0xFF000000u | ((x & 0xFF) << 16) | ((y & 0xFF) << 8) | ((x ^ y) & 0xFF);
+      background.argb[size_t(y) * kWidth + x] =
+          0xFF000000u | ((x & 0xFF) << 16) | ((y & 0xFF) << 8) | ((x ^ y) & 0xFF);
   Picture sprite{64, 64, std::vector<uint32_t>(64 * 64)};
   Picture particle{16, 16, std::vector<uint32_t>(16 * 16)};
   for (Picture* p : {&sprite, &particle}) {
@@ -74,7 +75,8 @@ Scene MakeScene() {
       for (int x = 0; x < p->width; ++x) {
         float d = std::hypot(x + 0.5f - r, y + 0.5f - r) / r;
         uint32_t a = d >= 1 ? 0 : static_cast<uint32_t>(255 * (1 - d));
-        p->argb[size_t(y) * p->width + x] = (a << 24) | (uint32_t(200 + x % 56) << 16) | (uint32_t(y * 4 % 256) << 8) | 0x80;
+        p->argb[size_t(y) * p->width + x] =
+            (a << 24) | (uint32_t(200 + x % 56) << 16) | (uint32_t(y * 4 % 256) << 8) | 0x80;
       }
   }
   scene.pictures = {background, sprite, particle};
@@ -87,7 +89,8 @@ Scene MakeScene() {
     bool transformed = i % 3 == 0;
     float scale = transformed ? 0.6f + unit(random) : 1.0f;
     float angle = transformed ? unit(random) * 6.2831f : 0.0f;
-    sprites.quads.push_back(MakeQuad(px(random), py(random), 64 * scale, 64 * scale, angle, 230, 200, 180, 220));
+    sprites.quads.push_back(
+        MakeQuad(px(random), py(random), 64 * scale, 64 * scale, angle, 230, 200, 180, 220));
   }
   Group particles{2, Blend::Add, {}};
   for (int i = 0; i < 300; ++i)
@@ -112,7 +115,8 @@ class OurRenderer {
     params.backBufferFormat = DevFormat::A8R8G8B8;
     device_ = factory.CreateDevice(kDevCreateHardwareVertexProcessing, params);
     for (const Picture& p : scene.pictures) {
-      DevTexturePtr t = device_->CreateTexture(p.width, p.height, 1, 0, DevFormat::A8R8G8B8, DevPool::Managed);
+      DevTexturePtr t =
+          device_->CreateTexture(p.width, p.height, 1, 0, DevFormat::A8R8G8B8, DevPool::Managed);
       std::copy(p.argb.begin(), p.argb.end(), t->SurfaceLevel(0)->Pixels());
       textures_.push_back(t);
     }
@@ -197,7 +201,8 @@ class SdlRenderer {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
     for (const Picture& p : scene.pictures) {
-      SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, p.width, p.height);
+      SDL_Texture* t =
+          SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, p.width, p.height);
       SDL_UpdateTexture(t, nullptr, p.argb.data(), p.width * 4);
       SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
       textures_.push_back(t);

@@ -15,6 +15,14 @@ if(QUORIN_TSAN)
   add_link_options(-fsanitize=thread)
 endif()
 
+# Several build trees of one checkout (and several checkouts) compile the same sources: share the
+# compiler's results when ccache is there.
+find_program(QUORIN_CCACHE ccache)
+if(QUORIN_CCACHE)
+  set(CMAKE_C_COMPILER_LAUNCHER ${QUORIN_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${QUORIN_CCACHE})
+endif()
+
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 

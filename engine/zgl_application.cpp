@@ -82,10 +82,9 @@ void app_Init() {
   timer_Add(app_CalcFPS, 1000, false, nullptr);
 }
 
-double app_FrameTime(bool VSync, int32_t Refresh, uint32_t FPS, uint32_t Flags, double Now,
-                     double Since) {
-  const bool fixedStep = VSync && FPS > 0 && static_cast<int64_t>(FPS) == Refresh &&
-                         (Flags & APP_USE_DT_CORRECTION) != 0;
+double app_FrameTime(bool VSync, int32_t Refresh, uint32_t FPS, uint32_t Flags, double Now, double Since) {
+  const bool fixedStep =
+      VSync && FPS > 0 && static_cast<int64_t>(FPS) == Refresh && (Flags & APP_USE_DT_CORRECTION) != 0;
   if (fixedStep) return 1000.0f / static_cast<float>(FPS);
   return Now - Since;
 }
@@ -110,8 +109,8 @@ void app_MainLoopPass() {
   // time base it set stays, instead of going back to the reading taken before the update.
   const uint32_t resetsBefore = timerResets;
   if (app_PUpdate) {
-    app_PUpdate(app_FrameTime(seams.screenVSync(), seams.screenRefresh(), appFPS, appFlags,
-                              timer_GetTicks(), appdt));
+    app_PUpdate(
+        app_FrameTime(seams.screenVSync(), seams.screenRefresh(), appFPS, appFlags, timer_GetTicks(), appdt));
   }
   if (timerResets == resetsBefore) appdt = t;
   app_Draw();

@@ -8,7 +8,7 @@ namespace zgl {
 
 // Callback signatures of the zgl_Reg keys.
 using zglTProc = void (*)();
-using zglTUpdateProc = void (*)(double dt);           // milliseconds since the previous frame
+using zglTUpdateProc = void (*)(double dt);  // milliseconds since the previous frame
 using zglTActivateProc = void (*)(bool Activate);
 using zglTCloseQueryProc = bool (*)();
 using zglTMouseMoveProc = void (*)(int32_t X, int32_t Y);
@@ -33,8 +33,8 @@ extern std::string appWorkDir;  // the program's folder, ending with "/"
 extern std::string appHomeDir;  // the user's application-data folder, ending with "/"
 
 // The application callbacks.
-extern zglTProc app_PInit;                 // default app_Init
-extern zglTProc app_PLoop;                 // default app_MainLoop
+extern zglTProc app_PInit;  // default app_Init
+extern zglTProc app_PLoop;  // default app_MainLoop
 extern zglTProc app_PLoad;
 extern zglTProc app_PDraw;
 extern zglTUpdateProc app_PUpdate;
@@ -65,7 +65,6 @@ void app_MainLoopPass();
 // The elapsed time the update callback receives (milliseconds): exactly 1000 / FPS when vertical
 // sync is on, the measured rate equals the refresh rate and the dt correction is set; else the
 // clock reading minus appdt.
-double app_FrameTime(bool VSync, int32_t Refresh, uint32_t FPS, uint32_t Flags, double Now,
-                     double Since);
+double app_FrameTime(bool VSync, int32_t Refresh, uint32_t FPS, uint32_t Flags, double Now, double Since);
 
 }  // namespace zgl

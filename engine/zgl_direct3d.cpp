@@ -330,7 +330,9 @@ void d3d_StartUp() {
   seams.deviceDepthMask = [](bool On) { glDepthMask(On ? GL_TRUE : GL_FALSE); };
   seams.renderClip = [](bool On) { render2dClip = On; };
   seams.deviceDestroy = d3d_Destroy;
-  auto value = [](auto getter) { return [getter]() -> uintptr_t { return static_cast<uintptr_t>(getter()); }; };
+  auto value = [](auto getter) {
+    return [getter]() -> uintptr_t { return static_cast<uintptr_t>(getter()); };
+  };
   seams.query[GAPI_DEVICE] = [] { return reinterpret_cast<uintptr_t>(d3dDevice.get()); };
   seams.query[GAPI_MAX_TEXTURE_SIZE] = value([] { return oglMaxTexSize; });
   seams.query[GAPI_MAX_TEXTURE_UNITS] = value([] { return oglMaxTexUnits; });

@@ -18,7 +18,7 @@ extern std::unique_ptr<platform::Device> d3dDevice;
 extern platform::DevCaps d3dCaps;
 extern platform::DevAdapterIdentifier d3dAdapter;
 extern platform::DevDisplayMode d3dMode;
-extern platform::DevFormat d3dFormat;  // the full-screen back-buffer format
+extern platform::DevFormat d3dFormat;              // the full-screen back-buffer format
 extern platform::DevPresentParameters* d3dParams;  // the set in use: d3dParamsW or d3dParamsF
 extern platform::DevPresentParameters d3dParamsW, d3dParamsF;
 extern bool d3dCanDraw;

@@ -22,8 +22,7 @@ std::vector<zglD3DTexture> d3dTexArray;
 int32_t d3dTexCount = 0;
 std::vector<platform::DevSurfacePtr> d3dResArray;
 
-std::array<DevMatrix, 3> d3dMatrices = {DevMatrix::Identity(), DevMatrix::Identity(),
-                                        DevMatrix::Identity()};
+std::array<DevMatrix, 3> d3dMatrices = {DevMatrix::Identity(), DevMatrix::Identity(), DevMatrix::Identity()};
 int32_t d3dMatrixMode = 0;
 std::vector<std::array<DevMatrix, 3>> popMatrices;
 int32_t pushCount = 0;
@@ -72,8 +71,7 @@ DevMatrix& Current() { return d3dMatrices[d3dMatrixMode]; }
 // Room for `more` vertices after `count` (the arrays grow by 1024 at a time, never shrink).
 template <typename V>
 void Reserve(std::vector<V>& vertices, int32_t count, int32_t more) {
-  while (static_cast<int32_t>(vertices.size()) < count + more)
-    vertices.resize(vertices.size() + kGrowBy);
+  while (static_cast<int32_t>(vertices.size()) < count + more) vertices.resize(vertices.size() + kGrowBy);
 }
 
 // Appends a vertex of the current collection and keeps quads split into two triangles.
@@ -101,11 +99,15 @@ void AddVertex(std::vector<V>& vertices, int32_t& count, float x, float y) {
 platform::DevFilter GLFilter(GLenum value, bool& known) {
   known = true;
   switch (value) {
-    case GL_NEAREST: return platform::DevFilter::Point;
+    case GL_NEAREST:
+      return platform::DevFilter::Point;
     case GL_LINEAR:
     case GL_LINEAR_MIPMAP_NEAREST:
-    case GL_LINEAR_MIPMAP_LINEAR: return platform::DevFilter::Linear;
-    default: known = false; return platform::DevFilter::None;
+    case GL_LINEAR_MIPMAP_LINEAR:
+      return platform::DevFilter::Linear;
+    default:
+      known = false;
+      return platform::DevFilter::None;
   }
 }
 
@@ -138,9 +140,12 @@ platform::DevSurfacePtr d3d_SaveLevel(uint32_t Slot, const platform::DevSurfaceP
 
 platform::DevTransform d3d_MatrixKind(int32_t index) {
   switch (index) {
-    case 1: return platform::DevTransform::Projection;
-    case 2: return platform::DevTransform::Texture0;
-    default: return platform::DevTransform::View;
+    case 1:
+      return platform::DevTransform::Projection;
+    case 2:
+      return platform::DevTransform::Texture0;
+    default:
+      return platform::DevTransform::View;
   }
 }
 
@@ -151,13 +156,32 @@ void glBegin(GLenum mode) {
   bPVCount = 0;
   newTriangle = 0;
   switch (mode) {
-    case GL_POINTS: RenderMode = platform::DevPrimitive::PointList; RenderQuad = false; break;
-    case GL_LINES: RenderMode = platform::DevPrimitive::LineList; RenderQuad = false; break;
-    case GL_TRIANGLES: RenderMode = platform::DevPrimitive::TriangleList; RenderQuad = false; break;
-    case GL_TRIANGLE_STRIP: RenderMode = platform::DevPrimitive::TriangleStrip; RenderQuad = false; break;
-    case GL_TRIANGLE_FAN: RenderMode = platform::DevPrimitive::TriangleFan; RenderQuad = false; break;
-    case GL_QUADS: RenderMode = platform::DevPrimitive::TriangleList; RenderQuad = true; break;
-    default: break;
+    case GL_POINTS:
+      RenderMode = platform::DevPrimitive::PointList;
+      RenderQuad = false;
+      break;
+    case GL_LINES:
+      RenderMode = platform::DevPrimitive::LineList;
+      RenderQuad = false;
+      break;
+    case GL_TRIANGLES:
+      RenderMode = platform::DevPrimitive::TriangleList;
+      RenderQuad = false;
+      break;
+    case GL_TRIANGLE_STRIP:
+      RenderMode = platform::DevPrimitive::TriangleStrip;
+      RenderQuad = false;
+      break;
+    case GL_TRIANGLE_FAN:
+      RenderMode = platform::DevPrimitive::TriangleFan;
+      RenderQuad = false;
+      break;
+    case GL_QUADS:
+      RenderMode = platform::DevPrimitive::TriangleList;
+      RenderQuad = true;
+      break;
+    default:
+      break;
   }
 }
 
@@ -179,12 +203,22 @@ void glEnd() {
   if (n == 0 || !Dev()) return;
   uint32_t primitives = 0;
   switch (RenderMode) {
-    case platform::DevPrimitive::LineList: primitives = n / 2; break;
-    case platform::DevPrimitive::TriangleList: primitives = n / 3; break;
+    case platform::DevPrimitive::LineList:
+      primitives = n / 2;
+      break;
+    case platform::DevPrimitive::TriangleList:
+      primitives = n / 3;
+      break;
     case platform::DevPrimitive::TriangleFan:
-    case platform::DevPrimitive::TriangleStrip: primitives = n >= 2 ? n - 2 : 0; break;
-    case platform::DevPrimitive::PointList: primitives = n; break;
-    case platform::DevPrimitive::LineStrip: primitives = n >= 1 ? n - 1 : 0; break;
+    case platform::DevPrimitive::TriangleStrip:
+      primitives = n >= 2 ? n - 2 : 0;
+      break;
+    case platform::DevPrimitive::PointList:
+      primitives = n;
+      break;
+    case platform::DevPrimitive::LineStrip:
+      primitives = n >= 1 ? n - 1 : 0;
+      break;
   }
   if (primitives == 0) return;
   if (textured) {
@@ -225,9 +259,15 @@ namespace {
 
 void SwitchCap(GLenum cap, bool on) {
   switch (cap) {
-    case GL_DEPTH_TEST: SetRS(platform::DevRenderState::ZEnable, on); break;
-    case GL_ALPHA_TEST: SetRS(platform::DevRenderState::AlphaTestEnable, on); break;
-    case GL_BLEND: SetRS(platform::DevRenderState::AlphaBlendEnable, on); break;
+    case GL_DEPTH_TEST:
+      SetRS(platform::DevRenderState::ZEnable, on);
+      break;
+    case GL_ALPHA_TEST:
+      SetRS(platform::DevRenderState::AlphaTestEnable, on);
+      break;
+    case GL_BLEND:
+      SetRS(platform::DevRenderState::AlphaBlendEnable, on);
+      break;
     case GL_SCISSOR_TEST:
       ScissorEnabled = on;
       if (!on) SetCurrentMode();
@@ -239,7 +279,8 @@ void SwitchCap(GLenum cap, bool on) {
         RenderTexID = -1;
       }
       break;
-    default: break;  // smoothing and the rest: drawn without
+    default:
+      break;  // smoothing and the rest: drawn without
   }
 }
 
@@ -269,8 +310,7 @@ void glBlendFunc(GLenum sfactor, GLenum dfactor) {
   SetRS(platform::DevRenderState::DestBlend, d3d_GetBlendFactor(dfactor));
 }
 
-void glBlendFuncSeparate(GLenum sfactorRGB, GLenum dfactorRGB, GLenum sfactorAlpha,
-                         GLenum dfactorAlpha) {
+void glBlendFuncSeparate(GLenum sfactorRGB, GLenum dfactorRGB, GLenum sfactorAlpha, GLenum dfactorAlpha) {
   SetRS(platform::DevRenderState::SrcBlend, d3d_GetBlendFactor(sfactorRGB));
   SetRS(platform::DevRenderState::DestBlend, d3d_GetBlendFactor(dfactorRGB));
   SetRS(platform::DevRenderState::SeparateAlphaBlendEnable, 1);
@@ -281,8 +321,9 @@ void glBlendFuncSeparate(GLenum sfactorRGB, GLenum dfactorRGB, GLenum sfactorAlp
 void glClear(GLbitfield mask) {
   if (!Dev()) return;
   platform::DevSurfacePtr target = Dev()->GetRenderTarget(0);
-  platform::DevViewport whole{0, 0, static_cast<uint32_t>(std::max(wndWidth, 0)),
-                              static_cast<uint32_t>(std::max(wndHeight, 0)), 0.0f, 1.0f};
+  platform::DevViewport whole{
+      0,    0,   static_cast<uint32_t>(std::max(wndWidth, 0)), static_cast<uint32_t>(std::max(wndHeight, 0)),
+      0.0f, 1.0f};
   if (target) {
     whole.width = std::min(whole.width, target->Width());
     whole.height = std::min(whole.height, target->Height());
@@ -394,10 +435,17 @@ void glScissor(GLint x, GLint y, GLsizei width, GLsizei height) {
 
 void glMatrixMode(GLenum mode) {
   switch (mode) {
-    case GL_MODELVIEW: d3dMatrixMode = 0; break;
-    case GL_PROJECTION: d3dMatrixMode = 1; break;
-    case GL_TEXTURE: d3dMatrixMode = 2; break;
-    default: break;
+    case GL_MODELVIEW:
+      d3dMatrixMode = 0;
+      break;
+    case GL_PROJECTION:
+      d3dMatrixMode = 1;
+      break;
+    case GL_TEXTURE:
+      d3dMatrixMode = 2;
+      break;
+    default:
+      break;
   }
 }
 
@@ -419,8 +467,7 @@ void glPopMatrix() {
   SendMatrix(d3dMatrixMode);
 }
 
-void glOrtho(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top, GLdouble zNear,
-             GLdouble zFar) {
+void glOrtho(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top, GLdouble zNear, GLdouble zFar) {
   double l = left + 0.5, r = right + 0.5, b, t;
   if (oglTarget == TARGET_TEXTURE) {
     b = bottom - 0.5;
@@ -522,7 +569,8 @@ void glBindTexture(GLenum target, GLuint texture) {
   if (slot.MipFilter != 0) SetSS(platform::DevSamplerState::MipFilter, slot.MipFilter);
   if (oglAnisotropy > 0) SetSS(platform::DevSamplerState::MaxAnisotropy, oglAnisotropy);
   if (slot.Wrap == GL_REPEAT || slot.Wrap == GL_CLAMP_TO_EDGE) {
-    uint32_t mode = uint32_t(slot.Wrap == GL_REPEAT ? platform::DevAddress::Wrap : platform::DevAddress::Clamp);
+    uint32_t mode =
+        uint32_t(slot.Wrap == GL_REPEAT ? platform::DevAddress::Wrap : platform::DevAddress::Clamp);
     SetSS(platform::DevSamplerState::AddressU, mode);
     SetSS(platform::DevSamplerState::AddressV, mode);
   }
@@ -570,8 +618,8 @@ void glTexParameterf(GLenum target, GLenum pname, GLfloat param) {
 
 void glTexParameteri(GLenum target, GLenum pname, GLint param) {
   if (pname == GL_TEXTURE_WRAP_S || pname == GL_TEXTURE_WRAP_T) {
-    platform::DevSamplerState state =
-        pname == GL_TEXTURE_WRAP_S ? platform::DevSamplerState::AddressU : platform::DevSamplerState::AddressV;
+    platform::DevSamplerState state = pname == GL_TEXTURE_WRAP_S ? platform::DevSamplerState::AddressU
+                                                                 : platform::DevSamplerState::AddressV;
     if (static_cast<GLenum>(param) == GL_REPEAT)
       SetSS(state, uint32_t(platform::DevAddress::Wrap));
     else if (static_cast<GLenum>(param) == GL_CLAMP_TO_EDGE)
@@ -605,23 +653,51 @@ void glTexEnvi(GLenum target, GLenum pname, GLint param) {
   }
   DevStageState state;
   switch (pname) {
-    case GL_COMBINE_RGB_ARB: state = DevStageState::ColorOp; break;
-    case GL_COMBINE_ALPHA_ARB: state = DevStageState::AlphaOp; break;
-    case GL_SOURCE0_RGB_ARB: state = DevStageState::ColorArg0; break;
-    case GL_SOURCE1_RGB_ARB: state = DevStageState::ColorArg1; break;
-    case GL_SOURCE2_RGB_ARB: state = DevStageState::ColorArg2; break;
-    case GL_SOURCE0_ALPHA_ARB: state = DevStageState::AlphaArg0; break;
-    case GL_SOURCE1_ALPHA_ARB: state = DevStageState::AlphaArg1; break;
-    case GL_SOURCE2_ALPHA_ARB: state = DevStageState::AlphaArg2; break;
-    default: log_Add("glTexEnvi: wrong pname"); return;
+    case GL_COMBINE_RGB_ARB:
+      state = DevStageState::ColorOp;
+      break;
+    case GL_COMBINE_ALPHA_ARB:
+      state = DevStageState::AlphaOp;
+      break;
+    case GL_SOURCE0_RGB_ARB:
+      state = DevStageState::ColorArg0;
+      break;
+    case GL_SOURCE1_RGB_ARB:
+      state = DevStageState::ColorArg1;
+      break;
+    case GL_SOURCE2_RGB_ARB:
+      state = DevStageState::ColorArg2;
+      break;
+    case GL_SOURCE0_ALPHA_ARB:
+      state = DevStageState::AlphaArg0;
+      break;
+    case GL_SOURCE1_ALPHA_ARB:
+      state = DevStageState::AlphaArg1;
+      break;
+    case GL_SOURCE2_ALPHA_ARB:
+      state = DevStageState::AlphaArg2;
+      break;
+    default:
+      log_Add("glTexEnvi: wrong pname");
+      return;
   }
   uint32_t value;
   switch (static_cast<GLenum>(param)) {
-    case GL_TEXTURE: value = uint32_t(DevTexArg::Texture); break;
-    case GL_PRIMARY_COLOR_ARB: value = uint32_t(DevTexArg::Diffuse); break;
-    case GL_MODULATE: value = uint32_t(DevTexOp::Modulate); break;
-    case GL_REPLACE: value = uint32_t(DevTexOp::MultiplyAdd); break;
-    default: log_Add("glTexEnvi: wrong param"); return;
+    case GL_TEXTURE:
+      value = uint32_t(DevTexArg::Texture);
+      break;
+    case GL_PRIMARY_COLOR_ARB:
+      value = uint32_t(DevTexArg::Diffuse);
+      break;
+    case GL_MODULATE:
+      value = uint32_t(DevTexOp::Modulate);
+      break;
+    case GL_REPLACE:
+      value = uint32_t(DevTexOp::MultiplyAdd);
+      break;
+    default:
+      log_Add("glTexEnvi: wrong param");
+      return;
   }
   SetTSS(state, value);
 }
@@ -662,8 +738,7 @@ void CreateBoundTexture(GLsizei width, GLsizei height, bool fullChain, const voi
   platform::DevTexturePtr texture;
   if (width > 0 && height > 0)
     texture = Dev()->CreateTexture(static_cast<uint32_t>(width), static_cast<uint32_t>(height),
-                                   fullChain ? 0 : 1, usage, platform::DevFormat::A8R8G8B8,
-                                   d3dDefaultPool);
+                                   fullChain ? 0 : 1, usage, platform::DevFormat::A8R8G8B8, d3dDefaultPool);
   if (!texture) {
     log_Add("Can't CreateTexture");
     return;
@@ -695,8 +770,8 @@ GLint gluBuild2DMipmaps(GLenum target, GLint components, GLint width, GLint heig
 
 void glCompressedTexImage2D(GLenum, GLint, GLenum, GLsizei, GLsizei, GLint, GLsizei, const void*) {}
 
-void glTexSubImage2D(GLenum target, GLint level, GLint xoffset, GLint yoffset, GLsizei width,
-                     GLsizei height, GLenum format, GLenum type, const void* pixels) {
+void glTexSubImage2D(GLenum target, GLint level, GLint xoffset, GLint yoffset, GLsizei width, GLsizei height,
+                     GLenum format, GLenum type, const void* pixels) {
   zglD3DTexture* bound = Bound();
   if (!bound || !bound->Texture || !Dev() || !pixels) return;
   platform::DevSurfacePtr surface = bound->Texture->SurfaceLevel(static_cast<uint32_t>(std::max(level, 0)));

@@ -195,10 +195,10 @@ void glTexImage2D(GLenum target, GLint level, GLint internalformat, GLsizei widt
                   GLint border, GLenum format, GLenum type, const void* pixels);
 GLint gluBuild2DMipmaps(GLenum target, GLint components, GLint width, GLint height, GLenum format,
                         GLenum type, const void* data);
-void glCompressedTexImage2D(GLenum target, GLint level, GLenum internalformat, GLsizei width,
-                            GLsizei height, GLint border, GLsizei imageSize, const void* data);
-void glTexSubImage2D(GLenum target, GLint level, GLint xoffset, GLint yoffset, GLsizei width,
-                     GLsizei height, GLenum format, GLenum type, const void* pixels);
+void glCompressedTexImage2D(GLenum target, GLint level, GLenum internalformat, GLsizei width, GLsizei height,
+                            GLint border, GLsizei imageSize, const void* data);
+void glTexSubImage2D(GLenum target, GLint level, GLint xoffset, GLint yoffset, GLsizei width, GLsizei height,
+                     GLenum format, GLenum type, const void* pixels);
 void glGetTexImage(GLenum target, GLint level, GLenum format, GLenum type, void* pixels);
 
 uint32_t d3d_GetBlendFactor(GLenum factor);

@@ -62,7 +62,8 @@ std::vector<std::string> ArchiveList(const std::string& directory, bool folders)
     if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
     std::string rest = name.substr(prefix.size());
     size_t slash = rest.find('/');
-    if (folders && slash != std::string::npos && slash + 1 == rest.size()) names.push_back(rest.substr(0, slash));
+    if (folders && slash != std::string::npos && slash + 1 == rest.size())
+      names.push_back(rest.substr(0, slash));
     if (!folders && slash == std::string::npos) names.push_back(rest);
   }
   return names;
@@ -86,10 +87,17 @@ bool file_Open(zglTFile& FileHandle, const std::string& FileName, uint8_t Mode) 
   if (zipCurrent) return ArchiveOpen(FileHandle, FileName, Mode);
   platform::OpenMode mode;
   switch (Mode) {
-    case FOM_CREATE: mode = platform::OpenMode::Create; break;
-    case FOM_OPENR: mode = platform::OpenMode::Read; break;
-    case FOM_OPENRW: mode = platform::OpenMode::ReadWrite; break;
-    default: return false;
+    case FOM_CREATE:
+      mode = platform::OpenMode::Create;
+      break;
+    case FOM_OPENR:
+      mode = platform::OpenMode::Read;
+      break;
+    case FOM_OPENRW:
+      mode = platform::OpenMode::ReadWrite;
+      break;
+    default:
+      return false;
   }
   int fd = platform::FileOpen(filePath + FileName, mode);
   if (fd >= 0) FileHandle = static_cast<zglTFile>(fd);
@@ -134,10 +142,17 @@ uint32_t file_Seek(zglTFile FileHandle, int32_t Offset, int32_t Mode) {
   if (!IsOpen(FileHandle) || zipCurrent) return 0;
   platform::SeekFrom from;
   switch (Mode) {
-    case FSM_SET: from = platform::SeekFrom::Start; break;
-    case FSM_CUR: from = platform::SeekFrom::Current; break;
-    case FSM_END: from = platform::SeekFrom::End; break;
-    default: return 0;
+    case FSM_SET:
+      from = platform::SeekFrom::Start;
+      break;
+    case FSM_CUR:
+      from = platform::SeekFrom::Current;
+      break;
+    case FSM_END:
+      from = platform::SeekFrom::End;
+      break;
+    default:
+      return 0;
   }
   int64_t position = platform::FileSeek(Descriptor(FileHandle), Offset, from);
   return position < 0 ? 0 : static_cast<uint32_t>(position);

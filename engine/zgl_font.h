@@ -20,7 +20,7 @@ struct zglTCharDesc {
   uint8_t Height = 0;
   int32_t ShiftX = 0;
   int32_t ShiftY = 0;
-  int32_t ShiftP = 0;  // advance of the pen
+  int32_t ShiftP = 0;             // advance of the pen
   zglTPoint2D TexCoords[4] = {};  // top-left, top-right, bottom-right, bottom-left
 };
 using zglPCharDesc = zglTCharDesc*;
@@ -33,7 +33,7 @@ struct zglTFont {
     uint16_t Pages = 0;
     uint16_t Chars = 0;
   } Count;
-  std::vector<zglPTexture> Pages;  // nil where a page picture was not found
+  std::vector<zglPTexture> Pages;              // nil where a page picture was not found
   std::array<zglPCharDesc, 65536> CharDesc{};  // by code point; nil: no glyph
   int32_t MaxHeight = 0;
   int32_t MaxShiftY = 0;

@@ -17,8 +17,8 @@ struct zglTVideoStream;
 // Image readers: Data is a block from zgl_GetMem (RGBA, rows bottom-up) or nil on failure.
 using zglTTextureFileLoader = void (*)(const std::string& FileName, void*& Data, uint16_t& Width,
                                        uint16_t& Height, uint16_t& Format);
-using zglTTextureMemLoader = void (*)(zglTMemory& Memory, void*& Data, uint16_t& Width,
-                                      uint16_t& Height, uint16_t& Format);
+using zglTTextureMemLoader = void (*)(zglTMemory& Memory, void*& Data, uint16_t& Width, uint16_t& Height,
+                                      uint16_t& Format);
 // A custom pixel effect over RGBA data.
 using zglTTextureEffect = void (*)(void* Data, uint16_t Width, uint16_t Height);
 
@@ -31,8 +31,8 @@ struct zglTTextureFormat {
 // Sound readers: Data is a block from zgl_GetMem holding 16-bit PCM, or nil on failure.
 using zglTSoundFileLoader = void (*)(const std::string& FileName, void*& Data, uint32_t& Size,
                                      uint32_t& Format, uint32_t& Frequency);
-using zglTSoundMemLoader = void (*)(const zglTMemory& Memory, void*& Data, uint32_t& Size,
-                                    uint32_t& Format, uint32_t& Frequency);
+using zglTSoundMemLoader = void (*)(const zglTMemory& Memory, void*& Data, uint32_t& Size, uint32_t& Format,
+                                    uint32_t& Frequency);
 
 // The table a sound stream decodes through.
 struct zglTSoundDecoder {
@@ -78,9 +78,7 @@ struct zglTFormatList {
     return Formats[Count];
   }
   // The pending entry, or nil when no extension step opened one.
-  TFormat* Pending() {
-    return Formats.size() > static_cast<size_t>(Count) ? &Formats[Count] : nullptr;
-  }
+  TFormat* Pending() { return Formats.size() > static_cast<size_t>(Count) ? &Formats[Count] : nullptr; }
   void Complete() {
     if (Pending()) ++Count;
   }

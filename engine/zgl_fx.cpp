@@ -25,18 +25,24 @@ struct BlendFactors {
 
 BlendFactors FactorsOf(uint8_t mode) {
   switch (mode) {
-    case FX_BLEND_ADD: return {GL_SRC_ALPHA, GL_ONE};
-    case FX_BLEND_MULT: return {GL_ZERO, GL_SRC_COLOR};
-    case FX_BLEND_BLACK: return {GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR};
-    case FX_BLEND_WHITE: return {GL_ONE_MINUS_SRC_COLOR, GL_SRC_COLOR};
-    case FX_BLEND_MASK: return {GL_ZERO, GL_SRC_COLOR};
-    default: return {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
+    case FX_BLEND_ADD:
+      return {GL_SRC_ALPHA, GL_ONE};
+    case FX_BLEND_MULT:
+      return {GL_ZERO, GL_SRC_COLOR};
+    case FX_BLEND_BLACK:
+      return {GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR};
+    case FX_BLEND_WHITE:
+      return {GL_ONE_MINUS_SRC_COLOR, GL_SRC_COLOR};
+    case FX_BLEND_MASK:
+      return {GL_ZERO, GL_SRC_COLOR};
+    default:
+      return {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
   }
 }
 
 zglTColorBytes ColorBytes(uint32_t color, uint8_t alpha) {
-  return {static_cast<uint8_t>(color >> 16), static_cast<uint8_t>(color >> 8),
-          static_cast<uint8_t>(color), alpha};
+  return {static_cast<uint8_t>(color >> 16), static_cast<uint8_t>(color >> 8), static_cast<uint8_t>(color),
+          alpha};
 }
 
 }  // namespace

@@ -9,8 +9,8 @@ namespace zgl {
 namespace {
 
 // Texture steps per cell (u, v) and the offsets of the mapped area.
-void DrawGrid(zglPTexture texture, float x, float y, const zglTGrid2D& grid, float u, float v,
-              float ox, float oy, uint8_t alpha, uint32_t fx) {
+void DrawGrid(zglPTexture texture, float x, float y, const zglTGrid2D& grid, float u, float v, float ox,
+              float oy, uint8_t alpha, uint32_t fx) {
   if (grid.Cols < 2 || grid.Rows < 2 || static_cast<int32_t>(grid.Grid.size()) < grid.Cols) return;
   for (const auto& column : grid.Grid)
     if (static_cast<int32_t>(column.size()) < grid.Rows) return;
@@ -51,8 +51,8 @@ void DrawGrid(zglPTexture texture, float x, float y, const zglTGrid2D& grid, flo
 
 void sgrid2d_Draw(zglPTexture Texture, float X, float Y, const zglTGrid2D* Grid, uint8_t Alpha, uint32_t FX) {
   if (!Texture || !Grid || Grid->Cols < 2 || Grid->Rows < 2) return;
-  DrawGrid(Texture, X, Y, *Grid, Texture->U / (Grid->Cols - 1), Texture->V / (Grid->Rows - 1), 0, 0,
-           Alpha, FX);
+  DrawGrid(Texture, X, Y, *Grid, Texture->U / (Grid->Cols - 1), Texture->V / (Grid->Rows - 1), 0, 0, Alpha,
+           FX);
 }
 
 void cgrid2d_Draw(zglPTexture Texture, float X, float Y, const zglTGrid2D* Grid, const zglTRect& CutRect,

@@ -77,7 +77,8 @@ bool ini_LoadFromFile(const std::string& FileName) {
 
 bool ini_SaveToFile(const std::string& FileName) {
   const std::string temporary = FileName + ".~tmp";
-  if (WriteWhole(temporary, Serialized()) && platform::RenameFile(filePath + temporary, filePath + FileName)) {
+  if (WriteWhole(temporary, Serialized()) &&
+      platform::RenameFile(filePath + temporary, filePath + FileName)) {
     return true;
   }
   file_Remove(temporary);
@@ -172,8 +173,10 @@ void addData(const std::string& str) {
   }
   if (iniRec.Section.empty()) return;
   size_t equals = str.find('=');
-  if (equals == std::string::npos) AppendKey(iniRec.Section.back(), "", delSpaces(str));
-  else AppendKey(iniRec.Section.back(), delSpaces(str.substr(0, equals)), delSpaces(str.substr(equals + 1)));
+  if (equals == std::string::npos)
+    AppendKey(iniRec.Section.back(), "", delSpaces(str));
+  else
+    AppendKey(iniRec.Section.back(), delSpaces(str.substr(0, equals)), delSpaces(str.substr(equals + 1)));
 }
 
 std::string delSpaces(const std::string& str) {

@@ -125,10 +125,10 @@ extern bool keysDown[256];
 extern bool keysUp[256];
 extern bool keysPress[256];
 extern bool keysCanPress[256];
-extern uint8_t keysLast[2];  // raw codes, before the modifier merge
+extern uint8_t keysLast[2];   // raw codes, before the modifier merge
 extern std::string keysText;  // the text typed so far; the GUI's edit box may replace it
 extern bool keysCanText;
-extern int32_t keysMax;       // the capture's character limit, -1 for none
+extern int32_t keysMax;  // the capture's character limit, -1 for none
 
 bool key_Down(uint8_t KeyCode);
 // The key went down since the last key_ClearState (once per hold; auto-repeat does not count).

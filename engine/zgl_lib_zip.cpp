@@ -32,13 +32,11 @@ bool zlib_Init(z_stream& Stream) {
 
 void zlib_Free(z_stream& Stream) { inflateEnd(&Stream); }
 
-int32_t png_DecodeIDAT(zglTMemory& Memory, z_stream& Stream, uint32_t& IDATEnd, void* Buffer,
-                       int32_t Bytes) {
+int32_t png_DecodeIDAT(zglTMemory& Memory, z_stream& Stream, uint32_t& IDATEnd, void* Buffer, int32_t Bytes) {
   Stream.next_out = static_cast<Bytef*>(Buffer);
   Stream.avail_out = static_cast<uInt>(Bytes);
   while (Stream.avail_out > 0) {
-    if (Memory.Position >= IDATEnd && Stream.avail_in == 0 && !EnterNextIDAT(Memory, IDATEnd))
-      return -1;
+    if (Memory.Position >= IDATEnd && Stream.avail_in == 0 && !EnterNextIDAT(Memory, IDATEnd)) return -1;
     if (Stream.avail_in == 0) {
       uint32_t end = std::min(IDATEnd, Memory.Size);
       uint32_t stretch = Memory.Position < end ? std::min<uint32_t>(65535, end - Memory.Position) : 0;

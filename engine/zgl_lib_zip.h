@@ -17,7 +17,6 @@ void zlib_Free(z_stream& Stream);
 // the next chunk, which must be another IDAT. Returns Bytes, or -1 when the data are broken: a zlib
 // error, a chunk other than IDAT, a stream asking for a dictionary or ending before Buffer is full,
 // or image data running out.
-int32_t png_DecodeIDAT(zglTMemory& Memory, z_stream& Stream, uint32_t& IDATEnd, void* Buffer,
-                       int32_t Bytes);
+int32_t png_DecodeIDAT(zglTMemory& Memory, z_stream& Stream, uint32_t& IDATEnd, void* Buffer, int32_t Bytes);
 
 }  // namespace zgl

@@ -20,11 +20,11 @@
 #include "engine/zgl_textures_jpg.h"
 #include "engine/zgl_textures_png.h"
 #include "engine/zgl_textures_tga.h"
+#include "engine/zgl_timers.h"
+#include "engine/zgl_utils.h"
 #include "engine/zgl_video.h"
 #include "engine/zgl_video_theora.h"
 #include "engine/zgl_window.h"
-#include "engine/zgl_timers.h"
-#include "engine/zgl_utils.h"
 #include "platform/folders.h"
 #include "platform/rounding.h"
 
@@ -112,8 +112,8 @@ void InitSoundVideo() {
   if (seams.oggLoad())
     log_Add("Ogg: Initialized");
   else
-    log_Add(std::string("Ogg: Error while loading libraries: ") + LIB_OGG + ", " + LIB_VORBIS +
-            ", " + LIB_VORBISFILE);
+    log_Add(std::string("Ogg: Error while loading libraries: ") + LIB_OGG + ", " + LIB_VORBIS + ", " +
+            LIB_VORBISFILE);
   if (seams.theoraLoad())
     log_Add("Theora: Initialized");
   else
@@ -289,9 +289,7 @@ void zgl_Disable(uint32_t What) {
   if (What & CLIP_INVISIBLE) seams.renderClip(false);
 }
 
-void zgl_GetMem(void*& Mem, uint32_t Size) {
-  Mem = Size == 0 ? nullptr : std::calloc(Size, 1);
-}
+void zgl_GetMem(void*& Mem, uint32_t Size) { Mem = Size == 0 ? nullptr : std::calloc(Size, 1); }
 
 void zgl_FreeMem(void*& Mem) {
   std::free(Mem);
@@ -314,10 +312,9 @@ void zgl_StartUp(const zglTStartUpSteps& Steps) {
   seams = zglTSeams{};
 
   const std::function<void()>* ordered[] = {
-      &Steps.textureTGA, &Steps.texturePNG, &Steps.textureJPG,    &Steps.soundOGG,
-      &Steps.videoTheora, &Steps.window,    &Steps.device,        &Steps.textures,
-      &Steps.fonts,       &Steps.renderTargets, &Steps.engines2D, &Steps.sound,
-      &Steps.video};
+      &Steps.textureTGA, &Steps.texturePNG, &Steps.textureJPG, &Steps.soundOGG, &Steps.videoTheora,
+      &Steps.window,     &Steps.device,     &Steps.textures,   &Steps.fonts,    &Steps.renderTargets,
+      &Steps.engines2D,  &Steps.sound,      &Steps.video};
   for (const std::function<void()>* step : ordered)
     if (*step) (*step)();
 }

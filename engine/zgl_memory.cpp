@@ -28,8 +28,10 @@ bool mem_LoadFromFile(zglTMemory& Memory, const std::string& FileName) {
   Memory.Size = file_GetSize(file);
   Memory.Position = 0;
   zgl_GetMem(Memory.Memory, Memory.Size);
-  if (Memory.Memory) Memory.Size = file_Read(file, Memory.Memory, Memory.Size);
-  else Memory.Size = 0;
+  if (Memory.Memory)
+    Memory.Size = file_Read(file, Memory.Memory, Memory.Size);
+  else
+    Memory.Size = 0;
   file_Close(file);
   return true;
 }
@@ -37,10 +39,17 @@ bool mem_LoadFromFile(zglTMemory& Memory, const std::string& FileName) {
 uint32_t mem_Seek(zglTMemory& Memory, int32_t Offset, int32_t Mode) {
   const auto offset = static_cast<uint32_t>(Offset);
   switch (Mode) {
-    case FSM_SET: Memory.Position = offset; break;
-    case FSM_CUR: Memory.Position += offset; break;
-    case FSM_END: Memory.Position = Memory.Size + offset; break;
-    default: break;
+    case FSM_SET:
+      Memory.Position = offset;
+      break;
+    case FSM_CUR:
+      Memory.Position += offset;
+      break;
+    case FSM_END:
+      Memory.Position = Memory.Size + offset;
+      break;
+    default:
+      break;
   }
   return Memory.Position;
 }

@@ -28,10 +28,14 @@ bool mouse_Down(uint8_t Button) {
   platform::Window& window = wnd_Backend();
   bool swapped = window.ButtonsSwapped();
   switch (Button) {
-    case M_BLEFT: return window.ButtonHeld(swapped ? platform::Button::Right : platform::Button::Left);
-    case M_BMIDDLE: return window.ButtonHeld(platform::Button::Middle);
-    case M_BRIGHT: return window.ButtonHeld(swapped ? platform::Button::Left : platform::Button::Right);
-    default: return false;
+    case M_BLEFT:
+      return window.ButtonHeld(swapped ? platform::Button::Right : platform::Button::Left);
+    case M_BMIDDLE:
+      return window.ButtonHeld(platform::Button::Middle);
+    case M_BRIGHT:
+      return window.ButtonHeld(swapped ? platform::Button::Left : platform::Button::Right);
+    default:
+      return false;
   }
 }
 

@@ -13,8 +13,8 @@ namespace zgl {
 namespace {
 
 void ColourOf(uint32_t color, uint8_t alpha) {
-  glColor4ub(static_cast<uint8_t>(color >> 16), static_cast<uint8_t>(color >> 8),
-             static_cast<uint8_t>(color), alpha);
+  glColor4ub(static_cast<uint8_t>(color >> 16), static_cast<uint8_t>(color >> 8), static_cast<uint8_t>(color),
+             alpha);
 }
 
 // Starts an untextured, blended primitive list of the given mode (or joins the batch).
@@ -98,8 +98,8 @@ void pr2d_Circle(float X, float Y, float Radius, uint32_t Color, uint8_t Alpha, 
   EndShape(FX);
 }
 
-void pr2d_TriList(zglPTexture Texture, const zglTPoint2D* TriList, const zglTPoint2D* TexCoords,
-                  int32_t iLo, int32_t iHi, uint32_t Color, uint8_t Alpha, uint32_t FX) {
+void pr2d_TriList(zglPTexture Texture, const zglTPoint2D* TriList, const zglTPoint2D* TexCoords, int32_t iLo,
+                  int32_t iHi, uint32_t Color, uint8_t Alpha, uint32_t FX) {
   if (!TriList) return;
   const bool fill = (FX & PR2D_FILL) != 0;
   const GLenum mode = fill ? GL_TRIANGLES : GL_LINES;

@@ -124,5 +124,4 @@ void scissor_End() {
   }
 }
 
-
 }  // namespace zgl

@@ -14,5 +14,4 @@ void SetCurrentMode();
 void scissor_Begin(int32_t X, int32_t Y, int32_t Width, int32_t Height, bool ConsiderCamera = true);
 void scissor_End();
 
-
 }  // namespace zgl

@@ -18,8 +18,8 @@ constexpr uint8_t RT_CLEAR_DEPTH = 8;
 constexpr uint8_t RT_SAVE_CONTENT = 16;
 
 struct zglTD3DTarget {
-  zglPTexture Old = nullptr;           // the texture the device texture was made for
-  platform::DevSurfacePtr Depth;       // its depth surface, or none
+  zglPTexture Old = nullptr;      // the texture the device texture was made for
+  platform::DevSurfacePtr Depth;  // its depth surface, or none
 };
 
 struct zglTRenderTarget;

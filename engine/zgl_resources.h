@@ -47,10 +47,10 @@ struct zglTResourceQueue {
   int32_t Completed = 0;  // percentage of the slot done
 };
 
-extern bool resUseThreaded;                 // off, and nothing turns it on
+extern bool resUseThreaded;  // off, and nothing turns it on
 extern zglTResourceQueue resQueue[RES_QUEUE_SLOTS];
-extern int32_t resQueueCurrent;             // the slot new items go to
-extern int32_t resCompleted;                // overall percentage done
+extern int32_t resQueueCurrent;  // the slot new items go to
+extern int32_t resCompleted;     // overall percentage done
 
 void res_Init();
 // Processes the queue; with every slot empty it only sets resCompleted to 100.

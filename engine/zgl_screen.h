@@ -46,14 +46,14 @@ struct zglTScreenDevice {
   // Clear the buffers the flags choose (COLOR_BUFFER_CLEAR, DEPTH_BUFFER_CLEAR,
   // STENCIL_BUFFER_CLEAR) through the immediate-mode clear.
   std::function<void(uint32_t Flags)> clear = [](uint32_t) {};
-  std::function<void()> present = [] {};  // end and present the scene, begin the next
+  std::function<void()> present = [] {};                // end and present the scene, begin the next
   std::function<bool()> restore = [] { return true; };  // reset with the window's new size
   std::function<void(int32_t Width, int32_t Height)> setDrawingSize = [](int32_t, int32_t) {};
   std::function<void(int32_t Width, int32_t Height)> setTargetSize = [](int32_t, int32_t) {};
   // The 2D clip rectangle's width and height (its right and bottom edges follow).
   std::function<void(int32_t Width, int32_t Height)> setClipSize = [](int32_t, int32_t) {};
-  std::function<void(int32_t X, int32_t Y, int32_t W, int32_t H)> setViewport =
-      [](int32_t, int32_t, int32_t, int32_t) {};
+  std::function<void(int32_t X, int32_t Y, int32_t W, int32_t H)> setViewport = [](int32_t, int32_t, int32_t,
+                                                                                   int32_t) {};
   std::function<bool()> drawingToTarget = [] { return false; };
   std::function<int32_t()> targetWidth = [] { return 0; };
   std::function<int32_t()> targetHeight = [] { return 0; };

@@ -90,20 +90,20 @@ struct zglTSeams {
   zglTManagerSeam renderTargets;  // "Render Targets to free: ", rtarget_Del of the first
   // Textures: forget managerZeroTexture, so the zero texture is freed with the rest.
   std::function<void()> textureForgetZero = [] {};
-  zglTManagerSeam textures;       // "Textures to free: ", tex_Del of the first
+  zglTManagerSeam textures;  // "Textures to free: ", tex_Del of the first
   // 2D sprite engine: sengine2d_Set(nil), sengine2d_ClearAll.
   std::function<void()> spriteEngineClearAll = [] {};
-  zglTManagerSeam emitters;       // "Emitters2D to free: ", emitter2d_Free in list order
+  zglTManagerSeam emitters;  // "Emitters2D to free: ", emitter2d_Free in list order
   // 2D particle engine: pengine2d_Set(nil), pengine2d_ClearAll.
   std::function<void()> particleEngineClearAll = [] {};
   // Sound: snd_Free (sounds, streams, OpenAL).
   std::function<void()> soundFree = [] {};
-  zglTManagerSeam videos;         // "Videos to free: ", video_Del of the first
-  std::function<void()> screenDestroy = [] {};   // scr_Destroy
-  std::function<void()> windowDestroy = [] {};   // wnd_Destroy
-  std::function<void()> deviceDestroy = [] {};   // d3d_Destroy
-  std::function<void()> oggUnload = [] {};       // free the Ogg/Vorbis libraries
-  std::function<void()> theoraUnload = [] {};    // free the Theora library
+  zglTManagerSeam videos;                       // "Videos to free: ", video_Del of the first
+  std::function<void()> screenDestroy = [] {};  // scr_Destroy
+  std::function<void()> windowDestroy = [] {};  // wnd_Destroy
+  std::function<void()> deviceDestroy = [] {};  // d3d_Destroy
+  std::function<void()> oggUnload = [] {};      // free the Ogg/Vorbis libraries
+  std::function<void()> theoraUnload = [] {};   // free the Theora library
 
   // ---- waiting ----
   // Sleep of the paused main loop (u_Sleep by default); tests put a fake clock step here.

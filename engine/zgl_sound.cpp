@@ -43,21 +43,30 @@ bool IsStreamID(int32_t ID) { return ID >= 1 && ID <= SND_MAX; }
 
 ALenum AlFormat(uint32_t Format) {
   switch (Format) {
-    case SND_FORMAT_MONO8: return AL_FORMAT_MONO8;
-    case SND_FORMAT_MONO16: return AL_FORMAT_MONO16;
-    case SND_FORMAT_STEREO8: return AL_FORMAT_STEREO8;
-    case SND_FORMAT_STEREO16: return AL_FORMAT_STEREO16;
-    default: return 0;
+    case SND_FORMAT_MONO8:
+      return AL_FORMAT_MONO8;
+    case SND_FORMAT_MONO16:
+      return AL_FORMAT_MONO16;
+    case SND_FORMAT_STEREO8:
+      return AL_FORMAT_STEREO8;
+    case SND_FORMAT_STEREO16:
+      return AL_FORMAT_STEREO16;
+    default:
+      return 0;
   }
 }
 
 uint32_t BytesPerFrame(uint32_t Format) {
   switch (Format) {
-    case SND_FORMAT_MONO8: return 1;
+    case SND_FORMAT_MONO8:
+      return 1;
     case SND_FORMAT_MONO16:
-    case SND_FORMAT_STEREO8: return 2;
-    case SND_FORMAT_STEREO16: return 4;
-    default: return 0;
+    case SND_FORMAT_STEREO8:
+      return 2;
+    case SND_FORMAT_STEREO16:
+      return 4;
+    default:
+      return 0;
   }
 }
 
@@ -198,8 +207,7 @@ void ServeStreamSeek(int32_t ID, bool& Ended) {
 void RestartStarvedSource(int32_t ID) {
   const zglTSoundStream& stream = sfStream[ID];
   thread_CSEnter(sfCS[ID]);
-  if (stream._playing && !stream._paused && !stream._waiting &&
-      oal_SourceState(sfSource[ID]) == AL_STOPPED)
+  if (stream._playing && !stream._paused && !stream._waiting && oal_SourceState(sfSource[ID]) == AL_STOPPED)
     oal.alSourcePlay(sfSource[ID]);
   thread_CSLeave(sfCS[ID]);
 }
@@ -264,14 +272,23 @@ int32_t GetStreamStatus(int32_t ID, int32_t What) {
   thread_CSEnter(sfCS[ID]);
   int32_t result = 0;
   switch (What) {
-    case SND_STATE_PLAYING: result = SourcePlaying(sfSource[ID]) ? 1 : 0; break;
-    case SND_STATE_LOOPED: result = stream.Loop ? 1 : 0; break;
+    case SND_STATE_PLAYING:
+      result = SourcePlaying(sfSource[ID]) ? 1 : 0;
+      break;
+    case SND_STATE_LOOPED:
+      result = stream.Loop ? 1 : 0;
+      break;
     case SND_STATE_PERCENT:
       result = stream.Duration > 0 ? platform::RoundToInt(100 / stream.Duration * stream._complete) : 0;
       break;
-    case SND_STATE_TIME: result = platform::RoundToInt(stream._complete); break;
-    case SND_INFO_DURATION: result = platform::RoundToInt(stream.Duration); break;
-    default: break;
+    case SND_STATE_TIME:
+      result = platform::RoundToInt(stream._complete);
+      break;
+    case SND_INFO_DURATION:
+      result = platform::RoundToInt(stream.Duration);
+      break;
+    default:
+      break;
   }
   thread_CSLeave(sfCS[ID]);
   return result;
@@ -533,10 +550,14 @@ int32_t snd_Get(zglTSound* Sound, int32_t ID, int32_t What) {
   if (ID < 0 || ID >= Sound->SourceCount) return 0;
   const zglTSoundChannel& channel = Sound->Channel[ID];
   switch (What) {
-    case SND_STATE_PLAYING: return SourcePlaying(channel.Source) ? 1 : 0;
-    case SND_STATE_LOOPED: return SourceLooping(channel.Source) ? 1 : 0;
-    case SND_INFO_DURATION: return platform::RoundToInt(Sound->Duration);
-    default: return 0;
+    case SND_STATE_PLAYING:
+      return SourcePlaying(channel.Source) ? 1 : 0;
+    case SND_STATE_LOOPED:
+      return SourceLooping(channel.Source) ? 1 : 0;
+    case SND_INFO_DURATION:
+      return platform::RoundToInt(Sound->Duration);
+    default:
+      return 0;
   }
 }
 

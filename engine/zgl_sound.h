@@ -126,8 +126,7 @@ void snd_MainLoop();
 // The auto-pause step with the focus given (snd_MainLoop passes the window's).
 void snd_AutoPause(bool Focused);
 
-int32_t snd_PlayFile(const std::string& FileName, bool Loop = false,
-                     float Volume = SND_VOLUME_DEFAULT);
+int32_t snd_PlayFile(const std::string& FileName, bool Loop = false, float Volume = SND_VOLUME_DEFAULT);
 void snd_PlayStream(int32_t ID, bool Loop, float Volume);
 void snd_PauseStream(int32_t ID);
 void snd_ResumeStream(int32_t ID);

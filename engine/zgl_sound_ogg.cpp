@@ -18,10 +18,14 @@ constexpr uint32_t OGG_BUFFER_SIZE = 65536;
 
 int32_t SeekMode(int Whence) {
   switch (Whence) {
-    case SEEK_SET: return FSM_SET;
-    case SEEK_CUR: return FSM_CUR;
-    case SEEK_END: return FSM_END;
-    default: return 0;
+    case SEEK_SET:
+      return FSM_SET;
+    case SEEK_CUR:
+      return FSM_CUR;
+    case SEEK_END:
+      return FSM_END;
+    default:
+      return 0;
   }
 }
 
@@ -35,7 +39,8 @@ uint32_t DecoderRead(OggVorbis_File& File, void* Buffer, uint32_t Bytes, bool& E
   uint32_t total = 0;
   End = false;
   while (total < Bytes) {
-    const long read = vorbisApi.ov_read(&File, out + total, static_cast<int>(Bytes - total), 0, 2, 1, nullptr);
+    const long read =
+        vorbisApi.ov_read(&File, out + total, static_cast<int>(Bytes - total), 0, 2, 1, nullptr);
     if (read <= 0) {
       End = true;
       break;
@@ -129,7 +134,8 @@ void ogg_LoadFromMemory(const zglTMemory& Memory, void*& Data, uint32_t& Size, u
   if (!vorbisInit) return;
   zglTMemory source = Memory;
   OggVorbis_File file;
-  if (vorbisApi.ov_open_callbacks(&source, &file, RemainingBytes(source), RemainingCount(source), memoryCallbacks) < 0)
+  if (vorbisApi.ov_open_callbacks(&source, &file, RemainingBytes(source), RemainingCount(source),
+                                  memoryCallbacks) < 0)
     return;
   const vorbis_info* info = vorbisApi.ov_info(&file, -1);
   const ogg_int64_t samples = vorbisApi.ov_pcm_total(&file, -1);
@@ -167,7 +173,8 @@ bool ogg_DecoderOpenMem(zglTSoundStream& Stream, const zglTMemory& Memory) {
   if (!vorbisInit) return false;
   Stream._memory = Memory;
   bool closed = false;
-  return OpenStream(Stream, &Stream._memory, memoryCallbacks, RemainingBytes(Memory), RemainingCount(Memory), closed);
+  return OpenStream(Stream, &Stream._memory, memoryCallbacks, RemainingBytes(Memory), RemainingCount(Memory),
+                    closed);
 }
 
 uint32_t ogg_DecoderRead(zglTSoundStream& Stream, void* Buffer, uint32_t Bytes, bool& End) {
@@ -180,7 +187,8 @@ uint32_t ogg_DecoderRead(zglTSoundStream& Stream, void* Buffer, uint32_t Bytes, 
 }
 
 void ogg_DecoderSeek(zglTSoundStream& Stream, double Milliseconds) {
-  if (zglTOggStream* ogg = OggOf(Stream); ogg && ogg->vi) vorbisApi.ov_time_seek(&ogg->vf, Milliseconds / 1000);
+  if (zglTOggStream* ogg = OggOf(Stream); ogg && ogg->vi)
+    vorbisApi.ov_time_seek(&ogg->vf, Milliseconds / 1000);
 }
 
 void ogg_DecoderLoop(zglTSoundStream& Stream) {

@@ -80,8 +80,7 @@ void oal_CreatePool() {
 }
 
 void oal_FreePool() {
-  if (!oalSources.empty())
-    oal.alDeleteSources(static_cast<ALsizei>(oalSources.size()), oalSources.data());
+  if (!oalSources.empty()) oal.alDeleteSources(static_cast<ALsizei>(oalSources.size()), oalSources.data());
   oalSources.clear();
   oalSrcPtrs.clear();
   oalSrcState.clear();

@@ -44,8 +44,8 @@ void SetColour(uint8_t alpha, uint32_t fx) {
 
 // Draws the quad with corner texture coordinates tc (top-left, top-right, bottom-right,
 // bottom-left) after scaling, culling and rotation.
-void DrawQuad(zglPTexture texture, float x, float y, float w, float h, float angle,
-              const zglTPoint2D tc[4], uint8_t alpha, uint32_t fx) {
+void DrawQuad(zglPTexture texture, float x, float y, float w, float h, float angle, const zglTPoint2D tc[4],
+              uint8_t alpha, uint32_t fx) {
   if (fx & FX2D_SCALE) {
     x += (w - w * fx2dSX) / 2;
     y += (h - h * fx2dSY) / 2;
@@ -53,8 +53,10 @@ void DrawQuad(zglPTexture texture, float x, float y, float w, float h, float ang
     h *= fx2dSY;
   }
   const bool vchange = (fx & FX2D_VCHANGE) != 0;
-  const float dx[4] = {vchange ? fx2dVX1 : 0, vchange ? fx2dVX2 : 0, vchange ? fx2dVX3 : 0, vchange ? fx2dVX4 : 0};
-  const float dy[4] = {vchange ? fx2dVY1 : 0, vchange ? fx2dVY2 : 0, vchange ? fx2dVY3 : 0, vchange ? fx2dVY4 : 0};
+  const float dx[4] = {vchange ? fx2dVX1 : 0, vchange ? fx2dVX2 : 0, vchange ? fx2dVX3 : 0,
+                       vchange ? fx2dVX4 : 0};
+  const float dy[4] = {vchange ? fx2dVY1 : 0, vchange ? fx2dVY2 : 0, vchange ? fx2dVY3 : 0,
+                       vchange ? fx2dVY4 : 0};
   if (render2dClip) {
     if (!vchange) {
       if (!sprite2d_InScreen(x, y, w, h, angle)) return;
@@ -95,8 +97,7 @@ void DrawQuad(zglPTexture texture, float x, float y, float w, float h, float ang
     m_SinCos(angle * 0.017453292f, s, c);
     const float lx[4] = {x1 + dx[0], x2 + dx[1], x2 + dx[2], x1 + dx[3]};
     const float ly[4] = {y1 + dy[0], y1 + dy[1], y2 + dy[2], y2 + dy[3]};
-    for (int k = 0; k < 4; ++k)
-      corners[k] = {lx[k] * c - ly[k] * s + cx, lx[k] * s + ly[k] * c + cy};
+    for (int k = 0; k < 4; ++k) corners[k] = {lx[k] * c - ly[k] * s + cx, lx[k] * s + ly[k] * c + cy};
   }
   sprite2d_BeginQuads(texture, fx);
   const zglTColorBytes* vca[4] = {&fx2dVCA1, &fx2dVCA2, &fx2dVCA3, &fx2dVCA4};
@@ -111,8 +112,8 @@ void DrawQuad(zglPTexture texture, float x, float y, float w, float h, float ang
 
 }  // namespace
 
-void asprite2d_Draw(zglPTexture Texture, float X, float Y, float W, float H, float Angle,
-                    uint16_t Frame, uint8_t Alpha, uint32_t FX) {
+void asprite2d_Draw(zglPTexture Texture, float X, float Y, float W, float H, float Angle, uint16_t Frame,
+                    uint8_t Alpha, uint32_t FX) {
   if (!Texture || Texture->FramesCoord.size() < 2) return;
   const uint32_t frames = static_cast<uint32_t>(Texture->FramesCoord.size() - 1);
   uint32_t frame = Frame;
@@ -135,8 +136,8 @@ void csprite2d_Draw(zglPTexture Texture, float X, float Y, float W, float H, flo
   const float bottom = top - pv * CutRect.H;
   const float fu = (FX & FX2D_FLIPX) ? right - left : 0;
   const float fv = (FX & FX2D_FLIPY) ? bottom - top : 0;
-  const zglTPoint2D tc[4] = {{left + fu, top + fv}, {right - fu, top + fv},
-                             {right - fu, bottom - fv}, {left + fu, bottom - fv}};
+  const zglTPoint2D tc[4] = {
+      {left + fu, top + fv}, {right - fu, top + fv}, {right - fu, bottom - fv}, {left + fu, bottom - fv}};
   DrawQuad(Texture, X, Y, W, H, Angle, tc, Alpha, FX);
 }
 

@@ -11,8 +11,8 @@ namespace zgl {
 extern const uint8_t FLIP_TEXCOORD[4][4];
 
 // Frame 0 draws the last frame; frames above the count cycle (1..N).
-void asprite2d_Draw(zglPTexture Texture, float X, float Y, float W, float H, float Angle,
-                    uint16_t Frame, uint8_t Alpha = 255, uint32_t FX = 0x100000);
+void asprite2d_Draw(zglPTexture Texture, float X, float Y, float W, float H, float Angle, uint16_t Frame,
+                    uint8_t Alpha = 255, uint32_t FX = 0x100000);
 // CutRect in pixels of the picture, Y from its top.
 void csprite2d_Draw(zglPTexture Texture, float X, float Y, float W, float H, float Angle,
                     const zglTRect& CutRect, uint8_t Alpha = 255, uint32_t FX = 0x100000);

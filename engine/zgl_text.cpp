@@ -250,8 +250,8 @@ void text_DrawInRect(zglPFont Font, const zglTRect& Rect, const std::string& Tex
   }
 }
 
-void text_DrawInRectEx(zglPFont Font, const zglTRect& Rect, float Scale, float Step,
-                       const std::string& Text, uint8_t Alpha, uint32_t Color, uint32_t Flags) {
+void text_DrawInRectEx(zglPFont Font, const zglTRect& Rect, float Scale, float Step, const std::string& Text,
+                       uint8_t Alpha, uint32_t Color, uint32_t Flags) {
   SetDrawColour(Color, Alpha);
   textScale = Scale;
   textStep = Step;

@@ -43,15 +43,13 @@ void text_Draw(zglPFont Font, float X, float Y, const std::string& Text, uint32_
 void text_DrawEx(zglPFont Font, float X, float Y, float Scale, float Step, const std::string& Text,
                  uint8_t Alpha = 255, uint32_t Color = 0xFFFFFF, uint32_t Flags = 0);
 void text_DrawInRect(zglPFont Font, const zglTRect& Rect, const std::string& Text, uint32_t Flags = 0);
-void text_DrawInRectEx(zglPFont Font, const zglTRect& Rect, float Scale, float Step,
-                       const std::string& Text, uint8_t Alpha = 255, uint32_t Color = 0xFFFFFF,
-                       uint32_t Flags = 0);
+void text_DrawInRectEx(zglPFont Font, const zglTRect& Rect, float Scale, float Step, const std::string& Text,
+                       uint8_t Alpha = 255, uint32_t Color = 0xFFFFFF, uint32_t Flags = 0);
 void text_CalcRect(zglPFont Font, const zglTRect& Rect, const std::string& Text, uint32_t Flags = 0);
 // Width of the widest line in font pixels, unscaled.
 float text_GetWidth(zglPFont Font, const std::string& Text, float Step = 0);
 float text_GetHeight(zglPFont Font, float Width, const std::string& Text, float Scale = 1, float Step = 0);
-void textFx_SetLength(int32_t Length, zglTPoint2D* LastCoord = nullptr,
-                      zglTCharDesc* LastCharDesc = nullptr);
+void textFx_SetLength(int32_t Length, zglTPoint2D* LastCoord = nullptr, zglTCharDesc* LastCharDesc = nullptr);
 
 // Back to white, scale 1, step 0, no limit, and an empty layout.
 void text_ResetState();

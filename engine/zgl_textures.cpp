@@ -32,8 +32,7 @@ void tex_RegisterFormat(const char* Extension, zglTTextureFileLoader FileLoader,
 // ---------------------------------------------------------------------------------------------
 // Pixel preparation
 
-void tex_CalcPOT(zglPTexture Texture, void*& Data, uint16_t Width, uint16_t Height,
-                 uint32_t BytesPerPixel) {
+void tex_CalcPOT(zglPTexture Texture, void*& Data, uint16_t Width, uint16_t Height, uint32_t BytesPerPixel) {
   const uint32_t w2 = static_cast<uint32_t>(u_GetPOT(Width));
   const uint32_t h2 = static_cast<uint32_t>(u_GetPOT(Height));
   if (w2 == Width && h2 == Height) {
@@ -51,8 +50,7 @@ void tex_CalcPOT(zglPTexture Texture, void*& Data, uint16_t Width, uint16_t Heig
   uint8_t* dst = static_cast<uint8_t*>(block);
   const uint8_t* src = static_cast<const uint8_t*>(Data);
   for (size_t y = 0; y < Height; ++y) std::memcpy(dst + y * dstRow, src + y * srcRow, srcRow);
-  for (size_t y = Height; y < h2; ++y)
-    std::memcpy(dst + y * dstRow, src + (Height - 1u) * srcRow, srcRow);
+  for (size_t y = Height; y < h2; ++y) std::memcpy(dst + y * dstRow, src + (Height - 1u) * srcRow, srcRow);
   for (size_t y = 0; y < h2; ++y) {
     uint8_t* row = dst + y * dstRow;
     for (size_t x = Width; x < w2; ++x) std::memcpy(row + x * bpp, row + (Width - 1u) * bpp, bpp);
@@ -107,14 +105,10 @@ void tex_CalcAlpha(void* Data, uint16_t Width, uint16_t Height) {
       int64_t index;
       bool allowed;
     } neighbours[8] = {
-        {i + w, i + w <= n - 1},
-        {i + w + 1, i + w + 1 <= n - 1},
-        {i + 1, i + 1 <= n - 1},
-        {i - w + 1, i + 1 <= n - 1 && i - w > 0},
-        {i - w, i - w > 0},
-        {i - w - 1, i - 1 > 0 && i - w > 0},
-        {i - 1, i - 1 > 0},
-        {i + w - 1, i - 1 > 0 && i + w <= n - 1},
+        {i + w, i + w <= n - 1}, {i + w + 1, i + w + 1 <= n - 1},
+        {i + 1, i + 1 <= n - 1}, {i - w + 1, i + 1 <= n - 1 && i - w > 0},
+        {i - w, i - w > 0},      {i - w - 1, i - 1 > 0 && i - w > 0},
+        {i - 1, i - 1 > 0},      {i + w - 1, i - 1 > 0 && i + w <= n - 1},
     };
     for (const auto& nb : neighbours) {
       if (nb.allowed && opaque(nb.index)) {
@@ -131,8 +125,7 @@ void tex_CalcTexCoords(zglPTexture Texture, int32_t FramesX, int32_t FramesY) {
   const float U = Texture->U;
   const float V = Texture->V;
   Texture->FramesCoord.assign(static_cast<size_t>(FramesX) * FramesY + 1, zglTTextureCoord{});
-  Texture->FramesCoord[0] = {zglTPoint2D{0, V}, zglTPoint2D{U, V}, zglTPoint2D{U, 0},
-                             zglTPoint2D{0, 0}};
+  Texture->FramesCoord[0] = {zglTPoint2D{0, V}, zglTPoint2D{U, V}, zglTPoint2D{U, 0}, zglTPoint2D{0, 0}};
   const float u = U / FramesX;
   const float v = V / FramesY;
   for (int32_t k = 1; k <= FramesX * FramesY; ++k) {
@@ -142,8 +135,8 @@ void tex_CalcTexCoords(zglPTexture Texture, int32_t FramesX, int32_t FramesY) {
     float left = right - u;
     float top = (FramesY - row) * v;
     float bottom = top - v;
-    Texture->FramesCoord[k] = {zglTPoint2D{left, top}, zglTPoint2D{right, top},
-                               zglTPoint2D{right, bottom}, zglTPoint2D{left, bottom}};
+    Texture->FramesCoord[k] = {zglTPoint2D{left, top}, zglTPoint2D{right, top}, zglTPoint2D{right, bottom},
+                               zglTPoint2D{left, bottom}};
   }
 }
 
@@ -164,9 +157,8 @@ uint32_t DeviceHeight(const zglTTexture& t) {
 }
 
 bool IsCompressed(uint16_t format) {
-  return format == TEX_FORMAT_RGBA_DXT1 || format == TEX_FORMAT_RGBA_DXT3 ||
-         format == TEX_FORMAT_RGBA_DXT5 || format == TEX_FORMAT_RGBA_PVR2 ||
-         format == TEX_FORMAT_RGBA_PVR4;
+  return format == TEX_FORMAT_RGBA_DXT1 || format == TEX_FORMAT_RGBA_DXT3 || format == TEX_FORMAT_RGBA_DXT5 ||
+         format == TEX_FORMAT_RGBA_PVR2 || format == TEX_FORMAT_RGBA_PVR4;
 }
 
 // 16-bit pixels, red in the top four bits, alpha in the bottom four, as 8-bit RGBA.
@@ -220,20 +212,25 @@ uint32_t tex_GetVRAM(zglPTexture Texture) {
   if (!Texture) return 0;
   const uint32_t pixels = DeviceWidth(*Texture) * DeviceHeight(*Texture);
   switch (Texture->Format) {
-    case TEX_FORMAT_RGBA: return pixels * 4;
-    case TEX_FORMAT_RGBA_4444: return pixels * 2;
-    case TEX_FORMAT_RGBA_DXT1: return pixels >> 1;
+    case TEX_FORMAT_RGBA:
+      return pixels * 4;
+    case TEX_FORMAT_RGBA_4444:
+      return pixels * 2;
+    case TEX_FORMAT_RGBA_DXT1:
+      return pixels >> 1;
     case TEX_FORMAT_RGBA_DXT3:
-    case TEX_FORMAT_RGBA_DXT5: return pixels;
-    default: return 0;
+    case TEX_FORMAT_RGBA_DXT5:
+      return pixels;
+    default:
+      return 0;
   }
 }
 
 void tex_Filter(zglPTexture Texture, uint32_t Flags) {
   batch2d_Flush();
   if (!Texture) return;
-  for (uint32_t bit : {TEX_FILTER_NEAREST, TEX_FILTER_LINEAR, TEX_FILTER_BILINEAR,
-                       TEX_FILTER_TRILINEAR, TEX_FILTER_ANISOTROPY}) {
+  for (uint32_t bit : {TEX_FILTER_NEAREST, TEX_FILTER_LINEAR, TEX_FILTER_BILINEAR, TEX_FILTER_TRILINEAR,
+                       TEX_FILTER_ANISOTROPY}) {
     if (Texture->Flags & bit) {
       Texture->Flags &= ~bit;
       break;
@@ -274,7 +271,8 @@ void tex_Filter(zglPTexture Texture, uint32_t Flags) {
       glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, static_cast<GLfloat>(oglAnisotropy));
       chosen = TEX_FILTER_ANISOTROPY;
     }
-  } else if (Flags & (TEX_FILTER_LINEAR | TEX_FILTER_BILINEAR | TEX_FILTER_TRILINEAR | TEX_FILTER_ANISOTROPY)) {
+  } else if (Flags &
+             (TEX_FILTER_LINEAR | TEX_FILTER_BILINEAR | TEX_FILTER_TRILINEAR | TEX_FILTER_ANISOTROPY)) {
     set(GL_LINEAR, GL_LINEAR);
     chosen = TEX_FILTER_LINEAR;
   } else {
@@ -296,7 +294,8 @@ void tex_CalcFlags(zglTTexture& Texture, void*& Data) {
     const uint16_t w = Texture.Width, h = Texture.Height;
     tex_CalcPOT(&Texture, Data, w, h, Texture.Format == TEX_FORMAT_RGBA ? 4 : 2);
     Texture.Width = static_cast<uint16_t>(platform::RoundToInt(u_GetPOT(w) * static_cast<double>(Texture.U)));
-    Texture.Height = static_cast<uint16_t>(platform::RoundToInt(u_GetPOT(h) * static_cast<double>(Texture.V)));
+    Texture.Height =
+        static_cast<uint16_t>(platform::RoundToInt(u_GetPOT(h) * static_cast<double>(Texture.V)));
   }
 }
 
@@ -378,8 +377,8 @@ zglPTexture tex_CreateZero(uint16_t Width, uint16_t Height, uint32_t Color, uint
 namespace {
 
 // Colour key, edge bleeding and the texture, shared by both loaders; frees the data.
-zglPTexture Finish(void*& data, uint16_t width, uint16_t height, uint16_t format,
-                   uint32_t transparentColor, uint32_t flags) {
+zglPTexture Finish(void*& data, uint16_t width, uint16_t height, uint16_t format, uint32_t transparentColor,
+                   uint32_t flags) {
   if (format == TEX_FORMAT_RGBA) {
     tex_CalcTransparent(data, transparentColor, width, height);
     if (flags & TEX_CALCULATE_ALPHA) tex_CalcAlpha(data, width, height);
@@ -431,8 +430,8 @@ zglPTexture tex_LoadFromFile(const std::string& FileName, uint32_t TransparentCo
   return result;
 }
 
-zglPTexture tex_LoadFromMemory(zglTMemory& Memory, const std::string& Extension,
-                               uint32_t TransparentColor, uint32_t Flags) {
+zglPTexture tex_LoadFromMemory(zglTMemory& Memory, const std::string& Extension, uint32_t TransparentColor,
+                               uint32_t Flags) {
   zglPTexture result = managerZeroTexture;
   if (resUseThreaded) {
     zglTResourceItem item;
@@ -499,9 +498,7 @@ void tex_GetData(zglPTexture Texture, void*& Data) {
 }
 
 void textures_InstallSeams() {
-  seams.textureCreateZero = [] {
-    managerZeroTexture = tex_CreateZero(4, 4, 0xFFFFFFFF, TEX_DEFAULT_2D);
-  };
+  seams.textureCreateZero = [] { managerZeroTexture = tex_CreateZero(4, 4, 0xFFFFFFFF, TEX_DEFAULT_2D); };
   seams.textureForgetZero = [] { managerZeroTexture = nullptr; };
   seams.textures.Count = [] { return managerTexture.Count.Items; };
   seams.textures.FreeAll = [] {

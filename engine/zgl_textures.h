@@ -53,7 +53,7 @@ using zglPTexture = zglTTexture*;
 
 struct zglTTexture {
   uint32_t ID = 0;
-  uint16_t Width = 0;   // the picture's size, not the enlarged one
+  uint16_t Width = 0;  // the picture's size, not the enlarged one
   uint16_t Height = 0;
   uint16_t Format = 0;
   float U = 1;  // fraction of the device texture the picture covers
@@ -96,8 +96,7 @@ zglPTexture tex_CreateZero(uint16_t Width, uint16_t Height, uint32_t Color, uint
 zglPTexture tex_LoadFromFile(const std::string& FileName, uint32_t TransparentColor = TEX_NO_COLORKEY,
                              uint32_t Flags = TEX_DEFAULT_2D);
 zglPTexture tex_LoadFromMemory(zglTMemory& Memory, const std::string& Extension,
-                               uint32_t TransparentColor = TEX_NO_COLORKEY,
-                               uint32_t Flags = TEX_DEFAULT_2D);
+                               uint32_t TransparentColor = TEX_NO_COLORKEY, uint32_t Flags = TEX_DEFAULT_2D);
 void tex_SetFrameSize(zglPTexture& Texture, uint16_t FrameWidth, uint16_t FrameHeight);
 void tex_Filter(zglPTexture Texture, uint32_t Flags);
 // Replaces a rectangle (Y from the top of the picture) by RGBA pixels Stride pixels apart.
@@ -116,8 +115,7 @@ void tex_CalcFlags(zglTTexture& Texture, void*& Data);
 void textures_InstallSeams();
 
 // Pixel preparation; each works in place on RGBA data (tex_CalcPOT may replace the block).
-void tex_CalcPOT(zglPTexture Texture, void*& Data, uint16_t Width, uint16_t Height,
-                 uint32_t BytesPerPixel);
+void tex_CalcPOT(zglPTexture Texture, void*& Data, uint16_t Width, uint16_t Height, uint32_t BytesPerPixel);
 void tex_CalcGrayScale(void* Data, uint16_t Width, uint16_t Height);
 void tex_CalcInvert(void* Data, uint16_t Width, uint16_t Height);
 void tex_CalcTransparent(void* Data, uint32_t TransparentColor, uint16_t Width, uint16_t Height);

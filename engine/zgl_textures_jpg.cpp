@@ -48,8 +48,7 @@ bool DecodeInto(JpegJob* job) {
   jpeg_create_decompress(info);
   jpeg_mem_src(info, job->target->Source, job->target->SourceSize);
   if (jpeg_read_header(info, TRUE) != JPEG_HEADER_OK || info->jpeg_color_space == JCS_CMYK ||
-      info->jpeg_color_space == JCS_YCCK || info->image_width > 65535 ||
-      info->image_height > 65535) {
+      info->jpeg_color_space == JCS_YCCK || info->image_width > 65535 || info->image_height > 65535) {
     jpeg_destroy_decompress(info);
     return false;
   }

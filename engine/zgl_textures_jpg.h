@@ -22,8 +22,7 @@ struct zglTJPGData {
 
 void jpg_LoadFromFile(const std::string& FileName, void*& Data, uint16_t& Width, uint16_t& Height,
                       uint16_t& Format);
-void jpg_LoadFromMemory(zglTMemory& Memory, void*& Data, uint16_t& Width, uint16_t& Height,
-                        uint16_t& Format);
+void jpg_LoadFromMemory(zglTMemory& Memory, void*& Data, uint16_t& Width, uint16_t& Height, uint16_t& Format);
 // Decodes JPEG.Source into JPEG.Pixels; false (and no pixels) when the data cannot be decoded.
 bool jpg_FillData(zglTJPGData& JPEG);
 

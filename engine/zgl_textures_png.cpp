@@ -143,8 +143,8 @@ void png_CopyNonInterlacedRGB(const zglTPNGDecoder& Decoder, const uint8_t* Sour
     Dest[0] = Source[0];
     Dest[1] = Source[1];
     Dest[2] = Source[2];
-    bool transparent = keyed && Source[0] == KeySample(Decoder, 0) &&
-                       Source[1] == KeySample(Decoder, 1) && Source[2] == KeySample(Decoder, 2);
+    bool transparent = keyed && Source[0] == KeySample(Decoder, 0) && Source[1] == KeySample(Decoder, 1) &&
+                       Source[2] == KeySample(Decoder, 2);
     Dest[3] = transparent ? 0 : 255;
   }
 }
@@ -154,8 +154,8 @@ void png_CopyNonInterlacedRGBAlpha(const zglTPNGDecoder&, const uint8_t* Source,
   std::memcpy(Dest, Source, size_t{Width} * 4);
 }
 
-void png_CopyNonInterlacedPalette(const zglTPNGDecoder& Decoder, const uint8_t* Source,
-                                  uint8_t* Dest, uint32_t Width) {
+void png_CopyNonInterlacedPalette(const zglTPNGDecoder& Decoder, const uint8_t* Source, uint8_t* Dest,
+                                  uint32_t Width) {
   for (uint32_t x = 0; x < Width; ++x, Dest += 4) {
     uint32_t index = PackedSample(Source, x, Decoder.Header.BitDepth);
     std::memcpy(Dest, Decoder.Palette[index], 3);
@@ -163,8 +163,8 @@ void png_CopyNonInterlacedPalette(const zglTPNGDecoder& Decoder, const uint8_t* 
   }
 }
 
-void png_CopyNonInterlacedGrayscale(const zglTPNGDecoder& Decoder, const uint8_t* Source,
-                                    uint8_t* Dest, uint32_t Width) {
+void png_CopyNonInterlacedGrayscale(const zglTPNGDecoder& Decoder, const uint8_t* Source, uint8_t* Dest,
+                                    uint32_t Width) {
   const uint8_t depth = Decoder.Header.BitDepth;
   const uint32_t maxLevel = 255u >> (8u - depth);
   const bool keyed = Decoder.TransparencySize >= 2;
@@ -176,8 +176,8 @@ void png_CopyNonInterlacedGrayscale(const zglTPNGDecoder& Decoder, const uint8_t
   }
 }
 
-void png_CopyNonInterlacedGrayscaleAlpha(const zglTPNGDecoder&, const uint8_t* Source,
-                                         uint8_t* Dest, uint32_t Width) {
+void png_CopyNonInterlacedGrayscaleAlpha(const zglTPNGDecoder&, const uint8_t* Source, uint8_t* Dest,
+                                         uint32_t Width) {
   for (uint32_t x = 0; x < Width; ++x, Source += 2, Dest += 4) {
     Dest[0] = Dest[1] = Dest[2] = Source[0];
     Dest[3] = Source[1];
@@ -242,22 +242,19 @@ bool png_ReadIDAT(zglTMemory& Memory, zglTPNGDecoder& Decoder, uint32_t Size) {
 
   z_stream stream;
   if (!zlib_Init(stream)) return false;
-  uint32_t idatEnd =
-      static_cast<uint32_t>(std::min<uint64_t>(Memory.Size, uint64_t{Memory.Position} + Size));
+  uint32_t idatEnd = static_cast<uint32_t>(std::min<uint64_t>(Memory.Size, uint64_t{Memory.Position} + Size));
   std::vector<uint8_t> current(rowSize + 1, 0), previous(rowSize + 1, 0);
   const size_t outRow = size_t{header.Width} * 4;
   bool ok = true;
   for (uint32_t r = 0; r < header.Height && ok; ++r) {
-    int32_t got = png_DecodeIDAT(Memory, stream, idatEnd, current.data(),
-                                 static_cast<int32_t>(rowSize + 1));
+    int32_t got = png_DecodeIDAT(Memory, stream, idatEnd, current.data(), static_cast<int32_t>(rowSize + 1));
     if (got != static_cast<int32_t>(rowSize + 1)) {
       log_Add("PNG - Failed to decode IDAT chunk");
       ok = false;
       break;
     }
     png_FilterRow(current.data(), previous.data(), rowSize, bytesPerPixel);
-    convert(Decoder, current.data() + 1, Decoder.Data + outRow * (header.Height - 1 - r),
-            header.Width);
+    convert(Decoder, current.data() + 1, Decoder.Data + outRow * (header.Height - 1 - r), header.Width);
     current.swap(previous);
   }
   zlib_Free(stream);
@@ -334,8 +331,6 @@ void png_LoadFromFile(const std::string& FileName, void*& Data, uint16_t& Width,
   mem_Free(memory);
 }
 
-void png_Register() {
-  tex_RegisterFormat(PNG_EXTENSION, png_LoadFromFile, png_LoadFromMemory);
-}
+void png_Register() { tex_RegisterFormat(PNG_EXTENSION, png_LoadFromFile, png_LoadFromMemory); }
 
 }  // namespace zgl

@@ -57,8 +57,7 @@ struct zglTPNGDecoder {
 
 void png_LoadFromFile(const std::string& FileName, void*& Data, uint16_t& Width, uint16_t& Height,
                       uint16_t& Format);
-void png_LoadFromMemory(zglTMemory& Memory, void*& Data, uint16_t& Width, uint16_t& Height,
-                        uint16_t& Format);
+void png_LoadFromMemory(zglTMemory& Memory, void*& Data, uint16_t& Width, uint16_t& Height, uint16_t& Format);
 
 // Chunk handlers; Size is the chunk's data length and Memory stands at its data.
 bool png_ReadIHDR(zglTMemory& Memory, zglTPNGDecoder& Decoder, uint32_t Size);
@@ -75,14 +74,14 @@ void png_FilterRow(uint8_t* Row, const uint8_t* PrevRow, uint32_t RowSize, uint3
 // Row converters into RGBA: Source is a row's samples (without the filter byte).
 void png_CopyNonInterlacedRGB(const zglTPNGDecoder& Decoder, const uint8_t* Source, uint8_t* Dest,
                               uint32_t Width);
-void png_CopyNonInterlacedRGBAlpha(const zglTPNGDecoder& Decoder, const uint8_t* Source,
-                                   uint8_t* Dest, uint32_t Width);
-void png_CopyNonInterlacedPalette(const zglTPNGDecoder& Decoder, const uint8_t* Source,
-                                  uint8_t* Dest, uint32_t Width);
-void png_CopyNonInterlacedGrayscale(const zglTPNGDecoder& Decoder, const uint8_t* Source,
-                                    uint8_t* Dest, uint32_t Width);
-void png_CopyNonInterlacedGrayscaleAlpha(const zglTPNGDecoder& Decoder, const uint8_t* Source,
-                                         uint8_t* Dest, uint32_t Width);
+void png_CopyNonInterlacedRGBAlpha(const zglTPNGDecoder& Decoder, const uint8_t* Source, uint8_t* Dest,
+                                   uint32_t Width);
+void png_CopyNonInterlacedPalette(const zglTPNGDecoder& Decoder, const uint8_t* Source, uint8_t* Dest,
+                                  uint32_t Width);
+void png_CopyNonInterlacedGrayscale(const zglTPNGDecoder& Decoder, const uint8_t* Source, uint8_t* Dest,
+                                    uint32_t Width);
+void png_CopyNonInterlacedGrayscaleAlpha(const zglTPNGDecoder& Decoder, const uint8_t* Source, uint8_t* Dest,
+                                         uint32_t Width);
 
 // Adds the PNG reader to the texture format list.
 void png_Register();

@@ -146,8 +146,6 @@ void tga_LoadFromFile(const std::string& FileName, void*& Data, uint16_t& Width,
   mem_Free(memory);
 }
 
-void tga_Register() {
-  tex_RegisterFormat(TGA_EXTENSION, tga_LoadFromFile, tga_LoadFromMemory);
-}
+void tga_Register() { tex_RegisterFormat(TGA_EXTENSION, tga_LoadFromFile, tga_LoadFromMemory); }
 
 }  // namespace zgl

@@ -35,8 +35,7 @@ static_assert(sizeof(zglTTGAHeader) == 18, "the TGA header is 18 bytes");
 
 void tga_LoadFromFile(const std::string& FileName, void*& Data, uint16_t& Width, uint16_t& Height,
                       uint16_t& Format);
-void tga_LoadFromMemory(zglTMemory& Memory, void*& Data, uint16_t& Width, uint16_t& Height,
-                        uint16_t& Format);
+void tga_LoadFromMemory(zglTMemory& Memory, void*& Data, uint16_t& Width, uint16_t& Height, uint16_t& Format);
 
 // Expands run-length encoded pixels into Data (Width x Height pixels of Depth / 8 bytes; a packet
 // running past the end is cut there) and lowers ImageType by 8.

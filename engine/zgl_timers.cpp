@@ -77,8 +77,7 @@ void Unlink(zglPTimer Timer) {
 
 }  // namespace
 
-zglPTimer timer_Add(const void* OnTimer, uint32_t Interval, bool UseSenderForCallback,
-                    void* UserData) {
+zglPTimer timer_Add(const void* OnTimer, uint32_t Interval, bool UseSenderForCallback, void* UserData) {
   auto* timer = new zglTTimer;
   timer->Active = true;
   timer->Custom = UseSenderForCallback;
@@ -125,8 +124,7 @@ void timer_MainLoop() {
 void timer_Reset() {
   ++timerResets;
   appdt = timer_GetTicks();
-  for (zglPTimer timer = &managerTimer.First; timer; timer = timer->next)
-    timer->LastTick = timer_GetTicks();
+  for (zglPTimer timer = &managerTimer.First; timer; timer = timer->next) timer->LastTick = timer_GetTicks();
 }
 
 void timer_ResetState() {

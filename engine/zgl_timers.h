@@ -20,11 +20,11 @@ using zglPTimer = zglTTimer*;
 
 // A timer the main loop fires every Interval milliseconds while it is active.
 struct zglTTimer {
-  bool Active = false;            // only active timers fire
-  bool Custom = false;            // the callback is OnTimerEx and receives the timer
-  void* UserData = nullptr;       // the caller's
-  uint32_t Interval = 0;          // milliseconds
-  double LastTick = 0;            // clock at the due time of the last firing
+  bool Active = false;       // only active timers fire
+  bool Custom = false;       // the callback is OnTimerEx and receives the timer
+  void* UserData = nullptr;  // the caller's
+  uint32_t Interval = 0;     // milliseconds
+  double LastTick = 0;       // clock at the due time of the last firing
   void (*OnTimer)() = nullptr;
   void (*OnTimerEx)(zglPTimer Timer) = nullptr;
   zglPTimer prev = nullptr;
@@ -48,13 +48,10 @@ extern uint32_t timerResets;
 
 // Appends an active timer whose last tick is now. OnTimer is a procedure without arguments, or,
 // with UseSenderForCallback, one taking the timer.
-zglPTimer timer_Add(const void* OnTimer, uint32_t Interval, bool UseSenderForCallback,
-                    void* UserData);
+zglPTimer timer_Add(const void* OnTimer, uint32_t Interval, bool UseSenderForCallback, void* UserData);
 template <class R, class... Args>
-zglPTimer timer_Add(R (*OnTimer)(Args...), uint32_t Interval, bool UseSenderForCallback,
-                    void* UserData) {
-  return timer_Add(reinterpret_cast<const void*>(OnTimer), Interval, UseSenderForCallback,
-                   UserData);
+zglPTimer timer_Add(R (*OnTimer)(Args...), uint32_t Interval, bool UseSenderForCallback, void* UserData) {
+  return timer_Add(reinterpret_cast<const void*>(OnTimer), Interval, UseSenderForCallback, UserData);
 }
 // Deletes a timer (nil does nothing) and clears the caller's pointer. During a timer pass the
 // timer stays linked, and may still fire in that pass, until the pass ends.

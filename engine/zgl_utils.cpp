@@ -175,8 +175,10 @@ uint32_t utf8_GetID(const std::string& Text, int32_t Pos, int32_t* Shift) {
   const uint8_t lead = ByteAt(Text, Pos);
   int32_t length = SequenceLength(lead);
   uint32_t code = 0;
-  if (lead >= 0x80 && lead <= 0xBF) length = 1;  // continuation byte: starts no character
-  else if (lead < 0xFE) code = LeadPayload(lead, length);
+  if (lead >= 0x80 && lead <= 0xBF)
+    length = 1;  // continuation byte: starts no character
+  else if (lead < 0xFE)
+    code = LeadPayload(lead, length);
   const int64_t end = int64_t{Pos} + length - 1;
   if (length > 1 && end > static_cast<int64_t>(Text.size())) {
     if (Shift) *Shift = static_cast<int32_t>(Text.size()) + 1;

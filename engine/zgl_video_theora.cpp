@@ -9,10 +9,20 @@
 
 namespace zgl {
 
-zglTVideoDecoder theoraDecoderOGV{"OGV",         theora_DecoderOpen, theora_DecoderOpenMem, theora_DecoderUpdate,
-                                  theora_DecoderSeek, theora_DecoderLoop, theora_DecoderClose};
-zglTVideoDecoder theoraDecoderOGG{"OGG",         theora_DecoderOpen, theora_DecoderOpenMem, theora_DecoderUpdate,
-                                  theora_DecoderSeek, theora_DecoderLoop, theora_DecoderClose};
+zglTVideoDecoder theoraDecoderOGV{"OGV",
+                                  theora_DecoderOpen,
+                                  theora_DecoderOpenMem,
+                                  theora_DecoderUpdate,
+                                  theora_DecoderSeek,
+                                  theora_DecoderLoop,
+                                  theora_DecoderClose};
+zglTVideoDecoder theoraDecoderOGG{"OGG",
+                                  theora_DecoderOpen,
+                                  theora_DecoderOpenMem,
+                                  theora_DecoderUpdate,
+                                  theora_DecoderSeek,
+                                  theora_DecoderLoop,
+                                  theora_DecoderClose};
 const char* const THEORA_EXTENSIONS[2] = {"OGV", "OGG"};
 
 namespace {
@@ -22,12 +32,14 @@ constexpr int32_t FRAME_SCAN_STEPS = 64;
 constexpr int32_t SEEK_PROBES = 100;
 constexpr int64_t SEEK_ACCEPT_FRAMES = 10;
 
-zglTTheoraData& TheoraOf(zglTVideoStream& Stream) { return *static_cast<zglTTheoraData*>(Stream._private.Data); }
+zglTTheoraData& TheoraOf(zglTVideoStream& Stream) {
+  return *static_cast<zglTTheoraData*>(Stream._private.Data);
+}
 
 uint32_t buffer_ReadData(zglTTheoraData& Theora, uint32_t Bytes) {
   char* buffer = oggApi.ogg_sync_buffer(&Theora.SyncState, static_cast<long>(Bytes));
-  const uint32_t read = Theora.Memory.Memory ? mem_Read(Theora.Memory, buffer, Bytes)
-                                             : file_Read(Theora.File_, buffer, Bytes);
+  const uint32_t read =
+      Theora.Memory.Memory ? mem_Read(Theora.Memory, buffer, Bytes) : file_Read(Theora.File_, buffer, Bytes);
   oggApi.ogg_sync_wrote(&Theora.SyncState, static_cast<long>(read));
   return read;
 }
@@ -166,7 +178,8 @@ bool theora_Open(zglTVideoStream& Stream) {
 // Moves every complete page from the sync layer into the Theora stream.
 void QueuePages(zglTTheoraData& Theora) {
   ogg_page page;
-  while (oggApi.ogg_sync_pageout(&Theora.SyncState, &page) > 0) oggApi.ogg_stream_pagein(&Theora.StreamState, &page);
+  while (oggApi.ogg_sync_pageout(&Theora.SyncState, &page) > 0)
+    oggApi.ogg_stream_pagein(&Theora.StreamState, &page);
 }
 
 uint8_t Clamp13(int32_t Value) {

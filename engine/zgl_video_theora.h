@@ -33,7 +33,8 @@ void theora_DecoderLoop(zglTVideoStream& Stream);
 void theora_DecoderClose(zglTVideoStream& Stream);
 
 // Decodes up to the frame that shows at Milliseconds into Data; answers the frames decoded.
-int32_t theora_Update(zglTTheoraData& Theora, double Milliseconds, void* Data, uint16_t Width, uint16_t Height);
+int32_t theora_Update(zglTTheoraData& Theora, double Milliseconds, void* Data, uint16_t Width,
+                      uint16_t Height);
 // Converts the picture region of a decoded frame to RGBA, bottom row first.
 void theora_ConvertFrame(const th_ycbcr_buffer Frame, const th_info& Info, void* Data);
 

@@ -70,9 +70,7 @@ void OnKeyDown(const platform::WindowEvent& event) {
   if (event.alt && merged == K_F4) CloseQuery();
 }
 
-bool OverClient(int32_t x, int32_t y) {
-  return x >= 0 && y >= 0 && x < wndWidth && y < wndHeight;
-}
+bool OverClient(int32_t x, int32_t y) { return x >= 0 && y >= 0 && x < wndWidth && y < wndHeight; }
 
 }  // namespace
 
@@ -188,11 +186,21 @@ void app_ProcessMessages(const platform::WindowEvent& Event) {
   using Kind = platform::WindowEventKind;
   if (!appWork && Event.kind != Kind::FocusGained && Event.kind != Kind::FocusLost) return;
   switch (Event.kind) {
-    case Kind::Close: CloseQuery(); break;
-    case Kind::Paint: app_Draw(); break;
-    case Kind::DisplayChange: scr_Init(); break;
-    case Kind::FocusGained: Activate(true); break;
-    case Kind::FocusLost: Activate(false); break;
+    case Kind::Close:
+      CloseQuery();
+      break;
+    case Kind::Paint:
+      app_Draw();
+      break;
+    case Kind::DisplayChange:
+      scr_Init();
+      break;
+    case Kind::FocusGained:
+      Activate(true);
+      break;
+    case Kind::FocusLost:
+      Activate(false);
+      break;
     case Kind::Minimized:
       Activate(false);
       wndMinimized = true;
@@ -204,11 +212,14 @@ void app_ProcessMessages(const platform::WindowEvent& Event) {
     case Kind::Shown:
       if (!appFocus) wnd_Backend().Raise();
       break;
-    case Kind::Hidden: break;
+    case Kind::Hidden:
+      break;
     case Kind::MoveSizeBegin:
       if (!appAutoPause) wnd_Backend().StartMoveTimer(1);
       break;
-    case Kind::MoveSizeEnd: wnd_Backend().StopMoveTimer(); break;
+    case Kind::MoveSizeEnd:
+      wnd_Backend().StopMoveTimer();
+      break;
     case Kind::Moved:
       wndX = Event.x;
       wndY = Event.y;
@@ -221,11 +232,21 @@ void app_ProcessMessages(const platform::WindowEvent& Event) {
     case Kind::ButtonDown:
       mouse_OnButtonDown(static_cast<uint8_t>(Event.button), Event.clicks % 2 == 0);
       break;
-    case Kind::ButtonUp: mouse_OnButtonUp(static_cast<uint8_t>(Event.button)); break;
-    case Kind::Wheel: mouse_OnWheel(Event.wheel > 0); break;
-    case Kind::KeyDown: OnKeyDown(Event); break;
-    case Kind::KeyUp: key_OnUp(winkey_to_scancode(Event.key)); break;
-    case Kind::Text: key_OnText(Event.text); break;
+    case Kind::ButtonUp:
+      mouse_OnButtonUp(static_cast<uint8_t>(Event.button));
+      break;
+    case Kind::Wheel:
+      mouse_OnWheel(Event.wheel > 0);
+      break;
+    case Kind::KeyDown:
+      OnKeyDown(Event);
+      break;
+    case Kind::KeyUp:
+      key_OnUp(winkey_to_scancode(Event.key));
+      break;
+    case Kind::Text:
+      key_OnText(Event.text);
+      break;
   }
 }
 

@@ -9,8 +9,8 @@
 
 namespace zgl {
 
-extern int32_t wndX, wndY;            // window position on the desktop
-extern int32_t wndWidth, wndHeight;   // client size
+extern int32_t wndX, wndY;           // window position on the desktop
+extern int32_t wndWidth, wndHeight;  // client size
 extern bool wndFullScreen;
 extern std::string wndCaption;
 extern bool wndMinimized;

@@ -107,7 +107,8 @@ TBoard::~TBoard() {
   if (FBoardSprites != nullptr) {
     for (int32_t i = 0; i < FBoardSprites->GetCount(); ++i) {
       TSprite* sprite = FBoardSprites->GetItem(i);
-      if (auto* buffer = dynamic_cast<TBufferSprite*>(sprite); buffer != nullptr && buffer->GetBoard() == this)
+      if (auto* buffer = dynamic_cast<TBufferSprite*>(sprite);
+          buffer != nullptr && buffer->GetBoard() == this)
         buffer->SetBoard(nullptr);
       if (auto* hint = dynamic_cast<TBoardTokenHint*>(sprite); hint != nullptr && hint->GetBoard() == this)
         hint->SetBoard(nullptr);
@@ -301,12 +302,12 @@ struct TBordaRegra {
 
 // The frame piece of a hole by which of its four neighbours are part of the playing area.
 constexpr TBordaRegra BordaRegras[] = {
-    {true, true, true, true, "b9", ""},    {true, false, true, true, "b16", ""},
-    {true, false, false, true, "b12", ""}, {false, true, true, true, "b17", ""},
-    {false, true, false, true, "b13", ""}, {true, true, true, false, "b15", ""},
-    {false, true, true, false, "b10", ""}, {true, false, true, false, "b11", ""},
-    {true, true, false, true, "b14", ""},  {false, false, true, true, "b1", "b2"},
-    {false, false, true, false, "b1", ""}, {false, false, false, true, "b2", ""},
+    {true, true, true, true, "b9", ""},     {true, false, true, true, "b16", ""},
+    {true, false, false, true, "b12", ""},  {false, true, true, true, "b17", ""},
+    {false, true, false, true, "b13", ""},  {true, true, true, false, "b15", ""},
+    {false, true, true, false, "b10", ""},  {true, false, true, false, "b11", ""},
+    {true, true, false, true, "b14", ""},   {false, false, true, true, "b1", "b2"},
+    {false, false, true, false, "b1", ""},  {false, false, false, true, "b2", ""},
     {true, true, false, false, "b4", "b3"}, {true, false, false, false, "b4", ""},
     {false, true, false, false, "b3", ""},
 };
@@ -325,7 +326,8 @@ void TBoard::CreateBorders() {
       tab->SetQuina3(false);
       tab->SetQuina4(false);
       if (!EmptyTab(c, r)) continue;
-      const bool L = !EmptyTab(c - 1, r), R = !EmptyTab(c + 1, r), U = !EmptyTab(c, r - 1), D = !EmptyTab(c, r + 1);
+      const bool L = !EmptyTab(c - 1, r), R = !EmptyTab(c + 1, r), U = !EmptyTab(c, r - 1),
+                 D = !EmptyTab(c, r + 1);
       for (const TBordaRegra& regra : BordaRegras) {
         if (regra.L != L || regra.R != R || regra.U != U || regra.D != D) continue;
         tab->SetBorda1(regra.Borda1);
@@ -343,10 +345,14 @@ void TBoard::CreateBorders() {
     for (int32_t r = 0; r < Info.TotalLinhas; ++r) {
       TBoardTab* tab = BoardTabInColunaLinha(c, r);
       if (tab == nullptr || !EmptyTab(c, r)) continue;
-      if (anyOf(c, r + 1, {"b3", "b13", "b14", "b17"}) && anyOf(c + 1, r, {"b2", "b13", "b17"})) tab->SetQuina1(true);
-      if (anyOf(c, r + 1, {"b4", "b12", "b14", "b17"}) && anyOf(c - 1, r, {"b2", "b12", "b16"})) tab->SetQuina4(true);
-      if (anyOf(c - 1, r, {"b1", "b11", "b16"}) && anyOf(c, r - 1, {"b4", "b11", "b15"})) tab->SetQuina3(true);
-      if (anyOf(c + 1, r, {"b1", "b10", "b17"}) && anyOf(c, r - 1, {"b3", "b10", "b15"})) tab->SetQuina2(true);
+      if (anyOf(c, r + 1, {"b3", "b13", "b14", "b17"}) && anyOf(c + 1, r, {"b2", "b13", "b17"}))
+        tab->SetQuina1(true);
+      if (anyOf(c, r + 1, {"b4", "b12", "b14", "b17"}) && anyOf(c - 1, r, {"b2", "b12", "b16"}))
+        tab->SetQuina4(true);
+      if (anyOf(c - 1, r, {"b1", "b11", "b16"}) && anyOf(c, r - 1, {"b4", "b11", "b15"}))
+        tab->SetQuina3(true);
+      if (anyOf(c + 1, r, {"b1", "b10", "b17"}) && anyOf(c, r - 1, {"b3", "b10", "b15"}))
+        tab->SetQuina2(true);
     }
   }
 }

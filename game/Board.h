@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "DevuredLib/AsphyreSprite.h"
-#include "game/GameRoutines.h"
 #include "DevuredLib/phxImage.h"
 #include "DevuredLib/phxParticle.h"
 #include "DevuredLib/phxPath.h"
 #include "DevuredLib/phxTypes.h"
+#include "game/GameRoutines.h"
 
 namespace Board {
 
@@ -199,7 +199,9 @@ class TBoard {
   TBoardTab* pegaTabAteOndeVai(TPosicao APosicao, TBoardTab* ABoardTab, bool AMarcaTravadoFazendoOperacao);
 
   // ---- swapping ----
-  bool PodeJogarAgora() const { return FLevelStatus == lsPlaying || FLevelStatus == lsCompletedWaitingStopEverything; }
+  bool PodeJogarAgora() const {
+    return FLevelStatus == lsPlaying || FLevelStatus == lsCompletedWaitingStopEverything;
+  }
   bool getPodeMover() const { return PodeJogarAgora() && !FLevelCompleted; }
   bool getJogando() const { return FLevelStatus == lsPlaying; }
   bool SwapObjetos(TBoardObject* AObject1, TBoardObject* AObject2, bool AVoltando,
@@ -266,7 +268,9 @@ class TBoard {
   void SetLevelCompletedDialog(TSprite* Value) { FLevelCompletedDialog = Value; }
   void* GetSkipWindow() const { return FSkipWindow; }
   void SetSkipWindow(void* Value) { FSkipWindow = Value; }
-  std::vector<TSprite*>& GetListaSpritesAnimadosQuePrecisamTerminar() { return FListaSpritesAnimadosQuePrecisamTerminar; }
+  std::vector<TSprite*>& GetListaSpritesAnimadosQuePrecisamTerminar() {
+    return FListaSpritesAnimadosQuePrecisamTerminar;
+  }
   TPathObject* GetAparecendoPath() const { return FAparecendoPath.get(); }
 
   float GetTickCount() const { return FTickCount; }

@@ -13,7 +13,9 @@ namespace {
 
 Player::TPlayer* Jogador() { return Game_Main::Game != nullptr ? Game_Main::Game->GetPlayer() : nullptr; }
 
-phxImage::TPHXImageList* Imagens() { return Game_Main::Game != nullptr ? Game_Main::Game->GetImages() : nullptr; }
+phxImage::TPHXImageList* Imagens() {
+  return Game_Main::Game != nullptr ? Game_Main::Game->GetImages() : nullptr;
+}
 
 }  // namespace
 
@@ -46,9 +48,9 @@ void TBoardGameLink::CarregaImagem(const std::string& AImageName, const std::str
   if (Imagens() != nullptr) GameRoutines::CarregaImagem(AImageName, AName);
 }
 
-phxParticle::TPHXParticleSystem* TBoardGameLink::AdicionaParticulas(const std::string& AName, float AX, float AY,
-                                                                    const std::string& ATextureName,
-                                                                    phxParticle::TPHXParticleManager* AManager) {
+phxParticle::TPHXParticleSystem* TBoardGameLink::AdicionaParticulas(
+    const std::string& AName, float AX, float AY, const std::string& ATextureName,
+    phxParticle::TPHXParticleManager* AManager) {
   phxParticle::TPHXParticleSystem* system = nullptr;
   if (Imagens() == nullptr || (AManager == nullptr && Game_Main::GameParticles == nullptr)) return nullptr;
   GameRoutines::AdicionaParticulas(AName, AX, AY, system, ATextureName, AManager);
@@ -60,7 +62,8 @@ void TBoardGameLink::TextFadeOut(TBoard* ABoard, const TVector2f& Posicao, const
 
 void TBoardGameLink::CriaMana(TBoard* ABoard, TBoardTab* ATab, int32_t ATipo, int32_t AQtdeMana) {}
 
-void TBoardGameLink::CriaSpecialTokenQuebrando(TBoard* ABoard, TBoardTab* ATab, const std::string& APatternName) {}
+void TBoardGameLink::CriaSpecialTokenQuebrando(TBoard* ABoard, TBoardTab* ATab,
+                                               const std::string& APatternName) {}
 
 void TBoardGameLink::CriaObjetoDerrubando(TBoard* ABoard, phxImage::TPHXImage* AImage,
                                           const std::string& APatternName, float AX, float AY) {}

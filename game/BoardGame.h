@@ -55,8 +55,8 @@ class TBoardGameLink {
   // The flying piece of a broken special layer.
   virtual void CriaSpecialTokenQuebrando(TBoard* ABoard, TBoardTab* ATab, const std::string& APatternName);
   // A knocked-down copy of an object (image, pattern, position) that falls off the board.
-  virtual void CriaObjetoDerrubando(TBoard* ABoard, phxImage::TPHXImage* AImage, const std::string& APatternName,
-                                    float AX, float AY);
+  virtual void CriaObjetoDerrubando(TBoard* ABoard, phxImage::TPHXImage* AImage,
+                                    const std::string& APatternName, float AX, float AY);
   // The player's statistics count one destroyed token of that pattern.
   virtual void ContaTokenDestruido(const std::string& APatternName);
   // A whole number from 0 to Range - 1 (0 when Range is 0 or less).

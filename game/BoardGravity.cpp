@@ -44,7 +44,8 @@ bool ContinuaRun(const TBoardToken* AToken, int32_t ACor) {
 
 bool TBoard::TemObjetoPodeCair(int32_t AColuna, int32_t ALinha) const {
   TBoardTab* tab = BoardTabInColunaLinha(AColuna, ALinha);
-  return tab != nullptr && tab->GetVisible() && tab->GetBoardToken() != nullptr && tab->GetBoardToken()->GetPodeCair();
+  return tab != nullptr && tab->GetVisible() && tab->GetBoardToken() != nullptr &&
+         tab->GetBoardToken()->GetPodeCair();
 }
 
 void TBoard::DerrubaObjeto(TBoardObject* AObjeto, const TVector2i& BoardPosicao) {
@@ -111,7 +112,8 @@ void TBoard::VerificaQuedas() {
         TBoardObject* object = BoardTokenInColunaLinha(c, r);
         if (esquerda && c > 0 && r <= Info.TotalLinhas - 2 && recebeEscorrendo(c - 1, r + 1))
           DerrubaObjeto(object, Vector2i(c - 1, r + 1));
-        else if (direita && c <= Info.TotalColunas - 2 && r <= Info.TotalLinhas - 2 && recebeEscorrendo(c + 1, r + 1))
+        else if (direita && c <= Info.TotalColunas - 2 && r <= Info.TotalLinhas - 2 &&
+                 recebeEscorrendo(c + 1, r + 1))
           DerrubaObjeto(object, Vector2i(c + 1, r + 1));
       }
     }
@@ -131,7 +133,8 @@ void TBoard::VerificaSpawn() {
 int32_t TBoard::VerificaCombinandoCom() {
   int32_t soma = 0;
   // One pass: AList picks the run list, (dc, dr) is the step from a token to the next of its run.
-  auto passe = [&](std::vector<TBoardObject*>& (TBoardObject::*AList)(), int32_t dc, int32_t dr, bool colunasFora) {
+  auto passe = [&](std::vector<TBoardObject*>& (TBoardObject::*AList)(), int32_t dc, int32_t dr,
+                   bool colunasFora) {
     const int32_t outer = colunasFora ? Info.TotalColunas : Info.TotalLinhas;
     const int32_t inner = colunasFora ? Info.TotalLinhas : Info.TotalColunas;
     for (int32_t i = 0; i < outer; ++i) {
@@ -257,7 +260,8 @@ bool TBoard::TemSpawnLivre() const {
   return false;
 }
 
-TBoardTab* TBoard::pegaTabAteOndeVai(TPosicao APosicao, TBoardTab* ABoardTab, bool AMarcaTravadoFazendoOperacao) {
+TBoardTab* TBoard::pegaTabAteOndeVai(TPosicao APosicao, TBoardTab* ABoardTab,
+                                     bool AMarcaTravadoFazendoOperacao) {
   if (ABoardTab == nullptr) return nullptr;
   static constexpr TVector2i Passos[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
   const TVector2i passo = Passos[APosicao];

@@ -36,8 +36,8 @@ TBoardObject::TBoardObject(TBoard* ABoard, TSprite* AParent, int32_t AColuna, in
   FPath = std::make_unique<TPathObject>(false, phxPath::ipLinear);
   FPath->Reset();
   FQuica = std::make_unique<TPathObject>(false, phxPath::ipLinear);
-  FShineSprite = new AsphyreSprite::TShineSprite(AParent, FImage, FPatternName, int32_t(FX), int32_t(FY), 30, 0.3f,
-                                                 AsphyreSprite::stUpDown);
+  FShineSprite = new AsphyreSprite::TShineSprite(AParent, FImage, FPatternName, int32_t(FX), int32_t(FY), 30,
+                                                 0.3f, AsphyreSprite::stUpDown);
   FShineSprite->SetDrawAutomatico(false);
 }
 
@@ -52,13 +52,16 @@ TBoardObject::~TBoardObject() {
     if (FAnexadoEm->GetBoardToken() == this) FAnexadoEm->DesanexaBoardToken();
     FAnexadoEm = nullptr;
   }
-  if (FCriadoPor != nullptr && FCriadoPor->GetUltimoObjetoCriado() == this) FCriadoPor->SetUltimoObjetoCriado(nullptr);
-  if (FFazendoSwapCom != nullptr && FFazendoSwapCom->FFazendoSwapCom == this) FFazendoSwapCom->FFazendoSwapCom = nullptr;
+  if (FCriadoPor != nullptr && FCriadoPor->GetUltimoObjetoCriado() == this)
+    FCriadoPor->SetUltimoObjetoCriado(nullptr);
+  if (FFazendoSwapCom != nullptr && FFazendoSwapCom->FFazendoSwapCom == this)
+    FFazendoSwapCom->FFazendoSwapCom = nullptr;
   if (MouseEmcimaDoQue == this) MouseEmcimaDoQue = nullptr;
   if (FBoard != nullptr) {
     if (FBoard->GetTokenEmFoco() == this) FBoard->LimpaTokenEmFoco();
     if (FBoard->GetTokenSelecionado() == this) FBoard->SetTokenSelecionado(nullptr);
-    if (static_cast<TBoardObject*>(FBoard->GetTokenMouseEmCima()) == this) FBoard->SetTokenMouseEmCima(nullptr);
+    if (static_cast<TBoardObject*>(FBoard->GetTokenMouseEmCima()) == this)
+      FBoard->SetTokenMouseEmCima(nullptr);
     RetiraDaLista(FBoard->GetListaTokensHint(), this);
     // Other objects' run lists must not keep a pointer to an object that is gone.
     if (TSpriteEngine* sprites = FBoard->GetBoardSprites()) {
@@ -90,8 +93,8 @@ bool TBoardObject::GetPrecisaCair() const {
 bool TBoardObject::PodeFocar() const {
   if (FAnexadoEm == nullptr || !FAnexadoEm->GetVisible()) return false;
   TBoardObject* object = FAnexadoEm->GetBoardToken();
-  return object != nullptr && object->GetPodeCair() && !FAnexadoEm->GetSumindo() && !FAnexadoEm->GetAparecendo() &&
-         !FMorrendoComPedra && !FFazendoShuffle;
+  return object != nullptr && object->GetPodeCair() && !FAnexadoEm->GetSumindo() &&
+         !FAnexadoEm->GetAparecendo() && !FMorrendoComPedra && !FFazendoShuffle;
 }
 
 std::vector<TBoardObject*> TBoardObject::GetTodosCombinados() const {
@@ -115,8 +118,8 @@ bool TBoardObject::TemOndeCair() const {
   const int32_t c = FAnexadoEm->GetColuna(), r = FAnexadoEm->GetLinha();
   if (r >= FBoard->Info.TotalLinhas - 1) return false;
   TBoardTab* below = FBoard->BoardTabInColunaLinha(c, r + 1);
-  if (below != nullptr && below->GetBoardToken() != nullptr && below->GetBoardToken()->GetKind() == bokPathObstaculo &&
-      !below->GetBoardToken()->GetPodeCair())
+  if (below != nullptr && below->GetBoardToken() != nullptr &&
+      below->GetBoardToken()->GetKind() == bokPathObstaculo && !below->GetBoardToken()->GetPodeCair())
     return true;
   auto recebe = [this](int32_t col, int32_t row) {
     TBoardTab* tab = FBoard->BoardTabInColunaLinha(col, row);
@@ -256,7 +259,8 @@ void TBoardObject::Mata(int32_t ATipoExplosao, bool ACriaMana, bool AQuebraCoisa
   SetMorrendo(true);
   FAnexadoEmAntesMorrer = FAnexadoEm;
   if (AQuebraCoisasPerto) VerifcaCoisasPertoquePrecisaQuebrar(AQuebraCoisa);
-  if (ATipoExplosao == 0 || ATipoExplosao == 1) BoardLink().PlaySfx("sfx_match", float(GetCenterX()), float(GetCenterY()));
+  if (ATipoExplosao == 0 || ATipoExplosao == 1)
+    BoardLink().PlaySfx("sfx_match", float(GetCenterX()), float(GetCenterY()));
   FCombinandoComColuna.clear();
   FCombinandoComLinha.clear();
   SetFazendoSwapCom(nullptr);
@@ -265,8 +269,8 @@ void TBoardObject::Mata(int32_t ATipoExplosao, bool ACriaMana, bool AQuebraCoisa
 }
 
 void TBoardObject::Explode() {
-  Particulas = BoardLink().AdicionaParticulas("token_explode", float(GetCenterX()), float(GetCenterY()), "particles",
-                                              nullptr);
+  Particulas = BoardLink().AdicionaParticulas("token_explode", float(GetCenterX()), float(GetCenterY()),
+                                              "particles", nullptr);
   SetMorrendo(true);
   FBoard->SetPrecisaHintTime(0);
   BoardLink().PlaySfx("sfx_match", float(GetCenterX()), float(GetCenterY()));
@@ -453,11 +457,12 @@ void TBoardObject::doDraw() {
   if (FBoard != nullptr && FBoard->GetParent() != nullptr && FBoard->GetParent()->GetHideToken()) return;
   const float angulo = FPath->Status().GetRotation().Z;
   const float alpha = GetAlphaMaster() / 255;
-  DrawCompleto(FImage, FPatternIndex, FX - FOffSet.X, FY - FOffSet.Y, Color4f(clrWhite, alpha), angulo, FEscala, true,
-               phxImage::dfNormal);
+  DrawCompleto(FImage, FPatternIndex, FX - FOffSet.X, FY - FOffSet.Y, Color4f(clrWhite, alpha), angulo,
+               FEscala, true, phxImage::dfNormal);
   if (FTipoToken == 8 && FBoard != nullptr)
     DrawCompleto(FImage, FPatternIndex, FX - FOffSet.X, FY - FOffSet.Y,
-                 Color4f(clrWhite, alpha * FBoard->GetFireAlpha().GetValor()), angulo, FEscala, true, phxImage::dfADD);
+                 Color4f(clrWhite, alpha * FBoard->GetFireAlpha().GetValor()), angulo, FEscala, true,
+                 phxImage::dfADD);
 }
 
 }  // namespace Board

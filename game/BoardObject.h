@@ -17,7 +17,15 @@ namespace Board {
 // What an object is, for the rules that treat kinds of occupant differently. Each class answers
 // its own kind; a bomb box is also a box.
 enum TBoardObjectKind {
-  bokObjeto, bokToken, bokBox, bokBoxBomb, bokRock, bokMetal, bokPathObstaculo, bokBomb, bokObstaculo
+  bokObjeto,
+  bokToken,
+  bokBox,
+  bokBoxBomb,
+  bokRock,
+  bokMetal,
+  bokPathObstaculo,
+  bokBomb,
+  bokObstaculo
 };
 
 class TBoardObject : public TBufferSprite {

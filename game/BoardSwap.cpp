@@ -85,8 +85,8 @@ void TBoardTokenHint::doMove(float MoveCount) {
 void TBoardTokenHint::DesenhaSeta(TPathObject& APath) {
   const phxPath::TPHXPathState& estado = APath.Status();
   const TColor4f cor = Color4f(estado.GetColor(), estado.GetColor().Alpha * Alpha * FAlphaFade);
-  DrawCompleto(FImage, FPatternIndex, estado.GetPosition().X, estado.GetPosition().Y, cor, estado.GetRotation().Z,
-               estado.GetPosition().Z, true, phxImage::dfNormal);
+  DrawCompleto(FImage, FPatternIndex, estado.GetPosition().X, estado.GetPosition().Y, cor,
+               estado.GetRotation().Z, estado.GetPosition().Z, true, phxImage::dfNormal);
 }
 
 void TBoardTokenHint::doDraw() {
@@ -278,7 +278,8 @@ bool TBoardSwap::ControlaLogica(double X, double Y) {
   if (object == nullptr) return false;
 
   if (!object->PodeFocar()) {
-    if (link.MouseLeftClick() && !PrecisaSoltarDedo) link.PlaySfx("sfx_wrong", object->GetX(), object->GetY());
+    if (link.MouseLeftClick() && !PrecisaSoltarDedo)
+      link.PlaySfx("sfx_wrong", object->GetX(), object->GetY());
     return false;
   }
 
@@ -390,13 +391,31 @@ bool TBoardSwap::VerificaHintSwap(int32_t Coluna, int32_t Linha) {
       {{{c, r}, {c - 2, r}, {c - 3, r}}, c > 0, {c - 1, r}, {c - 1, r}, W, 0, bthLeft},
       {{{c, r}, {c + 2, r}, {c + 3, r}}, c < Info.TotalColunas - 1, {c + 1, r}, {c + 1, r}, -W, 0, bthRight},
       {{{c, r}, {c, r - 2}, {c, r - 3}}, r > 0, {c, r - 1}, {c, r - 1}, 0, H, bthTop},
-      {{{c, r}, {c, r + 1}, {c - 1, r + 2}}, r < Info.TotalLinhas - 2, {c, r + 2}, {c - 1, r + 2}, W, 0, bthRight},
+      {{{c, r}, {c, r + 1}, {c - 1, r + 2}},
+       r < Info.TotalLinhas - 2,
+       {c, r + 2},
+       {c - 1, r + 2},
+       W,
+       0,
+       bthRight},
       {{{c + 1, r}, {c, r + 1}, {c, r + 2}}, true, {c, r}, {c + 1, r}, -W, 0, bthLeft},
       {{{c, r}, {c, r + 2}, {c, r + 3}}, r < Info.TotalLinhas - 1, {c, r + 1}, {c, r + 1}, 0, -H, bthBottom},
       {{{c, r}, {c - 1, r - 1}, {c - 1, r + 1}}, c > 0, {c - 1, r}, {c - 1, r}, W, 0, bthLeft},
-      {{{c, r}, {c + 1, r - 1}, {c + 1, r + 1}}, c < Info.TotalColunas - 1, {c + 1, r}, {c + 1, r}, -W, 0, bthRight},
+      {{{c, r}, {c + 1, r - 1}, {c + 1, r + 1}},
+       c < Info.TotalColunas - 1,
+       {c + 1, r},
+       {c + 1, r},
+       -W,
+       0,
+       bthRight},
       {{{c, r}, {c - 1, r - 1}, {c + 1, r - 1}}, r > 0, {c, r - 1}, {c, r}, 0, -H, bthTop},
-      {{{c, r}, {c - 1, r + 1}, {c + 1, r + 1}}, r < Info.TotalLinhas - 1, {c, r + 1}, {c, r + 1}, 0, -H, bthBottom},
+      {{{c, r}, {c - 1, r + 1}, {c + 1, r + 1}},
+       r < Info.TotalLinhas - 1,
+       {c, r + 1},
+       {c, r + 1},
+       0,
+       -H,
+       bthBottom},
   };
   for (const TPadrao& p : padroes) {
     if (!Combina(T(p.run[0].X, p.run[0].Y), T(p.run[1].X, p.run[1].Y), T(p.run[2].X, p.run[2].Y))) continue;

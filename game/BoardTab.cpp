@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "game/BoardGame.h"
-#include "game/GameRoutines.h"
 #include "game/BoardObject.h"
 #include "game/BoardToken.h"
+#include "game/GameRoutines.h"
 #include "platform/rounding.h"
 
 namespace Board {
@@ -39,7 +39,9 @@ void TBufferSprite::AtualizaBuffer() {
 
 int32_t TBufferSprite::GetCenterX() const { return static_cast<int32_t>(std::trunc(FX + GetWidth() / 2.0f)); }
 
-int32_t TBufferSprite::GetCenterY() const { return static_cast<int32_t>(std::trunc(FY + GetHeight() / 2.0f)); }
+int32_t TBufferSprite::GetCenterY() const {
+  return static_cast<int32_t>(std::trunc(FY + GetHeight() / 2.0f));
+}
 
 bool TBufferSprite::getMouseInRect() const {
   return PointInRect(BoardLink().MousePos(), float(platform::RoundToInt(FX)), float(platform::RoundToInt(FY)),
@@ -119,12 +121,13 @@ void TBoardTab::GetPosicaoXY(TVector2f& APosicao) const {
 }
 
 void TBoardTab::GetTabBounds(TRectf& ABounds) const {
-  ABounds = BoundsF(float(FBoard->BoardXToX(FColuna)), float(FBoard->BoardYToY(FLinha)), float(FBoard->Info.TabWidth),
-                    float(FBoard->Info.TabHeight));
+  ABounds = BoundsF(float(FBoard->BoardXToX(FColuna)), float(FBoard->BoardYToY(FLinha)),
+                    float(FBoard->Info.TabWidth), float(FBoard->Info.TabHeight));
 }
 
 bool TBoardTab::GetMouseEmCima() const {
-  return PointInRect(BoardLink().MousePos(), std::trunc(FX), std::trunc(FY), float(GetWidth()), float(GetHeight()));
+  return PointInRect(BoardLink().MousePos(), std::trunc(FX), std::trunc(FY), float(GetWidth()),
+                     float(GetHeight()));
 }
 
 void TBoardTab::SetMouseInside(bool Value) {
@@ -291,7 +294,9 @@ void TBoardTab::CriaObjeto() {
   token->SetAlpha(0);
 }
 
-bool TBoardTab::QuebraOuExploderSePrecisar() { return FBoardToken != nullptr && FBoardToken->QuebraObstaculo(); }
+bool TBoardTab::QuebraOuExploderSePrecisar() {
+  return FBoardToken != nullptr && FBoardToken->QuebraObstaculo();
+}
 
 void TBoardTab::QuebraSpecialTokenSeTiver() {
   if (FTokenSpecial <= 0 || FQuebrouAlgoAgora) return;
@@ -350,8 +355,8 @@ void TBoardTab::MostraPath() {
   ChangeTipoPattern();
   FRotacaoAntesMostraPath = FRotacao;
   FRotacao = 0;
-  FParticulasAtiva =
-      BoardLink().AdicionaParticulas("SmokeExplode", float(GetCenterX()), float(GetCenterY()), "particles", nullptr);
+  FParticulasAtiva = BoardLink().AdicionaParticulas("SmokeExplode", float(GetCenterX()), float(GetCenterY()),
+                                                    "particles", nullptr);
   FMostrouPath = true;
 }
 
@@ -421,8 +426,8 @@ void TBoardTab::DesenhaNoCanto(int32_t APatternIndex, const TColor4f& AColor, fl
                                phxImage::TDrawEffect AEffect) const {
   if (APatternIndex < 0 || FImage == nullptr) return;
   const phxImage::TPHXPattern pattern = FImage->GetPatterns().GetItem(APatternIndex);
-  DrawCompleto(FImage, APatternIndex, FBufferX - float(pattern.Width), FBufferY - float(pattern.Height), AColor,
-               AAngle, 1, true, AEffect);
+  DrawCompleto(FImage, APatternIndex, FBufferX - float(pattern.Width), FBufferY - float(pattern.Height),
+               AColor, AAngle, 1, true, AEffect);
 }
 
 void TBoardTab::doDraw() { TSprite::doDraw(); }
@@ -432,8 +437,8 @@ void TBoardTab::doDrawCamera() {
   TBoardHost* host = FBoard->GetParent();
   const bool editor = FBoard->GetLevelEditor();
   if (!editor || (host != nullptr && host->GetHidePath())) {
-    DesenhaNoCanto(FTokenStdPatternIndex, FColor, FRotacaoAntesMostraPath > 0 ? FRotacaoAntesMostraPath : FRotacao,
-                   phxImage::dfNormal);
+    DesenhaNoCanto(FTokenStdPatternIndex, FColor,
+                   FRotacaoAntesMostraPath > 0 ? FRotacaoAntesMostraPath : FRotacao, phxImage::dfNormal);
   } else {
     DesenhaNoCanto(FPatternIndex, FColor, FRotacao, phxImage::dfNormal);
   }
@@ -463,19 +468,25 @@ void TBoardTab::doDrawFrente() {
   else
     desenha = FBoardToken != nullptr && !FBoardToken->GetEmMovimento() && (FFocusedAlpha > 0 || EstaFocado());
   if (!desenha) return;
-  DesenhaNoCanto(FTabFocusedPatternIndex, Color4f(clrWhite, FFocoAlpha->GetValor() * (FAlpha / 255) * FFocusedAlpha),
-                 FRotacao, phxImage::dfADD);
+  DesenhaNoCanto(FTabFocusedPatternIndex,
+                 Color4f(clrWhite, FFocoAlpha->GetValor() * (FAlpha / 255) * FFocusedAlpha), FRotacao,
+                 phxImage::dfADD);
 }
 
 void TBoardTab::DrawFoco() {
-  if (FBoard != nullptr && FBoard->GetLevelEditor()) DesenhaNoCanto(FTabFocusedPatternIndex, clrWhite, 0, phxImage::dfNormal);
+  if (FBoard != nullptr && FBoard->GetLevelEditor())
+    DesenhaNoCanto(FTabFocusedPatternIndex, clrWhite, 0, phxImage::dfNormal);
 }
 
 // ---- falling questions ------------------------------------------------------------------------
 
-bool TBoardTab::getTemTokenNaoPodeCair() const { return FBoardToken != nullptr && !FBoardToken->GetPodeCair(); }
+bool TBoardTab::getTemTokenNaoPodeCair() const {
+  return FBoardToken != nullptr && !FBoardToken->GetPodeCair();
+}
 
-bool TBoardTab::getNaoPodeCairCoisasAgora() const { return FTravadoCairCoisas || FParticulasAtiva != nullptr; }
+bool TBoardTab::getNaoPodeCairCoisasAgora() const {
+  return FTravadoCairCoisas || FParticulasAtiva != nullptr;
+}
 
 bool TBoardTab::GetPodeCairAqui() const {
   return GetVisible() && FBoardToken == nullptr && FBorda1.empty() && !getNaoPodeCairCoisasAgora();

@@ -12,11 +12,11 @@
 #include <string>
 
 #include "DevuredLib/AsphyreSprite.h"
-#include "game/GameRoutines.h"
 #include "DevuredLib/phxParticle.h"
 #include "DevuredLib/phxPath.h"
 #include "DevuredLib/phxTypes.h"
 #include "game/Board.h"
+#include "game/GameRoutines.h"
 
 namespace Board {
 
@@ -47,8 +47,22 @@ class TBufferSprite : public TSprite {
 
 // The shape of a path cell; any value but btNormal counts as a path cell.
 enum TTipoBoardTab {
-  btNormal = 0, btH = 1, btV = 2, btL1 = 3, btL2 = 4, btL3 = 5, btL4 = 6, btI1 = 7, btI2 = 8, btI3 = 9, btI4 = 10,
-  btU1 = 11, btU2 = 12, btU3 = 13, btU4 = 14, btE = 15
+  btNormal = 0,
+  btH = 1,
+  btV = 2,
+  btL1 = 3,
+  btL2 = 4,
+  btL3 = 5,
+  btL4 = 6,
+  btI1 = 7,
+  btI2 = 8,
+  btI3 = 9,
+  btI4 = 10,
+  btU1 = 11,
+  btU2 = 12,
+  btU3 = 13,
+  btU4 = 14,
+  btE = 15
 };
 enum TTabPathState { tsNone = 0, tsKey = 1, tsChest = 2, tsTeleport1 = 3, tsTeleport2 = 4 };
 

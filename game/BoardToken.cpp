@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "game/BoardGame.h"
-#include "game/GameRoutines.h"
 #include "game/BoardSwap.h"
+#include "game/GameRoutines.h"
 #include "platform/rounding.h"
 
 namespace Board {
@@ -19,11 +19,16 @@ constexpr int32_t MaxSorteios = 100;
 // Orb type of an element colour; 0 for plain colours.
 int32_t TipoDaMana(int32_t ACor) {
   switch (ACor) {
-    case 1: return 1;
-    case 2: return 2;
-    case 7: return 3;
-    case 8: return 4;
-    default: return 0;
+    case 1:
+      return 1;
+    case 2:
+      return 2;
+    case 7:
+      return 3;
+    case 8:
+      return 4;
+    default:
+      return 0;
   }
 }
 
@@ -33,7 +38,8 @@ void Acrescenta(std::vector<TBoardObject*>& List, TBoardObject* Object) {
 
 }  // namespace
 
-TBoardToken::TBoardToken(TBoard* ABoard, TSprite* AParent, int32_t AColuna, int32_t ALinha, int32_t ATokenIndex)
+TBoardToken::TBoardToken(TBoard* ABoard, TSprite* AParent, int32_t AColuna, int32_t ALinha,
+                         int32_t ATokenIndex)
     : TBoardObject(ABoard, AParent, AColuna, ALinha) {
   if (ATokenIndex == -1)
     SorteiaCor(AColuna, ALinha);
@@ -185,7 +191,8 @@ bool TBoardToken::QuebraCage() {
   if (!PodeQuebrarTrava(FCage)) return false;
   SetCage(FCage + 1);
   LancaParticulas(FCage == 2 ? "cage_quebrando_1" : "cage_quebrando_2", "particulasquebrando");
-  BoardLink().PlaySfx(FCage == 0 ? "sfx_cage_break" : "sfx_chain_breaking", float(GetCenterX()), float(GetCenterY()));
+  BoardLink().PlaySfx(FCage == 0 ? "sfx_cage_break" : "sfx_chain_breaking", float(GetCenterX()),
+                      float(GetCenterY()));
   return true;
 }
 
@@ -274,7 +281,8 @@ void TBoardToken::DrawToken() {
   const int32_t blast = platform::RoundToInt(FBlastIndex);
   if (blast >= 2 && blast <= 9)
     DrawCompleto(FImage, "blast0" + std::to_string(blast), px, py,
-                 Color4f(FForceField == 2 ? clrOlive : clrBlue, master / 255), angulo, escala, true, phxImage::dfADD);
+                 Color4f(FForceField == 2 ? clrOlive : clrBlue, master / 255), angulo, escala, true,
+                 phxImage::dfADD);
 }
 
 }  // namespace Board

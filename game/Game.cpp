@@ -21,8 +21,8 @@
 #include "game/GameRoutines.h"
 #include "game/GameScreens.h"
 #include "game/Player.h"
-#include "scene/phxHiddenObject_translations.h"
 #include "platform/rounding.h"
+#include "scene/phxHiddenObject_translations.h"
 
 namespace Game_Main {
 
@@ -210,10 +210,9 @@ void TGame::Comeca() {
   CarregaSfx("musicsfx\\sfx\\achievement.ogg", "achievement");
 
   static const char* const particles[] = {
-      "box",         "specialhint",   "mapexplode",   "blue",         "red",
-      "green",       "yellow",        "blueunlock",   "redunlock",    "greenunlock",
-      "yellowunlock", "blueforce",    "orangeforce",  "greenuse",     "reduse",
-      "yellowuse",   "blueuse",       "mainmenuleft", "mainmenufire",
+      "box",        "specialhint", "mapexplode",  "blue",         "red",          "green",       "yellow",
+      "blueunlock", "redunlock",   "greenunlock", "yellowunlock", "blueforce",    "orangeforce", "greenuse",
+      "reduse",     "yellowuse",   "blueuse",     "mainmenuleft", "mainmenufire",
   };
   for (const char* particle : particles) {
     CarregaParticula(std::string("particles/") + particle + ".phxpar");
@@ -307,8 +306,8 @@ void TGame::Update(float MoveCount) {
   const double x = zgl::mouse_X() / static_cast<double>(Camera.Zoom.X) + Camera.X + Off;
   const double y = zgl::mouse_Y() / static_cast<double>(Camera.Zoom.Y);
   if (GameMouse) {
-    GameMouse->SetMousePos({static_cast<float>(platform::RoundToInt(x)),
-                            static_cast<float>(platform::RoundToInt(y))});
+    GameMouse->SetMousePos(
+        {static_cast<float>(platform::RoundToInt(x)), static_cast<float>(platform::RoundToInt(y))});
   }
   if (FSaiDoJogo) {
     Shutdown();
@@ -378,8 +377,7 @@ void TGame::ControlaMouseTouch(float MoveCount) {
 void TGame::Render() {
   if (FSaiDoJogo) return;
   if (FScreenManager) FScreenManager->Render();
-  if (!FLoading && GameMouse &&
-      (GameSave.CustomCursor || GameMouse->GetCursor() != GameRoutines::mpNenhum)) {
+  if (!FLoading && GameMouse && (GameSave.CustomCursor || GameMouse->GetCursor() != GameRoutines::mpNenhum)) {
     GameMouse->DoDraw();
   }
   if (FGlobalSpriteEngine) {
@@ -466,8 +464,7 @@ void TGame::PlayMusic(const std::string& AName, bool AFazFadeIn, bool ALooped, f
 
 int32_t TGame::PlayStream(const std::string& FileName) {
   if (!MusicSfxEngine) return -1;
-  return MusicSfxEngine->PlayStream(DataFolder + FileName, static_cast<float>(GameSave.SfxVolume),
-                                    false);
+  return MusicSfxEngine->PlayStream(DataFolder + FileName, static_cast<float>(GameSave.SfxVolume), false);
 }
 
 void TGame::StopStream(int32_t AIndex) {

@@ -56,8 +56,7 @@ void AdicionaParticulas(const std::string& AName, float AX, float AY,
                         phxParticle::TPHXParticleManager* AParticleManager) {
   phxImage::TPHXImage* image = Game->GetImages()->Find(ATextureName);
   if (!image) return;
-  phxParticle::TPHXParticleManager* manager =
-      AParticleManager ? AParticleManager : Game_Main::GameParticles;
+  phxParticle::TPHXParticleManager* manager = AParticleManager ? AParticleManager : Game_Main::GameParticles;
   manager->AddSystem(AName, FSystem);
   if (!FSystem) return;
   FSystem->SetTexture(image->GetTexture());
@@ -66,8 +65,7 @@ void AdicionaParticulas(const std::string& AName, float AX, float AY,
   FSystem->Reset();
 }
 
-void AdicionaParticulas(const std::string& AName, float AX, float AY,
-                        const std::string& ATextureName,
+void AdicionaParticulas(const std::string& AName, float AX, float AY, const std::string& ATextureName,
                         phxParticle::TPHXParticleManager* AParticleManager) {
   phxParticle::TPHXParticleSystem* system = nullptr;
   AdicionaParticulas(AName, AX, AY, system, ATextureName, AParticleManager);
@@ -166,8 +164,8 @@ void TMatch3GameMouse::doMove(float MoveCount) {
 
 void TMatch3GameMouse::DoDraw() {
   if (!FImage || FPatternIndex < 0) return;
-  FImage->Draw(FMousePos.X, FMousePos.Y, FPatternIndex, 1.0f, 0.0f, 255, 0xFFFFFF, true,
-               phxImage::dfNormal, zgl::FX_BLEND, 1.0f, 1.0f);
+  FImage->Draw(FMousePos.X, FMousePos.Y, FPatternIndex, 1.0f, 0.0f, 255, 0xFFFFFF, true, phxImage::dfNormal,
+               zgl::FX_BLEND, 1.0f, 1.0f);
 }
 
 void TMatch3GameMouse::setCursor(TManaPowerType Value) {
@@ -175,10 +173,17 @@ void TMatch3GameMouse::setCursor(TManaPowerType Value) {
   FSelecionando = Value > mpNenhum;
   const char* pattern = "MouseCursor";
   switch (Value) {
-    case mpHammer: pattern = "hammer_on"; break;
-    case mpEarthQuake: pattern = "earthquake_on"; break;
-    case mpLightning: pattern = "lightning_on"; break;
-    default: break;
+    case mpHammer:
+      pattern = "hammer_on";
+      break;
+    case mpEarthQuake:
+      pattern = "earthquake_on";
+      break;
+    case mpLightning:
+      pattern = "lightning_on";
+      break;
+    default:
+      break;
   }
   TakePicture(FImages, "game_objects", pattern);
 }

@@ -39,8 +39,7 @@ phxPath::TPHXPathKey phxPathKey(float ATime, const TVector3f& APosition);
 void AdicionaParticulas(const std::string& AName, float AX, float AY,
                         phxParticle::TPHXParticleSystem*& FSystem, const std::string& ATextureName,
                         phxParticle::TPHXParticleManager* AParticleManager);
-void AdicionaParticulas(const std::string& AName, float AX, float AY,
-                        const std::string& ATextureName,
+void AdicionaParticulas(const std::string& AName, float AX, float AY, const std::string& ATextureName,
                         phxParticle::TPHXParticleManager* AParticleManager);
 
 // The number the digits of AText make, in order; 0 without digits.

@@ -100,8 +100,8 @@ void TGame::Load() {
 
   // The value names a profile inside the save folder: an empty name (the folder itself) or one
   // reaching into other folders names none, since a loaded profile is written back at once.
-  if (playerFile.empty() || playerFile.find_first_of("/\\") != std::string::npos ||
-      playerFile == "." || playerFile == "..") {
+  if (playerFile.empty() || playerFile.find_first_of("/\\") != std::string::npos || playerFile == "." ||
+      playerFile == "..") {
     return;
   }
   if (!zgl::file_Exists(SaveGameFolder + "/" + playerFile)) return;

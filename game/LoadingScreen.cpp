@@ -13,8 +13,7 @@ namespace LoadingScreen {
 
 using namespace Game_Main;
 
-TLoadingBar::TLoadingBar(AsphyreSprite::TSprite* AParent, phxImage::TPHXImage* AImage)
-    : TSprite(AParent) {
+TLoadingBar::TLoadingBar(AsphyreSprite::TSprite* AParent, phxImage::TPHXImage* AImage) : TSprite(AParent) {
   SetImage(AImage);
   SetPatternName("loading_bar");
   SetPos(421, 385);
@@ -57,16 +56,15 @@ const char* TClickToContinueText::Tag() {
 
 void TClickToContinueText::doDraw() {
   if (!DefaultFont || !FLoadingBar->GetImage()) return;
-  const std::u16string text = phxClasses::Utf8ToUtf16(phxHiddenObject::TPHXGuiTranslations::TranslateTag(
-      Game ? Game->GetTranslations() : nullptr, Tag()));
+  const std::u16string text = phxClasses::Utf8ToUtf16(
+      phxHiddenObject::TPHXGuiTranslations::TranslateTag(Game ? Game->GetTranslations() : nullptr, Tag()));
   const float alpha = FLoadingBar->GetColor().Alpha * FLoadingBar->GetColor().Alpha;
   const float width = static_cast<float>(FLoadingBar->GetImage()->GetWidth());
   const float height = static_cast<float>(FLoadingBar->GetImage()->GetHeight());
   const float x = FLoadingBar->GetX(), y = FLoadingBar->GetY();
   DefaultFont->TextOut(TRectf{x + 2, x + 2 + width, y + 2, y + 2 + height}, text, taCenter,
                        TColor4f{0, 0, 0, alpha}, 1.0f);
-  DefaultFont->TextOut(TRectf{x, x + width, y, y + height}, text, taCenter, TColor4f{1, 1, 1, alpha},
-                       1.0f);
+  DefaultFont->TextOut(TRectf{x, x + width, y, y + height}, text, taCenter, TColor4f{1, 1, 1, alpha}, 1.0f);
 }
 
 }  // namespace LoadingScreen

@@ -28,8 +28,8 @@ std::string NowFileName() {
     const auto millis = moment.time_since_epoch().count() % 1000;
     std::tm local{};
     localtime_r(&seconds, &local);
-    std::string name = ProfileFileName(local.tm_mday, local.tm_mon + 1, local.tm_year + 1900,
-                                       local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(millis));
+    std::string name = ProfileFileName(local.tm_mday, local.tm_mon + 1, local.tm_year + 1900, local.tm_hour,
+                                       local.tm_min, local.tm_sec, static_cast<int>(millis));
     if (!zgl::file_Exists(Game_Main::SaveGameFolder + name)) return name;
     moment += std::chrono::milliseconds(1);
   }
@@ -39,26 +39,23 @@ void WriteBool(TStream& Stream, bool Value) { Stream.WriteValue<uint8_t>(Value ?
 bool ReadBool(TStream& Stream) { return Stream.ReadValue<uint8_t>() != 0; }
 
 bool* HelpFlag(THelpInfo& Help, int Index) {
-  bool* flags[] = {&Help.helpmatch3,           &Help.helpwood,         &Help.helpiron,
-                   &Help.helpblueforcefield,   &Help.helporangeforcefield,
-                   &Help.helptreemana,         &Help.helptreefull,     &Help.helpmountainmana,
-                   &Help.helpmoutainfull,      &Help.helpwatermana,    &Help.helpwaterfull,
-                   &Help.helpfiremana,         &Help.helpfirefull};
+  bool* flags[] = {
+      &Help.helpmatch3,           &Help.helpwood,      &Help.helpiron,      &Help.helpblueforcefield,
+      &Help.helporangeforcefield, &Help.helptreemana,  &Help.helptreefull,  &Help.helpmountainmana,
+      &Help.helpmoutainfull,      &Help.helpwatermana, &Help.helpwaterfull, &Help.helpfiremana,
+      &Help.helpfirefull};
   return flags[Index];
 }
 constexpr int HelpFlagCount = 13;
 
-std::string ProfilePath(const std::string& FileName) {
-  return Game_Main::SaveGameFolder + FileName;
-}
+std::string ProfilePath(const std::string& FileName) { return Game_Main::SaveGameFolder + FileName; }
 
 }  // namespace
 
-std::string ProfileFileName(int Day, int Month, int Year, int Hour, int Minute, int Second,
-                            int Millisecond) {
+std::string ProfileFileName(int Day, int Month, int Year, int Hour, int Minute, int Second, int Millisecond) {
   char text[32];
-  std::snprintf(text, sizeof text, "%02d%02d%04d%02d%02d%02d%03d.sav", Day, Month, Year, Hour,
-                Minute, Second, Millisecond);
+  std::snprintf(text, sizeof text, "%02d%02d%04d%02d%02d%02d%03d.sav", Day, Month, Year, Hour, Minute, Second,
+                Millisecond);
   return text;
 }
 

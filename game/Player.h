@@ -197,7 +197,6 @@ class TPlayer {
 };
 
 // The file name of a profile created at the given local time: "ddmmyyyyhhnnsszzz.sav".
-std::string ProfileFileName(int Day, int Month, int Year, int Hour, int Minute, int Second,
-                            int Millisecond);
+std::string ProfileFileName(int Day, int Month, int Year, int Hour, int Minute, int Second, int Millisecond);
 
 }  // namespace Player

@@ -4,8 +4,7 @@
 
 namespace platform {
 
-DevSurface::DevSurface(uint32_t width, uint32_t height, DevFormat format, DevPool pool,
-                       uint32_t usage)
+DevSurface::DevSurface(uint32_t width, uint32_t height, DevFormat format, DevPool pool, uint32_t usage)
     : width_(width), height_(height), format_(format), pool_(pool), usage_(usage) {
   size_t count = static_cast<size_t>(width) * height;
   if (format == DevFormat::D16)
@@ -40,8 +39,8 @@ DevResult DevSurface::UnlockRect() {
   return DevResult::Ok;
 }
 
-DevTexture::DevTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
-                       DevFormat format, DevPool pool)
+DevTexture::DevTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, DevFormat format,
+                       DevPool pool)
     : format_(format), pool_(pool), usage_(usage) {
   uint32_t w = std::max(width, 1u), h = std::max(height, 1u);
   uint32_t full = 1;
@@ -56,8 +55,7 @@ DevTexture::DevTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_
   }
 }
 
-DevResult DevTexture::LockRect(uint32_t level, DevLockedRect& locked, const DevRect* rect,
-                               uint32_t flags) {
+DevResult DevTexture::LockRect(uint32_t level, DevLockedRect& locked, const DevRect* rect, uint32_t flags) {
   if (level >= levels_.size()) return DevResult::InvalidCall;
   return levels_[level]->LockRect(locked, rect, flags);
 }
@@ -98,8 +96,8 @@ void DevTexture::GenerateMipSubLevels() {
         uint32_t sx = x * 2, sy = y * 2;
         uint32_t sx1 = std::min(sx + 1, src.Width() - 1), sy1 = std::min(sy + 1, src.Height() - 1);
         const uint32_t* p = src.Pixels();
-        uint32_t block[4] = {p[sy * src.Width() + sx], p[sy * src.Width() + sx1],
-                             p[sy1 * src.Width() + sx], p[sy1 * src.Width() + sx1]};
+        uint32_t block[4] = {p[sy * src.Width() + sx], p[sy * src.Width() + sx1], p[sy1 * src.Width() + sx],
+                             p[sy1 * src.Width() + sx1]};
         dst.Pixels()[y * dst.Width() + x] = Average(block, 4);
       }
     }

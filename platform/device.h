@@ -150,7 +150,11 @@ enum : uint32_t {
   kDevCreateHardwareVertexProcessing = 0x40,
 };
 
-enum : uint32_t { kDevPresentIntervalDefault = 0, kDevPresentIntervalOne = 1, kDevPresentIntervalImmediate = 0x80000000u };
+enum : uint32_t {
+  kDevPresentIntervalDefault = 0,
+  kDevPresentIntervalOne = 1,
+  kDevPresentIntervalImmediate = 0x80000000u
+};
 
 // ---------------------------------------------------------------------------------------------
 // Records
@@ -323,8 +327,8 @@ class Device {
   // Hands the back buffer (or a rectangle of it; nullptr: all) to the presenter.
   virtual DevResult Present(const DevRect* source) = 0;
   // Clears the current viewport (rects nullptr) or the rectangles cut to it. colour 0xAARRGGBB.
-  virtual DevResult Clear(uint32_t rectCount, const DevRect* rects, uint32_t flags, uint32_t color,
-                          float z, uint32_t stencil) = 0;
+  virtual DevResult Clear(uint32_t rectCount, const DevRect* rects, uint32_t flags, uint32_t color, float z,
+                          uint32_t stencil) = 0;
 
   virtual DevResult SetViewport(const DevViewport& viewport) = 0;
   virtual DevResult GetViewport(DevViewport& viewport) const = 0;
@@ -339,12 +343,11 @@ class Device {
   virtual uint32_t GetSamplerState(uint32_t sampler, DevSamplerState state) const = 0;
 
   // levels 0: a full chain. Fails (nullptr) above the largest texture size or for a size of 0.
-  virtual DevTexturePtr CreateTexture(uint32_t width, uint32_t height, uint32_t levels,
-                                      uint32_t usage, DevFormat format, DevPool pool) = 0;
-  virtual DevSurfacePtr CreateDepthStencilSurface(uint32_t width, uint32_t height,
-                                                  DevFormat format) = 0;
-  virtual DevSurfacePtr CreateOffscreenPlainSurface(uint32_t width, uint32_t height,
-                                                    DevFormat format, DevPool pool) = 0;
+  virtual DevTexturePtr CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
+                                      DevFormat format, DevPool pool) = 0;
+  virtual DevSurfacePtr CreateDepthStencilSurface(uint32_t width, uint32_t height, DevFormat format) = 0;
+  virtual DevSurfacePtr CreateOffscreenPlainSurface(uint32_t width, uint32_t height, DevFormat format,
+                                                    DevPool pool) = 0;
   // nullptr: no texture (draws take the diffuse colour).
   virtual DevResult SetTexture(uint32_t stage, const DevTexturePtr& texture) = 0;
   virtual DevTexturePtr GetTexture(uint32_t stage) const = 0;
@@ -385,8 +388,7 @@ class DeviceFactory {
   virtual DevResult CheckDeviceMultiSampleType(DevFormat format, bool windowed,
                                                uint32_t multiSampleType) const = 0;
   // behaviourFlags: one of the vertex-processing flags, optionally with FpuPreserve.
-  virtual std::unique_ptr<Device> CreateDevice(uint32_t behaviourFlags,
-                                               DevPresentParameters& params) = 0;
+  virtual std::unique_ptr<Device> CreateDevice(uint32_t behaviourFlags, DevPresentParameters& params) = 0;
 };
 
 // Bytes per vertex of a layout.
@@ -397,12 +399,17 @@ inline uint32_t DevVertexSize(DevVertexFormat format) {
 // Vertices a draw of primitiveCount primitives of the type reads.
 inline uint32_t DevVertexCount(DevPrimitive type, uint32_t primitiveCount) {
   switch (type) {
-    case DevPrimitive::PointList: return primitiveCount;
-    case DevPrimitive::LineList: return primitiveCount * 2;
-    case DevPrimitive::LineStrip: return primitiveCount + 1;
-    case DevPrimitive::TriangleList: return primitiveCount * 3;
+    case DevPrimitive::PointList:
+      return primitiveCount;
+    case DevPrimitive::LineList:
+      return primitiveCount * 2;
+    case DevPrimitive::LineStrip:
+      return primitiveCount + 1;
+    case DevPrimitive::TriangleList:
+      return primitiveCount * 3;
     case DevPrimitive::TriangleStrip:
-    case DevPrimitive::TriangleFan: return primitiveCount + 2;
+    case DevPrimitive::TriangleFan:
+      return primitiveCount + 2;
   }
   return 0;
 }

@@ -58,8 +58,10 @@ std::string Resolve(const std::string& path) {
     bool special = component.empty() || component == "." || component == "..";
     if (found && !special && !Exists(resolved + component)) {
       std::string match = FindIgnoringCase(resolved, component);
-      if (match.empty()) found = false;
-      else component = match;
+      if (match.empty())
+        found = false;
+      else
+        component = match;
     }
     resolved += component;
     if (end < path.size()) resolved += '/';
@@ -95,9 +97,15 @@ std::string ResolveName(const std::string& name) {
 int FileOpen(const std::string& name, OpenMode mode) {
   int flags = O_CLOEXEC;
   switch (mode) {
-    case OpenMode::Create: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
-    case OpenMode::Read: flags |= O_RDONLY; break;
-    case OpenMode::ReadWrite: flags |= O_RDWR; break;
+    case OpenMode::Create:
+      flags |= O_RDWR | O_CREAT | O_TRUNC;
+      break;
+    case OpenMode::Read:
+      flags |= O_RDONLY;
+      break;
+    case OpenMode::ReadWrite:
+      flags |= O_RDWR;
+      break;
   }
   int fd = open(ResolveName(name).c_str(), flags, 0644);
   if (fd < 0) return -1;

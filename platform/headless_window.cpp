@@ -29,9 +29,8 @@ HeadlessWindow::HeadlessWindow() {
   if (const char* size = std::getenv("TESSARY_DESKTOP"))
     ParseDesktopSize(size, desktop_.width, desktop_.height);
   // A plausible list: the usual sizes that fit, then the desktop's own.
-  static const int32_t kSizes[][2] = {{640, 480},   {800, 600},   {1024, 768},
-                                      {1280, 720},  {1280, 1024}, {1366, 768},
-                                      {1600, 900},  {1920, 1080}};
+  static const int32_t kSizes[][2] = {{640, 480},   {800, 600},  {1024, 768}, {1280, 720},
+                                      {1280, 1024}, {1366, 768}, {1600, 900}, {1920, 1080}};
   for (const auto& size : kSizes) {
     if (size[0] > desktop_.width || size[1] > desktop_.height) continue;
     DisplayMode mode = desktop_;
@@ -101,9 +100,7 @@ void HeadlessWindow::GlobalPointer(int32_t& x, int32_t& y) {
   y = pointerY_;
 }
 
-void HeadlessWindow::SetButton(Button button, bool held) {
-  buttons_[static_cast<int>(button)] = held;
-}
+void HeadlessWindow::SetButton(Button button, bool held) { buttons_[static_cast<int>(button)] = held; }
 
 bool HeadlessWindow::ButtonHeld(Button button) {
   int index = static_cast<int>(button);

@@ -39,11 +39,21 @@ void FilterRow(uint8_t type, const uint8_t* row, const uint8_t* prior, size_t si
     int upLeft = i >= bpp ? prior[i - bpp] : 0;
     int predicted = 0;
     switch (type) {
-      case 1: predicted = left; break;
-      case 2: predicted = up; break;
-      case 3: predicted = (left + up) / 2; break;
-      case 4: predicted = PaethPredictor(left, up, upLeft); break;
-      default: predicted = 0; break;
+      case 1:
+        predicted = left;
+        break;
+      case 2:
+        predicted = up;
+        break;
+      case 3:
+        predicted = (left + up) / 2;
+        break;
+      case 4:
+        predicted = PaethPredictor(left, up, upLeft);
+        break;
+      default:
+        predicted = 0;
+        break;
     }
     out.push_back(static_cast<char>(static_cast<uint8_t>(row[i] - predicted)));
   }
@@ -53,12 +63,18 @@ void FilterRow(uint8_t type, const uint8_t* row, const uint8_t* prior, size_t si
 
 int PngChannels(uint8_t colorType) {
   switch (colorType) {
-    case kPngGray: return 1;
-    case kPngRgb: return 3;
-    case kPngPalette: return 1;
-    case kPngGrayAlpha: return 2;
-    case kPngRgba: return 4;
-    default: return 0;
+    case kPngGray:
+      return 1;
+    case kPngRgb:
+      return 3;
+    case kPngPalette:
+      return 1;
+    case kPngGrayAlpha:
+      return 2;
+    case kPngRgba:
+      return 4;
+    default:
+      return 0;
   }
 }
 
@@ -80,8 +96,7 @@ std::string PngChunk(std::string_view name, std::string_view data) {
 }
 
 std::string PngHeaderChunk(uint32_t width, uint32_t height, uint8_t bitDepth, uint8_t colorType,
-                           uint8_t compressionMethod, uint8_t filterMethod,
-                           uint8_t interlaceMethod) {
+                           uint8_t compressionMethod, uint8_t filterMethod, uint8_t interlaceMethod) {
   std::string data;
   AppendBigEndian32(data, width);
   AppendBigEndian32(data, height);
@@ -113,9 +128,8 @@ std::string PngFilterRows(const PngImage& image, const std::vector<uint8_t>& row
 std::string PngCompress(std::string_view raw) {
   uLongf size = compressBound(static_cast<uLong>(raw.size()));
   std::string out(size, '\0');
-  if (compress2(reinterpret_cast<Bytef*>(out.data()), &size,
-                reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()),
-                Z_DEFAULT_COMPRESSION) != Z_OK)
+  if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
+                static_cast<uLong>(raw.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
     throw std::runtime_error("PNG writer: compression failed");
   out.resize(size);
   return out;
@@ -123,15 +137,14 @@ std::string PngCompress(std::string_view raw) {
 
 std::string EncodePng(const PngImage& image, const PngOptions& options) {
   std::string out = PngSignature();
-  out += PngHeaderChunk(image.width, image.height, image.bitDepth, image.colorType,
-                        options.compressionMethod, options.filterMethod, options.interlaceMethod);
+  out += PngHeaderChunk(image.width, image.height, image.bitDepth, image.colorType, options.compressionMethod,
+                        options.filterMethod, options.interlaceMethod);
   if (!options.palette.empty())
     out += PngChunk("PLTE", std::string_view(reinterpret_cast<const char*>(options.palette.data()),
                                              options.palette.size()));
   if (!options.transparency.empty())
-    out += PngChunk("tRNS",
-                    std::string_view(reinterpret_cast<const char*>(options.transparency.data()),
-                                     options.transparency.size()));
+    out += PngChunk("tRNS", std::string_view(reinterpret_cast<const char*>(options.transparency.data()),
+                                             options.transparency.size()));
   std::string compressed = PngCompress(PngFilterRows(image, options.rowFilters));
   size_t step = options.idatSize == 0 ? compressed.size() : options.idatSize;
   size_t pos = 0;

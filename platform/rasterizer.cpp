@@ -37,9 +37,7 @@ int64_t ToFixed64(double value) {
 
 uint32_t Channel(uint32_t c, int shift) { return (c >> shift) & 0xFFu; }
 
-uint32_t Pack(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
-  return (a << 24) | (r << 16) | (g << 8) | b;
-}
+uint32_t Pack(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return (a << 24) | (r << 16) | (g << 8) | b; }
 
 uint32_t ClampByte(int64_t v) { return static_cast<uint32_t>(std::clamp<int64_t>(v, 0, 255)); }
 
@@ -94,20 +92,30 @@ uint32_t BlendAdd(uint32_t s, uint32_t d) {
 }
 
 // The factor of one channel; sc, dc are the channel's source and destination values.
-uint32_t Factor(uint32_t factor, uint32_t sc, uint32_t sa, uint32_t dc, uint32_t da,
-                bool alphaChannel) {
+uint32_t Factor(uint32_t factor, uint32_t sc, uint32_t sa, uint32_t dc, uint32_t da, bool alphaChannel) {
   switch (static_cast<DevBlend>(factor)) {
-    case DevBlend::Zero: return 0;
-    case DevBlend::One: return 255;
-    case DevBlend::SrcColor: return sc;
-    case DevBlend::InvSrcColor: return 255 - sc;
-    case DevBlend::SrcAlpha: return sa;
-    case DevBlend::InvSrcAlpha: return 255 - sa;
-    case DevBlend::DestAlpha: return da;
-    case DevBlend::InvDestAlpha: return 255 - da;
-    case DevBlend::DestColor: return dc;
-    case DevBlend::InvDestColor: return 255 - dc;
-    case DevBlend::SrcAlphaSat: return alphaChannel ? 255 : std::min(sa, 255 - da);
+    case DevBlend::Zero:
+      return 0;
+    case DevBlend::One:
+      return 255;
+    case DevBlend::SrcColor:
+      return sc;
+    case DevBlend::InvSrcColor:
+      return 255 - sc;
+    case DevBlend::SrcAlpha:
+      return sa;
+    case DevBlend::InvSrcAlpha:
+      return 255 - sa;
+    case DevBlend::DestAlpha:
+      return da;
+    case DevBlend::InvDestAlpha:
+      return 255 - da;
+    case DevBlend::DestColor:
+      return dc;
+    case DevBlend::InvDestColor:
+      return 255 - dc;
+    case DevBlend::SrcAlphaSat:
+      return alphaChannel ? 255 : std::min(sa, 255 - da);
   }
   return 0;
 }
@@ -133,8 +141,7 @@ BlendKind ResolveBlend(const RasterState& st) {
     return st.srcColor == uint32_t(s) && st.dstColor == uint32_t(d) && st.srcAlpha == uint32_t(sa) &&
            st.dstAlpha == uint32_t(da);
   };
-  if (is(DevBlend::SrcAlpha, DevBlend::InvSrcAlpha, DevBlend::One, DevBlend::InvSrcAlpha))
-    return kNormal;
+  if (is(DevBlend::SrcAlpha, DevBlend::InvSrcAlpha, DevBlend::One, DevBlend::InvSrcAlpha)) return kNormal;
   if (is(DevBlend::SrcAlpha, DevBlend::One, DevBlend::One, DevBlend::InvSrcAlpha)) return kAdd;
   if (is(DevBlend::One, DevBlend::Zero, DevBlend::One, DevBlend::Zero)) return kOpaque;
   return kGenericBlend;
@@ -150,23 +157,35 @@ inline uint32_t BlendPixel(const RasterState& st, uint32_t s, uint32_t d) {
 
 uint32_t BlendAny(const RasterState& st, BlendKind kind, uint32_t s, uint32_t d) {
   switch (kind) {
-    case kOpaque: return s;
-    case kNormal: return BlendNormal(s, d);
-    case kAdd: return BlendAdd(s, d);
-    default: return BlendGeneric(st, s, d);
+    case kOpaque:
+      return s;
+    case kNormal:
+      return BlendNormal(s, d);
+    case kAdd:
+      return BlendAdd(s, d);
+    default:
+      return BlendGeneric(st, s, d);
   }
 }
 
 bool Compare(DevCmp func, float value, float ref) {
   switch (func) {
-    case DevCmp::Never: return false;
-    case DevCmp::Less: return value < ref;
-    case DevCmp::Equal: return value == ref;
-    case DevCmp::LessEqual: return value <= ref;
-    case DevCmp::Greater: return value > ref;
-    case DevCmp::NotEqual: return value != ref;
-    case DevCmp::GreaterEqual: return value >= ref;
-    case DevCmp::Always: return true;
+    case DevCmp::Never:
+      return false;
+    case DevCmp::Less:
+      return value < ref;
+    case DevCmp::Equal:
+      return value == ref;
+    case DevCmp::LessEqual:
+      return value <= ref;
+    case DevCmp::Greater:
+      return value > ref;
+    case DevCmp::NotEqual:
+      return value != ref;
+    case DevCmp::GreaterEqual:
+      return value >= ref;
+    case DevCmp::Always:
+      return true;
   }
   return true;
 }
@@ -207,13 +226,11 @@ inline int64_t Address(int64_t i, int64_t size, bool pow2, DevAddress mode) {
 }
 
 inline uint32_t Texel(const Level& l, int64_t x, int64_t y) {
-  return l.texels[Address(y, l.height, l.powV, l.addressV) * l.width +
-                  Address(x, l.width, l.powU, l.addressU)];
+  return l
+      .texels[Address(y, l.height, l.powV, l.addressV) * l.width + Address(x, l.width, l.powU, l.addressU)];
 }
 
-inline uint32_t SamplePoint(const Level& l, int64_t u, int64_t v) {
-  return Texel(l, u >> 16, v >> 16);
-}
+inline uint32_t SamplePoint(const Level& l, int64_t u, int64_t v) { return Texel(l, u >> 16, v >> 16); }
 
 inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t f) {  // f in 0..255
   uint32_t g = 256 - f;
@@ -229,12 +246,15 @@ inline uint32_t BilinearInside(const uint32_t* row0, const uint32_t* row1, uint3
   __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row0)), zero);
   __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row1)), zero);
   __m128i wy = _mm_set1_epi16(static_cast<short>(fy));
-  __m128i column = _mm_srli_epi16(
-      _mm_add_epi16(_mm_mullo_epi16(top, _mm_sub_epi16(_mm_set1_epi16(256), wy)), _mm_mullo_epi16(bottom, wy)), 8);
+  __m128i column = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, _mm_sub_epi16(_mm_set1_epi16(256), wy)),
+                                                _mm_mullo_epi16(bottom, wy)),
+                                  8);
   __m128i right = _mm_unpackhi_epi64(column, column);
   __m128i wx = _mm_set1_epi16(static_cast<short>(fx));
-  __m128i mixed = _mm_srli_epi16(
-      _mm_add_epi16(_mm_mullo_epi16(column, _mm_sub_epi16(_mm_set1_epi16(256), wx)), _mm_mullo_epi16(right, wx)), 8);
+  __m128i mixed =
+      _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(column, _mm_sub_epi16(_mm_set1_epi16(256), wx)),
+                                   _mm_mullo_epi16(right, wx)),
+                     8);
   return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(mixed, zero)));
 }
 #endif
@@ -262,7 +282,7 @@ inline uint32_t SampleLinear(const Level& l, int64_t u, int64_t v) {
 struct SamplerChoice {
   DevFilter filter = DevFilter::Point;
   uint32_t level = 0;
-  uint32_t level2 = 0;     // second level when mip filtering is linear
+  uint32_t level2 = 0;        // second level when mip filtering is linear
   uint32_t level2Weight = 0;  // 0..255 weight of level2
 };
 
@@ -296,23 +316,29 @@ SamplerChoice ChooseSampler(const RasterState& st, double rho) {
 
 struct Plane {  // value = base + dx * (x - x0) + dy * (y - y0)
   double base = 0, dx = 0, dy = 0;
-  double At(double x, double y, double x0, double y0) const {
-    return base + dx * (x - x0) + dy * (y - y0);
-  }
+  double At(double x, double y, double x0, double y0) const { return base + dx * (x - x0) + dy * (y - y0); }
 };
 
 enum Attr { kR, kG, kB, kA, kU, kV, kZ, kW, kAttrCount };
 
 float AttrOf(const RasterVertex& v, int i) {
   switch (i) {
-    case kR: return v.r;
-    case kG: return v.g;
-    case kB: return v.b;
-    case kA: return v.a;
-    case kU: return v.u;
-    case kV: return v.v;
-    case kZ: return v.z;
-    default: return v.invW;
+    case kR:
+      return v.r;
+    case kG:
+      return v.g;
+    case kB:
+      return v.b;
+    case kA:
+      return v.a;
+    case kU:
+      return v.u;
+    case kV:
+      return v.v;
+    case kZ:
+      return v.z;
+    default:
+      return v.invW;
   }
 }
 
@@ -361,8 +387,7 @@ struct FastContext {
 };
 
 inline uint32_t ColorFrom(const int64_t c[4]) {
-  return Pack(ClampByte(c[3] >> 16), ClampByte(c[0] >> 16), ClampByte(c[1] >> 16),
-              ClampByte(c[2] >> 16));
+  return Pack(ClampByte(c[3] >> 16), ClampByte(c[0] >> 16), ClampByte(c[1] >> 16), ClampByte(c[2] >> 16));
 }
 
 enum TexKind { kNoTex, kPointTex, kLinearTex };
@@ -473,7 +498,8 @@ void FastSpan(const FastContext& f, uint32_t* dst, int64_t n, FastSpanValues s) 
     uint32_t diffuse, texel = 0;
     next(diffuse, texel);
     uint32_t src = diffuse;
-    if constexpr (kTex != kNoTex) src = f.multiplyAdd ? MultiplyAdd(texel, diffuse) : Modulate(texel, diffuse);
+    if constexpr (kTex != kNoTex)
+      src = f.multiplyAdd ? MultiplyAdd(texel, diffuse) : Modulate(texel, diffuse);
     if (!st.alphaPass[src >> 24]) continue;
     dst[i] = BlendPixel<kBlend>(st, src, dst[i]);
   }
@@ -489,18 +515,25 @@ FastSpanFn PickGouraud(bool gouraud) {
 template <int kTex>
 FastSpanFn PickBlend(BlendKind blend, bool gouraud) {
   switch (blend) {
-    case kOpaque: return PickGouraud<kTex, kOpaque>(gouraud);
-    case kNormal: return PickGouraud<kTex, kNormal>(gouraud);
-    case kAdd: return PickGouraud<kTex, kAdd>(gouraud);
-    default: return PickGouraud<kTex, kGenericBlend>(gouraud);
+    case kOpaque:
+      return PickGouraud<kTex, kOpaque>(gouraud);
+    case kNormal:
+      return PickGouraud<kTex, kNormal>(gouraud);
+    case kAdd:
+      return PickGouraud<kTex, kAdd>(gouraud);
+    default:
+      return PickGouraud<kTex, kGenericBlend>(gouraud);
   }
 }
 
 FastSpanFn PickSpan(TexKind tex, BlendKind blend, bool gouraud) {
   switch (tex) {
-    case kNoTex: return PickBlend<kNoTex>(blend, gouraud);
-    case kPointTex: return PickBlend<kPointTex>(blend, gouraud);
-    default: return PickBlend<kLinearTex>(blend, gouraud);
+    case kNoTex:
+      return PickBlend<kNoTex>(blend, gouraud);
+    case kPointTex:
+      return PickBlend<kPointTex>(blend, gouraud);
+    default:
+      return PickBlend<kLinearTex>(blend, gouraud);
   }
 }
 
@@ -513,18 +546,24 @@ struct PixelInput {
 
 uint32_t StageArg(uint32_t arg, uint32_t texel, uint32_t diffuse) {
   switch (static_cast<DevTexArg>(arg & 0xF)) {
-    case DevTexArg::Texture: return texel;
-    default: return diffuse;  // Diffuse, and Current, which is the diffuse colour at stage 0
+    case DevTexArg::Texture:
+      return texel;
+    default:
+      return diffuse;  // Diffuse, and Current, which is the diffuse colour at stage 0
   }
 }
 
 uint32_t StageOp(uint32_t op, uint32_t a0, uint32_t a1, uint32_t a2, int shift, uint32_t diffuse) {
   uint32_t c0 = Channel(a0, shift), c1 = Channel(a1, shift), c2 = Channel(a2, shift);
   switch (static_cast<DevTexOp>(op)) {
-    case DevTexOp::SelectArg1: return c1;
-    case DevTexOp::Modulate: return Mul255(c1, c2);
-    case DevTexOp::MultiplyAdd: return std::min(255u, c0 + Mul255(c1, c2));
-    default: return Channel(diffuse, shift);  // a disabled stage passes the diffuse colour on
+    case DevTexOp::SelectArg1:
+      return c1;
+    case DevTexOp::Modulate:
+      return Mul255(c1, c2);
+    case DevTexOp::MultiplyAdd:
+      return std::min(255u, c0 + Mul255(c1, c2));
+    default:
+      return Channel(diffuse, shift);  // a disabled stage passes the diffuse colour on
   }
 }
 
@@ -542,10 +581,14 @@ uint32_t CombineGeneric(const RasterStage& s, uint32_t texel, uint32_t diffuse) 
 
 uint32_t Combine(const RasterState& st, uint32_t texel, uint32_t diffuse) {
   switch (st.combine) {
-    case RasterCombine::Diffuse: return diffuse;
-    case RasterCombine::Modulate: return Modulate(texel, diffuse);
-    case RasterCombine::MultiplyAdd: return MultiplyAdd(texel, diffuse);
-    default: return CombineGeneric(st.stage, texel, diffuse);
+    case RasterCombine::Diffuse:
+      return diffuse;
+    case RasterCombine::Modulate:
+      return Modulate(texel, diffuse);
+    case RasterCombine::MultiplyAdd:
+      return MultiplyAdd(texel, diffuse);
+    default:
+      return CombineGeneric(st.stage, texel, diffuse);
   }
 }
 
@@ -675,8 +718,8 @@ void RasterTriangle(const RasterState& st, const RasterVertex& va, const RasterV
   FastContext fctx{&st, general.level, st.combine == RasterCombine::MultiplyAdd, !st.alphaTest};
   FastSpanFn span = nullptr;
   if (fast) {
-    TexKind tex = !st.texture ? kNoTex
-                              : (general.sampler.filter == DevFilter::Linear ? kLinearTex : kPointTex);
+    TexKind tex =
+        !st.texture ? kNoTex : (general.sampler.filter == DevFilter::Linear ? kLinearTex : kPointTex);
     span = PickSpan(tex, general.blend, tri.gouraud);
   }
   double texW = static_cast<double>(general.level.width) * 65536.0;

@@ -47,8 +47,8 @@ DevResult RecordingDevice::Present(const DevRect* source) {
   return SoftwareDevice::Present(source);
 }
 
-DevResult RecordingDevice::Clear(uint32_t rectCount, const DevRect* rects, uint32_t flags,
-                                 uint32_t color, float z, uint32_t stencil) {
+DevResult RecordingDevice::Clear(uint32_t rectCount, const DevRect* rects, uint32_t flags, uint32_t color,
+                                 float z, uint32_t stencil) {
   Log("Clear", {flags, color});
   return SoftwareDevice::Clear(rectCount, rects, flags, color, z, stencil);
 }
@@ -78,10 +78,10 @@ DevResult RecordingDevice::SetSamplerState(uint32_t sampler, DevSamplerState sta
   return SoftwareDevice::SetSamplerState(sampler, state, value);
 }
 
-DevTexturePtr RecordingDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t levels,
-                                             uint32_t usage, DevFormat format, DevPool pool) {
-  Log("CreateTexture", {width, height, levels, usage, static_cast<int64_t>(format),
-                        static_cast<int64_t>(pool)});
+DevTexturePtr RecordingDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
+                                             DevFormat format, DevPool pool) {
+  Log("CreateTexture",
+      {width, height, levels, usage, static_cast<int64_t>(format), static_cast<int64_t>(pool)});
   return SoftwareDevice::CreateTexture(width, height, levels, usage, format, pool);
 }
 
@@ -91,8 +91,8 @@ DevResult RecordingDevice::SetTexture(uint32_t stage, const DevTexturePtr& textu
 }
 
 DevResult RecordingDevice::SetRenderTarget(uint32_t index, const DevSurfacePtr& surface) {
-  Log("SetRenderTarget", {index, surface ? int64_t(surface->Width()) : 0,
-                          surface ? int64_t(surface->Height()) : 0});
+  Log("SetRenderTarget",
+      {index, surface ? int64_t(surface->Width()) : 0, surface ? int64_t(surface->Height()) : 0});
   return SoftwareDevice::SetRenderTarget(index, surface);
 }
 
@@ -119,8 +119,8 @@ DevResult RecordingDevice::SetVertexFormat(DevVertexFormat format) {
   return SoftwareDevice::SetVertexFormat(format);
 }
 
-DevResult RecordingDevice::DrawPrimitiveUP(DevPrimitive type, uint32_t primitiveCount,
-                                           const void* vertices, uint32_t stride) {
+DevResult RecordingDevice::DrawPrimitiveUP(DevPrimitive type, uint32_t primitiveCount, const void* vertices,
+                                           uint32_t stride) {
   Log("DrawPrimitiveUP", {static_cast<int64_t>(type), primitiveCount, stride});
   DevDrawRecord record{type, primitiveCount, format_, stride, {}};
   uint32_t count = DevVertexCount(type, primitiveCount);

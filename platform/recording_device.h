@@ -53,8 +53,7 @@ class RecordingDevice : public SoftwareDevice {
   DevResult SetTexture(uint32_t stage, const DevTexturePtr& texture) override;
   DevResult SetRenderTarget(uint32_t index, const DevSurfacePtr& surface) override;
   DevResult SetDepthStencilSurface(const DevSurfacePtr& surface) override;
-  DevResult GetRenderTargetData(const DevSurfacePtr& renderTarget,
-                                const DevSurfacePtr& destination) override;
+  DevResult GetRenderTargetData(const DevSurfacePtr& renderTarget, const DevSurfacePtr& destination) override;
   DevResult UpdateSurface(const DevSurfacePtr& source, const DevRect* sourceRect,
                           const DevSurfacePtr& destination, const DevRect* destPoint) override;
   DevResult SetVertexFormat(DevVertexFormat format) override;

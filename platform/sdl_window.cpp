@@ -88,8 +88,8 @@ bool SdlWindow::Open(const std::string& caption, const WindowPlacement& placemen
   Uint32 flags = SDL_WINDOW_SHOWN;
   if (placement.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   if (placement.topmost) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
-  window_ = SDL_CreateWindow(caption.c_str(), placement.x, placement.y, placement.width,
-                             placement.height, flags);
+  window_ =
+      SDL_CreateWindow(caption.c_str(), placement.x, placement.y, placement.width, placement.height, flags);
   if (!window_) return false;
   SDL_StartTextInput();
   return true;
@@ -163,8 +163,8 @@ void SdlWindow::SetCursor(CursorShape shape) {
 void SdlWindow::StartMoveTimer(uint32_t intervalMs) {
   if (moveTimer_ || timerEvent_ == static_cast<uint32_t>(-1) || intervalMs == 0) return;
   moveTimerMs_ = intervalMs;
-  moveTimer_ = SDL_AddTimer(intervalMs, PushTimerEvent,
-                            reinterpret_cast<void*>(static_cast<uintptr_t>(timerEvent_)));
+  moveTimer_ =
+      SDL_AddTimer(intervalMs, PushTimerEvent, reinterpret_cast<void*>(static_cast<uintptr_t>(timerEvent_)));
 }
 
 void SdlWindow::StopMoveTimer() {
@@ -184,39 +184,63 @@ bool SdlWindow::PollEvent(WindowEvent& event) {
 
 bool SdlWindow::TranslateWindowEvent(const SDL_WindowEvent& sdl, WindowEvent& event) const {
   switch (sdl.event) {
-    case SDL_WINDOWEVENT_CLOSE: event.kind = WindowEventKind::Close; return true;
-    case SDL_WINDOWEVENT_EXPOSED: event.kind = WindowEventKind::Paint; return true;
-    case SDL_WINDOWEVENT_FOCUS_GAINED: event.kind = WindowEventKind::FocusGained; return true;
-    case SDL_WINDOWEVENT_FOCUS_LOST: event.kind = WindowEventKind::FocusLost; return true;
-    case SDL_WINDOWEVENT_MINIMIZED: event.kind = WindowEventKind::Minimized; return true;
+    case SDL_WINDOWEVENT_CLOSE:
+      event.kind = WindowEventKind::Close;
+      return true;
+    case SDL_WINDOWEVENT_EXPOSED:
+      event.kind = WindowEventKind::Paint;
+      return true;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      event.kind = WindowEventKind::FocusGained;
+      return true;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      event.kind = WindowEventKind::FocusLost;
+      return true;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      event.kind = WindowEventKind::Minimized;
+      return true;
     case SDL_WINDOWEVENT_MAXIMIZED:
-    case SDL_WINDOWEVENT_RESTORED: event.kind = WindowEventKind::Restored; return true;
-    case SDL_WINDOWEVENT_SHOWN: event.kind = WindowEventKind::Shown; return true;
-    case SDL_WINDOWEVENT_HIDDEN: event.kind = WindowEventKind::Hidden; return true;
+    case SDL_WINDOWEVENT_RESTORED:
+      event.kind = WindowEventKind::Restored;
+      return true;
+    case SDL_WINDOWEVENT_SHOWN:
+      event.kind = WindowEventKind::Shown;
+      return true;
+    case SDL_WINDOWEVENT_HIDDEN:
+      event.kind = WindowEventKind::Hidden;
+      return true;
     case SDL_WINDOWEVENT_MOVED:
       event.kind = WindowEventKind::Moved;
       event.x = sdl.data1;
       event.y = sdl.data2;
       return true;
-    default: return false;
+    default:
+      return false;
   }
 }
 
 bool SdlWindow::Translate(const SDL_Event& sdl, WindowEvent& event) const {
   switch (sdl.type) {
-    case SDL_QUIT: event.kind = WindowEventKind::Close; return true;
+    case SDL_QUIT:
+      event.kind = WindowEventKind::Close;
+      return true;
     case SDL_WINDOWEVENT:
       if (!window_ || sdl.window.windowID != SDL_GetWindowID(window_)) return false;
       return TranslateWindowEvent(sdl.window, event);
-    case SDL_DISPLAYEVENT: event.kind = WindowEventKind::DisplayChange; return true;
+    case SDL_DISPLAYEVENT:
+      event.kind = WindowEventKind::DisplayChange;
+      return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-      if (sdl.button.button == SDL_BUTTON_LEFT) event.button = Button::Left;
-      else if (sdl.button.button == SDL_BUTTON_MIDDLE) event.button = Button::Middle;
-      else if (sdl.button.button == SDL_BUTTON_RIGHT) event.button = Button::Right;
-      else return false;
-      event.kind = sdl.type == SDL_MOUSEBUTTONDOWN ? WindowEventKind::ButtonDown
-                                                   : WindowEventKind::ButtonUp;
+      if (sdl.button.button == SDL_BUTTON_LEFT)
+        event.button = Button::Left;
+      else if (sdl.button.button == SDL_BUTTON_MIDDLE)
+        event.button = Button::Middle;
+      else if (sdl.button.button == SDL_BUTTON_RIGHT)
+        event.button = Button::Right;
+      else
+        return false;
+      event.kind = sdl.type == SDL_MOUSEBUTTONDOWN ? WindowEventKind::ButtonDown : WindowEventKind::ButtonUp;
       event.clicks = sdl.button.clicks;
       return true;
     case SDL_MOUSEWHEEL: {
@@ -247,16 +271,17 @@ bool SdlWindow::Translate(const SDL_Event& sdl, WindowEvent& event) const {
   }
 }
 
-void SdlWindow::GlobalPointer(int32_t& x, int32_t& y) {
-  SDL_GetGlobalMouseState(&x, &y);
-}
+void SdlWindow::GlobalPointer(int32_t& x, int32_t& y) { SDL_GetGlobalMouseState(&x, &y); }
 
 bool SdlWindow::ButtonHeld(Button button) {
   Uint32 state = SDL_GetGlobalMouseState(nullptr, nullptr);
   switch (button) {
-    case Button::Left: return (state & SDL_BUTTON_LMASK) != 0;
-    case Button::Middle: return (state & SDL_BUTTON_MMASK) != 0;
-    case Button::Right: return (state & SDL_BUTTON_RMASK) != 0;
+    case Button::Left:
+      return (state & SDL_BUTTON_LMASK) != 0;
+    case Button::Middle:
+      return (state & SDL_BUTTON_MMASK) != 0;
+    case Button::Right:
+      return (state & SDL_BUTTON_RMASK) != 0;
   }
   return false;
 }
@@ -265,8 +290,8 @@ void SdlWindow::Present(const uint32_t* argb, int32_t width, int32_t height, int
   if (!window_ || !argb || width <= 0 || height <= 0) return;
   SDL_Surface* target = SDL_GetWindowSurface(window_);
   if (!target) return;
-  SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<uint32_t*>(argb), width, height, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(argb), width, height, 32,
+                                                          pitch, SDL_PIXELFORMAT_ARGB8888);
   if (!frame) return;
   SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
   if (frame->w == target->w && frame->h == target->h)
@@ -278,8 +303,8 @@ void SdlWindow::Present(const uint32_t* argb, int32_t width, int32_t height, int
 }
 
 void ShowSdlMessageBox(bool warning, const std::string& title, const std::string& text) {
-  SDL_ShowSimpleMessageBox(warning ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_ERROR,
-                           title.c_str(), text.c_str(), nullptr);
+  SDL_ShowSimpleMessageBox(warning ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_ERROR, title.c_str(),
+                           text.c_str(), nullptr);
 }
 
 }  // namespace platform

@@ -11,16 +11,20 @@ namespace {
 
 size_t TransformIndex(DevTransform kind) {
   switch (kind) {
-    case DevTransform::World: return 0;
-    case DevTransform::View: return 1;
-    case DevTransform::Projection: return 2;
-    default: return 3;
+    case DevTransform::World:
+      return 0;
+    case DevTransform::View:
+      return 1;
+    case DevTransform::Projection:
+      return 2;
+    default:
+      return 3;
   }
 }
 
 bool KnownTransform(DevTransform kind) {
-  return kind == DevTransform::World || kind == DevTransform::View ||
-         kind == DevTransform::Projection || kind == DevTransform::Texture0;
+  return kind == DevTransform::World || kind == DevTransform::View || kind == DevTransform::Projection ||
+         kind == DevTransform::Texture0;
 }
 
 DevMatrix Multiply(const DevMatrix& a, const DevMatrix& b) {
@@ -80,13 +84,20 @@ class ClipVolume {
   // Signed distance to plane i: inside when >= 0.
   double Distance(const ClipVertex& v, int plane) const {
     switch (plane) {
-      case 0: return v.z;                    // near
-      case 1: return v.w - v.z;              // far
-      case 2: return v.w - kMinW;            // w stays positive
-      case 3: return v.x - xLo_ * v.w;
-      case 4: return xHi_ * v.w - v.x;
-      case 5: return v.y - yLo_ * v.w;
-      default: return yHi_ * v.w - v.y;
+      case 0:
+        return v.z;  // near
+      case 1:
+        return v.w - v.z;  // far
+      case 2:
+        return v.w - kMinW;  // w stays positive
+      case 3:
+        return v.x - xLo_ * v.w;
+      case 4:
+        return xHi_ * v.w - v.x;
+      case 5:
+        return v.y - yLo_ * v.w;
+      default:
+        return yHi_ * v.w - v.y;
     }
   }
   bool Inside(const ClipVertex& v) const {
@@ -238,12 +249,12 @@ void SoftwareDevice::CreateBuffers() {
   params_.backBufferWidth = w;
   params_.backBufferHeight = h;
   if (!IsColorFormat(params_.backBufferFormat)) params_.backBufferFormat = DevFormat::X8R8G8B8;
-  backBuffer_ = std::make_shared<DevSurface>(w, h, params_.backBufferFormat, DevPool::Default,
-                                             kDevUsageRenderTarget);
-  autoDepth_ = params_.enableAutoDepthStencil
-                   ? std::make_shared<DevSurface>(w, h, DevFormat::D16, DevPool::Default,
-                                                  kDevUsageDepthStencil)
-                   : nullptr;
+  backBuffer_ =
+      std::make_shared<DevSurface>(w, h, params_.backBufferFormat, DevPool::Default, kDevUsageRenderTarget);
+  autoDepth_ =
+      params_.enableAutoDepthStencil
+          ? std::make_shared<DevSurface>(w, h, DevFormat::D16, DevPool::Default, kDevUsageDepthStencil)
+          : nullptr;
   renderTarget_ = backBuffer_;
   depthStencil_ = autoDepth_;
   viewport_ = DevViewport{0, 0, w, h, 0.0f, 1.0f};
@@ -331,8 +342,8 @@ DevResult SoftwareDevice::Present(const DevRect* source) {
   return DevResult::Ok;
 }
 
-DevResult SoftwareDevice::Clear(uint32_t rectCount, const DevRect* rects, uint32_t flags,
-                                uint32_t color, float z, uint32_t stencil) {
+DevResult SoftwareDevice::Clear(uint32_t rectCount, const DevRect* rects, uint32_t flags, uint32_t color,
+                                float z, uint32_t stencil) {
   DevRect area{static_cast<int32_t>(viewport_.x), static_cast<int32_t>(viewport_.y),
                static_cast<int32_t>(viewport_.x + viewport_.width),
                static_cast<int32_t>(viewport_.y + viewport_.height)};
@@ -418,8 +429,8 @@ uint32_t SoftwareDevice::GetSamplerState(uint32_t sampler, DevSamplerState state
   return sampler == 0 && uint32_t(state) < samplerStates_.size() ? samplerStates_[uint32_t(state)] : 0;
 }
 
-DevTexturePtr SoftwareDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t levels,
-                                            uint32_t usage, DevFormat format, DevPool pool) {
+DevTexturePtr SoftwareDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
+                                            DevFormat format, DevPool pool) {
   if (width == 0 || height == 0 || width > config_.maxTextureSize || height > config_.maxTextureSize)
     return nullptr;
   if (!IsColorFormat(format)) return nullptr;
@@ -427,15 +438,13 @@ DevTexturePtr SoftwareDevice::CreateTexture(uint32_t width, uint32_t height, uin
   return std::make_shared<DevTexture>(width, height, levels, usage, format, pool);
 }
 
-DevSurfacePtr SoftwareDevice::CreateDepthStencilSurface(uint32_t width, uint32_t height,
-                                                        DevFormat format) {
+DevSurfacePtr SoftwareDevice::CreateDepthStencilSurface(uint32_t width, uint32_t height, DevFormat format) {
   if (width == 0 || height == 0 || format != DevFormat::D16) return nullptr;
-  return std::make_shared<DevSurface>(width, height, DevFormat::D16, DevPool::Default,
-                                      kDevUsageDepthStencil);
+  return std::make_shared<DevSurface>(width, height, DevFormat::D16, DevPool::Default, kDevUsageDepthStencil);
 }
 
-DevSurfacePtr SoftwareDevice::CreateOffscreenPlainSurface(uint32_t width, uint32_t height,
-                                                          DevFormat format, DevPool pool) {
+DevSurfacePtr SoftwareDevice::CreateOffscreenPlainSurface(uint32_t width, uint32_t height, DevFormat format,
+                                                          DevPool pool) {
   if (width == 0 || height == 0 || !IsColorFormat(format)) return nullptr;
   return std::make_shared<DevSurface>(width, height, format, pool, 0);
 }
@@ -486,11 +495,10 @@ DevResult SoftwareDevice::UpdateSurface(const DevSurfacePtr& source, const DevRe
       destination->Pool() != DevPool::Default || !IsColorFormat(source->Format()) ||
       !IsColorFormat(destination->Format()))
     return DevResult::InvalidCall;
-  DevRect r = sourceRect ? *sourceRect
-                         : DevRect{0, 0, int32_t(source->Width()), int32_t(source->Height())};
+  DevRect r = sourceRect ? *sourceRect : DevRect{0, 0, int32_t(source->Width()), int32_t(source->Height())};
   int32_t dx = destPoint ? destPoint->left : 0, dy = destPoint ? destPoint->top : 0;
-  if (r.left < 0 || r.top < 0 || r.right > int32_t(source->Width()) ||
-      r.bottom > int32_t(source->Height()) || r.left > r.right || r.top > r.bottom || dx < 0 || dy < 0 ||
+  if (r.left < 0 || r.top < 0 || r.right > int32_t(source->Width()) || r.bottom > int32_t(source->Height()) ||
+      r.left > r.right || r.top > r.bottom || dx < 0 || dy < 0 ||
       dx + (r.right - r.left) > int32_t(destination->Width()) ||
       dy + (r.bottom - r.top) > int32_t(destination->Height()))
     return DevResult::InvalidCall;
@@ -508,8 +516,8 @@ DevResult SoftwareDevice::SetVertexFormat(DevVertexFormat format) {
   return DevResult::Ok;
 }
 
-DevResult SoftwareDevice::DrawPrimitiveUP(DevPrimitive type, uint32_t primitiveCount,
-                                          const void* vertices, uint32_t stride) {
+DevResult SoftwareDevice::DrawPrimitiveUP(DevPrimitive type, uint32_t primitiveCount, const void* vertices,
+                                          uint32_t stride) {
   uint32_t count = DevVertexCount(type, primitiveCount);
   bool textured = vertexFormat_ == DevVertexFormat::XyzDiffuseTex1;
   if (!vertices || stride < DevVertexSize(vertexFormat_) || (count == 0 && primitiveCount != 0))
@@ -520,9 +528,10 @@ DevResult SoftwareDevice::DrawPrimitiveUP(DevPrimitive type, uint32_t primitiveC
   RasterState st;
   st.color = renderTarget_->Pixels();
   st.pitch = renderTarget_->PitchPixels();
-  st.clip = DevRect{int32_t(viewport_.x), int32_t(viewport_.y),
-                    int32_t(std::min<uint64_t>(uint64_t(viewport_.x) + viewport_.width, renderTarget_->Width())),
-                    int32_t(std::min<uint64_t>(uint64_t(viewport_.y) + viewport_.height, renderTarget_->Height()))};
+  st.clip =
+      DevRect{int32_t(viewport_.x), int32_t(viewport_.y),
+              int32_t(std::min<uint64_t>(uint64_t(viewport_.x) + viewport_.width, renderTarget_->Width())),
+              int32_t(std::min<uint64_t>(uint64_t(viewport_.y) + viewport_.height, renderTarget_->Height()))};
   auto rs = [&](DevRenderState s) { return renderStates_[uint32_t(s)]; };
   if (depthStencil_ && depthStencil_->Width() >= renderTarget_->Width() &&
       depthStencil_->Height() >= renderTarget_->Height()) {
@@ -539,14 +548,30 @@ DevResult SoftwareDevice::DrawPrimitiveUP(DevPrimitive type, uint32_t primitiveC
     float value = static_cast<float>(a);
     bool pass = true;
     switch (alphaFunc) {
-      case DevCmp::Never: pass = false; break;
-      case DevCmp::Less: pass = value < alphaRef; break;
-      case DevCmp::Equal: pass = value == alphaRef; break;
-      case DevCmp::LessEqual: pass = value <= alphaRef; break;
-      case DevCmp::Greater: pass = value > alphaRef; break;
-      case DevCmp::NotEqual: pass = value != alphaRef; break;
-      case DevCmp::GreaterEqual: pass = value >= alphaRef; break;
-      case DevCmp::Always: pass = true; break;
+      case DevCmp::Never:
+        pass = false;
+        break;
+      case DevCmp::Less:
+        pass = value < alphaRef;
+        break;
+      case DevCmp::Equal:
+        pass = value == alphaRef;
+        break;
+      case DevCmp::LessEqual:
+        pass = value <= alphaRef;
+        break;
+      case DevCmp::Greater:
+        pass = value > alphaRef;
+        break;
+      case DevCmp::NotEqual:
+        pass = value != alphaRef;
+        break;
+      case DevCmp::GreaterEqual:
+        pass = value >= alphaRef;
+        break;
+      case DevCmp::Always:
+        pass = true;
+        break;
     }
     st.alphaPass[a] = !alphaTest || pass;
     st.alphaTest = st.alphaTest || !st.alphaPass[a];
@@ -566,10 +591,10 @@ DevResult SoftwareDevice::DrawPrimitiveUP(DevPrimitive type, uint32_t primitiveC
   st.addressU = ToAddress(sampler(DevSamplerState::AddressU));
   st.addressV = ToAddress(sampler(DevSamplerState::AddressV));
   auto ts = [&](DevStageState s) { return stageStates_[uint32_t(s)]; };
-  st.stage = RasterStage{ts(DevStageState::ColorOp),  ts(DevStageState::ColorArg0),
-                         ts(DevStageState::ColorArg1), ts(DevStageState::ColorArg2),
-                         ts(DevStageState::AlphaOp),  ts(DevStageState::AlphaArg0),
-                         ts(DevStageState::AlphaArg1), ts(DevStageState::AlphaArg2)};
+  st.stage =
+      RasterStage{ts(DevStageState::ColorOp),   ts(DevStageState::ColorArg0), ts(DevStageState::ColorArg1),
+                  ts(DevStageState::ColorArg2), ts(DevStageState::AlphaOp),   ts(DevStageState::AlphaArg0),
+                  ts(DevStageState::AlphaArg1), ts(DevStageState::AlphaArg2)};
   st.combine = ResolveCombine(st.stage, st.texture != nullptr);
   if (st.combine == RasterCombine::Generic && st.stage.colorOp == uint32_t(DevTexOp::Disable))
     st.combine = RasterCombine::Diffuse;

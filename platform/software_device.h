@@ -58,8 +58,7 @@ class SoftwareDevice : public Device {
   DevResult SetRenderTarget(uint32_t index, const DevSurfacePtr& surface) override;
   DevSurfacePtr GetDepthStencilSurface() const override;
   DevResult SetDepthStencilSurface(const DevSurfacePtr& surface) override;
-  DevResult GetRenderTargetData(const DevSurfacePtr& renderTarget,
-                                const DevSurfacePtr& destination) override;
+  DevResult GetRenderTargetData(const DevSurfacePtr& renderTarget, const DevSurfacePtr& destination) override;
   DevResult UpdateSurface(const DevSurfacePtr& source, const DevRect* sourceRect,
                           const DevSurfacePtr& destination, const DevRect* destPoint) override;
   DevResult SetVertexFormat(DevVertexFormat format) override;

@@ -55,8 +55,10 @@ void ThreadClose(uint32_t handle) {
   if (!running) return;
   // A thread that has finished its work is joined, so nothing is left behind; one still at work
   // runs on by itself.
-  if (running->finished) running->thread.join();
-  else running->thread.detach();
+  if (running->finished)
+    running->thread.join();
+  else
+    running->thread.detach();
 }
 
 void ThreadJoin(uint32_t handle) {

@@ -31,9 +31,7 @@ namespace {
 
 TPHXGuiEngineEX* EngineEX(TPHXGuiEngine* Engine) { return dynamic_cast<TPHXGuiEngineEX*>(Engine); }
 ISceneDragable* Dragable(TPHXControl* Control) { return dynamic_cast<ISceneDragable*>(Control); }
-bool Animating(TPHXControl& Control) {
-  return Control.HasAnimation() && Control.GetAnimation().GetActive();
-}
+bool Animating(TPHXControl& Control) { return Control.HasAnimation() && Control.GetAnimation().GetActive(); }
 
 }  // namespace
 
@@ -299,9 +297,8 @@ void TPHXGameContainer::ControlaDedao() { Dedao = {0, 0}; }
 
 void TPHXGameContainer::ControlCamera() { FCameraMoveu = false; }
 
-void TPHXGameContainer::AchouItemInventario(const std::string&, const std::string&,
-                                            const std::string&, const std::string&,
-                                            const std::string&) {
+void TPHXGameContainer::AchouItemInventario(const std::string&, const std::string&, const std::string&,
+                                            const std::string&, const std::string&) {
   FEngine->SetHover(nullptr);
   FEngine->SetFocused(nullptr);
   TPHXGuiEngineEX* engine = EngineEX(FEngine);
@@ -347,8 +344,8 @@ void TPHXGameContainer::MostraWellDone(const std::string& AImage, const std::str
   if (form) form->GetAnimation().AnimateAlpha(0, 1, 0.5f, 0.5f, true);
   if (auto* label = dynamic_cast<phxGuiControls::TPHXLabel*>(root->ComponentByName("lbItemName"))) {
     TPHXGuiTranslations* table = engine->GetHOGame() ? engine->GetHOGame()->GetTranslations() : nullptr;
-    label->SetCaption(phxClasses::Utf8ToUtf16(
-        TPHXGuiTranslations::TranslateTag(table, AImage + "_" + APattern)));
+    label->SetCaption(
+        phxClasses::Utf8ToUtf16(TPHXGuiTranslations::TranslateTag(table, AImage + "_" + APattern)));
   }
   if (form) FEngine->SetModal(form, true);
   engine->SetPrecisaSalvar(true);
@@ -369,9 +366,8 @@ int LuaGlow(void* Engine, lua_State* L) {
   const phxScripting::TLuaApi& lua = phxScripting::Lua();
   TPHXGuiEngineEX* engine = static_cast<TPHXGuiEngineEX*>(Engine);
   const std::string name = lua.toText(L, 1);
-  const int32_t count = lua.lua_gettop(L) >= 2 && lua.lua_isnumber(L, 2)
-                            ? static_cast<int32_t>(lua.lua_tointeger(L, 2))
-                            : 0;
+  const int32_t count =
+      lua.lua_gettop(L) >= 2 && lua.lua_isnumber(L, 2) ? static_cast<int32_t>(lua.lua_tointeger(L, 2)) : 0;
   TPHXControl* control = engine->GetRoot() ? engine->GetRoot()->ComponentByName(name) : nullptr;
   if (auto* layer = dynamic_cast<TPHXLayer*>(control)) layer->Glow(count);
   return 0;
@@ -408,8 +404,7 @@ void TPHXGameContainerEX::AfterCreate() {
   if (!engine || !script) return;
   script->RegisterFunction("Glow", phxScripting::TPHXScriptMethod{&LuaGlow, engine});
   script->RegisterFunction("SomeHOObjects", phxScripting::TPHXScriptMethod{&LuaSomeHOObjects, engine});
-  script->RegisterFunction("ApareceHOObjects",
-                           phxScripting::TPHXScriptMethod{&LuaApareceHOObjects, engine});
+  script->RegisterFunction("ApareceHOObjects", phxScripting::TPHXScriptMethod{&LuaApareceHOObjects, engine});
 }
 
 void TPHXGameContainerEX::Update(float FrameTime) {

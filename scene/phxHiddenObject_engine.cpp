@@ -41,8 +41,7 @@ bool TDelayedBlackBar::Update(float FrameTime) {
   FDelay -= FrameTime;
   if (FDelay >= 0) return false;
   if (GlobalGuiEngineEX) {
-    if (TPHXGameContainerEX* container = GlobalGuiEngineEX->GetContainerEX())
-      container->BlackHint(FText, -1);
+    if (TPHXGameContainerEX* container = GlobalGuiEngineEX->GetContainerEX()) container->BlackHint(FText, -1);
   }
   return true;
 }
@@ -186,8 +185,7 @@ void TPHXGuiEngineEX::mouseReleased(const phxEvents::TPHXMouseEvent& Event) {
 
 // ---- sound ------------------------------------------------------------------------------------
 
-void TPHXGuiEngineEX::PlaySfx(const std::string& AName, bool ALooped, float ADelay,
-                              float AVolume) {
+void TPHXGuiEngineEX::PlaySfx(const std::string& AName, bool ALooped, float ADelay, float AVolume) {
   if (!FSoundEngine || !(FSFXVolume > 0)) return;
   if (ADelay == 0)
     FSoundEngine->PlaySfx(AName, FSFXVolume * AVolume, 0, 0, ALooped);
@@ -228,8 +226,7 @@ std::string TPHXGuiEngineEX::FindSoundFile(const std::string& AName, bool AWithV
   return std::string();
 }
 
-int32_t TPHXGuiEngineEX::PlayStream(const std::string& AName, float ADelay, float AVolume,
-                                    bool ALooped) {
+int32_t TPHXGuiEngineEX::PlayStream(const std::string& AName, float ADelay, float AVolume, bool ALooped) {
   if (!FSoundEngine) return 0;
   const std::string file = FindSoundFile(AName, true);
   if (file.empty() || !(FSFXVolume > 0)) return 0;
@@ -241,8 +238,7 @@ int32_t TPHXGuiEngineEX::PlayStream(const std::string& AName, float ADelay, floa
   return StreamId;
 }
 
-int32_t TPHXGuiEngineEX::PlaySomAmbiente(const std::string& AName, float, float AVolume,
-                                         bool ALooped) {
+int32_t TPHXGuiEngineEX::PlaySomAmbiente(const std::string& AName, float, float AVolume, bool ALooped) {
   if (!FSoundEngine) return 0;
   const std::string file = FindSoundFile(AName, false);
   if (file.empty()) return 0;
@@ -276,14 +272,17 @@ namespace {
 
 // Where a window slides in from or out to: 1 above, 2 below, 3 left, 4 right of a screen of
 // ScreenWidth x ScreenHeight.
-TVector2f OffScreen(int32_t Direction, const TPHXControl& Window, float ScreenWidth,
-                    float ScreenHeight) {
+TVector2f OffScreen(int32_t Direction, const TPHXControl& Window, float ScreenWidth, float ScreenHeight) {
   const float x = Window.GetLeft(), y = Window.GetTop();
   switch (Direction) {
-    case 1: return {x, -Window.GetHeight()};
-    case 2: return {x, ScreenHeight + Window.GetHeight()};
-    case 3: return {-Window.GetWidth(), y};
-    default: return {ScreenWidth + Window.GetWidth(), y};
+    case 1:
+      return {x, -Window.GetHeight()};
+    case 2:
+      return {x, ScreenHeight + Window.GetHeight()};
+    case 3:
+      return {-Window.GetWidth(), y};
+    default:
+      return {ScreenWidth + Window.GetWidth(), y};
   }
 }
 
@@ -291,8 +290,8 @@ int32_t RandomDirection() { return SceneRandom(4) + 1; }
 
 // Slides (with anMove) from off screen to the window's place, fades it in and brings it to the
 // front.
-void AnimateShow(TPHXControl& Window, int32_t Direction, float AShowTime,
-                 TShowHideWindowAnimation Animation, float ScreenWidth, float ScreenHeight) {
+void AnimateShow(TPHXControl& Window, int32_t Direction, float AShowTime, TShowHideWindowAnimation Animation,
+                 float ScreenWidth, float ScreenHeight) {
   if (Animation == anMove)
     Window.GetAnimation().AnimatePosition(OffScreen(Direction, Window, ScreenWidth, ScreenHeight),
                                           Window.GetPosition(), 0, AShowTime, false);
@@ -332,10 +331,8 @@ void TPHXGuiEngineEX::ShowWindow(TPHXControl* AWindow, const TVector2f& APositio
                                  float AShowTime, TShowHideWindowAnimation Animation) {
   const int32_t direction = RandomDirection();
   PlayDialogMove();
-  AWindow->SetLeft(APosition.X == -1 ? ProjectWidth() / 2 - AWindow->GetWidth() / 2
-                                     : APosition.X);
-  AWindow->SetTop(APosition.Y == -1 ? ProjectHeight() / 2 - AWindow->GetHeight() / 2
-                                    : APosition.Y);
+  AWindow->SetLeft(APosition.X == -1 ? ProjectWidth() / 2 - AWindow->GetWidth() / 2 : APosition.X);
+  AWindow->SetTop(APosition.Y == -1 ? ProjectHeight() / 2 - AWindow->GetHeight() / 2 : APosition.Y);
   if (AShow) AnimateShow(*AWindow, direction, AShowTime, Animation, 1024, 768);
 }
 
@@ -345,19 +342,16 @@ void TPHXGuiEngineEX::HideWindow(const std::string& AWindowName, float AShowTime
   if (window) HideWindow(window, AShowTime, Animation);
 }
 
-void TPHXGuiEngineEX::HideWindow(TPHXControl* AWindow, float AShowTime,
-                                 TShowHideWindowAnimation Animation) {
+void TPHXGuiEngineEX::HideWindow(TPHXControl* AWindow, float AShowTime, TShowHideWindowAnimation Animation) {
   const int32_t direction = RandomDirection();
   if (Animation == anMove)
-    AWindow->GetAnimation().AnimatePosition(AWindow->GetPosition(),
-                                            OffScreen(direction, *AWindow, 1024, 768), 0,
-                                            AShowTime, false);
+    AWindow->GetAnimation().AnimatePosition(AWindow->GetPosition(), OffScreen(direction, *AWindow, 1024, 768),
+                                            0, AShowTime, false);
   PlayDialogMove();
   AWindow->GetAnimation().AnimateAlpha(1, 0, 0, AShowTime, true);
 }
 
-void TPHXGuiEngineEX::ShowWindowNew(const std::string& AName, int32_t AStyle, float ATime,
-                                    bool ACenter) {
+void TPHXGuiEngineEX::ShowWindowNew(const std::string& AName, int32_t AStyle, float ATime, bool ACenter) {
   TPHXControl* control = GetRoot() ? GetRoot()->ComponentByName(AName) : nullptr;
   if (!control) return;
   if (ACenter) {
@@ -394,14 +388,12 @@ void TPHXGuiEngineEX::loadParticleEffect(const std::string& AName) {
   if (FParticles->GetEffects()->Find(AName) || !FHOGame) return;
   const std::string file = FHOGame->GetDataPath() + "particles/" + AName + ".phxpar";
   if (!file_Exists(file)) return;
-  for (TPHXParticleManager* manager :
-       {FParticles.get(), FParticlesManuais.get(), FParticlesCamera.get()})
+  for (TPHXParticleManager* manager : {FParticles.get(), FParticlesManuais.get(), FParticlesCamera.get()})
     manager->GetEffects()->Add()->LoadFromFile(file);
 }
 
 TPHXParticleSystem* TPHXGuiEngineEX::StartParticleSystem(TPHXParticleManager& Manager,
-                                                         const std::string& AName, float ALeft,
-                                                         float ATop) {
+                                                         const std::string& AName, float ALeft, float ATop) {
   loadParticleEffect(AName);
   phxParticle::TPHXParticleEffect* effect = Manager.GetEffects()->Find(AName);
   if (!effect) return nullptr;
@@ -411,8 +403,7 @@ TPHXParticleSystem* TPHXGuiEngineEX::StartParticleSystem(TPHXParticleManager& Ma
   const std::string& textureName = effect->GetTextureName();
   const std::string extension = zgl::file_GetExtension(textureName);
   const std::string imageName =
-      extension.empty() ? textureName
-                        : textureName.substr(0, textureName.size() - extension.size() - 1);
+      extension.empty() ? textureName : textureName.substr(0, textureName.size() - extension.size() - 1);
   if (phxImage::TPHXImage* image = SelectOrLoadImage(imageName)) {
     zgl::zglPTexture texture = image->GetTexture();
     if (image->GetName() == "particles" && texture) zgl::tex_SetFrameSize(texture, 32, 32);
@@ -421,24 +412,22 @@ TPHXParticleSystem* TPHXGuiEngineEX::StartParticleSystem(TPHXParticleManager& Ma
   return system;
 }
 
-TPHXParticleSystem* TPHXGuiEngineEX::AdicionaParticula(const std::string& AName, float ALeft,
-                                                       float ATop) {
+TPHXParticleSystem* TPHXGuiEngineEX::AdicionaParticula(const std::string& AName, float ALeft, float ATop) {
   return StartParticleSystem(*FParticles, AName, ALeft, ATop);
 }
 
-TPHXParticleSystem* TPHXGuiEngineEX::AdicionaParticulaCamera(const std::string& AName,
-                                                             float ALeft, float ATop) {
+TPHXParticleSystem* TPHXGuiEngineEX::AdicionaParticulaCamera(const std::string& AName, float ALeft,
+                                                             float ATop) {
   return StartParticleSystem(*FParticlesCamera, AName, ALeft, ATop);
 }
 
-TPHXParticleSystem* TPHXGuiEngineEX::AdicionaParticulaManual(const std::string& AName,
-                                                             float ALeft, float ATop) {
+TPHXParticleSystem* TPHXGuiEngineEX::AdicionaParticulaManual(const std::string& AName, float ALeft,
+                                                             float ATop) {
   return StartParticleSystem(*FParticlesManuais, AName, ALeft, ATop);
 }
 
 void TPHXGuiEngineEX::StopAllParticles() {
-  for (TPHXParticleManager* manager :
-       {FParticles.get(), FParticlesCamera.get(), FParticlesManuais.get()})
+  for (TPHXParticleManager* manager : {FParticles.get(), FParticlesCamera.get(), FParticlesManuais.get()})
     for (int32_t i = 0; i < manager->GetSystemsAliveCount(); ++i)
       manager->GetSystemAlive(i)->setActive(false);
 }

@@ -64,8 +64,7 @@ class TDelayedBlackBar : public TDelayedEvent {
 // A sound effect that plays once its delay has run out, at the effect volume current then.
 class TSomATocar {
  public:
-  TSomATocar(TPHXGuiEngineEX* AEngineEX, const std::string& AName, float ADelay, bool ALooped,
-             float AVolume)
+  TSomATocar(TPHXGuiEngineEX* AEngineEX, const std::string& AName, float ADelay, bool ALooped, float AVolume)
       : Engine(AEngineEX), FName(AName), FDelay(ADelay), FLooped(ALooped), FVolume(AVolume) {}
   virtual ~TSomATocar() = default;
   virtual bool Update(float FrameTime);
@@ -150,16 +149,15 @@ class TPHXGuiEngineEX : public TPHXGuiEngine,
   void ParaSonsAmbientes();
 
   // -- windows
-  void CenterWindow(const std::string& AName, bool AShow, float AShowTime,
-                    TShowHideWindowAnimation Animation, bool ACenter);
-  void CenterWindow(TPHXControl* AWindow, bool AShow, float AShowTime,
-                    TShowHideWindowAnimation Animation, bool ACenter);
-  void ShowWindow(const std::string& AName, const TVector2f& APosition, bool AShow,
-                  float AShowTime, TShowHideWindowAnimation Animation);
+  void CenterWindow(const std::string& AName, bool AShow, float AShowTime, TShowHideWindowAnimation Animation,
+                    bool ACenter);
+  void CenterWindow(TPHXControl* AWindow, bool AShow, float AShowTime, TShowHideWindowAnimation Animation,
+                    bool ACenter);
+  void ShowWindow(const std::string& AName, const TVector2f& APosition, bool AShow, float AShowTime,
+                  TShowHideWindowAnimation Animation);
   void ShowWindow(TPHXControl* AWindow, const TVector2f& APosition, bool AShow, float AShowTime,
                   TShowHideWindowAnimation Animation);
-  void HideWindow(const std::string& AWindowName, float AShowTime,
-                  TShowHideWindowAnimation Animation);
+  void HideWindow(const std::string& AWindowName, float AShowTime, TShowHideWindowAnimation Animation);
   void HideWindow(TPHXControl* AWindow, float AShowTime, TShowHideWindowAnimation Animation);
   void ShowWindowNew(const std::string& AName, int32_t AStyle, float ATime, bool ACenter);
   void HideWindowNew(const std::string& AName, int32_t AStyle, float ATime);
@@ -243,8 +241,8 @@ class TPHXGuiEngineEX : public TPHXGuiEngine,
   std::function<void()> WrongClickEvent;
 
  private:
-  TPHXParticleSystem* StartParticleSystem(TPHXParticleManager& Manager, const std::string& AName,
-                                          float ALeft, float ATop);
+  TPHXParticleSystem* StartParticleSystem(TPHXParticleManager& Manager, const std::string& AName, float ALeft,
+                                          float ATop);
   // The first existing file among the sound folders (and "videos" when AWithVideos); empty when
   // none exists.
   std::string FindSoundFile(const std::string& AName, bool AWithVideos);

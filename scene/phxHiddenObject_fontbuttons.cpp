@@ -38,9 +38,7 @@ constexpr float CAPTION_SHRINK_STEP = 0.02f;
 bool ReadFlag(TStream& Stream) { return Stream.ReadValue<uint8_t>() != 0; }
 void WriteFlag(TStream& Stream, bool Value) { Stream.WriteValue<uint8_t>(Value ? 1 : 0); }
 
-bool Named(const TPHXScriptProperty& Prop, const char* Name) {
-  return SameTextAscii(Prop.GetName(), Name);
-}
+bool Named(const TPHXScriptProperty& Prop, const char* Name) { return SameTextAscii(Prop.GetName(), Name); }
 
 IPHXGuiEngineEX* Extended(TPHXGuiEngine* Engine) { return SceneAs<IPHXGuiEngineEX>(Engine); }
 
@@ -189,8 +187,7 @@ void TPHXButtonFont::RenderSkin(TPHXGuiRenderer* Renderer, const TRectf& Rect, f
     GetTransition().Render(Renderer ? &Renderer->GetBuffer() : nullptr, position, Alpha, FSize);
   } else {
     element->Render(nullptr, position, FSize, Alpha, 0xFFFFFF);
-    const bool ownHoverPicture =
-        !skin.GetNameHover().empty() && skin.GetNameHover() != skin.GetNameNormal();
+    const bool ownHoverPicture = !skin.GetNameHover().empty() && skin.GetNameHover() != skin.GetNameNormal();
     if (hovered && FEnabled && FHoverGlow && !ownHoverPicture) {
       phxImage::TPHXImageEngine& engine = phxImage::ImageEngine();
       engine.SetBlendMode(phxImage::FX_BLEND_ADD, true);
@@ -231,7 +228,8 @@ void TPHXAnimacao::Loaded() {
   IPHXSceneResourceLoader* loader = SceneAs<IPHXSceneResourceLoader>(FEngine);
   if (!loader) return;
   loader->CarregaAnimacao(name);
-  phxImage::TPHXAnimation* animation = FEngine->GetAnimations() ? FEngine->GetAnimations()->Find(name) : nullptr;
+  phxImage::TPHXAnimation* animation =
+      FEngine->GetAnimations() ? FEngine->GetAnimations()->Find(name) : nullptr;
   if (!animation) return;
   loader->CarregaImagem(animation->GetImageName());
   reference.SetAnimationName(name);
@@ -258,8 +256,7 @@ void TPHXBackground::Render(TPHXGuiRenderer*) {
     image->SetHeight(engine.TextureHeight(image->GetTexture()));
     picture.UpdateSize();
   }
-  picture.DrawAlpha(r.Left + float(picture.GetWidth() / 2), r.Top + float(picture.GetHeight() / 2),
-                    alpha);
+  picture.DrawAlpha(r.Left + float(picture.GetWidth() / 2), r.Top + float(picture.GetHeight() / 2), alpha);
 }
 
 // ---- TPHXLabelWriting -------------------------------------------------------------------------
@@ -321,8 +318,8 @@ void TPHXLabelWriting::Render(TPHXGuiRenderer*) {
   if (!font) return;
   const float alpha = GetFinalAlpha();
   font->WrapText(GetClientRect(), GetCaptionLocalized(), GetAlignment(),
-                 Color4f(GetFont().GetColor1(), alpha), Color4f(GetFont().GetColor2(), alpha), -1,
-                 GetScale(), false);
+                 Color4f(GetFont().GetColor1(), alpha), Color4f(GetFont().GetColor2(), alpha), -1, GetScale(),
+                 false);
 }
 
 // ---- TPHXLabelStrike --------------------------------------------------------------------------
@@ -426,8 +423,7 @@ void TPHXLabelContagem::Update(float FrameTime) {
 
 // ---- TPHXContador -----------------------------------------------------------------------------
 
-TPHXContador::TPHXContador(TPHXGuiEngine* AEngine, TPHXContainer* AParent)
-    : TPHXControl(AEngine, AParent) {
+TPHXContador::TPHXContador(TPHXGuiEngine* AEngine, TPHXContainer* AParent) : TPHXControl(AEngine, AParent) {
   SetActive(true);
   SetLooped(true);
   SetMinValue(0);

@@ -14,8 +14,7 @@ namespace phxHiddenObject {
 using zgl::file_Exists;
 using zgl::GetDir;
 
-TPHXHiddenObjectGame::TPHXHiddenObjectGame(const std::string& AGameName,
-                                           const std::string& ADataPath,
+TPHXHiddenObjectGame::TPHXHiddenObjectGame(const std::string& AGameName, const std::string& ADataPath,
                                            TPHXGuiEngineEX* AEngine) {
   if (AEngine) {
     FEngine = AEngine;
@@ -25,8 +24,7 @@ TPHXHiddenObjectGame::TPHXHiddenObjectGame(const std::string& AGameName,
   }
   FGameName = AGameName;
   FSaveGamePath =
-      GetDir(GetDir(phxHelperClasses::GetSpecialFolderPath(phxHelperClasses::CSIDL_APPDATA)) +
-             AGameName);
+      GetDir(GetDir(phxHelperClasses::GetSpecialFolderPath(phxHelperClasses::CSIDL_APPDATA)) + AGameName);
   FOwnTranslations = std::make_unique<TPHXGuiTranslations>();
   FTranslations = FOwnTranslations.get();
   SetDataPath(ADataPath);

@@ -16,8 +16,7 @@ class TPHXHiddenObjectGame {
   // Without an engine the root makes and owns one (which uses this root); a given engine is not
   // owned. Effects "sparkle1.phxpar" .. "sparkle3.phxpar" found directly in the data folder join
   // the engine's particles.
-  TPHXHiddenObjectGame(const std::string& AGameName, const std::string& ADataPath,
-                       TPHXGuiEngineEX* AEngine);
+  TPHXHiddenObjectGame(const std::string& AGameName, const std::string& ADataPath, TPHXGuiEngineEX* AEngine);
   virtual ~TPHXHiddenObjectGame();
   TPHXHiddenObjectGame(const TPHXHiddenObjectGame&) = delete;
   TPHXHiddenObjectGame& operator=(const TPHXHiddenObjectGame&) = delete;

@@ -24,8 +24,7 @@ void WriteBool(TStream& Stream, bool Value) { Stream.WriteValue<uint8_t>(Value ?
 std::unique_ptr<TPathObject> PulsePath(bool ALooped, float ADuration, float AMin, float AMax) {
   auto path = std::make_unique<TPathObject>(ALooped, phxPath::ipLinear);
   const TVector3f zero{0, 0, 0};
-  for (float alpha : {AMin, AMax, AMin})
-    path->AddKey(ADuration / 3, zero, zero, TColor4f{1, 1, 1, alpha});
+  for (float alpha : {AMin, AMax, AMin}) path->AddKey(ADuration / 3, zero, zero, TColor4f{1, 1, 1, alpha});
   path->Reset();
   return path;
 }
@@ -186,7 +185,10 @@ void TPHXBehaviorSomeAparece::SetStatusVisible(bool Value) {
 
 TPHXBehaviorGlowAlpha::TPHXBehaviorGlowAlpha(TPHXLayer* ALayer, float ADelay, float ADuration,
                                              int32_t ARepeat, float AMinValue, float AMaxValue)
-    : TPHXBehavior(ALayer), FMinValue(AMinValue), FMaxValue(AMaxValue), FDelay(ADelay),
+    : TPHXBehavior(ALayer),
+      FMinValue(AMinValue),
+      FMaxValue(AMaxValue),
+      FDelay(ADelay),
       FRepeatCount(ARepeat) {
   FPath = PulsePath(false, ADuration, FMinValue, FMaxValue);
   FGlowAlpha = 0;
@@ -216,10 +218,14 @@ void TPHXBehaviorGlowAlpha::Render() {
   FPhxControl->SetAdditiveBlending(additive);
 }
 
-TPHXBehaviorAlphaUpDown::TPHXBehaviorAlphaUpDown(TPHXLayer* ALayer, float ADelay, float ADuration,
-                                                 bool ALoop, float AMinValue, float AMaxValue)
-    : TPHXBehavior(ALayer), FDelay(ADelay), FLoop(ALoop), FMaxValue(AMaxValue),
-      FMinValue(AMinValue), FDuration(ADuration) {
+TPHXBehaviorAlphaUpDown::TPHXBehaviorAlphaUpDown(TPHXLayer* ALayer, float ADelay, float ADuration, bool ALoop,
+                                                 float AMinValue, float AMaxValue)
+    : TPHXBehavior(ALayer),
+      FDelay(ADelay),
+      FLoop(ALoop),
+      FMaxValue(AMaxValue),
+      FMinValue(AMinValue),
+      FDuration(ADuration) {
   StartBehavior();
 }
 
@@ -268,8 +274,7 @@ void TPHXBehaviorAlphaUpDown::Update(float FrameTime) {
 
 // ---- layer ------------------------------------------------------------------------------------
 
-TPHXLayer::TPHXLayer(TPHXGuiEngine* AEngine, TPHXContainer* AParent)
-    : TPHXLayerBase(AEngine, AParent) {
+TPHXLayer::TPHXLayer(TPHXGuiEngine* AEngine, TPHXContainer* AParent) : TPHXLayerBase(AEngine, AParent) {
   FOwnAutoBlink = std::make_unique<TAutoBlink>(this);
   FAutoBlink = FOwnAutoBlink.get();
   FOwnColor = std::make_unique<phxClasses::TPHXColor>(1.0f, 1.0f, 1.0f, 1.0f);
@@ -407,24 +412,22 @@ int32_t TPHXLayer::DrawnPattern() const {
 }
 
 void TPHXLayer::DrawLayer() {
-  zgl::fx2d_SetRotatingPivot(static_cast<float>(GetPivot().GetX()),
-                             static_cast<float>(GetPivot().GetY()));
+  zgl::fx2d_SetRotatingPivot(static_cast<float>(GetPivot().GetX()), static_cast<float>(GetPivot().GetY()));
   phxImage::TPHXImage* image = GetImage().GetphxImage();
   const int32_t pattern = DrawnPattern();
   if (!image || pattern < 0) return;
   const TRectf client = GetClientRect();
   const int32_t alpha = platform::RoundToInt(GetFinalAlpha() * 255);
   if (!FAutoBlink->GetActive() || (FAutoBlink->GetVisible() && GetVisible())) {
-    image->Draw(client.Left, client.Top, pattern, FScale, FRotation, alpha, FColor->GetColorRGB(),
-                true, FAdditiveBlending ? phxImage::dfADD : phxImage::dfNormal,
-                zgl::FX_BLEND | zgl::FX2D_RPIVOT, FScaleX, FScaleY);
+    image->Draw(client.Left, client.Top, pattern, FScale, FRotation, alpha, FColor->GetColorRGB(), true,
+                FAdditiveBlending ? phxImage::dfADD : phxImage::dfNormal, zgl::FX_BLEND | zgl::FX2D_RPIVOT,
+                FScaleX, FScaleY);
   }
   auto* container = dynamic_cast<TPHXGameContainerEX*>(FParent);
   if (container && container->GetCheatMode() && GetVisible() &&
       GetImage().GetPattern().find("nota") != std::string::npos) {
-    image->Draw(client.Left + GetWidth() * FScale / 2, client.Top + GetHeight() * FScale / 2,
-                pattern, FScale, FRotation, alpha, 0x0000FF, false, phxImage::dfWhite,
-                zgl::FX_BLEND, 1, 1);
+    image->Draw(client.Left + GetWidth() * FScale / 2, client.Top + GetHeight() * FScale / 2, pattern, FScale,
+                FRotation, alpha, 0x0000FF, false, phxImage::dfWhite, zgl::FX_BLEND, 1, 1);
   }
 }
 
@@ -474,8 +477,8 @@ void TPHXLayer::Loaded() {
 }
 
 void TPHXLayer::Glow(int32_t ARepeat) {
-  FBehaviors.push_back(std::make_unique<TPHXBehaviorGlowAlpha>(
-      this, static_cast<float>(ARepeat), 1.0f, 0, 0.0f, 1.0f));
+  FBehaviors.push_back(
+      std::make_unique<TPHXBehaviorGlowAlpha>(this, static_cast<float>(ARepeat), 1.0f, 0, 0.0f, 1.0f));
 }
 
 TPHXGameContainer* TPHXLayer::GetContainer() const {
@@ -503,12 +506,8 @@ TVector2i PatternSize(TPHXGuiPicture& Picture) {
 
 }  // namespace
 
-int32_t TPHXLayer::GetLayerWidth() const {
-  return PatternSize(const_cast<TPHXLayer*>(this)->GetImage()).X;
-}
+int32_t TPHXLayer::GetLayerWidth() const { return PatternSize(const_cast<TPHXLayer*>(this)->GetImage()).X; }
 
-int32_t TPHXLayer::GetLayerHeight() const {
-  return PatternSize(const_cast<TPHXLayer*>(this)->GetImage()).Y;
-}
+int32_t TPHXLayer::GetLayerHeight() const { return PatternSize(const_cast<TPHXLayer*>(this)->GetImage()).Y; }
 
 }  // namespace phxHiddenObject

@@ -154,8 +154,8 @@ class TPHXBehaviorSomeAparece : public TPHXBehavior {
 // An additive glow that pulses RepeatCount + 1 times after a delay, then leaves its layer.
 class TPHXBehaviorGlowAlpha : public TPHXBehavior {
  public:
-  TPHXBehaviorGlowAlpha(TPHXLayer* ALayer, float ADelay, float ADuration, int32_t ARepeat,
-                        float AMinValue, float AMaxValue);
+  TPHXBehaviorGlowAlpha(TPHXLayer* ALayer, float ADelay, float ADuration, int32_t ARepeat, float AMinValue,
+                        float AMaxValue);
   std::string GetClassName() const override { return "TPHXBehaviorGlowAlpha"; }
   void Update(float FrameTime) override;
   void Render() override;
@@ -186,8 +186,8 @@ class TPHXBehaviorGlowAlpha : public TPHXBehavior {
 class TPHXBehaviorAlphaUpDown : public TPHXBehavior {
  public:
   explicit TPHXBehaviorAlphaUpDown(TPHXLayer* ALayer) : TPHXBehavior(ALayer) {}
-  TPHXBehaviorAlphaUpDown(TPHXLayer* ALayer, float ADelay, float ADuration, bool ALoop,
-                          float AMinValue, float AMaxValue);
+  TPHXBehaviorAlphaUpDown(TPHXLayer* ALayer, float ADelay, float ADuration, bool ALoop, float AMinValue,
+                          float AMaxValue);
   std::string GetClassName() const override { return "TPHXBehaviorAlphaUpDown"; }
   // After the behaviour block: Delay (float32), Loop (byte), MinValue, MaxValue, Duration
   // (float32); the path is then built.

@@ -60,8 +60,7 @@ int32_t Rnd(float Value) { return platform::RoundToInt(Value); }
 
 // A whole piece with its top-left corner at (X, Y).
 void DrawWhole(TPHXImage* Image, int32_t Index, float X, float Y, int32_t Alpha) {
-  Image->Draw(X, Y, Index, 1, 0, Alpha, 0xFFFFFF, true, phxImage::dfNormal, phxImage::FX_BLEND, 1,
-              1);
+  Image->Draw(X, Y, Index, 1, 0, Alpha, 0xFFFFFF, true, phxImage::dfNormal, phxImage::FX_BLEND, 1, 1);
 }
 
 // The left and top part of a piece, Width x Height texels drawn at that size at (X, Y).
@@ -148,8 +147,7 @@ void TWindowPegaPedacos::Render(TPHXGuiRenderer*) {
         x += bw;
         if (L + x + bw <= XR) continue;
         if (L + x < XR)
-          DrawCut(image, PatternBackIndex, float(L + x), float(T + y), XR - (L + x), rowHeight,
-                  alpha);
+          DrawCut(image, PatternBackIndex, float(L + x), float(T + y), XR - (L + x), rowHeight, alpha);
         break;
       }
       y += bh;
@@ -184,11 +182,10 @@ void TWindowPegaPedacos::Render(TPHXGuiRenderer*) {
   if (PatternRight.Height > 0) verticalRun(PatternRightIndex, PatternRight, R - PatternRight.Width);
 
   if (PatternCornerUpLeftIndex >= 0)
-    DrawWhole(image, PatternCornerUpLeftIndex, float(L + FCornerUpLeft->FX),
-              float(T + FCornerUpLeft->FY), alpha);
+    DrawWhole(image, PatternCornerUpLeftIndex, float(L + FCornerUpLeft->FX), float(T + FCornerUpLeft->FY),
+              alpha);
   if (PatternCornerUpRightIndex >= 0)
-    DrawWhole(image, PatternCornerUpRightIndex,
-              float(R - PatternCornerUpRight.Width + FCornerUpRight->FX),
+    DrawWhole(image, PatternCornerUpRightIndex, float(R - PatternCornerUpRight.Width + FCornerUpRight->FX),
               float(T + FCornerUpRight->FY), alpha);
   if (PatternCornerDownLeftIndex >= 0)
     DrawWhole(image, PatternCornerDownLeftIndex, float(L + FCornerDownLeft->FX),
@@ -258,9 +255,7 @@ void TWindowPegaPedacos::LoadPresetFromFile(const std::string& AFileName) {
   VerifyNeedSetPattern();
 }
 
-void TWindowPegaPedacos::SavePresetToFile(const std::string& AFileName) const {
-  SaveToFile(AFileName);
-}
+void TWindowPegaPedacos::SavePresetToFile(const std::string& AFileName) const { SaveToFile(AFileName); }
 
 // ---- bar skin ---------------------------------------------------------------------------------
 
@@ -271,8 +266,8 @@ TButtonPegaPedacos::TButtonPegaPedacos(TPHXControl* AParent, const std::string& 
 void TButtonPegaPedacos::VerifyNeedSetPattern() {
   if (!FImage || !FImage->GetphxImage() || PatternLeftIndex != -1) return;
   const TPHXPatternList& patterns = FImage->GetphxImage()->GetPatterns();
-  const bool disabled = FParent && !FParent->GetEnabled() &&
-                        patterns.IndexOf(FPatternName + "left.disabled") != -1;
+  const bool disabled =
+      FParent && !FParent->GetEnabled() && patterns.IndexOf(FPatternName + "left.disabled") != -1;
   const std::string suffix = disabled ? ".disabled" : "";
   const std::string left = FPatternName + "left" + suffix;
   const std::string middle = FPatternName + "middle" + suffix;
@@ -301,18 +296,17 @@ void TButtonPegaPedacos::Render(const TRectf& ARect, float AAlpha) {
     const float rw = float(PatternRight.Width), mw = float(PatternMiddle.Width);
     float x = Lw;
     while (x1 - rw > x0 + x + mw - 1) {
-      phxImage::TextureStretch(image, PatternMiddleIndex, Rnd(x0 + x), barTop, PatternMiddle.Width,
-                               barHeight, 0, a);
+      phxImage::TextureStretch(image, PatternMiddleIndex, Rnd(x0 + x), barTop, PatternMiddle.Width, barHeight,
+                               0, a);
       x += mw;
     }
     if (x1 - rw > x0 + x)
-      phxImage::TextureStretchCut(image, PatternMiddleIndex, Rnd(x0 + x), barTop,
-                                  PatternMiddle.Width, barHeight, Rnd((x1 - rw) - (x0 + x)), 0, a);
+      phxImage::TextureStretchCut(image, PatternMiddleIndex, Rnd(x0 + x), barTop, PatternMiddle.Width,
+                                  barHeight, Rnd((x1 - rw) - (x0 + x)), 0, a);
   }
   if (!image) return;
   // The caps take the pieces as they stand now, resolved this frame or earlier.
-  phxImage::TextureStretch(image, PatternLeftIndex, Rnd(x0), barTop, PatternLeft.Width, barHeight,
-                           0, a);
+  phxImage::TextureStretch(image, PatternLeftIndex, Rnd(x0), barTop, PatternLeft.Width, barHeight, 0, a);
   phxImage::TextureStretch(image, PatternRightIndex, Rnd(x1 - float(PatternRight.Width)), barTop,
                            PatternRight.Width, barHeight, 0, a);
 }

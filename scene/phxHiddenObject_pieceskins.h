@@ -99,10 +99,9 @@ class TWindowPegaPedacos {
   TPHXPattern PatternCornerUpLeft{}, PatternCornerUpRight{}, PatternCornerDownLeft{},
       PatternCornerDownRight{};
   TPHXPattern PatternBack{}, PatternCenterUp{}, PatternCenterDown{};
-  int32_t PatternLeftIndex = -1, PatternUpIndex = -1, PatternRightIndex = -1,
-          PatternDownIndex = -1;
-  int32_t PatternCornerUpLeftIndex = -1, PatternCornerUpRightIndex = -1,
-          PatternCornerDownLeftIndex = -1, PatternCornerDownRightIndex = -1;
+  int32_t PatternLeftIndex = -1, PatternUpIndex = -1, PatternRightIndex = -1, PatternDownIndex = -1;
+  int32_t PatternCornerUpLeftIndex = -1, PatternCornerUpRightIndex = -1, PatternCornerDownLeftIndex = -1,
+          PatternCornerDownRightIndex = -1;
   int32_t PatternCenterUpIndex = -1, PatternCenterDownIndex = -1;
   int32_t PatternBackIndex = -1;
 

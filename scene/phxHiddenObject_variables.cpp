@@ -12,21 +12,16 @@ using phxClasses::WriteWideString;
 
 namespace {
 
-bool SameText(const std::string& A, const std::string& B) {
-  return zgl::u_StrDown(A) == zgl::u_StrDown(B);
-}
+bool SameText(const std::string& A, const std::string& B) { return zgl::u_StrDown(A) == zgl::u_StrDown(B); }
 
 int32_t ReadCount(TStream& Stream) { return Stream.ReadValue<int32_t>(); }
-void WriteCount(TStream& Stream, size_t Count) {
-  Stream.WriteValue<int32_t>(static_cast<int32_t>(Count));
-}
+void WriteCount(TStream& Stream, size_t Count) { Stream.WriteValue<int32_t>(static_cast<int32_t>(Count)); }
 
 }  // namespace
 
 // ---- string lists -----------------------------------------------------------------------------
 
-TVariavelString* TVariavelStringList::PegaString(const std::string& AName,
-                                                 const std::string& ADefaultValue) {
+TVariavelString* TVariavelStringList::PegaString(const std::string& AName, const std::string& ADefaultValue) {
   for (auto& item : FItems)
     if (SameText(item->FName, AName)) return item.get();
   FItems.push_back(std::make_unique<TVariavelString>(AName, ADefaultValue));
@@ -78,9 +73,8 @@ TVariavelStringList* TPHXGameVariables::getStringList(const std::string& AListNa
   return FVariaveisStringList.back().get();
 }
 
-TVariavelString* TPHXGameVariables::getStringinlist(const std::string& AListName,
-                                                     const std::string& AName,
-                                                     const std::string& ADefault) {
+TVariavelString* TPHXGameVariables::getStringinlist(const std::string& AListName, const std::string& AName,
+                                                    const std::string& ADefault) {
   return getStringList(AListName)->PegaString(AName, ADefault);
 }
 

@@ -26,8 +26,7 @@ class TVariavelInteger {
 
 class TVariavelString {
  public:
-  TVariavelString(const std::string& AName, const std::string& AValue)
-      : FName(AName), FValue(AValue) {}
+  TVariavelString(const std::string& AName, const std::string& AValue) : FName(AName), FValue(AValue) {}
   virtual ~TVariavelString() = default;
   const std::string& GetName() const { return FName; }
   const std::string& GetValue() const { return FValue; }
@@ -75,8 +74,7 @@ class TPHXGameVariables {
   TVariavelStringList* getStringList(const std::string& AListName);
   TVariavelString* getStringinlist(const std::string& AListName, const std::string& AName,
                                    const std::string& ADefault);
-  void setStringinlist(const std::string& AListName, const std::string& AName,
-                       const std::string& AValue);
+  void setStringinlist(const std::string& AListName, const std::string& AName, const std::string& AValue);
 
   // True when an entry "image|pattern" equals AItemName whole or by its pattern part; an entry
   // without "|" matches by its whole text.
@@ -101,9 +99,7 @@ class TPHXGameVariables {
 
   std::vector<std::unique_ptr<TVariavelInteger>>& GetVariaveisInteger() { return FVariaveisInteger; }
   std::vector<std::unique_ptr<TVariavelString>>& GetVariaveisString() { return FVariaveisString; }
-  std::vector<std::unique_ptr<TVariavelStringList>>& GetVariaveisStringList() {
-    return FVariaveisStringList;
-  }
+  std::vector<std::unique_ptr<TVariavelStringList>>& GetVariaveisStringList() { return FVariaveisStringList; }
   std::vector<std::string>& GetItemsInventario() { return FItemsInventario; }
   const std::string& GetItemInventarioNaMao() const { return FItemInventarioNaMao; }
   void SetItemInventarioNaMao(const std::string& Value) { FItemInventarioNaMao = Value; }

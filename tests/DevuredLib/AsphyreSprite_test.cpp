@@ -104,9 +104,8 @@ TEST(AsphyreSprite_Passes, EveryPassDescendsAndInvisibleHidesSubtree) {
   engine.DrawFrente();
   engine.DrawCamera();
   engine.DrawCameraFrente();
-  EXPECT_EQ(log, (Names{"p:draw", "c:draw", "g:draw", "p:frente", "c:frente", "g:frente",
-                        "p:camera", "c:camera", "g:camera", "p:camerafrente", "c:camerafrente",
-                        "g:camerafrente"}));
+  EXPECT_EQ(log, (Names{"p:draw", "c:draw", "g:draw", "p:frente", "c:frente", "g:frente", "p:camera",
+                        "c:camera", "g:camera", "p:camerafrente", "c:camerafrente", "g:camerafrente"}));
   // The front and camera passes count what they draw.
   EXPECT_EQ(engine.GetDrawCount(), 3);
 
@@ -179,18 +178,17 @@ TEST(AsphyreSprite_Passes, HooksThatFreeOrReorderSiblingsSkipNoneAndRepeatNone) 
     Names drawn;
   };
   const Case cases[] = {
-      {"free the next sibling", [](TLogSprite*, TLogSprite* b, TLogSprite*) { delete b; },
-       {"a", "c"}},
+      {"free the next sibling", [](TLogSprite*, TLogSprite* b, TLogSprite*) { delete b; }, {"a", "c"}},
       {"free both later siblings",
        [](TLogSprite*, TLogSprite* b, TLogSprite* c) {
          delete b;
          delete c;
        },
        {"a"}},
-      {"move self to the end", [](TLogSprite* a, TLogSprite*, TLogSprite*) { a->SetZ(10); },
-       {"a", "b", "c"}},
+      {"move self to the end", [](TLogSprite* a, TLogSprite*, TLogSprite*) { a->SetZ(10); }, {"a", "b", "c"}},
       {"move a later sibling to the front",
-       [](TLogSprite*, TLogSprite*, TLogSprite* c) { c->SetZ(-10); }, {"a", "b", "c"}},
+       [](TLogSprite*, TLogSprite*, TLogSprite* c) { c->SetZ(-10); },
+       {"a", "b", "c"}},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
@@ -394,7 +392,6 @@ TEST(AsphyreSprite_Image, AutomaticDrawingNeedsItsFlagAPatternAndAnImage) {
   sprite->SetDrawAutomatico(false);
   engine.Draw();
   auto* shine = new TShineSprite(&engine, &image, "gem", 0, 0, 10, 0.5f, stUpDown);
-  shine->DrawArea(0, 0, 1.5f, 2.5f, &image, -1, Recti(0, 0, 4, 4), clrWhite, clrWhite, clrBlack,
-                  clrBlack);
+  shine->DrawArea(0, 0, 1.5f, 2.5f, &image, -1, Recti(0, 0, 4, 4), clrWhite, clrWhite, clrBlack, clrBlack);
   EXPECT_EQ(shine->GetPatternIndex(), 0);
 }

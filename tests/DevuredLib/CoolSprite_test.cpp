@@ -26,8 +26,8 @@ class TRecordingBackend : public clTBackend {
   clTTextureInfo TextureInfo(zgl::zglTTexture* Texture) override {
     return Texture == nullptr ? clTTextureInfo{} : clTTextureInfo{20, 10, 1, 1};
   }
-  void DrawTriList(zgl::zglTTexture*, const clTPoint* Points, const clTPoint*, uint32_t iLo,
-                   uint32_t iHi, uint32_t Color, uint8_t Alpha, uint32_t Flags) override {
+  void DrawTriList(zgl::zglTTexture*, const clTPoint* Points, const clTPoint*, uint32_t iLo, uint32_t iHi,
+                   uint32_t Color, uint8_t Alpha, uint32_t Flags) override {
     Draws.push_back({Points[iLo], iHi - iLo + 1, Flags});
   }
   struct TDraw {
@@ -121,8 +121,7 @@ TEST(CoolSprite_File, ParsedTreeSharedTextureAndRelease) {
   // One image, shared.
   EXPECT_EQ(backend.Loaded.size(), 1u);
   EXPECT_EQ(body->Texture, arm->Texture);
-  EXPECT_EQ(clTexture_Get(dir.path().substr(0, dir.path().size() - 1) + "\\parts.png"),
-            body->Texture);
+  EXPECT_EQ(clTexture_Get(dir.path().substr(0, dir.path().size() - 1) + "\\parts.png"), body->Texture);
 
   // Frames triangulated at load: a square gives two triangles, a concave pentagon three.
   ASSERT_NE(body->Frames, nullptr);
@@ -198,11 +197,12 @@ TEST(CoolSprite_Keys, LinearInstantAndSmoothCurves) {
     int32_t secondN;
     float frame;
     float expected;
-  } cases[] = {
-      {kfcLinear, 20, 5, 0},     {kfcLinear, 20, 15, 50},  {kfcLinear, 20, 25, 100},
-      {kfcLinear, 20, 20, 100},  {kfcInstant, 20, 15, 0},  {kfcSmooth, 11, 10.5f, 50},
-      {kfcSmooth, 20, 15, 50},  // symmetric ends: the Hermite midpoint
-  };
+  } cases[] =
+      {
+          {kfcLinear, 20, 5, 0},    {kfcLinear, 20, 15, 50}, {kfcLinear, 20, 25, 100},
+          {kfcLinear, 20, 20, 100}, {kfcInstant, 20, 15, 0}, {kfcSmooth, 11, 10.5f, 50},
+          {kfcSmooth, 20, 15, 50},  // symmetric ends: the Hermite midpoint
+      };
   for (const Case& test : cases) {
     SCOPED_TRACE(std::to_string(test.type) + " @ " + std::to_string(test.frame));
     clTKeyFrame* keys = Keys({{10, test.type, 0, 5}, {test.secondN, kfcLinear, 100, 7}});
@@ -218,8 +218,8 @@ TEST(CoolSprite_Keys, LinearInstantAndSmoothCurves) {
   EXPECT_EQ(s1, 3);
   EXPECT_EQ(s2, 4);
   // A smooth curve between unequal neighbours differs from the straight line.
-  clTKeyFrame* keys = Keys({{0, kfcLinear, 0, 0}, {10, kfcSmooth, 0, 0}, {20, kfcLinear, 100, 0},
-                            {30, kfcLinear, 100, 0}});
+  clTKeyFrame* keys =
+      Keys({{0, kfcLinear, 0, 0}, {10, kfcSmooth, 0, 0}, {20, kfcLinear, 100, 0}, {30, kfcLinear, 100, 0}});
   cls_CalcKF(keys, 12, s1, s2, false);
   EXPECT_NEAR(s1, cls_Smooth(0, 0, 100, 100, 2, 10), 1e-4);
   EXPECT_LT(s1, 20);

@@ -38,8 +38,8 @@ class RecordingSound : public TMusicSound {
     return AsSound(sounds.size());
   }
   int32_t Play(zglPSound sound, bool loop, float x, float y, float z, float volume) override {
-    calls.push_back("play " + SoundName(sound) + (loop ? " looped" : "") + " at " + std::to_string(int(x)) + "," +
-                    std::to_string(int(y)) + " volume " + std::to_string(int(volume)));
+    calls.push_back("play " + SoundName(sound) + (loop ? " looped" : "") + " at " + std::to_string(int(x)) +
+                    "," + std::to_string(int(y)) + " volume " + std::to_string(int(volume)));
     return nextChannel++;
   }
   void Stop(zglPSound sound, int32_t id) override {
@@ -48,7 +48,8 @@ class RecordingSound : public TMusicSound {
   void SetVolume(zglPSound sound, int32_t id, float volume) override {
     if (id >= 1 && id <= SND_MAX) slots[id].volume = volume;
     for (int32_t i = 1; i <= SND_MAX; ++i)
-      if (id == SND_ALL_STREAMS || (id == SND_ALL_STREAMS_LOOPED && slots[i].looped)) slots[i].volume = volume;
+      if (id == SND_ALL_STREAMS || (id == SND_ALL_STREAMS_LOOPED && slots[i].looped))
+        slots[i].volume = volume;
     if (id < 1) calls.push_back("volume " + std::to_string(id) + " " + std::to_string(volume));
   }
   int32_t Get(zglPSound, int32_t id, int32_t what) override {
@@ -193,16 +194,17 @@ TEST_F(MusicSFX_Effects, ByNameWithRepeatGuard) {
   EXPECT_EQ(-1, engine.PlaySfx("CLICK", 1, 0, 0, false));
   engine.Update(0.06f);
   EXPECT_EQ(3, engine.PlaySfx("CLICK", 1, 0, 0, false));
-  EXPECT_EQ((std::vector<std::string>{"play sfx/click.ogg at 10,20 volume -1", "play sfx/match.ogg looped at 0,0 volume -1",
-                                      "play sfx/click.ogg at 0,0 volume -1", "play sfx/click.ogg at 0,0 volume -1"}),
+  EXPECT_EQ((std::vector<std::string>{
+                "play sfx/click.ogg at 10,20 volume -1", "play sfx/match.ogg looped at 0,0 volume -1",
+                "play sfx/click.ogg at 0,0 volume -1", "play sfx/click.ogg at 0,0 volume -1"}),
             sound.calls);
   sound.calls.clear();
   engine.StopSfx("Sfx_Match");
   engine.StopSfx(1);   // the channel the match sound played on
   engine.StopSfx(42);  // never answered: nothing
   engine.StopAllSfx(true);
-  EXPECT_EQ((std::vector<std::string>{"stop sfx/match.ogg -1", "stop sfx/match.ogg 1", "stop sfx/click.ogg -1",
-                                      "stop sfx/match.ogg -1"}),
+  EXPECT_EQ((std::vector<std::string>{"stop sfx/match.ogg -1", "stop sfx/match.ogg 1",
+                                      "stop sfx/click.ogg -1", "stop sfx/match.ogg -1"}),
             sound.calls);
 }
 

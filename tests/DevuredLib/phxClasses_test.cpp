@@ -20,10 +20,12 @@ std::string Written(void (*write)(TStream&, const std::string&), const std::stri
 TEST(PhxClasses_TaggedString, GoldenBytesOfBothSizes) {
   EXPECT_EQ(Written(WriteString, ""), std::string("PHXSTR\x01\x00\x00", 9));
   // "Café €" in Windows-1252: é = E9, € = 80.
-  EXPECT_EQ(Written(WriteString, "Caf\xC3\xA9 \xE2\x82\xAC"),
-            std::string("PHXSTR\x01\x06\x00" "Caf\xE9 \x80", 15));
-  EXPECT_EQ(Written(WriteWideString, "A\xE2\x82\xAC"),
-            std::string("PHXSTR\x02\x02\x00" "A\x00\xAC\x20", 13));
+  EXPECT_EQ(Written(WriteString, "Caf\xC3\xA9 \xE2\x82\xAC"), std::string("PHXSTR\x01\x06\x00"
+                                                                          "Caf\xE9 \x80",
+                                                                          15));
+  EXPECT_EQ(Written(WriteWideString, "A\xE2\x82\xAC"), std::string("PHXSTR\x02\x02\x00"
+                                                                   "A\x00\xAC\x20",
+                                                                   13));
   // A character outside the code page is written as '?'.
   EXPECT_EQ(Written(WriteString, "\xE4\xB8\xAD"), std::string("PHXSTR\x01\x01\x00?", 10));
 }
@@ -52,9 +54,16 @@ TEST(PhxClasses_TaggedString, ReadErrors) {
   } cases[] = {
       {std::string("PHXSTX\x01\x00\x00", 9), "Not a valid string."},
       {std::string("PHX", 3), "Not a valid string."},
-      {std::string("PHXSTR\x02\x03\x00" "a\x00" "b\x00" "c", 14),
+      {std::string("PHXSTR\x02\x03\x00"
+                   "a\x00"
+                   "b\x00"
+                   "c",
+                   14),
        "Stream read errror: String length larger then stream length"},
-      {std::string("PHXSTR\x03\x01\x00" "abc", 12), "Unknown string type"},
+      {std::string("PHXSTR\x03\x01\x00"
+                   "abc",
+                   12),
+       "Unknown string type"},
   };
   for (const Case& c : cases) {
     TBytesStream s(c.bytes);
@@ -66,7 +75,12 @@ TEST(PhxClasses_TaggedString, ReadErrors) {
     }
   }
   // The length error comes before any character is read.
-  TBytesStream s(std::string("PHXSTR\x02\x03\x00" "a\x00" "b\x00" "c", 14));
+  TBytesStream s(
+      std::string("PHXSTR\x02\x03\x00"
+                  "a\x00"
+                  "b\x00"
+                  "c",
+                  14));
   EXPECT_THROW(ReadString(s), EReadError);
   EXPECT_EQ(s.GetPosition(), 9);
 }
@@ -86,11 +100,19 @@ TEST(PhxClasses_TaggedString, TooLongIsRefusedNotCut) {
 }
 
 TEST(PhxClasses_PlainString, GoldenRoundTripAndLengthError) {
-  EXPECT_EQ(Written(WriteAnsiString, "ab\xC3\xA9"), std::string("\x03\x00" "ab\xE9", 5));
+  EXPECT_EQ(Written(WriteAnsiString, "ab\xC3\xA9"), std::string("\x03\x00"
+                                                                "ab\xE9",
+                                                                5));
   EXPECT_EQ(Written(WriteStr, ""), std::string("\x00\x00", 2));
-  TBytesStream s(std::string("\x03\x00" "ab\xE9", 5));
+  TBytesStream s(
+      std::string("\x03\x00"
+                  "ab\xE9",
+                  5));
   EXPECT_EQ(ReadAnsiString(s), "ab\xC3\xA9");
-  TBytesStream shorter(std::string("\x05\x00" "ab", 4));
+  TBytesStream shorter(
+      std::string("\x05\x00"
+                  "ab",
+                  4));
   std::string out;
   EXPECT_THROW(ReadStr(shorter, out), EReadError);
 }
@@ -102,8 +124,8 @@ TEST(PhxClasses_Text, PosExAndCase) {
     uint32_t offset;
     int32_t pos;
   } cases[] = {{"b", "abcabc", 1, 2}, {"b", "abcabc", 3, 5}, {"bc", "abcabc", 6, 0},
-               {"x", "abc", 1, 0},    {"", "abc", 1, 0},    {"", "abc", 2, 0},
-               {"a", "abc", 0, 0},    {"c", "abc", 3, 3},   {"c", "abc", 9, 0}};
+               {"x", "abc", 1, 0},    {"", "abc", 1, 0},     {"", "abc", 2, 0},
+               {"a", "abc", 0, 0},    {"c", "abc", 3, 3},    {"c", "abc", 9, 0}};
   for (const Case& c : cases) EXPECT_EQ(PosEx(c.sub, c.s, c.offset), c.pos) << c.sub << c.offset;
   EXPECT_EQ(LowerAscii("HeLLo \xC3\x89"), "hello \xC3\x89");
   EXPECT_TRUE(SameTextAscii("AbC", "aBc"));

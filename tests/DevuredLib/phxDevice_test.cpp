@@ -169,9 +169,9 @@ TEST(PhxDevice_Texture, RawBlockRoundTripStopsAtItsEnd) {
   TMemoryStream s;
   texture.SaveToStream(s);
   s.WriteBuffer("TAIL", 4);
-  std::string expected = std::string("PHXTEX\x01\0\0\0\x02\0t\xE9", 14) +
-                         std::string("\x02\0\0\0\x01\0\0\0\x03\x06\0\0\0", 13) +
-                         std::string("\x01\x01\x01\x05\x01\0\0", 7) + std::string("\x01\x02\x03\x04\x05\x06TAIL", 10);
+  std::string expected =
+      std::string("PHXTEX\x01\0\0\0\x02\0t\xE9", 14) + std::string("\x02\0\0\0\x01\0\0\0\x03\x06\0\0\0", 13) +
+      std::string("\x01\x01\x01\x05\x01\0\0", 7) + std::string("\x01\x02\x03\x04\x05\x06TAIL", 10);
   EXPECT_EQ(s.ToString(), expected);
   s.SetPosition(0);
   TPHXTexture back;

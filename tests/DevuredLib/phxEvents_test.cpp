@@ -72,17 +72,37 @@ TEST(PhxEvents_Queue, EmptyQueueAnswersTheDefaultEvent) {
 
 TEST(PhxEvents_Names, KeysButtonsAndShortcuts) {
   const std::pair<int32_t, const char*> keys[] = {
-      {0, ""},          {-1, "Unknown"},      {32, "Spacebar"},         {65, "A"},
-      {256, "Special"}, {257, "Escape"},      {258, "F1"},              {282, "F25"},
-      {283, "Up Arrow"}, {286, "Right Arrow"}, {288, "Shift"},          {290, "Ctrl"},
-      {292, "Alt"},     {293, "Tab"},         {297, "Delete"},          {301, "End"},
-      {302, "Num Pad 0"}, {311, "Num Pad 9"}, {316, "Num Pad ,"},       {318, "Num Pad Return"},
+      {0, ""},
+      {-1, "Unknown"},
+      {32, "Spacebar"},
+      {65, "A"},
+      {256, "Special"},
+      {257, "Escape"},
+      {258, "F1"},
+      {282, "F25"},
+      {283, "Up Arrow"},
+      {286, "Right Arrow"},
+      {288, "Shift"},
+      {290, "Ctrl"},
+      {292, "Alt"},
+      {293, "Tab"},
+      {297, "Delete"},
+      {301, "End"},
+      {302, "Num Pad 0"},
+      {311, "Num Pad 9"},
+      {316, "Num Pad ,"},
+      {318, "Num Pad Return"},
       {0xE9, "\xC3\xA9"},
   };
   for (const auto& [key, name] : keys) EXPECT_EQ(name, KeyToString(key)) << key;
   const std::pair<int32_t, const char*> buttons[] = {
-      {0, "Left Mouse"}, {1, "Right Mouse"}, {2, "Middle Mouse"}, {3, "Mouse Button 4"},
-      {7, "Mouse Button 8"}, {8, ""}, {-1, ""},
+      {0, "Left Mouse"},
+      {1, "Right Mouse"},
+      {2, "Middle Mouse"},
+      {3, "Mouse Button 4"},
+      {7, "Mouse Button 8"},
+      {8, ""},
+      {-1, ""},
   };
   for (const auto& [button, name] : buttons) EXPECT_EQ(name, MouseToString(button)) << button;
   EXPECT_EQ("CTRL + Escape", ShortCutToString(0x1000 + 257));

@@ -26,8 +26,7 @@ TEST(PhxFont_Baked, TrueTypeFontBakesIntoALoadableLibraryFont) {
   EXPECT_EQ(font.GetName(), "Sans");
   EXPECT_EQ(font.GetSize(), 16);
   EXPECT_GT(font.GetHeight(), 14);
-  EXPECT_EQ(font.GetMetric().GetHeight(),
-            font.GetMetric().GetAscent() + font.GetMetric().GetDescent());
+  EXPECT_EQ(font.GetMetric().GetHeight(), font.GetMetric().GetAscent() + font.GetMetric().GetDescent());
   EXPECT_EQ(font.GetCharacters().GetCount(), 96);
   ASSERT_EQ(backend.Textures.size(), 1u);
   EXPECT_EQ(backend.Textures[0].substr(0, 8), "PNG:\x89PNG");
@@ -43,8 +42,7 @@ TEST(PhxFont_Baked, TrueTypeFontBakesIntoALoadableLibraryFont) {
   EXPECT_EQ(g.Height, w.Height);
   EXPECT_GE(w.Height, font.GetHeight());
   EXPECT_EQ(font.CharWidth(u'i') < font.CharWidth(u'W'), true);
-  EXPECT_EQ(font.TextWidth(std::string("caf\xC3\xA9")),
-            font.TextWidth(std::u16string(u"caf\u00E9")));
+  EXPECT_EQ(font.TextWidth(std::string("caf\xC3\xA9")), font.TextWidth(std::u16string(u"caf\u00E9")));
 
   // A paragraph wraps into lines no wider than the rectangle (words permitting).
   const std::string text = "The quick brown fox jumps over the lazy dog again and again";

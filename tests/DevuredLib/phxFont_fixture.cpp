@@ -66,8 +66,7 @@ std::string FontBytes(const std::string& Png, bool WithReturn) {
 
 zgl::zglTTexture* TRecordingBackend::LoadTextureFromMemory(const std::vector<uint8_t>& Data,
                                                            const std::string& Extension,
-                                                           uint32_t TransparentColor,
-                                                           uint32_t Flags) {
+                                                           uint32_t TransparentColor, uint32_t Flags) {
   Textures.push_back(Extension + ":" + std::string(Data.begin(), Data.end()));
   char line[64];
   std::snprintf(line, sizeof(line), "texture memory %x %x", TransparentColor, Flags);
@@ -77,8 +76,7 @@ zgl::zglTTexture* TRecordingBackend::LoadTextureFromMemory(const std::vector<uin
 }
 
 zgl::zglTTexture* TRecordingBackend::LoadTextureFromFile(const std::string& FileName,
-                                                         uint32_t TransparentColor,
-                                                         uint32_t Flags) {
+                                                         uint32_t TransparentColor, uint32_t Flags) {
   Textures.push_back("file:" + FileName);
   ++LiveTextures;
   return NewHandle<zgl::zglTTexture>();
@@ -99,20 +97,18 @@ zgl::zglTFont* TRecordingBackend::LoadFont(const std::string& FileName) {
 void TRecordingBackend::DeleteFont(zgl::zglTFont*) { --LiveFonts; }
 
 void TRecordingBackend::TextDrawEx(zgl::zglTFont*, float X, float Y, float Scale, float Step,
-                                   const std::string& Text, uint8_t Alpha, uint32_t Color,
-                                   uint32_t Flags) {
+                                   const std::string& Text, uint8_t Alpha, uint32_t Color, uint32_t Flags) {
   char line[160];
-  std::snprintf(line, sizeof(line), "text %g,%g x%g a%u c%06x f%x ", X, Y, Scale, Alpha, Color,
-                Flags);
+  std::snprintf(line, sizeof(line), "text %g,%g x%g a%u c%06x f%x ", X, Y, Scale, Alpha, Color, Flags);
   Calls.push_back(line + Text);
 }
 
-void TRecordingBackend::TextDrawInRectEx(zgl::zglTFont*, const TFontRect& Rect, float Scale,
-                                         float Step, const std::string& Text, uint8_t Alpha,
-                                         uint32_t Color, uint32_t Flags) {
+void TRecordingBackend::TextDrawInRectEx(zgl::zglTFont*, const TFontRect& Rect, float Scale, float Step,
+                                         const std::string& Text, uint8_t Alpha, uint32_t Color,
+                                         uint32_t Flags) {
   char line[160];
-  std::snprintf(line, sizeof(line), "rect %g,%g,%g,%g x%g a%u c%06x f%x ", Rect.X, Rect.Y, Rect.W,
-                Rect.H, Scale, Alpha, Color, Flags);
+  std::snprintf(line, sizeof(line), "rect %g,%g,%g,%g x%g a%u c%06x f%x ", Rect.X, Rect.Y, Rect.W, Rect.H,
+                Scale, Alpha, Color, Flags);
   Calls.push_back(line + Text);
   if (Report != nullptr) *Report = ReportValue;
 }
@@ -121,8 +117,7 @@ float TRecordingBackend::TextGetWidth(zgl::zglTFont*, const std::string& Text, f
   return static_cast<float>(Text.size()) * 6.5f;
 }
 
-float TRecordingBackend::TextGetHeight(zgl::zglTFont*, float Width, const std::string&,
-                                       float Scale, float) {
+float TRecordingBackend::TextGetHeight(zgl::zglTFont*, float Width, const std::string&, float Scale, float) {
   Calls.push_back(Format("height %g x%g", Width, Scale));
   return 30.5f;
 }
@@ -132,11 +127,10 @@ void TRecordingBackend::TextFxSetLength(int32_t Length, zgl::zglTPoint2D* LastCo
   Calls.push_back("length " + std::to_string(Length) + (LastCoord ? " report" : " none"));
 }
 
-void TRecordingBackend::SetVCA(uint32_t C1, uint32_t C2, uint32_t C3, uint32_t C4, uint8_t A1,
-                               uint8_t A2, uint8_t A3, uint8_t A4) {
+void TRecordingBackend::SetVCA(uint32_t C1, uint32_t C2, uint32_t C3, uint32_t C4, uint8_t A1, uint8_t A2,
+                               uint8_t A3, uint8_t A4) {
   char line[96];
-  std::snprintf(line, sizeof(line), "vca %06x %06x %06x %06x %u %u %u %u", C1, C2, C3, C4, A1, A2,
-                A3, A4);
+  std::snprintf(line, sizeof(line), "vca %06x %06x %06x %06x %u %u %u %u", C1, C2, C3, C4, A1, A2, A3, A4);
   Calls.push_back(line);
 }
 
@@ -144,9 +138,8 @@ void TRecordingBackend::SetScale(float ScaleX, float ScaleY) {
   Calls.push_back(Format("scale %g %g", ScaleX, ScaleY));
 }
 
-void TRecordingBackend::DrawCutSprite(zgl::zglTTexture*, const TFontRect& Cut, float X, float Y,
-                                      float W, float H, float Angle, uint8_t Alpha,
-                                      uint32_t Flags) {
+void TRecordingBackend::DrawCutSprite(zgl::zglTTexture*, const TFontRect& Cut, float X, float Y, float W,
+                                      float H, float Angle, uint8_t Alpha, uint32_t Flags) {
   Glyphs.push_back({static_cast<uint32_t>(Cut.X / 10), X, Y, Alpha, Flags});
 }
 

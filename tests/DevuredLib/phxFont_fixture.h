@@ -32,20 +32,18 @@ class TRecordingBackend : public TFontBackend {
   TRecordingBackend() { SetFontBackend(this); }
   ~TRecordingBackend() override { SetFontBackend(nullptr); }
 
-  zgl::zglTTexture* LoadTextureFromMemory(const std::vector<uint8_t>& Data,
-                                          const std::string& Extension, uint32_t TransparentColor,
-                                          uint32_t Flags) override;
+  zgl::zglTTexture* LoadTextureFromMemory(const std::vector<uint8_t>& Data, const std::string& Extension,
+                                          uint32_t TransparentColor, uint32_t Flags) override;
   zgl::zglTTexture* LoadTextureFromFile(const std::string& FileName, uint32_t TransparentColor,
                                         uint32_t Flags) override;
   void DeleteTexture(zgl::zglTTexture* Texture) override;
   TFontTextureInfo TextureInfo(zgl::zglTTexture* Texture) override;
   zgl::zglTFont* LoadFont(const std::string& FileName) override;
   void DeleteFont(zgl::zglTFont* Font) override;
-  void TextDrawEx(zgl::zglTFont* Font, float X, float Y, float Scale, float Step,
-                  const std::string& Text, uint8_t Alpha, uint32_t Color, uint32_t Flags) override;
+  void TextDrawEx(zgl::zglTFont* Font, float X, float Y, float Scale, float Step, const std::string& Text,
+                  uint8_t Alpha, uint32_t Color, uint32_t Flags) override;
   void TextDrawInRectEx(zgl::zglTFont* Font, const TFontRect& Rect, float Scale, float Step,
-                        const std::string& Text, uint8_t Alpha, uint32_t Color,
-                        uint32_t Flags) override;
+                        const std::string& Text, uint8_t Alpha, uint32_t Color, uint32_t Flags) override;
   float TextGetWidth(zgl::zglTFont* Font, const std::string& Text, float Step) override;
   float TextGetHeight(zgl::zglTFont* Font, float Width, const std::string& Text, float Scale,
                       float Step) override;
@@ -53,11 +51,11 @@ class TRecordingBackend : public TFontBackend {
   void Batch2DBegin() override { Calls.push_back("begin"); }
   void Batch2DEnd() override { Calls.push_back("end"); }
   void Batch2DFlush() override { Calls.push_back("flush"); }
-  void SetVCA(uint32_t C1, uint32_t C2, uint32_t C3, uint32_t C4, uint8_t A1, uint8_t A2,
-              uint8_t A3, uint8_t A4) override;
+  void SetVCA(uint32_t C1, uint32_t C2, uint32_t C3, uint32_t C4, uint8_t A1, uint8_t A2, uint8_t A3,
+              uint8_t A4) override;
   void SetScale(float ScaleX, float ScaleY) override;
-  void DrawCutSprite(zgl::zglTTexture* Texture, const TFontRect& Cut, float X, float Y, float W,
-                     float H, float Angle, uint8_t Alpha, uint32_t Flags) override;
+  void DrawCutSprite(zgl::zglTTexture* Texture, const TFontRect& Cut, float X, float Y, float W, float H,
+                     float Angle, uint8_t Alpha, uint32_t Flags) override;
 
   // The glyphs drawn at full alpha (the faint copies left out), as UTF-8.
   std::string DrawnText() const;

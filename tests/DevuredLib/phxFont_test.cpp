@@ -36,7 +36,6 @@ std::string ErrorOf(const std::string& Bytes) {
   return "no error";
 }
 
-
 const TRectf kRect = {0, 45, 0, 200};  // Left 0, Right 45: four glyphs and a bit
 
 }  // namespace
@@ -213,9 +212,9 @@ TEST(PhxFont_Wrap, LinesBreakAtSpacesAndReturns) {
   } cases[] = {
       {"abc def", 45, {0, 20}, "abcdef"},
       {"abc def", 200, {0}, "abc def"},
-      {"abcdefgh ij", 45, {0, 20}, "abcdefghij"},       // a long word is not split
-      {" abcdef", 45, {0}, " abcdef"},                  // never breaks at its first space
-      {"ab\rcd", 200, {0, 20}, "abcd"},                 // the return ends a line, not drawn
+      {"abcdefgh ij", 45, {0, 20}, "abcdefghij"},  // a long word is not split
+      {" abcdef", 45, {0}, " abcdef"},             // never breaks at its first space
+      {"ab\rcd", 200, {0, 20}, "abcd"},            // the return ends a line, not drawn
       {"\xC3\xA9\xC3\xA9\xC3\xA9 \xC3\xA9", 45, {0, 20}, "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"},
   };
   for (const Case& test : cases) {
@@ -245,15 +244,15 @@ TEST(PhxFont_Wrap, ReturnWithoutAGlyphMovesTheRestOfItsLineDownButNotTheNextLine
   for (const TDrawnGlyph& glyph : backend.Glyphs) {
     if (glyph.Alpha == 255) at.emplace_back(glyph.X, glyph.Y);
   }
-  EXPECT_EQ(at, (std::vector<std::pair<float, float>>{{1, 0}, {11, 0}, {1, 20}, {11, 20}, {1, 20}, {11, 20}}));
+  EXPECT_EQ(at,
+            (std::vector<std::pair<float, float>>{{1, 0}, {11, 0}, {1, 20}, {11, 20}, {1, 20}, {11, 20}}));
   EXPECT_EQ(font->WrapTextHeight(Rectf(0, 0, 45, 200), "ab\rcd ef", alLeft, 1), 40);
 }
 
 TEST(PhxFont_Wrap, AlignmentResultAndCentring) {
   TRecordingBackend backend;
   auto font = LoadedFont();
-  TVector2f result =
-      font->WrapText(Rectf(0, 10, 100, 110), "abc", alRight, clrWhite, clrWhite, -1, 1, false);
+  TVector2f result = font->WrapText(Rectf(0, 10, 100, 110), "abc", alRight, clrWhite, clrWhite, -1, 1, false);
   EXPECT_EQ(result.X, 100 - 27);
   EXPECT_EQ(result.Y, 20);
   result = font->WrapText(Rectf(0, 10, 100, 110), "abc", alCenter, clrWhite, clrWhite, -1, 1, false);
@@ -277,24 +276,21 @@ TEST(PhxFont_Typewriter, LibraryFontShowsOneLetterLessThanThePosition) {
     float letterPos;
     std::string drawn;
   } cases[] = {
-      {"abc def", 45, 1, ""},
-      {"abc def", 45, 4, "abc"},
+      {"abc def", 45, 1, ""},         {"abc def", 45, 4, "abc"},
       {"abc def", 45, 5, "abcd"},  // the space dropped at the break is not counted
-      {"abc def", 200, 5, "abc "},
-      {"abc def", 200, 5.9f, "abc "},
+      {"abc def", 200, 5, "abc "},    {"abc def", 200, 5.9f, "abc "},
       {"ab\r\rcd", 200, 4, "abc"},  // a blank line does not stop what follows
       {"ab\r\rcd", 200, 100, "abcd"},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(std::string(test.text) + " @ " + std::to_string(test.letterPos));
     backend.Glyphs.clear();
-    font->WrapText(Rectf(0, 0, test.right, 200), test.text, alLeft, clrWhite, clrWhite,
-                   test.letterPos, 1, false);
+    font->WrapText(Rectf(0, 0, test.right, 200), test.text, alLeft, clrWhite, clrWhite, test.letterPos, 1,
+                   false);
     EXPECT_EQ(backend.DrawnText(), test.drawn);
   }
   // The result is the end of the letters drawn last.
-  TVector2f end =
-      font->WrapText(Rectf(0, 0, 45, 200), "abc def", alLeft, clrWhite, clrWhite, 6, 1, false);
+  TVector2f end = font->WrapText(Rectf(0, 0, 45, 200), "abc def", alLeft, clrWhite, clrWhite, 6, 1, false);
   EXPECT_EQ(end.X, 17);
   EXPECT_EQ(end.Y, 30);
 }
@@ -307,14 +303,13 @@ TEST(PhxFont_Typewriter, EngineFontHandsTheLengthToTheEngineAndClearsTheReport) 
   EXPECT_EQ(font.GetName(), "Title");
   EXPECT_EQ(font.GetHeight(), 0);
   backend.Calls.clear();
-  TVector2f at = font.WrapText(Rectf(10, 20, 110, 220), "caf\xC3\xA9 ok", alRight, clrWhite,
-                               clrWhite, 3.5f, 2, true);
+  TVector2f at =
+      font.WrapText(Rectf(10, 20, 110, 220), "caf\xC3\xA9 ok", alRight, clrWhite, clrWhite, 3.5f, 2, true);
   EXPECT_EQ(at.X, 7);
   EXPECT_EQ(at.Y, 9);
-  EXPECT_EQ(backend.Calls, (std::vector<std::string>{
-                               "length 4 report",
-                               "rect 10,20,100,200 x2 a255 cffffff f224 caf\xC3\xA9 ok",
-                               "length 4 none"}));
+  EXPECT_EQ(backend.Calls, (std::vector<std::string>{"length 4 report",
+                                                     "rect 10,20,100,200 x2 a255 cffffff f224 caf\xC3\xA9 ok",
+                                                     "length 4 none"}));
   EXPECT_EQ(backend.Report, nullptr);
 
   backend.Calls.clear();
@@ -366,8 +361,7 @@ TEST(PhxFont_File, FilesPickTheirKindAndTexture) {
     c.LoadFont(dir.file("c.PHXFNT"));
     EXPECT_EQ(c.GetFontType(), ftEngine);
   }
-  EXPECT_EQ(backend.Textures,
-            (std::vector<std::string>{"PNG:EMBEDDED", "file:" + dir.file("b.png")}));
+  EXPECT_EQ(backend.Textures, (std::vector<std::string>{"PNG:EMBEDDED", "file:" + dir.file("b.png")}));
   EXPECT_EQ(backend.LiveTextures, 0);
   EXPECT_EQ(backend.LiveFonts, 0);
 }

@@ -57,11 +57,11 @@ std::string Narrow(const std::string& t) {
 
 // The base record of a control named Name at (1, 2), 3 x 4, as the format lays it out.
 std::string BaseRecord(uint32_t version, const std::string& name, bool scales, bool pivot) {
-  std::string s = "PHXGUI" + I(int32_t(version)) + Wide(name) + Wide("") + I(7) +
-                  Bytes({1, 0}) + F(1) + F(2) + F(3) + F(4) + F(0) + F(1);
+  std::string s = "PHXGUI" + I(int32_t(version)) + Wide(name) + Wide("") + I(7) + Bytes({1, 0}) + F(1) +
+                  F(2) + F(3) + F(4) + F(0) + F(1);
   if (scales) s += F(2) + F(0.5f);
-  s += F(1) + Bytes({anLeft | anTop}) + F(1.5f) + F(2) + Wide("In") + Wide("") + Wide("") +
-       Wide("Up") + I(0) + I(0);
+  s += F(1) + Bytes({anLeft | anTop}) + F(1.5f) + F(2) + Wide("In") + Wide("") + Wide("") + Wide("Up") +
+       I(0) + I(0);
   if (pivot) s += I(5) + I(6) + Bytes({0});
   return s;
 }

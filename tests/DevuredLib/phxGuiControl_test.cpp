@@ -87,8 +87,13 @@ TEST(PhxGuiControl_Names, CheckControlNameAndSetName) {
   struct Case {
     const char* name;
     bool ok;
-  } cases[] = {{"", true},      {"_abc12", true},  {"Btn9", true}, {"9Btn", false},
-               {"a-b", false},  {"a b", false},    {"\xC3\xA9t\xC3\xA9", false}};
+  } cases[] = {{"", true},
+               {"_abc12", true},
+               {"Btn9", true},
+               {"9Btn", false},
+               {"a-b", false},
+               {"a b", false},
+               {"\xC3\xA9t\xC3\xA9", false}};
   for (const Case& c : cases) EXPECT_EQ(CheckControlName(c.name), c.ok) << c.name;
   RecordingEngine engine;
   std::unique_ptr<Probe> p(NewControl<Probe>(&engine, nullptr));
@@ -273,7 +278,7 @@ TEST(PhxGuiControl_Queries, ModalFocusAndAncestry) {
   EXPECT_EQ(engine.GetFocused(), inside);
   EXPECT_TRUE(inside->GetControlStates() & csFocused);
   EXPECT_FALSE(inside->InFocusedControl());  // the focused control itself
-  EXPECT_TRUE(dialog->InFocusedControl());  // the focused control's top ancestor
+  EXPECT_TRUE(dialog->InFocusedControl());   // the focused control's top ancestor
   EXPECT_FALSE(outside->InFocusedControl());
   outside->Focus();
   EXPECT_FALSE(inside->GetControlStates() & csFocused);

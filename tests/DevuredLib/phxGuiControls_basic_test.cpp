@@ -39,15 +39,13 @@ TEST(PhxGuiControls_Registry, StandardClassesInOrder) {
   phxLibrary::StartUp();  // the library's start-up registers them
   std::vector<std::string> names;
   for (const TPHXControlFactoryItem& item : TPHXControlFactory::List()) names.push_back(item.Name);
-  EXPECT_EQ(names, (std::vector<std::string>{
-                       "TPHXWindow", "TPHXDialog", "TPHXLabel", "TPHXPicture", "TPHXSpinner",
-                       "TPHXButton", "TPHXCheckbox", "TPHXAnimationCtrl", "TPHXEdit",
-                       "TPHXComboBox", "TPHXKeyBinder", "TPHXSlider", "TPHXListBox",
-                       "TPHXScrollBar", "TPHXMessageBox", "TPHXActionBar", "TPHXPageControl",
-                       "TPHXPanel3D"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"TPHXWindow", "TPHXDialog", "TPHXLabel", "TPHXPicture",
+                                             "TPHXSpinner", "TPHXButton", "TPHXCheckbox", "TPHXAnimationCtrl",
+                                             "TPHXEdit", "TPHXComboBox", "TPHXKeyBinder", "TPHXSlider",
+                                             "TPHXListBox", "TPHXScrollBar", "TPHXMessageBox",
+                                             "TPHXActionBar", "TPHXPageControl", "TPHXPanel3D"}));
   RecordingEngine engine;
-  std::unique_ptr<TPHXControl> label(
-      TPHXControlFactory::CreateControl("tphxlabel", &engine, nullptr));
+  std::unique_ptr<TPHXControl> label(TPHXControlFactory::CreateControl("tphxlabel", &engine, nullptr));
   EXPECT_EQ(label->GetClassName(), "TPHXLabel");
   EXPECT_EQ(label->GetName(), "Label");
   phxLibrary::ShutDown();
@@ -96,8 +94,8 @@ TEST(PhxGuiControls_Label, BlockBytesAndVersionGates) {
   EXPECT_FALSE(a->GetDropShadow());
   EXPECT_TRUE(a->GetMultiLine());
   // Version 76 reads AlignCenter and DropShadow but not MultiLine.
-  const std::string v76 = BaseRecord(76, "Mid") + Wide("Hi") + std::string("\x00", 1) +
-                          FontBlock("") + std::string("\x00\x01", 2);
+  const std::string v76 = BaseRecord(76, "Mid") + Wide("Hi") + std::string("\x00", 1) + FontBlock("") +
+                          std::string("\x00\x01", 2);
   phxStreams::TBytesStream in(v76 + std::string("\x00", 1));
   std::unique_ptr<TPHXLabel> b(NewControl<TPHXLabel>(&engine, nullptr));
   b->LoadFromStream(in);
@@ -129,9 +127,8 @@ TEST(PhxGuiControls_Label, SingleLineShrinksToFitAndKeepsItsScale) {
   EXPECT_EQ(l->GetScaleSemMultiLine(), 1);
   // A record may give a negative width; with no text the shrinking then stops at zero
   // instead of running forever.
-  auto odd = Loaded<TPHXLabel>(f.engine, BaseRecord(90, "N", -50) + Wide("") +
-                                             std::string(1, '\0') + FontBlock("Test Sans") +
-                                             std::string("\x01\x00\x00", 3));
+  auto odd = Loaded<TPHXLabel>(f.engine, BaseRecord(90, "N", -50) + Wide("") + std::string(1, '\0') +
+                                             FontBlock("Test Sans") + std::string("\x01\x00\x00", 3));
   ASSERT_NE(odd->GetFont().GetFont(), nullptr);
   odd->Render(nullptr);
   EXPECT_LE(odd->GetScaleSemMultiLine(), 0);
@@ -216,11 +213,10 @@ TEST(PhxGuiControls_Picture, BlockAndDrawing) {
 
   std::vector<std::string> drawn;
   TPHXGuiPrimitives saved = GuiPrimitives();
-  GuiPrimitives().DrawImage = [&](phxImage::TPHXImage*, int32_t pattern, float x, float y,
-                                  uint8_t alpha, float scale, float) {
-    drawn.push_back(std::to_string(pattern) + "@" + std::to_string(int(x)) + "," +
-                    std::to_string(int(y)) + " a" + std::to_string(alpha) + " s" +
-                    std::to_string(int(scale)));
+  GuiPrimitives().DrawImage = [&](phxImage::TPHXImage*, int32_t pattern, float x, float y, uint8_t alpha,
+                                  float scale, float) {
+    drawn.push_back(std::to_string(pattern) + "@" + std::to_string(int(x)) + "," + std::to_string(int(y)) +
+                    " a" + std::to_string(alpha) + " s" + std::to_string(int(scale)));
   };
   p->SetLeft(5);
   p->SetTop(7);
@@ -327,9 +323,9 @@ TEST(PhxGuiControls_Window, ShowHideEventsScriptAndBlock) {
 
   w->SetMovable(true);
   w->GetSkinSet().SetNameHover("Other");
-  EXPECT_EQ(OwnBlock<TPHXContainer>(*w),
-            std::string("\x01\x00", 2) + Wide("Opened") + Wide("Closed") +
-                Wide("TPHXWindow.Normal") + Wide("Other") + Wide("TPHXWindow.Disabled"));
+  EXPECT_EQ(OwnBlock<TPHXContainer>(*w), std::string("\x01\x00", 2) + Wide("Opened") + Wide("Closed") +
+                                             Wide("TPHXWindow.Normal") + Wide("Other") +
+                                             Wide("TPHXWindow.Disabled"));
   auto [first, second] = RoundTrip(engine, *w);
   EXPECT_EQ(first, second);
 }
@@ -348,12 +344,10 @@ TEST(PhxGuiControls_Dialog, ModalWhileShownAndOverlay) {
 
   std::vector<std::string> rects;
   TPHXGuiPrimitives saved = GuiPrimitives();
-  GuiPrimitives().Rect = [&](float x, float y, float w, float h, uint32_t color, uint8_t alpha,
-                             uint32_t fx) {
-    rects.push_back(std::to_string(int(x)) + "," + std::to_string(int(y)) + " " +
-                    std::to_string(int(w)) + "x" + std::to_string(int(h)) + " " +
-                    std::to_string(color) + " a" + std::to_string(alpha) + " fx" +
-                    std::to_string(fx));
+  GuiPrimitives().Rect = [&](float x, float y, float w, float h, uint32_t color, uint8_t alpha, uint32_t fx) {
+    rects.push_back(std::to_string(int(x)) + "," + std::to_string(int(y)) + " " + std::to_string(int(w)) +
+                    "x" + std::to_string(int(h)) + " " + std::to_string(color) + " a" +
+                    std::to_string(alpha) + " fx" + std::to_string(fx));
   };
   engine.GetProject()->SetWidth(640);  // the project's area, whatever the viewport
   engine.GetProject()->SetHeight(480);

@@ -128,8 +128,8 @@ TEST(PhxGuiControls_Button, BlockBytesAndVersionGates) {
   EXPECT_EQ(v50.GetPosition() + 4, v50.GetSize());
   EXPECT_EQ(c->GetCaptionLocalized(), "OK");
   // Version 80: Sfx but no SfxHover; a sound other than "click" is loaded.
-  auto d = Loaded<TPHXButton>(engine, BaseRecord(80, "B") + body + std::string(1, '\x01') +
-                                          Wide("ding") + Wide("never read"));
+  auto d = Loaded<TPHXButton>(
+      engine, BaseRecord(80, "B") + body + std::string(1, '\x01') + Wide("ding") + Wide("never read"));
   EXPECT_TRUE(d->GetEnterButtonExecute());
   EXPECT_EQ(d->GetSfx(), "ding");
   EXPECT_EQ(d->GetSfxHover(), "sfx-mouse-hover");
@@ -231,10 +231,9 @@ TEST(PhxGuiControls_Checkbox, ElementsClickAndBlock) {
   EXPECT_EQ(engine.events.size(), 3u);
   EXPECT_EQ(engine.played, (std::vector<std::string>{"click", "click", "click"}));
 
-  EXPECT_EQ(OwnBlock<TPHXControl>(*c), Wide("CheckBox") + Wide("Changed") +
-                                           std::string(1, '\x01') + FontBlock() +
-                                           Wide("TPHXCheckBox.Normal") + Wide("TPHXCheckBox.Hover") +
-                                           Wide("TPHXCheckBox.Disabled") +
+  EXPECT_EQ(OwnBlock<TPHXControl>(*c), Wide("CheckBox") + Wide("Changed") + std::string(1, '\x01') +
+                                           FontBlock() + Wide("TPHXCheckBox.Normal") +
+                                           Wide("TPHXCheckBox.Hover") + Wide("TPHXCheckBox.Disabled") +
                                            Wide("TPHXCheckBox.Checked"));
   auto [first, second] = RoundTrip(engine, *c);
   EXPECT_EQ(first, second);

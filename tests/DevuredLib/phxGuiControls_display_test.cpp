@@ -61,8 +61,7 @@ TEST(PhxGuiControls_Spinner, TurnsOncePerSecondAndBuildsTwelveSpokes) {
   EXPECT_EQ(s->GetProgress(), 0.5f);
 
   EXPECT_EQ(OwnBlock<TPHXControl>(*s),
-            F32(0.5f) + Le32(-1) + Le32(static_cast<int32_t>(0xFF808080)) +
-                Wide("TPHXSpinner.Spoke"));
+            F32(0.5f) + Le32(-1) + Le32(static_cast<int32_t>(0xFF808080)) + Wide("TPHXSpinner.Spoke"));
   auto [first, second] = RoundTrip(engine, *s);
   EXPECT_EQ(first, second);
 }
@@ -94,8 +93,9 @@ TEST(PhxGuiControls_AnimationCtrl, RestsAfterLoadingAndEndsOncePerRun) {
 
   std::vector<int> drawn;
   TPHXGuiPrimitives saved = GuiPrimitives();
-  GuiPrimitives().DrawImage = [&](phxImage::TPHXImage*, int32_t, float x, float y, uint8_t,
-                                  float, float) { drawn.push_back(int(x) * 1000 + int(y)); };
+  GuiPrimitives().DrawImage = [&](phxImage::TPHXImage*, int32_t, float x, float y, uint8_t, float, float) {
+    drawn.push_back(int(x) * 1000 + int(y));
+  };
   c->SetLeft(4);
   c->SetTop(6);
   c->Render(nullptr);
@@ -176,8 +176,8 @@ TEST(PhxGuiControls_ActionBar, SlotsHoverDropsAndBlock) {
   EXPECT_EQ(bar->GetButtonIndex(), 2);
   bar->SetControlStates(csHover);
   bar->Render(engine.GetRenderer());
-  EXPECT_EQ(rec.Names(), (std::vector<std::string>{"TPHXButton.Normal", "TPHXButton.Normal",
-                                                  "TPHXButton.Hover"}));
+  EXPECT_EQ(rec.Names(),
+            (std::vector<std::string>{"TPHXButton.Normal", "TPHXButton.Normal", "TPHXButton.Hover"}));
   EXPECT_EQ(rec.drawn[2].X, 74);
   bar->SetOnMouseReleased("Released");
   bar->mouseReleased(Mouse(20, 5));
@@ -191,11 +191,11 @@ TEST(PhxGuiControls_ActionBar, SlotsHoverDropsAndBlock) {
   EXPECT_EQ(bar->GetButtonCount(), 3);
 
   bar->GetButton(0)->SetActionName("Attack");
-  const std::string expected =
-      Le32(3) + std::string("\x3B\x00", 2) + Wide("Attack") + std::string("\x3C\x00", 2) +
-      Wide("") + std::string("\x3D\x00", 2) + Wide("") + Wide("") + Le32(-1) + Le32(-1) +
-      Le32(0) + Le32(0) + Wide("TPHXAction.Empty") + Wide("TPHXButton.Normal") +
-      Wide("TPHXButton.Hover") + Wide("TPHXButton.Disabled") + Wide("TPHXButton.Pressed");
+  const std::string expected = Le32(3) + std::string("\x3B\x00", 2) + Wide("Attack") +
+                               std::string("\x3C\x00", 2) + Wide("") + std::string("\x3D\x00", 2) + Wide("") +
+                               Wide("") + Le32(-1) + Le32(-1) + Le32(0) + Le32(0) + Wide("TPHXAction.Empty") +
+                               Wide("TPHXButton.Normal") + Wide("TPHXButton.Hover") +
+                               Wide("TPHXButton.Disabled") + Wide("TPHXButton.Pressed");
   EXPECT_EQ(OwnBlock<TPHXControl>(*bar), expected);
   auto copy = Loaded<TPHXActionBar>(engine, BaseRecord(90, "B") + expected);
   ASSERT_EQ(copy->GetButtonCount(), 3);

@@ -48,8 +48,9 @@ TEST(PhxGuiControls_Engine, ButtonActionsByName) {
   EXPECT_EQ(slot->GetActionName(), "Go");
   std::vector<int> drawn;
   TPHXGuiPrimitives saved = GuiPrimitives();
-  GuiPrimitives().DrawImage = [&](phxImage::TPHXImage*, int32_t, float x, float y, uint8_t, float,
-                                  float) { drawn.push_back(int(x) * 1000 + int(y)); };
+  GuiPrimitives().DrawImage = [&](phxImage::TPHXImage*, int32_t, float x, float y, uint8_t, float, float) {
+    drawn.push_back(int(x) * 1000 + int(y));
+  };
   bar->Render(engine.GetRenderer());
   GuiPrimitives() = saved;
   // The icon has no image: nothing is drawn, and nothing fails.

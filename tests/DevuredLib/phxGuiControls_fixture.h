@@ -52,13 +52,11 @@ class SkinRecorder {
  public:
   SkinRecorder() : saved(phxSkin::SkinBackend()) {
     phxSkin::SkinBackend().SetColor = nullptr;
-    phxSkin::SkinBackend().DrawSprite = [this](zgl::zglPTexture, const zgl::zglTRect& Source,
-                                               float X, float Y, float W, float H, float,
-                                               uint8_t Alpha, uint32_t) {
+    phxSkin::SkinBackend().DrawSprite = [this](zgl::zglPTexture, const zgl::zglTRect& Source, float X,
+                                               float Y, float W, float H, float, uint8_t Alpha, uint32_t) {
       const int index = static_cast<int>(Source.X) / 10;
-      const std::string name = index < skin.GetElements().GetCount()
-                                   ? skin.GetElements()[index]->GetName()
-                                   : "?";
+      const std::string name =
+          index < skin.GetElements().GetCount() ? skin.GetElements()[index]->GetName() : "?";
       drawn.push_back({name, X, Y, W, H, Alpha});
     };
   }

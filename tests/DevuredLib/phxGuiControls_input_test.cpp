@@ -154,7 +154,7 @@ TEST(PhxGuiControls_Edit, KeyEditing) {
   EXPECT_EQ(e->GetSelStart(), 3);
   EXPECT_EQ(e->GetSelLength(), 0);
   EXPECT_EQ(engine.events.size(), 7u);  // 3 deletions, 4 characters (one refused), Enter none
-  e->keyPressed(Key(5));  // other codes below 32 do nothing
+  e->keyPressed(Key(5));                // other codes below 32 do nothing
   EXPECT_EQ(engine.events.size(), 7u);
 }
 
@@ -165,13 +165,12 @@ TEST(PhxGuiControls_Edit, BlockKeepsTheStreamedCaret) {
   e->SetSelStart(1);
   e->SetMaxLength(9);
   e->SetOnChange("C");
-  const std::string skins = Wide("TPHXEdit.Normal") + Wide("TPHXEdit.Hover") +
-                            Wide("TPHXEdit.Disabled") + Wide("TPHXEdit.Cursor") +
-                            Wide("TPHXEdit.Selection");
+  const std::string skins = Wide("TPHXEdit.Normal") + Wide("TPHXEdit.Hover") + Wide("TPHXEdit.Disabled") +
+                            Wide("TPHXEdit.Cursor") + Wide("TPHXEdit.Selection");
   EXPECT_EQ(OwnBlock<TPHXControl>(*e),
             Wide("hi") + Le32(1) + Le32(0) + Le32(9) + Wide("C") + FontBlock() + skins);
-  auto l = Loaded<TPHXEdit>(engine, BaseRecord(90, "E") + Wide("hello") + Le32(2) + Le32(1) +
-                                        Le32(3) + Wide("") + FontBlock() + skins);
+  auto l = Loaded<TPHXEdit>(engine, BaseRecord(90, "E") + Wide("hello") + Le32(2) + Le32(1) + Le32(3) +
+                                        Wide("") + FontBlock() + skins);
   EXPECT_EQ(l->GetText(), "hello");  // read as stored, without cutting
   EXPECT_EQ(l->GetSelStart(), 2);
   EXPECT_EQ(l->GetSelLength(), 1);
@@ -202,8 +201,8 @@ TEST(PhxGuiControls_Edit, DrawingFrameTextSelectionAndBlinkingCaret) {
   e->SetControlStates(csFocused | csHover);
   zgl::key_BeginReadText("ab", -1);
   e->Render(engine.GetRenderer());
-  ASSERT_EQ(rec.Names(), (std::vector<std::string>{"TPHXEdit.Hover", "TPHXEdit.Selection",
-                                                  "TPHXEdit.Cursor"}));
+  ASSERT_EQ(rec.Names(),
+            (std::vector<std::string>{"TPHXEdit.Hover", "TPHXEdit.Selection", "TPHXEdit.Cursor"}));
   EXPECT_EQ(backend.DrawnText(), "ab");
   const float caretX = rec.drawn[2].X;
   EXPECT_EQ(caretX, font->TextWidth(std::string("a")) - 1);  // centred on the caret
@@ -278,10 +277,10 @@ TEST(PhxGuiControls_KeyBinder, CapturesKeysAndMouseButtons) {
   EXPECT_FALSE(k->GetActive());
   EXPECT_EQ(backend.DrawnText(), phxEvents::ShortCutToString(0x5001));
 
-  EXPECT_EQ(OwnBlock<TPHXControl>(*k),
-            std::string("\x01\x50", 2) + Wide("Test Sans") + Le32(-1) + Le32(-1) + Le32(0) +
-                Le32(0) + Wide("TPHXButton.Normal") + Wide("TPHXButton.Hover") +
-                Wide("TPHXButton.Disabled") + Wide("TPHXButton.Pressed"));
+  EXPECT_EQ(OwnBlock<TPHXControl>(*k), std::string("\x01\x50", 2) + Wide("Test Sans") + Le32(-1) + Le32(-1) +
+                                           Le32(0) + Le32(0) + Wide("TPHXButton.Normal") +
+                                           Wide("TPHXButton.Hover") + Wide("TPHXButton.Disabled") +
+                                           Wide("TPHXButton.Pressed"));
   auto [first, second] = RoundTrip(engine, *k);
   EXPECT_EQ(first, second);
 }

@@ -51,8 +51,7 @@ TEST(PhxGuiControls_Slider, PositionThumbAndDragging) {
   EXPECT_EQ(t.Right, 68);
   EXPECT_EQ(t.Bottom, 16);
   s->Render(engine.GetRenderer());
-  ASSERT_EQ(rec.Names(), (std::vector<std::string>{"TPHXSlider.Track.Normal",
-                                                  "TPHXSlider.Thumb.Normal"}));
+  ASSERT_EQ(rec.Names(), (std::vector<std::string>{"TPHXSlider.Track.Normal", "TPHXSlider.Thumb.Normal"}));
   EXPECT_EQ(rec.drawn[0].W, 128);
   EXPECT_EQ(rec.drawn[1].X, 60);
   EXPECT_EQ(rec.drawn[1].W, 8);  // the thumb keeps its own size
@@ -108,9 +107,7 @@ TEST(PhxGuiControls_ScrollBar, GeometryAndKind) {
   RecordingEngine engine;
   std::unique_ptr<TPHXScrollBar> b(NewControl<TPHXScrollBar>(&engine, nullptr));
   EXPECT_EQ(b->GetName(), "ScrollBar");
-  auto box = [](const TRectf& r) {
-    return std::vector<float>{r.Left, r.Top, r.Right, r.Bottom};
-  };
+  auto box = [](const TRectf& r) { return std::vector<float>{r.Left, r.Top, r.Right, r.Bottom}; };
   EXPECT_EQ(box(b->GetButtonRect(ButtonDec)), (std::vector<float>{0, 0, 16, 16}));
   EXPECT_EQ(box(b->GetButtonRect(ButtonInc)), (std::vector<float>{0, 112, 16, 128}));
   EXPECT_EQ(box(b->GetTrackRect()), (std::vector<float>{0, 16, 16, 112}));
@@ -151,8 +148,7 @@ TEST(PhxGuiControls_ScrollBar, ButtonsStepOnReleaseAndShowTheirState) {
   b->Render(engine.GetRenderer());
   EXPECT_EQ(rec.Names(),
             (std::vector<std::string>{"TPHXScrollbar.Track.Normal", "TPHXScrollbar.Thumb.Normal",
-                                      "TPHXScrollbar.ButtonInc.Normal",
-                                      "TPHXScrollbar.ButtonDec.Disabled"}));
+                                      "TPHXScrollbar.ButtonInc.Normal", "TPHXScrollbar.ButtonDec.Disabled"}));
   b->mousePressed(Mouse(120, 8));
   EXPECT_EQ(b->GetButtonState(), ButtonIncPressed);
   b->mouseDragged(Mouse(60, 8));  // pressed on a button: the drag does nothing
@@ -185,10 +181,10 @@ TEST(PhxGuiControls_ScrollBar, Block) {
   b->SetKind(skHorisontal);
   b->SetPosition(7);
   std::string names;
-  for (const char* part : {"Track.Normal", "Track.Disabled", "Thumb.Normal", "Thumb.Disabled",
-                           "ButtonInc.Normal", "ButtonInc.Hover", "ButtonInc.Disabled",
-                           "ButtonInc.Pressed", "ButtonDec.Normal", "ButtonDec.Hover",
-                           "ButtonDec.Disabled", "ButtonDec.Pressed"}) {
+  for (const char* part :
+       {"Track.Normal", "Track.Disabled", "Thumb.Normal", "Thumb.Disabled", "ButtonInc.Normal",
+        "ButtonInc.Hover", "ButtonInc.Disabled", "ButtonInc.Pressed", "ButtonDec.Normal", "ButtonDec.Hover",
+        "ButtonDec.Disabled", "ButtonDec.Pressed"}) {
     names += Wide(std::string("TPHXScrollbar.") + part);
   }
   EXPECT_EQ(OwnBlock<TPHXControl>(*b),
@@ -267,25 +263,23 @@ TEST(PhxGuiControls_ListBox, SelectionDrawingAndBlock) {
   l->mousePressed(Mouse(5, 20));
   EXPECT_EQ(l->GetItemIndex(), 1);
   EXPECT_EQ(l->GetText(), "B");
-  l->mouseDragged(Mouse(5, 25));  // the same line: no event
+  l->mouseDragged(Mouse(5, 25));   // the same line: no event
   l->mouseDragged(Mouse(5, 300));  // outside the control: nothing
   l->SetItemIndex(9);              // past the end: refused
   EXPECT_EQ(l->GetItemIndex(), 1);
   EXPECT_EQ(engine.events, (std::vector<std::string>{"ListBox:Picked"}));
   l->Render(engine.GetRenderer());
-  EXPECT_EQ(rec.Names(),
-            (std::vector<std::string>{"TPHXListBox.Normal", "TPHXListBox.Item.Selected"}));
+  EXPECT_EQ(rec.Names(), (std::vector<std::string>{"TPHXListBox.Normal", "TPHXListBox.Item.Selected"}));
   EXPECT_EQ(rec.drawn[1].Y, 16);
   EXPECT_EQ(backend.DrawnText(), "ABC");  // the fourth slot would pass the bottom
 
   l->SetItems({"a", "b"});
   l->SetMargins(TPHXRecti(1, 2, 3, 4));
   EXPECT_EQ(OwnBlock<TPHXControl>(*l),
-            Le32(1) + Le32(16) + Wide("") + Wide("a\r\nb\r\n") + Wide("Picked") +
-                Wide("Test Sans") + Le32(-1) + Le32(-1) + Le32(0) + Le32(0) +
-                Wide("TPHXListBox.Normal") + Wide("TPHXListBox.Disabled") +
-                Wide("TPHXListBox.Item.Normal") + Wide("TPHXListBox.Item.Selected") + Le32(1) +
-                Le32(2) + Le32(3) + Le32(4));
+            Le32(1) + Le32(16) + Wide("") + Wide("a\r\nb\r\n") + Wide("Picked") + Wide("Test Sans") +
+                Le32(-1) + Le32(-1) + Le32(0) + Le32(0) + Wide("TPHXListBox.Normal") +
+                Wide("TPHXListBox.Disabled") + Wide("TPHXListBox.Item.Normal") +
+                Wide("TPHXListBox.Item.Selected") + Le32(1) + Le32(2) + Le32(3) + Le32(4));
   auto [first, second] = RoundTrip(engine, *l);
   EXPECT_EQ(first, second);
 }

@@ -83,8 +83,8 @@ class GameContainer : public TPHXContainer, public IPHXGameContainer {
 };
 
 template <class T>
-T* Place(TPHXGuiEngine& E, TPHXContainer* Parent, const std::string& Name, float X, float Y,
-         float W = 50, float H = 50) {
+T* Place(TPHXGuiEngine& E, TPHXContainer* Parent, const std::string& Name, float X, float Y, float W = 50,
+         float H = 50) {
   T* c = NewControl<T>(&E, Parent);
   c->SetName(Name);
   c->SetLeft(X);

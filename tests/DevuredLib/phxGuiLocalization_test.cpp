@@ -27,9 +27,7 @@ std::string LanguageBytes(int32_t version, const std::string& name, const std::s
   return LangTag() + Le32(version) + Wide(name) + Wide(locale) + Le32(count) + entries;
 }
 
-std::string Entry(const std::string& tag, const std::string& text) {
-  return Narrow(tag) + Wide(text);
-}
+std::string Entry(const std::string& tag, const std::string& text) { return Narrow(tag) + Wide(text); }
 
 }  // namespace
 
@@ -85,7 +83,9 @@ TEST(PhxGuiLocalization_Format, LanguageLoadReplacesEntries) {
 TEST(PhxGuiLocalization_Format, FileRoundTrip) {
   testing_support::TempDir dir;
   TPHXGuiLanguage lang;
-  lang.SetName("Fran\xC3\xA7" "ais");
+  lang.SetName(
+      "Fran\xC3\xA7"
+      "ais");
   lang.SetLocale("fr");
   lang.Add("Play", u"Jouer \u00E9");
   lang.SaveToFile(dir.file("fr.lang"));
@@ -117,8 +117,8 @@ TEST(PhxGuiLocalization_BadFiles, RefusedWithTheirMessages) {
       {"language tag", LangTag() + Le32(1) + Le32(2) + goodLang + badTag + Le32(1),
        "Not a valid Devured Gui File.", 1},
       {"truncated tag", LangTag().substr(0, 5), nullptr, 0},
-      {"truncated entry", LangTag() + Le32(1) + Le32(1) + goodLang.substr(0, goodLang.size() - 3),
-       nullptr, 0},
+      {"truncated entry", LangTag() + Le32(1) + Le32(1) + goodLang.substr(0, goodLang.size() - 3), nullptr,
+       0},
       {"language count beyond the stream", LangTag() + Le32(1) + Le32(0x7FFFFFFF), nullptr, 0},
       {"entry count beyond the stream",
        LangTag() + Le32(1) + Le32(1) + LanguageBytes(1, "A", "a", "", 0x10000000), nullptr, 0},
@@ -140,8 +140,7 @@ TEST(PhxGuiLocalization_BadFiles, RefusedWithTheirMessages) {
 }
 
 TEST(PhxGuiLocalization_BadFiles, NegativeCountsReadAsEmpty) {
-  TMemoryStream in =
-      StreamOf(LangTag() + Le32(1) + Le32(1) + LanguageBytes(1, "A", "a", "", -5));
+  TMemoryStream in = StreamOf(LangTag() + Le32(1) + Le32(1) + LanguageBytes(1, "A", "a", "", -5));
   TPHXGuiTranslations set;
   set.LoadFromStream(in);
   ASSERT_EQ(set.GetCount(), 1);
@@ -155,7 +154,7 @@ TEST(PhxGuiLocalization_Lookup, TranslateFallsBackToTheTag) {
   pt->Add("Quit", u"Sair");
   EXPECT_EQ(set.Translate("PT-br", "start"), u"start");  // empty text: the tag
   EXPECT_EQ(set.Translate("pt-br", "QUIT"), u"Sair");
-  EXPECT_EQ(set.Translate("de", "Quit"), u"Quit");       // no such locale
+  EXPECT_EQ(set.Translate("de", "Quit"), u"Quit");  // no such locale
   EXPECT_EQ(set.Translate("pt-BR", "Missing"), u"Missing");
   EXPECT_EQ(set.IndexOf(pt), 0);
   EXPECT_EQ(set.IndexOf("en"), -1);

@@ -26,8 +26,8 @@ TEST(PhxGuiPolygon_Hit, BoxEdgesAndEmptyShape) {
   struct Case {
     float x, y;
     bool inside;
-  } cases[] = {{0, 5, true}, {5, 0, true}, {5, 5, true}, {10, 5, false}, {5, 10, false},
-               {-0.01f, 5, false}, {9.99f, 9.99f, true}};
+  } cases[] = {{0, 5, true},   {5, 0, true},       {5, 5, true},        {10, 5, false},
+               {5, 10, false}, {-0.01f, 5, false}, {9.99f, 9.99f, true}};
   for (const Case& c : cases) EXPECT_EQ(box.PointInside({c.x, c.y}), c.inside) << c.x << "," << c.y;
   TPHXGuiPolygon empty;
   EXPECT_FALSE(empty.PointInside({0, 0}));
@@ -135,8 +135,8 @@ TEST(PhxGuiPivot_Draw, SignsOnlyWhileTabDownAndOutlines) {
                     std::to_string(int(x2)) + "," + std::to_string(int(y2)) + ":" + std::to_string(c));
   };
   GuiPrimitives().Rect = [&](float x, float y, float, float, uint32_t c, uint8_t, uint32_t fx) {
-    calls.push_back("R" + std::to_string(int(x)) + "," + std::to_string(int(y)) + ":" +
-                    std::to_string(c) + "/" + std::to_string(fx));
+    calls.push_back("R" + std::to_string(int(x)) + "," + std::to_string(int(y)) + ":" + std::to_string(c) +
+                    "/" + std::to_string(fx));
   };
   GuiPrimitives().Circle = [&](float, float, float r, uint32_t, uint8_t, uint16_t q, uint32_t) {
     calls.push_back("C" + std::to_string(int(r)) + "/" + std::to_string(q));
@@ -162,7 +162,6 @@ TEST(PhxGuiPivot_Draw, SignsOnlyWhileTabDownAndOutlines) {
   EXPECT_TRUE(calls.empty());  // fewer than three points
   p.Add(4, 4);
   p.Draw();
-  EXPECT_EQ(calls, (std::vector<std::string>{"L0,0>4,0:16711680", "L4,0>4,4:16711680",
-                                             "L4,4>0,0:16711680"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"L0,0>4,0:16711680", "L4,0>4,4:16711680", "L4,4>0,0:16711680"}));
   GuiPrimitives() = saved;
 }

@@ -58,11 +58,10 @@ std::string Bytes(std::initializer_list<uint8_t> b) { return std::string(b.begin
 
 // The record of a TestBox named Name at (10, 20), 30 x 40, its block holding Value.
 std::string BoxRecord(const std::string& name, int32_t value, uint32_t version = 90) {
-  std::string s = "PHXGUI" + Le32(int32_t(version)) + Wide(name) + Wide("") + Le32(0) +
-                  Bytes({1, 1}) + F(10) + F(20) + F(30) + F(40) + F(0) + F(1) + F(1) + F(1) +
-                  F(1) + Bytes({phxGuiEngine::anLeft | phxGuiEngine::anTop}) + F(15) + F(20) +
-                  Wide("") + Wide("") + Wide("") + Wide("") + Le32(0) + Le32(0) + Le32(0) +
-                  Le32(0) + Bytes({1});
+  std::string s = "PHXGUI" + Le32(int32_t(version)) + Wide(name) + Wide("") + Le32(0) + Bytes({1, 1}) +
+                  F(10) + F(20) + F(30) + F(40) + F(0) + F(1) + F(1) + F(1) + F(1) +
+                  Bytes({phxGuiEngine::anLeft | phxGuiEngine::anTop}) + F(15) + F(20) + Wide("") + Wide("") +
+                  Wide("") + Wide("") + Le32(0) + Le32(0) + Le32(0) + Le32(0) + Bytes({1});
   return s + Le32(value);
 }
 
@@ -72,17 +71,17 @@ std::string LangTag() {
   return out + std::string(2, '\0');
 }
 
-std::string LanguageSet(const std::string& name, const std::string& locale,
-                        const std::string& tag, const std::string& text) {
-  return LangTag() + Le32(1) + Le32(1) + LangTag() + Le32(1) + Wide(name) + Wide(locale) +
-         Le32(1) + Narrow(tag) + Wide(text);
+std::string LanguageSet(const std::string& name, const std::string& locale, const std::string& tag,
+                        const std::string& text) {
+  return LangTag() + Le32(1) + Le32(1) + LangTag() + Le32(1) + Wide(name) + Wide(locale) + Le32(1) +
+         Narrow(tag) + Wide(text);
 }
 
 std::string NoLanguages() { return LangTag() + Le32(1) + Le32(0); }
 
 std::string Action(const std::string& name, const std::string& script) {
-  return Wide(name) + Wide(name + "!") + Wide("") + Wide("Main") + Bytes({1}) + Wide(script) +
-         Wide("") + Wide("");
+  return Wide(name) + Wide(name + "!") + Wide("") + Wide("Main") + Bytes({1}) + Wide(script) + Wide("") +
+         Wide("");
 }
 
 // A project file of the given version with the given root children (count and records).
@@ -91,8 +90,8 @@ std::string ProjectBytes(uint32_t version, const std::string& script, const std:
   std::string s = "PHXGUI" + Le32(int32_t(version));
   if (version >= 3) s += Wide("gui\\");
   if (version >= 4) s += Le32(1) + Narrow("bg") + Narrow("images/bg.png") + Le32(0);
-  return s + Wide("Menu") + Wide("Ana") + Wide("1.0") + Le32(320) + Le32(200) + Wide(script) +
-         controls + actions + languages + Wide("cursor") + Wide("arrow");
+  return s + Wide("Menu") + Wide("Ana") + Wide("1.0") + Le32(320) + Le32(200) + Wide(script) + controls +
+         actions + languages + Wide("cursor") + Wide("arrow");
 }
 
 std::string OneBox(const std::string& name) { return Le32(1) + Narrow("TestBox") + BoxRecord(name, 77); }
@@ -199,19 +198,17 @@ TEST(PhxGuiProject_File, BadFilesAreRefusedWithTheirMessages) {
   };
   const Case cases[] = {
       {"project tag", badTag, "Not a valid Devured Gui File.", 1},
-      {"control tag", ProjectBytes(4, "", Le32(1) + Narrow("TestBox") + "PHXGUX" + Le32(90), Le32(0),
-                                   NoLanguages()),
+      {"control tag",
+       ProjectBytes(4, "", Le32(1) + Narrow("TestBox") + "PHXGUX" + Le32(90), Le32(0), NoLanguages()),
        "Not a valid Devured Gui File.", 1},
-      {"control version", ProjectBytes(4, "", Le32(1) + Narrow("TestBox") + BoxRecord("B", 1, 91),
-                                       Le32(0), NoLanguages()),
+      {"control version",
+       ProjectBytes(4, "", Le32(1) + Narrow("TestBox") + BoxRecord("B", 1, 91), Le32(0), NoLanguages()),
        "Gui File version missmatch [File: 91 Code: 90].", 1},
       {"unknown class", ProjectBytes(4, "", Le32(1) + Narrow("TPHXNothing"), Le32(0), NoLanguages()),
        "Failed to create control\rUnregistered controll class: TPHXNothing", 0},
       {"translations tag", badLanguage, "Not a valid Devured Translation.", 0},
-      {"truncated", ProjectBytes(4, "", OneBox("Box"), Le32(0), NoLanguages()).substr(0, 120), "",
-       1},
-      {"action count beyond the file", ProjectBytes(4, "", Le32(0), Le32(0x7FFFFFFF), NoLanguages()),
-       "", 0},
+      {"truncated", ProjectBytes(4, "", OneBox("Box"), Le32(0), NoLanguages()).substr(0, 120), "", 1},
+      {"action count beyond the file", ProjectBytes(4, "", Le32(0), Le32(0x7FFFFFFF), NoLanguages()), "", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -237,13 +234,12 @@ TEST(PhxGuiProject_File, BadFilesAreRefusedWithTheirMessages) {
 TEST(PhxGuiProject_Merge, ScriptsControlsActionsAndLanguages) {
   Registered registered;
   testing_support::TempDir dir;
-  const std::string main = dir.write(
-      "data/gui/main.phxgui", ProjectBytes(4, "A", OneBox("Box"), Le32(1) + Action("First", "f()"),
-                                          LanguageSet("English", "en", "Play", "Play!")));
-  const std::string extra = dir.write(
-      "data/gui/extra.phxgui",
-      ProjectBytes(4, "B", OneBox("Other"), Le32(1) + Action("Second", "g()"),
-                   LanguageSet("Other English", "en", "Play", "Second")));
+  const std::string main =
+      dir.write("data/gui/main.phxgui", ProjectBytes(4, "A", OneBox("Box"), Le32(1) + Action("First", "f()"),
+                                                     LanguageSet("English", "en", "Play", "Play!")));
+  const std::string extra = dir.write("data/gui/extra.phxgui",
+                                      ProjectBytes(4, "B", OneBox("Other"), Le32(1) + Action("Second", "g()"),
+                                                   LanguageSet("Other English", "en", "Play", "Second")));
   TPHXGuiEngine engine;
   TPHXGuiProject& project = *engine.GetProject();
   project.LoadFromFile(main, true, false);
@@ -258,7 +254,7 @@ TEST(PhxGuiProject_Merge, ScriptsControlsActionsAndLanguages) {
   EXPECT_EQ(project.GetActions()->GetAction(0)->GetName(), "Second");
   EXPECT_EQ(project.GetTranslations()->GetCount(), 2);
   EXPECT_EQ(project.GetTranslations()->Translate("en", "Play"), u"Play!");  // the first wins
-  EXPECT_EQ(project.ImagesControlLoading->GetCount(), 2);  // a merge appends
+  EXPECT_EQ(project.ImagesControlLoading->GetCount(), 2);                   // a merge appends
 
   // Caption translation runs through the engine's locale and the project's languages.
   engine.SetLocale("en");

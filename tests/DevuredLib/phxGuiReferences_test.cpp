@@ -102,8 +102,8 @@ TEST(PhxGuiPicture_Stream, AutoLoadAndLateBinding) {
 
   std::vector<int> drawn;
   TPHXGuiPrimitives saved = GuiPrimitives();
-  GuiPrimitives().DrawImage = [&](phxImage::TPHXImage*, int32_t pattern, float, float,
-                                  uint8_t alpha, float, float) {
+  GuiPrimitives().DrawImage = [&](phxImage::TPHXImage*, int32_t pattern, float, float, uint8_t alpha, float,
+                                  float) {
     drawn.push_back(pattern);
     drawn.push_back(alpha);
   };

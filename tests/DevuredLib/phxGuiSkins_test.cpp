@@ -69,10 +69,9 @@ TEST(PhxGuiSkins_Stream, ScrollBarBlockAndNamesOrder) {
   std::string expected;
   for (const char* n :
        {"TPHXScrollbar.Track.Normal", "TPHXScrollbar.Track.Disabled", "TPHXScrollbar.Thumb.Normal",
-        "TPHXScrollbar.Thumb.Disabled", "TPHXScrollbar.ButtonInc.Normal",
-        "TPHXScrollbar.ButtonInc.Hover", "TPHXScrollbar.ButtonInc.Disabled",
-        "TPHXScrollbar.ButtonInc.Pressed", "TPHXScrollbar.ButtonDec.Normal",
-        "TPHXScrollbar.ButtonDec.Hover", "TPHXScrollbar.ButtonDec.Disabled",
+        "TPHXScrollbar.Thumb.Disabled", "TPHXScrollbar.ButtonInc.Normal", "TPHXScrollbar.ButtonInc.Hover",
+        "TPHXScrollbar.ButtonInc.Disabled", "TPHXScrollbar.ButtonInc.Pressed",
+        "TPHXScrollbar.ButtonDec.Normal", "TPHXScrollbar.ButtonDec.Hover", "TPHXScrollbar.ButtonDec.Disabled",
         "TPHXScrollbar.ButtonDec.Pressed"}) {
     expected += Wide(n);
   }
@@ -181,9 +180,8 @@ TEST(PhxGuiTransition_Fade, RetargetsAndMirrors) {
 TEST(PhxGuiTransition_Fade, RenderWeightsBothElements) {
   std::vector<uint8_t> alphas;
   phxSkin::TPHXSkinBackend saved = phxSkin::SkinBackend();
-  phxSkin::SkinBackend().DrawSprite = [&](zgl::zglPTexture, const zgl::zglTRect&, float, float,
-                                          float, float, float, uint8_t a,
-                                          uint32_t) { alphas.push_back(a); };
+  phxSkin::SkinBackend().DrawSprite = [&](zgl::zglPTexture, const zgl::zglTRect&, float, float, float, float,
+                                          float, uint8_t a, uint32_t) { alphas.push_back(a); };
   TPHXSkin skin;
   TPHXGuiTransition t(nullptr);
   t.SetNormal(skin.GetElements().Add("N", 0, 0, 1, 1));

@@ -48,8 +48,8 @@ class TRecordingEngine : public TPHXImageEngine {
   int32_t TextureID(const zgl::zglTTexture* T) override { return T ? int32_t(T->ID) : 0; }
   int32_t TextureWidth(const zgl::zglTTexture* T) override { return T ? T->Width : 0; }
   int32_t TextureHeight(const zgl::zglTTexture* T) override { return T ? T->Height : 0; }
-  void SpriteDraw(zgl::zglTTexture*, float X, float Y, float W, float H, float Angle, const zgl::zglTRect& Cut,
-                  uint8_t Alpha, uint32_t FX) override {
+  void SpriteDraw(zgl::zglTTexture*, float X, float Y, float W, float H, float Angle,
+                  const zgl::zglTRect& Cut, uint8_t Alpha, uint32_t FX) override {
     sprites.push_back({X, Y, W, H, Angle, Cut, Alpha, FX});
   }
   void SetScale(float X, float Y) override { state.push_back("scale " + Num(X) + " " + Num(Y)); }
@@ -123,11 +123,12 @@ TEST_F(PhxImage_Drawing, MirroringTintAndStateRestored) {
   image->Draw(0, 0, 0, 1, 0, 255, 0x123456, true, dfADD, FX_BLEND, -1, 1);
   EXPECT_EQ(engine.sprites.back().fx, FX_BLEND | FX_COLOR | FX2D_FLIPX | FX2D_SCALE);
   EXPECT_EQ(engine.state, (std::vector<std::string>{"scale 1 1", "color 1193046", "blend 1", "color 16777215",
-                                                     "scale 1 1", "blend 0"}));
+                                                    "scale 1 1", "blend 0"}));
   engine.state.clear();
   image->StrechDraw(Rectf(0, 0, 200, 200), Color4f(1, 0, 0, 0.5f), true, 0, 0, false);
   // 40 x 20 into 200 x 200 keeping the aspect: both scales 10; then scale and colour go back.
-  EXPECT_EQ(engine.state, (std::vector<std::string>{"scale 10 10", "color 16711680", "scale 1 1", "color 16777215"}));
+  EXPECT_EQ(engine.state,
+            (std::vector<std::string>{"scale 10 10", "color 16711680", "scale 1 1", "color 16777215"}));
   EXPECT_EQ(engine.sprites.back().alpha, 128);
   engine.state.clear();
   image->DrawArea(5, 6, Recti(1, 2, 11, 50), 0, 0xFF00FF, 200);
@@ -287,18 +288,26 @@ std::string Le(T v) {
 TEST_F(PhxImage_Drawing, GoldenImageFileWithItsTextureBlock) {
   // One pattern "Caf\xE9" (Windows-1252), one tag, then a texture block of version 2 whose pixel
   // data runs to the end of the file.
-  std::string pattern = std::string("\x04" "Caf\xE9", 5) + std::string(124, '\0') + Le<int32_t>(2) + Le<int32_t>(3) +
-                        Le<int32_t>(8) + Le<int32_t>(4) + Le<int32_t>(1) + Le<int32_t>(2) + std::string("\0\x01", 2);
-  std::string tag = std::string("\x03" "Pin", 4) + std::string(29, '\0') + Le<int32_t>(0) + Le<int32_t>(-1) +
-                    Le<int32_t>(5) + Le<float>(45) + Le<uint16_t>(0x8001);
+  std::string pattern = std::string(
+                            "\x04"
+                            "Caf\xE9",
+                            5) +
+                        std::string(124, '\0') + Le<int32_t>(2) + Le<int32_t>(3) + Le<int32_t>(8) +
+                        Le<int32_t>(4) + Le<int32_t>(1) + Le<int32_t>(2) + std::string("\0\x01", 2);
+  std::string tag = std::string(
+                        "\x03"
+                        "Pin",
+                        4) +
+                    std::string(29, '\0') + Le<int32_t>(0) + Le<int32_t>(-1) + Le<int32_t>(5) +
+                    Le<float>(45) + Le<uint16_t>(0x8001);
   std::string header = std::string("PHXIMG\x06\0\0\0", 10) + std::string("PHXSTR\x02\x02\0A\0b\0", 13) +
                        Le<int32_t>(16) + Le<int32_t>(8) + Le<int32_t>(1) + pattern + Le<int32_t>(1) + tag;
   ASSERT_EQ(pattern.size(), 155u);
   ASSERT_EQ(tag.size(), 51u);
   std::string pixels = std::string("\x89PNG\r\n\x1A\n", 8) + "rest of the picture";
   std::string block = std::string("PHXTEX\x02\0\0\0", 10) + std::string("\x03\0Tex", 5) + Le<int32_t>(16) +
-                      Le<int32_t>(8) + std::string("\x04", 1) + Le<int32_t>(512) + std::string("\x01\x01\x01\x05\x01", 5) +
-                      std::string("\x04\0.png", 6) + pixels;
+                      Le<int32_t>(8) + std::string("\x04", 1) + Le<int32_t>(512) +
+                      std::string("\x01\x01\x01\x05\x01", 5) + std::string("\x04\0.png", 6) + pixels;
   TBytesStream file(header + block);
   TPHXImage image;
   image.LoadFromStream(file);

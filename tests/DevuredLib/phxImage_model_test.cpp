@@ -23,8 +23,8 @@ std::string Field(const std::string& ansi, size_t capacity) {
   return f;
 }
 
-std::string PatternRecord(const std::string& ansiName, int32_t x, int32_t y, int32_t w, int32_t h,
-                          int32_t px, int32_t py) {
+std::string PatternRecord(const std::string& ansiName, int32_t x, int32_t y, int32_t w, int32_t h, int32_t px,
+                          int32_t py) {
   return Field(ansiName, 128) + Le(x) + Le(y) + Le(w) + Le(h) + Le(px) + Le(py) + std::string("\x01\x00", 2);
 }
 
@@ -154,8 +154,9 @@ TEST(PhxImage_Atlas, SubTexturesWithCentredPivots) {
   EXPECT_EQ(list[1].Height, 7);
   EXPECT_EQ(list.IndexOf("CAF\xC3\xA9"), 1);
 
-  dir.write("broken.xml", "<SubTexture name=\"a\" x=\"0\" y=\"0\" width=\"1\" height=\"1\"/>\n<!-- gap -->\n"
-                          "<SubTexture name=\"b\" x=\"0\" y=\"0\" width=\"1\" height=\"1\"/>\n");
+  dir.write("broken.xml",
+            "<SubTexture name=\"a\" x=\"0\" y=\"0\" width=\"1\" height=\"1\"/>\n<!-- gap -->\n"
+            "<SubTexture name=\"b\" x=\"0\" y=\"0\" width=\"1\" height=\"1\"/>\n");
   EXPECT_THROW(list.LoadFromXml(dir.file("broken.xml")), platform::Exception);
   dir.write("none.xml", "<TextureAtlas/>\n");
   list.LoadFromXml(dir.file("none.xml"));
@@ -177,8 +178,8 @@ TEST(PhxImage_Tags, GoldenRecordLookupsAndPositions) {
   TMemoryStream s;
   tags.SaveToStream(s);
   EXPECT_EQ(s.GetSize(), 4 + 2 * 51);
-  EXPECT_EQ(s.ToString().substr(4, 51),
-            Field("Hand", 32) + Le<int32_t>(0) + Le<int32_t>(1) + Le<int32_t>(2) + Le<float>(90) + Le<uint16_t>(0));
+  EXPECT_EQ(s.ToString().substr(4, 51), Field("Hand", 32) + Le<int32_t>(0) + Le<int32_t>(1) + Le<int32_t>(2) +
+                                            Le<float>(90) + Le<uint16_t>(0));
   s.SetPosition(0);
   TPHXTagList back(&image);
   back.LoadFromStream(s);
@@ -334,9 +335,10 @@ TEST(PhxImage_Animation, FileFormatAndFramesByPatternName) {
   }
   TMemoryStream s;
   animation.SaveToStream(s);
-  std::string expected = std::string("PHXANI\x01\0\0\0", 10) + std::string("PHXSTR\x02\x04\0s\0p\0i\0n\0", 17) +
-                         std::string("PHXSTR\x02\x05\0c\0o\0i\0n\0s\0", 19) + std::string("\0", 1) +
-                         Le<int32_t>(24) + Le<int32_t>(1) + Field("b", 128) + Le<float>(0.5f) + Le<int32_t>(1);
+  std::string expected =
+      std::string("PHXANI\x01\0\0\0", 10) + std::string("PHXSTR\x02\x04\0s\0p\0i\0n\0", 17) +
+      std::string("PHXSTR\x02\x05\0c\0o\0i\0n\0s\0", 19) + std::string("\0", 1) + Le<int32_t>(24) +
+      Le<int32_t>(1) + Field("b", 128) + Le<float>(0.5f) + Le<int32_t>(1);
   EXPECT_EQ(s.ToString(), expected);
   s.SetPosition(0);
   TPHXAnimation back;

@@ -24,7 +24,9 @@ constexpr uint32_t kBlack = 0x000000, kRed = 0xFF0000, kBlue = 0x0000FF, kGreen 
 const std::vector<tools::SamplePattern> kPatterns = {
     {"Red", 0, 0, 8, 8}, {"Blue", 8, 0, 8, 8}, {"Green", 0, 8, 16, 8}};
 
-tools::SamplePicture Picture() { return tools::PaintPatterns(16, 16, kPatterns, {0xFF0000FF, 0x0000FFFF, 0x00FF00FF}); }
+tools::SamplePicture Picture() {
+  return tools::PaintPatterns(16, 16, kPatterns, {0xFF0000FF, 0x0000FFFF, 0x00FF00FF});
+}
 
 // A 64 x 64 software screen cleared to black, with the PNG reader and the engine's textures.
 class PhxImage_Pixels : public ::testing::Test {

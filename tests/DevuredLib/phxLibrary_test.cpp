@@ -12,7 +12,9 @@ namespace {
 
 class TNullImporter : public phxGraphics::TPHXGraphicImporter {
  public:
-  void RegisterFormats(phxGraphics::TPHXGraphicFormatList& FormatList) override { FormatList.Add(this, ".nul"); }
+  void RegisterFormats(phxGraphics::TPHXGraphicFormatList& FormatList) override {
+    FormatList.Add(this, ".nul");
+  }
   void LoadGraphic(phxStreams::TStream&, const std::string&, phxGraphics::TPHXGraphic&) override {}
 };
 

@@ -68,8 +68,8 @@ TEST(PhxMath_Matrices, ProductAppliesRightOperandFirst) {
   EXPECT_NEAR(r.X, 0, 1e-6);
   EXPECT_NEAR(r.Y, 1, 1e-6);
   // Three factors: scale first, then rotation, then translation.
-  TMatrix4f m3 = Matrix_Multiply(Matrix_Translation(Vector3f(1, 1, 0)), Matrix_RotationZ(90),
-                                 Matrix_Scale(2, 2, 2));
+  TMatrix4f m3 =
+      Matrix_Multiply(Matrix_Translation(Vector3f(1, 1, 0)), Matrix_RotationZ(90), Matrix_Scale(2, 2, 2));
   TVector3f q = Matrix_Transform(m3, Vector3f(1, 0, 0));
   EXPECT_NEAR(q.X, 1, 1e-6);
   EXPECT_NEAR(q.Y, 3, 1e-6);

@@ -157,7 +157,8 @@ TEST(PhxParticleRandom_Table, SeededDrawsRepeatAndStayInRange) {
   for (int i = 0; i < 100; ++i) EXPECT_EQ(TPHXParticleRandom::Next(), first[i]);
 
   std::set<uint16_t> seen;
-  for (int i = 0; i < 2000; ++i) seen.insert(TPHXParticleRandom::RandomInterval(TPHXParticleParameter1w{2, 5}));
+  for (int i = 0; i < 2000; ++i)
+    seen.insert(TPHXParticleRandom::RandomInterval(TPHXParticleParameter1w{2, 5}));
   EXPECT_EQ(seen, (std::set<uint16_t>{2, 3, 4, 5}));
 
   for (int i = 0; i < 1000; ++i) {
@@ -175,8 +176,7 @@ TEST(PhxParticleRandom_Table, IndexWrapsAndMultiComponentDrawsTakeConsecutiveEnt
   float first = TPHXParticleRandom::Next();
 
   TPHXParticleRandom::SetIndex(65535);
-  TColor4f c = TPHXParticleRandom::RandomInterval(
-      TPHXParticleParameterCf{{0, 0, 0, 0}, {1, 1, 1, 1}});
+  TColor4f c = TPHXParticleRandom::RandomInterval(TPHXParticleParameterCf{{0, 0, 0, 0}, {1, 1, 1, 1}});
   EXPECT_FLOAT_EQ(c.Red, last);
   EXPECT_FLOAT_EQ(c.Green, first);
   EXPECT_EQ(TPHXParticleRandom::GetIndex(), 3);
@@ -191,7 +191,7 @@ TEST(PhxParticleTextureCords, CellsOfTheGrids) {
     EXPECT_FLOAT_EQ(cell[3], b) << row;
   };
   expect(0, 0, 1, 0, 1);
-  expect(2, 0.25f, 0.5f, 0, 0.25f);   // the top row of the 4 x 4 grid, not a 2 x 2 grid
+  expect(2, 0.25f, 0.5f, 0, 0.25f);  // the top row of the 4 x 4 grid, not a 2 x 2 grid
   expect(6, 0.25f, 0.5f, 0, 0.25f);
   expect(20, 0.75f, 1, 0.75f, 1);
   expect(21, 0, 0.125f, 0, 0.125f);
@@ -222,17 +222,17 @@ TEST(PhxParticleEffect_File, DefaultEffectHasTheGoldenBytes) {
     b.Str("").Put<uint8_t>(0).Put<float>(0).Put<float>(1).Put<int32_t>(1).Put<float>(0).Put<float>(1);
   }
   b.Put<uint8_t>(0).Put<float>(0.25f).Put<int32_t>(1).Put<uint16_t>(0);
-  b.Put<int32_t>(0).Put<uint8_t>(0);                      // emission points, in order
-  b.Put<float>(1).Put<float>(1).Str("");                  // life, texture name
-  b.Put<uint8_t>(7).Put<uint8_t>(1).Put<uint8_t>(0);      // align Z, additive, 1x1
+  b.Put<int32_t>(0).Put<uint8_t>(0);                  // emission points, in order
+  b.Put<float>(1).Put<float>(1).Str("");              // life, texture name
+  b.Put<uint8_t>(7).Put<uint8_t>(1).Put<uint8_t>(0);  // align Z, additive, 1x1
   b.Put<uint16_t>(0).Put<uint16_t>(0);
-  for (int i = 0; i < 8; ++i) b.Put<float>(1);            // colour min and max
+  for (int i = 0; i < 8; ++i) b.Put<float>(1);  // colour min and max
   b.Put<uint8_t>(0);
-  b.Put<float>(16).Put<float>(16).Put<float>(0).Put<float>(0);   // size, growth
-  b.Put<float>(1).Put<float>(0).Put<float>(0);                   // direction
+  b.Put<float>(16).Put<float>(16).Put<float>(0).Put<float>(0);      // size, growth
+  b.Put<float>(1).Put<float>(0).Put<float>(0);                      // direction
   b.Put<float>(180).Put<float>(180).Put<float>(20).Put<float>(20);  // spread, velocity
-  b.Put<float>(0).Put<float>(0);                                 // spin
-  b.Put<float>(0).Put<float>(0).Put<float>(0);                   // acceleration
+  b.Put<float>(0).Put<float>(0);                                    // spin
+  b.Put<float>(0).Put<float>(0).Put<float>(0);                      // acceleration
   EXPECT_EQ(Saved(effect), b.data);
   EXPECT_EQ(b.data.size(), 397u);
 }
@@ -371,8 +371,8 @@ TEST(PhxParticleEmissionPoints, BuildersPlaceTheirPoints) {
 
   points.CreateRectangle(8, true, Rectf(0, 0, 10, 20));
   ASSERT_EQ(points.GetCount(), 8);
-  EXPECT_FLOAT_EQ(points[4].Y, 10);   // left edge, second step down
-  EXPECT_FLOAT_EQ(points[7].X, 5);    // bottom edge, second step across
+  EXPECT_FLOAT_EQ(points[4].Y, 10);  // left edge, second step down
+  EXPECT_FLOAT_EQ(points[7].X, 5);   // bottom edge, second step across
   EXPECT_FLOAT_EQ(points[7].Y, 20);
 
   points.CreateCircle(4, true, 2);

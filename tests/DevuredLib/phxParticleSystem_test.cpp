@@ -5,8 +5,8 @@
 #include "DevuredLib/phxImage.h"
 #include "DevuredLib/phxParticle.h"
 #include "engine/zgl_fx.h"
-#include "engine/zgl_textures.h"
 #include "engine/zgl_screen.h"
+#include "engine/zgl_textures.h"
 #include "tests/engine/device_fixture.h"
 
 using namespace phxParticle;
@@ -356,7 +356,8 @@ TEST(PhxParticleManager_Render, SeededEffectAfterAFixedTimeByPixels) {
     const float alpha = 1 - std::round(32 * expected[i].age) / 32;
     const int red = static_cast<int>(std::lround(255 * alpha));
     const uint32_t cx = static_cast<uint32_t>(p.Position.X), cy = static_cast<uint32_t>(p.Position.Y);
-    EXPECT_TRUE(ParticleScreen::IsRed(screen.Pixel(cx, cy), red, 3)) << i << std::hex << " " << screen.Pixel(cx, cy);
+    EXPECT_TRUE(ParticleScreen::IsRed(screen.Pixel(cx, cy), red, 3))
+        << i << std::hex << " " << screen.Pixel(cx, cy);
     EXPECT_TRUE(ParticleScreen::IsRed(screen.Pixel(cx - 6, cy + 6), red, 3)) << i;
     EXPECT_EQ(screen.Pixel(cx + 10, cy), 0u) << i;
     EXPECT_EQ(screen.Pixel(cx, cy - 10), 0u) << i;

@@ -30,8 +30,11 @@ TEST(PhxPath_State, NotLoopedPlaysToTheLastKeyAndStops) {
     float x;
     int32_t index;
     bool done;
-  } steps[] = {{0.5f, 5, 0, false}, {0.5f, 10, 0, false},  // exactly the key's time: not passed
-               {0.1f, 10, 1, false}, {1.2f, 20, 2, true},  {5, 20, 2, true}};
+  } steps[] = {{0.5f, 5, 0, false},
+               {0.5f, 10, 0, false},  // exactly the key's time: not passed
+               {0.1f, 10, 1, false},
+               {1.2f, 20, 2, true},
+               {5, 20, 2, true}};
   for (const Step& s : steps) {
     state.Update(s.dt);
     EXPECT_FLOAT_EQ(state.GetPosition().X, s.x) << s.dt;

@@ -35,12 +35,18 @@ int Tracked::live = 0;
 
 std::string TypeName(int type) {
   switch (type) {
-    case LUA_TNIL: return "nil";
-    case LUA_TBOOLEAN: return "boolean";
-    case LUA_TNUMBER: return "number";
-    case LUA_TSTRING: return "string";
-    case LUA_TLIGHTUSERDATA: return "userdata";
-    default: return "other";
+    case LUA_TNIL:
+      return "nil";
+    case LUA_TBOOLEAN:
+      return "boolean";
+    case LUA_TNUMBER:
+      return "number";
+    case LUA_TSTRING:
+      return "string";
+    case LUA_TLIGHTUSERDATA:
+      return "userdata";
+    default:
+      return "other";
   }
 }
 
@@ -54,7 +60,7 @@ struct Host {
     const TLuaApi& api = Lua();
     for (int i = 1; i <= api.lua_gettop(L); ++i) {
       int type = api.lua_type(L, i);
-      std::string text = type == LUA_TBOOLEAN ? (api.lua_toboolean(L, i) ? "true" : "false")
+      std::string text = type == LUA_TBOOLEAN  ? (api.lua_toboolean(L, i) ? "true" : "false")
                          : type == LUA_TNUMBER ? NumberText(api.lua_tonumber(L, i))
                          : type == LUA_TSTRING ? api.toText(L, i)
                                                : "";
@@ -166,10 +172,10 @@ TEST(PhxScripting_Script, RunPassesEveryArgumentKind) {
   s.script.RegisterFunction("Record", ScriptMethod<&Host::Record>(&host));
   ASSERT_TRUE(s.script.RunString("function f(...) Record(...) end"));
   int object = 0;
-  ASSERT_TRUE(s.script.Run("f", {TPHXScriptArg(int32_t{-3}), TPHXScriptArg(true), TPHXScriptArg(2.5),
-                                 TPHXScriptArg(TPHXCurrency{12345}), TPHXScriptArg(int64_t{1} << 40),
-                                 TPHXScriptArg('c'), TPHXScriptArg("h\xC3\xA9llo"), TPHXScriptArg(&object),
-                                 TPHXScriptArg(TPHXUnsupported{})}));
+  ASSERT_TRUE(s.script.Run(
+      "f", {TPHXScriptArg(int32_t{-3}), TPHXScriptArg(true), TPHXScriptArg(2.5),
+            TPHXScriptArg(TPHXCurrency{12345}), TPHXScriptArg(int64_t{1} << 40), TPHXScriptArg('c'),
+            TPHXScriptArg("h\xC3\xA9llo"), TPHXScriptArg(&object), TPHXScriptArg(TPHXUnsupported{})}));
   EXPECT_EQ((std::vector<std::string>{"number:-3", "boolean:true", "number:2.5", "number:1.2345",
                                       "number:1099511627776", "string:c", "string:h\xC3\xA9llo",
                                       "userdata:", "nil:"}),
@@ -197,8 +203,9 @@ TEST(PhxScripting_Boundary, LuaErrorInsideCallbackUnwindsCleanly) {
   host.script = &s.script;
   s.script.RegisterFunction("Add", ScriptMethod<&Host::Add>(&host));
   s.script.RegisterFunction("CallInner", ScriptMethod<&Host::CallInner>(&host));
-  ASSERT_TRUE(s.script.RunString("function inner() return Add(1, {}) end\n"
-                                 "function outer() r = CallInner() + Add(2, 3) end"));
+  ASSERT_TRUE(
+      s.script.RunString("function inner() return Add(1, {}) end\n"
+                         "function outer() r = CallInner() + Add(2, 3) end"));
   // C++ -> Lua -> host -> Lua -> host: the innermost argument error ends only the inner call.
   EXPECT_TRUE(s.script.Run("outer"));
   EXPECT_EQ(std::vector<std::string>{"inner failed"}, host.seen);
@@ -224,12 +231,14 @@ TEST(PhxScripting_Boundary, HostExceptionsBecomeLuaErrors) {
   EXPECT_FALSE(s.script.RunString("ThrowProject()"));
   EXPECT_FALSE(s.script.RunString("ThrowStandard()"));
   // A plain C function registered by the host runs behind the same guard.
-  s.script.RegisterFunction("ThrowPlain", [](lua_State*) -> int { throw platform::Exception("plain trouble"); });
+  s.script.RegisterFunction("ThrowPlain",
+                            [](lua_State*) -> int { throw platform::Exception("plain trouble"); });
   EXPECT_FALSE(s.script.RunString("ThrowPlain()"));
   EXPECT_EQ((std::vector<std::string>{"project trouble", "standard trouble", "plain trouble"}), s.errors);
   EXPECT_EQ(0, Tracked::live);
   // An exception from an event handler reached through "Print" is one too.
-  s.script.SetOnPrint([](TPHXScript&, const std::string&) -> void { throw platform::Exception("no printer"); });
+  s.script.SetOnPrint(
+      [](TPHXScript&, const std::string&) -> void { throw platform::Exception("no printer"); });
   EXPECT_FALSE(s.script.RunString("Print(1)"));
   EXPECT_EQ("no printer", s.errors.back());
   EXPECT_TRUE(s.script.RunString("ok = true"));
@@ -254,15 +263,17 @@ TEST(PhxScripting_Script, RegisteringTwiceKeepsTheSecond) {
 TEST(PhxScripting_Print, EachArgumentByKind) {
   RecordedScript s;
   ASSERT_TRUE(s.script.RunString("Print(true, false, nil, 0.1, -2, 1e20, 'txt', Print, {})"));
-  EXPECT_EQ((std::vector<std::string>{"true", "false", "nil", "0.1", "-2", "1E20", "txt", "[FUNCTION]", "{\r}"}),
-            s.prints);
+  EXPECT_EQ(
+      (std::vector<std::string>{"true", "false", "nil", "0.1", "-2", "1E20", "txt", "[FUNCTION]", "{\r}"}),
+      s.prints);
 }
 
 TEST(PhxScripting_Print, TableText) {
   RecordedScript s;
-  ASSERT_TRUE(s.script.RunString("long = '' for i = 1, 30 do long = long .. '0123456789' end\n"
-                                 "t = {} t[1] = 1.5 t[true] = false t.s = long t.n = {a = 'b'}\n"
-                                 "Print(t)"));
+  ASSERT_TRUE(
+      s.script.RunString("long = '' for i = 1, 30 do long = long .. '0123456789' end\n"
+                         "t = {} t[1] = 1.5 t[true] = false t.s = long t.n = {a = 'b'}\n"
+                         "Print(t)"));
   ASSERT_EQ(1u, s.prints.size());
   const std::string& text = s.prints[0];
   EXPECT_EQ(0u, text.find("{\r"));
@@ -299,17 +310,26 @@ TEST(PhxScripting_Print, PrintAndIncludeReachOnlyTheirScript) {
 
 TEST(PhxScripting_Number, GeneralText) {
   const std::pair<double, const char*> cases[] = {
-      {0, "0"},           {0.5, "0.5"},          {-2, "-2"},        {1.0 / 3, "0.333333333333333"},
-      {123456789012345, "123456789012345"},      {1e15, "1E15"},     {1.5e-7, "1.5E-7"},
-      {0.0001, "0.0001"}, {1e-5, "1E-5"},        {2.5e20, "2.5E20"}, {100, "100"},
+      {0, "0"},
+      {0.5, "0.5"},
+      {-2, "-2"},
+      {1.0 / 3, "0.333333333333333"},
+      {123456789012345, "123456789012345"},
+      {1e15, "1E15"},
+      {1.5e-7, "1.5E-7"},
+      {0.0001, "0.0001"},
+      {1e-5, "1E-5"},
+      {2.5e20, "2.5E20"},
+      {100, "100"},
   };
   for (const auto& [value, text] : cases) EXPECT_EQ(text, NumberText(value)) << value;
 }
 
 TEST(PhxScripting_Export, TextFormat) {
   RecordedScript s;
-  ASSERT_TRUE(s.script.RunString("cfg = {sub = {half = 0.5}} flag = false name = 'Q' fn = Print\n"
-                                 "t = {b = true} t[2] = 'two' t.n = {k = 1}"));
+  ASSERT_TRUE(
+      s.script.RunString("cfg = {sub = {half = 0.5}} flag = false name = 'Q' fn = Print\n"
+                         "t = {b = true} t[2] = 'two' t.n = {k = 1}"));
   TPHXStringList lines;
   s.script.Export("cfg.sub.half", lines);
   s.script.Export("flag", lines);
@@ -365,8 +385,9 @@ TEST(PhxScripting_Globals, SetGlobalForms) {
   s.script.SetGlobal("s.x.v", TPHXScriptVariant{int32_t{9}});  // breaks off: nothing stored
   s.script.SetGlobal("nothere.v", TPHXScriptVariant{int32_t{9}});
   ASSERT_TRUE(s.script.RunString("Print(a, b, c, d, e, t.inner.v, s, nothere)"));
-  EXPECT_EQ((std::vector<std::string>{"text", "true", "2.25", "2023-03-15 12:00:00", "nil", "9", "str", "nil"}),
-            s.prints);
+  EXPECT_EQ(
+      (std::vector<std::string>{"text", "true", "2.25", "2023-03-15 12:00:00", "nil", "9", "str", "nil"}),
+      s.prints);
   EXPECT_EQ(0, s.Top());
 }
 
@@ -401,8 +422,9 @@ TEST(PhxScripting_Strings, TableOverHostList) {
   lua_State* L = s.script.GetLuaState();
   lua_pushStrings(L, list);
   Lua().setGlobal(L, "list");
-  ASSERT_TRUE(s.script.RunString("Print(list[0], list[1], list['1'], list[2], list[-1], list.Count, list.COUNT,"
-                                 " list.other)"));
+  ASSERT_TRUE(
+      s.script.RunString("Print(list[0], list[1], list['1'], list[2], list[-1], list.Count, list.COUNT,"
+                         " list.other)"));
   EXPECT_EQ((std::vector<std::string>{"first", "second", "second", "nil", "nil", "2", "2", "nil"}), s.prints);
   s.prints.clear();
   ASSERT_TRUE(s.script.RunString("list.fresh = 1 Print(list.fresh)"));

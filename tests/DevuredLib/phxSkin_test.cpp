@@ -43,8 +43,8 @@ std::string SkinFile(int32_t version, const std::vector<std::string>& elements) 
 }
 
 std::string TextureBlock(const std::string& name, const std::string& png) {
-  return "PHXTEX" + I(3) + Bytes({uint8_t(name.size()), 0}) + name + I(1) + I(1) + Bytes({7}) +
-         I(0) + Bytes({1, 2, 3, 4, 5}) + Bytes({0, 0}) + png;
+  return "PHXTEX" + I(3) + Bytes({uint8_t(name.size()), 0}) + name + I(1) + I(1) + Bytes({7}) + I(0) +
+         Bytes({1, 2, 3, 4, 5}) + Bytes({0, 0}) + png;
 }
 
 // A texture manager stand-in: every load gives a 128 x 64 texture and remembers what it read.
@@ -57,8 +57,8 @@ struct FakeTextures {
       loads.push_back("file:" + name + ":" + std::to_string(key) + ":" + std::to_string(flags));
       return &texture;
     };
-    SkinBackend().LoadTextureFromMemory = [this](const std::vector<uint8_t>& data,
-                                                 const std::string& ext, uint32_t, uint32_t) {
+    SkinBackend().LoadTextureFromMemory = [this](const std::vector<uint8_t>& data, const std::string& ext,
+                                                 uint32_t, uint32_t) {
       loads.push_back("mem:" + ext + ":" + std::string(data.begin(), data.end()));
       return &texture;
     };
@@ -202,12 +202,11 @@ TEST(PhxSkin_Element, SpriteFormColourAndRounding) {
   std::vector<std::string> calls;
   TPHXSkinBackend saved = SkinBackend();
   SkinBackend().SetColor = [&](uint32_t c) { calls.push_back("color " + std::to_string(c)); };
-  SkinBackend().DrawSprite = [&](zgl::zglPTexture, const zgl::zglTRect& r, float x, float y,
-                                 float w, float h, float, uint8_t a, uint32_t fx) {
+  SkinBackend().DrawSprite = [&](zgl::zglPTexture, const zgl::zglTRect& r, float x, float y, float w, float h,
+                                 float, uint8_t a, uint32_t fx) {
     calls.push_back("draw " + std::to_string(int(r.X)) + "," + std::to_string(int(r.W)) + " at " +
-                    std::to_string(int(x)) + "," + std::to_string(int(y)) + " " +
-                    std::to_string(int(w)) + "x" + std::to_string(int(h)) + " a" +
-                    std::to_string(a) + " fx" + std::to_string(fx));
+                    std::to_string(int(x)) + "," + std::to_string(int(y)) + " " + std::to_string(int(w)) +
+                    "x" + std::to_string(int(h)) + " a" + std::to_string(a) + " fx" + std::to_string(fx));
   };
   TPHXSkinElement e(nullptr);
   e.SetBounds({4, 12, 0, 8});
@@ -216,9 +215,9 @@ TEST(PhxSkin_Element, SpriteFormColourAndRounding) {
   e.Render(nullptr, {0, 0, 0}, {0, 2}, 1, 0x00FF00);  // nothing
   e.Render(nullptr, {0, 0, 0}, {2, 2}, 1, 0x00FF00);
   SkinBackend() = saved;
-  EXPECT_EQ(calls, (std::vector<std::string>{
-                       "draw 4,8 at 0,2 10x2 a128 fx3145728", "color 16777215",
-                       "color 65280", "draw 4,8 at 0,0 2x2 a255 fx3145728", "color 16777215"}));
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"draw 4,8 at 0,2 10x2 a128 fx3145728", "color 16777215", "color 65280",
+                                      "draw 4,8 at 0,0 2x2 a255 fx3145728", "color 16777215"}));
 }
 
 TEST(PhxSkin_List, FindIndexAndBounds) {

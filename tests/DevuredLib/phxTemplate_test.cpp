@@ -58,7 +58,8 @@ TEST_F(PhxTemplate_Screens, FadeInOverTime) {
     EXPECT_FLOAT_EQ(position, screen->GetTransitionPosition());
   }
   EXPECT_EQ(scActive, screen->GetState());
-  EXPECT_EQ((std::vector<std::string>{"1:init", "1:show", "1:update", "1:update", "1:update", "1:update"}), log);
+  EXPECT_EQ((std::vector<std::string>{"1:init", "1:show", "1:update", "1:update", "1:update", "1:update"}),
+            log);
 }
 
 TEST_F(PhxTemplate_Screens, FadeOutThenTheNextScreen) {
@@ -219,7 +220,9 @@ struct CountingApp : TPHXApplication {
     if (++frames == 3) Terminate();
   }
   void Render() override { log.push_back("render"); }
-  void HandleResized(int32_t w, int32_t h) override { log.push_back("resized " + std::to_string(w) + "x" + std::to_string(h)); }
+  void HandleResized(int32_t w, int32_t h) override {
+    log.push_back("resized " + std::to_string(w) + "x" + std::to_string(h));
+  }
   void MouseMoved(int32_t X, int32_t Y, TPHXShiftStates) override { log.push_back("moved"); }
 };
 
@@ -239,8 +242,8 @@ TEST(PhxTemplate_Application, RunUntilTerminated) {
   app.Run();
   // Terminate only queues the quit event: the pass that asked for it ends, one more pass runs.
   EXPECT_EQ(4, app.frames);
-  EXPECT_EQ((std::vector<std::string>{"init", "resized 800x600", "moved", "render", "render", "render", "render",
-                                      "shutdown"}),
+  EXPECT_EQ((std::vector<std::string>{"init", "resized 800x600", "moved", "render", "render", "render",
+                                      "render", "shutdown"}),
             app.log);
   EXPECT_TRUE(app.Terminated);
   EXPECT_EQ(0, Events().GetCount());

@@ -32,8 +32,7 @@ Decoded Decode(zgl::zglTTextureMemLoader loader, const std::string& bytes, uint3
   return result;
 }
 
-std::vector<uint8_t> BottomFirst(const std::vector<uint8_t>& topFirst, uint32_t width,
-                                 uint32_t height) {
+std::vector<uint8_t> BottomFirst(const std::vector<uint8_t>& topFirst, uint32_t width, uint32_t height) {
   std::vector<uint8_t> out(topFirst.size());
   const size_t row = size_t{width} * 4;
   for (uint32_t y = 0; y < height; ++y)

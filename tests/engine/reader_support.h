@@ -22,8 +22,7 @@ struct Decoded {
 Decoded Decode(zgl::zglTTextureMemLoader loader, const std::string& bytes, uint32_t offset = 7);
 
 // RGBA pixels of a picture given top row first, turned to rows bottom first.
-std::vector<uint8_t> BottomFirst(const std::vector<uint8_t>& topFirst, uint32_t width,
-                                 uint32_t height);
+std::vector<uint8_t> BottomFirst(const std::vector<uint8_t>& topFirst, uint32_t width, uint32_t height);
 
 // A small picture with distinct pixels: RGBA, top row first.
 std::vector<uint8_t> SamplePicture(uint32_t width, uint32_t height, bool withAlpha);

@@ -181,17 +181,17 @@ TEST_F(ZglApplication_Run, StartsRunsPausesClosesAndShutsDownInOrder) {
   zgl_Init(4, 8);
 
   const std::vector<std::string>& j = state.journal;
-  const std::vector<std::string> startUp = {
-      "request 4 8", "screen", "window", "device", "ogg", "theora", "cursor off", "caption",
-      "begin", "zero texture", "mode", "clear", "load", "flush"};
+  const std::vector<std::string> startUp = {"request 4 8", "screen",     "window",  "device", "ogg",
+                                            "theora",      "cursor off", "caption", "begin",  "zero texture",
+                                            "mode",        "clear",      "load",    "flush"};
   ASSERT_GE(j.size(), startUp.size());
   EXPECT_EQ(std::vector<std::string>(j.begin(), j.begin() + startUp.size()), startUp);
 
   const std::vector<std::string> shutDown = {
-      "end scene", "exit", "fonts count", "fonts free", "targets count", "targets free",
-      "forget zero", "textures count", "textures free", "sprites", "emitters count",
-      "emitters free", "particles", "sound free", "videos count", "videos free",
-      "screen destroy", "window destroy", "device destroy", "ogg unload", "theora unload"};
+      "end scene",      "exit",           "fonts count",   "fonts free",  "targets count",  "targets free",
+      "forget zero",    "textures count", "textures free", "sprites",     "emitters count", "emitters free",
+      "particles",      "sound free",     "videos count",  "videos free", "screen destroy", "window destroy",
+      "device destroy", "ogg unload",     "theora unload"};
   ASSERT_GE(j.size(), startUp.size() + shutDown.size());
   EXPECT_EQ(std::vector<std::string>(j.end() - shutDown.size(), j.end()), shutDown);
 
@@ -203,8 +203,8 @@ TEST_F(ZglApplication_Run, StartsRunsPausesClosesAndShutsDownInOrder) {
 
   // Loading time never reaches the first update; after the pause the update gets only the time
   // since the last paused pass; a reset made inside the update holds.
-  const std::vector<double> expected = {0, 100, 100, 10, 100, 100, 100, 100, 100,
-                                        100, 100, 100, 100, 100, 100, 100};
+  const std::vector<double> expected = {0,   100, 100, 10,  100, 100, 100, 100,
+                                        100, 100, 100, 100, 100, 100, 100, 100};
   EXPECT_EQ(state.updates, expected);
   EXPECT_FALSE(appInitialized);
 
@@ -215,9 +215,13 @@ TEST_F(ZglApplication_Run, StartsRunsPausesClosesAndShutsDownInOrder) {
   std::vector<std::string> after(lines.begin() + 4, lines.end());
   // The frame-rate timer, restarted by the pause and by the reset in the update, completes its
   // one second on the last pass, after the 15 frames drawn before it.
-  const std::vector<std::string> expectedLines = {
-      "Ogg: Initialized", "Theora: Error while loading library: libtheoradec.so.1",
-      "Average FPS: 15", "Timers to free: 1", "Fonts to free: 2", "Textures to free: 3", "End"};
+  const std::vector<std::string> expectedLines = {"Ogg: Initialized",
+                                                  "Theora: Error while loading library: libtheoradec.so.1",
+                                                  "Average FPS: 15",
+                                                  "Timers to free: 1",
+                                                  "Fonts to free: 2",
+                                                  "Textures to free: 3",
+                                                  "End"};
   EXPECT_EQ(after, expectedLines);
 }
 
@@ -228,8 +232,7 @@ TEST_F(ZglApplication_Run, TallWindowGoesFullScreenAndAMissingLibraryDoesNotStop
   zgl_Init();
   EXPECT_EQ(std::count(state.journal.begin(), state.journal.end(), "full screen"), 1);
   const std::vector<std::string> lines = LogLines();
-  EXPECT_EQ(lines[4],
-            "Ogg: Error while loading libraries: libogg.so.0, libvorbis.so.0, libvorbisfile.so.3");
+  EXPECT_EQ(lines[4], "Ogg: Error while loading libraries: libogg.so.0, libvorbis.so.0, libvorbisfile.so.3");
   EXPECT_EQ(lines.back(), "End");
   EXPECT_EQ(std::count(state.journal.begin(), state.journal.end(), "load"), 1);
 }
@@ -267,7 +270,8 @@ TEST_F(ZglApplication_Run, LostDeviceSkipsTheFrameAndTheTimers) {
   };
   appWork = true;
   app_Init();
-  timer_Add(+[] { ++ticks; }, 100, false, nullptr);
+  timer_Add(
+      +[] { ++ticks; }, 100, false, nullptr);
   app_MainLoop();
   EXPECT_EQ(ticks, 0);
   EXPECT_TRUE(state.updates.empty());

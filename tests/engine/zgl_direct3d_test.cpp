@@ -129,18 +129,19 @@ TEST(ZglD3DAll_States, TextureEnvironmentFiltersAndWrapTranslate) {
        uint32_t(DevStageState::AlphaArg2), 0},
       {"replace is multiply-add", [] { glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB_ARB, GL_REPLACE); }, true,
        uint32_t(DevStageState::ColorOp), 25},
-      {"source 0 primary", [] { glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB_ARB, GL_PRIMARY_COLOR_ARB); },
-       true, uint32_t(DevStageState::ColorArg0), 0},
-      {"source 2 alpha texture", [] { glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE2_ALPHA_ARB, GL_TEXTURE); },
-       true, uint32_t(DevStageState::AlphaArg2), 2},
+      {"source 0 primary", [] { glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB_ARB, GL_PRIMARY_COLOR_ARB); }, true,
+       uint32_t(DevStageState::ColorArg0), 0},
+      {"source 2 alpha texture", [] { glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE2_ALPHA_ARB, GL_TEXTURE); }, true,
+       uint32_t(DevStageState::AlphaArg2), 2},
       {"other target ignored", [] { glTexEnvi(0, GL_COMBINE_RGB_ARB, GL_REPLACE); }, true,
        uint32_t(DevStageState::ColorOp), 4},
       {"nearest", [] { glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST); }, false,
        uint32_t(DevSamplerState::MagFilter), 1},
       {"linear", [] { glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR); }, false,
        uint32_t(DevSamplerState::MinFilter), 2},
-      {"trilinear mip", [] { glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR); },
-       false, uint32_t(DevSamplerState::MipFilter), 2},
+      {"trilinear mip",
+       [] { glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR); }, false,
+       uint32_t(DevSamplerState::MipFilter), 2},
       {"wrong filter", [] { glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, 7); }, false,
        uint32_t(DevSamplerState::MagFilter), 1},
       {"anisotropic", [] { glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, 4); }, false,
@@ -177,11 +178,11 @@ TEST(ZglD3DAll_States, WrongValuesAreLogged) {
   }
   log_Close();
   std::string text = dir.read("log.txt");
-  for (const char* line : {"glTexParameterf: wrong param", "glTexParameterf: wrong pname",
-                           "glTexParameteri: wrong param", "glTexParameteri: wrong pname",
-                           "glTexEnvi: wrong pname", "glTexEnvi: wrong param", "D3D9_RENDERER: ",
-                           "D3D9_MAX_TEXTURE_SIZE: 8192", "D3DPMISCCAPS_SEPARATEALPHABLEND: TRUE",
-                           "D3DCREATE_HARDWARE_VERTEXPROCESSING"})
+  for (const char* line :
+       {"glTexParameterf: wrong param", "glTexParameterf: wrong pname", "glTexParameteri: wrong param",
+        "glTexParameteri: wrong pname", "glTexEnvi: wrong pname", "glTexEnvi: wrong param",
+        "D3D9_RENDERER: ", "D3D9_MAX_TEXTURE_SIZE: 8192", "D3DPMISCCAPS_SEPARATEALPHABLEND: TRUE",
+        "D3DCREATE_HARDWARE_VERTEXPROCESSING"})
     EXPECT_NE(text.find(line), std::string::npos) << line;
 }
 
@@ -240,7 +241,7 @@ TEST(ZglD3DAll_Textures, TableReusesFreedSlotsAndBindingOutsideUnbinds) {
   glDeleteTextures(1, &b);
   EXPECT_EQ(b, 0u);
   glGenTextures(1, &c);
-  EXPECT_EQ(c, 1u);  // the first slot without a device texture
+  EXPECT_EQ(c, 1u);                 // the first slot without a device texture
   glBindTexture(GL_TEXTURE_2D, 2);  // the table has 2 slots
   EXPECT_EQ(f.Dev().GetTexture(0), nullptr);
 }
@@ -408,9 +409,16 @@ TEST(ZglCam2D_InScreen, MovingCameraShiftsTheBoxTestAndZoomUsesTheRadius) {
 // ---- effects and batching ----
 
 TEST(ZglFx_Blend, ModesSetTheirFactorsAndOnlyAChangeFlushes) {
-  struct Case { uint8_t mode; uint32_t src, dst; } cases[] = {
-      {FX_BLEND_NORMAL, 5, 6}, {FX_BLEND_ADD, 5, 2}, {FX_BLEND_MULT, 1, 3}, {FX_BLEND_BLACK, 3, 4},
-      {FX_BLEND_WHITE, 4, 3}, {FX_BLEND_MASK, 1, 3}, {77, 5, 6}};
+  struct Case {
+    uint8_t mode;
+    uint32_t src, dst;
+  } cases[] = {{FX_BLEND_NORMAL, 5, 6},
+               {FX_BLEND_ADD, 5, 2},
+               {FX_BLEND_MULT, 1, 3},
+               {FX_BLEND_BLACK, 3, 4},
+               {FX_BLEND_WHITE, 4, 3},
+               {FX_BLEND_MASK, 1, 3},
+               {77, 5, 6}};
   for (const Case& c : cases) {
     DeviceFixture f(4, 4);
     fx_SetBlendMode(c.mode);
@@ -495,8 +503,11 @@ TEST(ZglD3D_Create, FallsBackThroughTheVertexProcessingModes) {
 }
 
 TEST(ZglD3D_Create, MultisampleSearchStartsAtTheLevelAndStopsAtOne) {
-  struct Case { uint8_t level; std::set<uint32_t> accepted; uint32_t expected; } cases[] = {
-      {1, {0, 2, 4}, 0}, {0, {0}, 0}, {24, {0, 16}, 16}, {8, {0, 4}, 4}, {8, {0}, 1}, {2, {0}, 1}};
+  struct Case {
+    uint8_t level;
+    std::set<uint32_t> accepted;
+    uint32_t expected;
+  } cases[] = {{1, {0, 2, 4}, 0}, {0, {0}, 0}, {24, {0, 16}, 16}, {8, {0, 4}, 4}, {8, {0}, 1}, {2, {0}, 1}};
   for (const Case& c : cases) {
     platform::SoftwareDeviceConfig config;
     config.multiSampleTypes = c.accepted;
@@ -592,7 +603,7 @@ void DrawTestScene() {
   fx_SetBlendMode(FX_BLEND_NORMAL);
   glColor4ub(255, 255, 255, 200);
   glBegin(GL_LINES);
-  const float pts[8][2] = {{5.5f, 5.5f}, {150.5f, 5.5f}, {150.5f, 5.5f}, {150.5f, 110.5f},
+  const float pts[8][2] = {{5.5f, 5.5f},     {150.5f, 5.5f}, {150.5f, 5.5f}, {150.5f, 110.5f},
                            {150.5f, 110.5f}, {5.5f, 110.5f}, {5.5f, 110.5f}, {5.5f, 5.5f}};
   for (const auto& p : pts) glVertex2f(p[0], p[1]);
   glEnd();

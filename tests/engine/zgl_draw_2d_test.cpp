@@ -87,7 +87,8 @@ TEST(ZglSprite2D_Frames, FrameZeroIsTheLastAndLargeFramesCycle) {
     uint16_t frame;
     uint32_t colour;
   };
-  const Case cases[] = {{0, colours[5]}, {1, colours[0]}, {6, colours[5]}, {7, colours[0]}, {13, colours[0]}, {9, colours[2]}};
+  const Case cases[] = {{0, colours[5]}, {1, colours[0]},  {6, colours[5]},
+                        {7, colours[0]}, {13, colours[0]}, {9, colours[2]}};
   for (const Case& c : cases) {
     zgl::asprite2d_Draw(t, 8, 8, 8, 8, 0, c.frame);
     EXPECT_EQ(e.Pixel(12, 12), c.colour) << c.frame;
@@ -173,7 +174,8 @@ TEST(ZglMath2D_Tessellate, SquareGivesTwoTriangles) {
   float area = 0;
   for (int i = 0; i < 6; i += 3)
     area += std::fabs((points[i + 1].X - points[i].X) * (points[i + 2].Y - points[i].Y) -
-                      (points[i + 2].X - points[i].X) * (points[i + 1].Y - points[i].Y)) / 2;
+                      (points[i + 2].X - points[i].X) * (points[i + 1].Y - points[i].Y)) /
+            2;
   EXPECT_FLOAT_EQ(area, 100);
   void* block = points;
   zgl::zgl_FreeMem(block);

@@ -60,13 +60,13 @@ TEST_F(ZglIni_File, ParsingRules) {
   EXPECT_EQ(config.Name, "Config");
   EXPECT_EQ(config.Keys, 7u);
   EXPECT_EQ(ini_ReadKeyInt("Config", "Volume"), 7);
-  EXPECT_EQ(ini_ReadKeyInt("Config", "volume"), 3);  // names are case-sensitive
+  EXPECT_EQ(ini_ReadKeyInt("Config", "volume"), 3);          // names are case-sensitive
   EXPECT_EQ(ini_ReadKeyStr("Config", "Tabbed\t"), "\tx\t");  // only spaces are trimmed
   EXPECT_EQ(ini_ReadKeyStr("Config", "key"), "a = b");
   EXPECT_EQ(config.Key[4].Name, "");
   EXPECT_EQ(config.Key[4].Value, "just words");
   EXPECT_EQ(ini_ReadKeyStr("Config", "Cr"), "a\rb");  // a lone CR belongs to the line
-  EXPECT_EQ(config.Key[6].Name, "");  // indented brackets: a key line, not a section
+  EXPECT_EQ(config.Key[6].Name, "");                  // indented brackets: a key line, not a section
   EXPECT_EQ(config.Key[6].Value, "[NotASection]");
   EXPECT_EQ(ini_ReadKeyStr("Other", "Last"), "no line end");
   EXPECT_FALSE(ini_IsKey("Config", "orphan"));

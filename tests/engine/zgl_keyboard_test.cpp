@@ -23,19 +23,16 @@ TEST(ZglKeyboard_Codes, KeysMapToTheSystemsScanCodes) {
     Key key;
     int code;
   } cases[] = {
-      {Key::Return, 28},   {Key::KpEnter, 28},  {Key::LCtrl, 29},     {Key::RCtrl, 29},
-      {Key::LShift, 42},   {Key::RShift, 42},   {Key::LAlt, 56},      {Key::RAlt, 56},
-      {Key::LGui, 91},     {Key::RGui, 92},     {Key::Application, 93}, {Key::KpDivide, 53},
-      {Key::Slash, 53},    {Key::Home, 199},    {Key::Up, 200},       {Key::PageUp, 201},
-      {Key::Left, 203},    {Key::Right, 205},   {Key::End, 207},      {Key::Down, 208},
-      {Key::PageDown, 209}, {Key::Insert, 210}, {Key::Delete, 211},   {Key::A, 30},
-      {Key::Q, 16},        {Key::Num1, 2},      {Key::Num0, 11},      {Key::F1, 59},
-      {Key::F10, 68},      {Key::F11, 87},      {Key::F12, 88},       {Key::Escape, 1},
-      {Key::Grave, 41},    {Key::Kp7, 71},      {Key::KpPeriod, 83},  {Key::KpMultiply, 55},
-      {Key::Unknown, 0},
+      {Key::Return, 28},      {Key::KpEnter, 28},  {Key::LCtrl, 29},   {Key::RCtrl, 29}, {Key::LShift, 42},
+      {Key::RShift, 42},      {Key::LAlt, 56},     {Key::RAlt, 56},    {Key::LGui, 91},  {Key::RGui, 92},
+      {Key::Application, 93}, {Key::KpDivide, 53}, {Key::Slash, 53},   {Key::Home, 199}, {Key::Up, 200},
+      {Key::PageUp, 201},     {Key::Left, 203},    {Key::Right, 205},  {Key::End, 207},  {Key::Down, 208},
+      {Key::PageDown, 209},   {Key::Insert, 210},  {Key::Delete, 211}, {Key::A, 30},     {Key::Q, 16},
+      {Key::Num1, 2},         {Key::Num0, 11},     {Key::F1, 59},      {Key::F10, 68},   {Key::F11, 87},
+      {Key::F12, 88},         {Key::Escape, 1},    {Key::Grave, 41},   {Key::Kp7, 71},   {Key::KpPeriod, 83},
+      {Key::KpMultiply, 55},  {Key::Unknown, 0},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(winkey_to_scancode(c.key), c.code) << static_cast<int>(c.key);
+  for (const Case& c : cases) EXPECT_EQ(winkey_to_scancode(c.key), c.code) << static_cast<int>(c.key);
   // The codes only the K_ table knows never come out of the mapping.
   for (int k = 0; k < 256; ++k) {
     int code = winkey_to_scancode(static_cast<Key>(k));
@@ -139,8 +136,12 @@ TEST_F(ZglKeyboard_Headless, OnlyPrintableCharactersAreTyped) {
   typedSymbols.clear();
   key_BeginReadText("", -1);
   // Esc, Ctrl+A, DEL and a C1 control are dropped; a character beyond the BMP arrives whole.
-  Pump({Text("\x1B"), Text("\x01"), Text("\x7F"), Text("\xC2\x85"), Text("a\xF0\x9F\x98\x80" "b")});
-  EXPECT_EQ(key_GetText(), "a\xF0\x9F\x98\x80" "b");
+  Pump({Text("\x1B"), Text("\x01"), Text("\x7F"), Text("\xC2\x85"),
+        Text("a\xF0\x9F\x98\x80"
+             "b")});
+  EXPECT_EQ(key_GetText(),
+            "a\xF0\x9F\x98\x80"
+            "b");
   EXPECT_EQ(typedSymbols, (std::vector<std::string>{"a", "\xF0\x9F\x98\x80", "b"}));
   // A limit counts characters, not bytes.
   key_BeginReadText("\xF0\x9F\x98\x80\xF0\x9F\x98\x80", 3);
@@ -155,14 +156,12 @@ TEST(ZglKeyboard_English, LayoutWithShiftAndKeypadRules) {
     const char* plain;
     const char* shifted;
   } cases[] = {
-      {K_1, "1", "!"},          {K_0, "0", ")"},         {K_MINUS, "-", "_"},
-      {K_EQUALS, "=", "+"},     {K_A, "a", "A"},         {K_M, "m", "M"},
-      {K_BRACKET_L, "[", "{"},  {K_SEMICOLON, ";", ":"}, {K_APOSTROPHE, "'", "\""},
-      {K_TILDE, "`", "~"},      {K_BACKSLASH, "\\", "|"}, {K_COMMA, ",", "<"},
-      {K_DECIMAL, ".", ">"},    {K_SLASH, "/", "?"},     {K_KP_7, "7", "7"},
-      {K_KP_0, "0", "0"},       {K_KP_MUL, "*", "*"},    {K_KP_SUB, "-", "-"},
-      {K_KP_ADD, "+", "+"},     {K_KP_DIV, "/", "/"},    {K_KP_DECIMAL, ".", ">"},
-      {K_SPACE, "", ""},        {K_ENTER, "", ""},       {K_F1, "", ""},
+      {K_1, "1", "!"},           {K_0, "0", ")"},      {K_MINUS, "-", "_"},      {K_EQUALS, "=", "+"},
+      {K_A, "a", "A"},           {K_M, "m", "M"},      {K_BRACKET_L, "[", "{"},  {K_SEMICOLON, ";", ":"},
+      {K_APOSTROPHE, "'", "\""}, {K_TILDE, "`", "~"},  {K_BACKSLASH, "\\", "|"}, {K_COMMA, ",", "<"},
+      {K_DECIMAL, ".", ">"},     {K_SLASH, "/", "?"},  {K_KP_7, "7", "7"},       {K_KP_0, "0", "0"},
+      {K_KP_MUL, "*", "*"},      {K_KP_SUB, "-", "-"}, {K_KP_ADD, "+", "+"},     {K_KP_DIV, "/", "/"},
+      {K_KP_DECIMAL, ".", ">"},  {K_SPACE, "", ""},    {K_ENTER, "", ""},        {K_F1, "", ""},
   };
   for (const Case& c : cases) {
     keysDown[K_SHIFT] = false;

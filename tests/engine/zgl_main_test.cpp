@@ -4,10 +4,10 @@
 
 #include "engine/zgl_direct3d.h"
 #include "engine/zgl_formats.h"
-#include "engine/zgl_screen.h"
-#include "engine/zgl_seams.h"
 #include "engine/zgl_log.h"
 #include "engine/zgl_resources.h"
+#include "engine/zgl_screen.h"
+#include "engine/zgl_seams.h"
 #include "tests/engine/spine_fixture.h"
 
 namespace {
@@ -227,9 +227,9 @@ TEST(ZglMain_StartUp, RunsTheStepsInTheEnginesOrderOnAFreshState) {
   };
   zgl::appFlags = 0;
   zgl::zgl_StartUp(steps);
-  EXPECT_EQ(order, (std::vector<std::string>{"tga", "png", "jpg", "ogg", "theora", "window",
-                                             "device", "textures", "fonts", "renderTargets",
-                                             "engines2D", "sound", "video"}));
+  EXPECT_EQ(order,
+            (std::vector<std::string>{"tga", "png", "jpg", "ogg", "theora", "window", "device", "textures",
+                                      "fonts", "renderTargets", "engines2D", "sound", "video"}));
   EXPECT_EQ(zgl::appFlags, zgl::APP_DEFAULT_FLAGS);
   ASSERT_EQ(zgl::texFormats.Formats.size(), 1u) << "registered after the registries were emptied";
   zgl::zgl_StartUp();
@@ -255,15 +255,15 @@ TEST(ZglMain_StartUp, EngineStepsRegisterTheReadersAndFillTheSeams) {
 TEST(ZglMain_StartUp, EngineStepsCoverEveryModuleAndItsQueries) {
   const zgl::zglTStartUpSteps steps = zgl::zgl_EngineSteps();
   const std::function<void()>* all[] = {
-      &steps.textureTGA, &steps.texturePNG, &steps.textureJPG, &steps.soundOGG,
-      &steps.videoTheora, &steps.window, &steps.device, &steps.textures, &steps.fonts,
-      &steps.renderTargets, &steps.engines2D, &steps.sound, &steps.video};
+      &steps.textureTGA, &steps.texturePNG, &steps.textureJPG, &steps.soundOGG, &steps.videoTheora,
+      &steps.window,     &steps.device,     &steps.textures,   &steps.fonts,    &steps.renderTargets,
+      &steps.engines2D,  &steps.sound,      &steps.video};
   for (const std::function<void()>* step : all) EXPECT_TRUE(*step);
   zgl::zgl_StartUp(steps);
   // Each module answers its own queries once its step has run.
-  for (uint32_t key : {zgl::GAPI_DEVICE, zgl::MANAGER_TEXTURE, zgl::MANAGER_FONT,
-                       zgl::MANAGER_RTARGET, zgl::MANAGER_EMITTER2D, zgl::VIEWPORT_WIDTH,
-                       zgl::VIEWPORT_HEIGHT, zgl::DESKTOP_WIDTH}) {
+  for (uint32_t key :
+       {zgl::GAPI_DEVICE, zgl::MANAGER_TEXTURE, zgl::MANAGER_FONT, zgl::MANAGER_RTARGET,
+        zgl::MANAGER_EMITTER2D, zgl::VIEWPORT_WIDTH, zgl::VIEWPORT_HEIGHT, zgl::DESKTOP_WIDTH}) {
     EXPECT_EQ(zgl::seams.query.count(key), 1u) << key;
   }
   EXPECT_NE(zgl::zgl_Get(zgl::MANAGER_TEXTURE), 0u);

@@ -46,8 +46,8 @@ TEST_F(ZglMouse_Headless, PointerToLogicalPixels) {
   scr_CorrectResolution(640, 360);
   struct Case {
     int32_t clientX, clientY, x, y, dx;
-  } cases[] = {{5, 152 + 5, 2, 2, -318}, {7, 152 + 7, 4, 4, -316}, {3, 152 + 1, 2, 0, -318},
-               {0, 0, 0, -76, -320}};
+  } cases[] = {
+      {5, 152 + 5, 2, 2, -318}, {7, 152 + 7, 4, 4, -316}, {3, 152 + 1, 2, 0, -318}, {0, 0, 0, -76, -320}};
   for (const Case& c : cases) {
     window->SetPointer(100 + c.clientX, 50 + c.clientY);
     app_ProcessOS();

@@ -58,8 +58,8 @@ TEST(ZglRTarget_Draw, MarkerDrawnTopLeftAppearsUprightTopLeftOnScreen) {
   zglPRenderTarget target = rtarget_Add(&t.texture, RT_CLEAR_COLOR);
   rtarget_Set(target);
   EXPECT_EQ(oglTarget, TARGET_TEXTURE);
-  DrawRect(0, 0, 2, 1, 255, 0, 0, 255);   // a red bar along the top
-  DrawRect(0, 1, 1, 1, 0, 255, 0, 255);   // a green pixel below its left end
+  DrawRect(0, 0, 2, 1, 255, 0, 0, 255);  // a red bar along the top
+  DrawRect(0, 1, 1, 1, 0, 255, 0, 255);  // a green pixel below its left end
   rtarget_Set(nullptr);
   EXPECT_EQ(oglTarget, TARGET_SCREEN);
   EXPECT_EQ(oglWidth, 16);

@@ -32,7 +32,8 @@ bool LoadFake(zglTOpenALApi& api) {
   api = zglTOpenALApi{};
   api.alcOpenDevice = [](const ALCchar* name) -> ALCdevice* {
     fake.calls.push_back(std::string("open ") + (name ? name : "default"));
-    const bool exists = name ? fake.preferredExists && std::string(name) == "Generic Software" : fake.defaultExists;
+    const bool exists =
+        name ? fake.preferredExists && std::string(name) == "Generic Software" : fake.defaultExists;
     return exists ? reinterpret_cast<ALCdevice*>(&fakeDevice) : nullptr;
   };
   api.alcGetString = [](ALCdevice*, ALCenum) -> const ALCchar* { return "Fake Default"; };
@@ -88,9 +89,10 @@ TEST_F(ZglSoundOpenAL_Fake, PreferredDeviceFirst) {
   fake.preferredExists = true;
   fake.poolLimit = 40;
   ASSERT_TRUE(snd_Init());
-  EXPECT_EQ(LogLines(), (std::vector<std::string>{"OpenAL: load libopenal.so.1", "OpenAL: opening \"Generic Software\"",
-                                                  "OpenAL: creating context", "OpenAL: sound system initialized",
-                                                  "OpenAL: generated 40 source"}));
+  EXPECT_EQ(LogLines(),
+            (std::vector<std::string>{"OpenAL: load libopenal.so.1", "OpenAL: opening \"Generic Software\"",
+                                      "OpenAL: creating context", "OpenAL: sound system initialized",
+                                      "OpenAL: generated 40 source"}));
   EXPECT_EQ(fake.calls, (std::vector<std::string>{"load", "open Generic Software"}));
 }
 
@@ -103,11 +105,17 @@ TEST_F(ZglSoundOpenAL_Fake, EachFailureIsLoggedAndReleasesWhatWasOpened) {
   };
   const Case cases[] = {
       {"no library", [] { fake.libraryLoads = false; }, "Error while loading libopenal.so.1", {"load"}},
-      {"no device", [] { fake.defaultExists = false; }, "Cannot open sound device",
+      {"no device",
+       [] { fake.defaultExists = false; },
+       "Cannot open sound device",
        {"load", "open Generic Software", "open default", "release"}},
-      {"no context", [] { fake.contextCreates = false; }, "Cannot create sound context",
+      {"no context",
+       [] { fake.contextCreates = false; },
+       "Cannot create sound context",
        {"load", "open Generic Software", "open default", "close device", "release"}},
-      {"not current", [] { fake.contextCurrent = false; }, "OpenAL: cannot set current context",
+      {"not current",
+       [] { fake.contextCurrent = false; },
+       "OpenAL: cannot set current context",
        {"load", "open Generic Software", "open default", "destroy context", "close device", "release"}},
   };
   for (const Case& c : cases) {

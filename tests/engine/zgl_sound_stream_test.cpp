@@ -88,7 +88,8 @@ TEST_F(ZglSoundStream_Loop, UploadsRepeatTheTrackWithNoGapAndNoRepeatedHead) {
     snd_StopStream(id);
     std::lock_guard<std::mutex> guard(recorder.lock);
     for (size_t i = 0; i < recorder.samples.size(); ++i)
-      ASSERT_EQ(recorder.samples[i], static_cast<int16_t>(i % samples)) << "samples " << samples << " at " << i;
+      ASSERT_EQ(recorder.samples[i], static_cast<int16_t>(i % samples))
+          << "samples " << samples << " at " << i;
     // Each wrap restarted the decoder once (the last may be a wrap whose samples were not uploaded).
     const auto wraps = static_cast<int32_t>(recorder.samples.size() / samples);
     EXPECT_GE(FakeTrack::loops.load(), wraps - 1);

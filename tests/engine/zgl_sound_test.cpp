@@ -55,7 +55,8 @@ class ZglSound_Load : public SoundTest {};
 
 TEST_F(ZglSound_Load, MonoOggDecodesWholeAtItsRate) {
   ASSERT_TRUE(snd_Init());
-  const std::string name = dir.write("tone.ogg", sound_testing::EncodeVorbis(sound_testing::Tone(440, 44100, 44100), 1, 44100));
+  const std::string name =
+      dir.write("tone.ogg", sound_testing::EncodeVorbis(sound_testing::Tone(440, 44100, 44100), 1, 44100));
   zglTSound* sound = snd_LoadFromFile(name, 3);
   ASSERT_NE(sound, nullptr);
   EXPECT_EQ(sound->Size, 88200u);
@@ -192,8 +193,8 @@ class ZglSound_AutoPause : public ZglSound_Channels {};
 TEST_F(ZglSound_AutoPause, ResumesExactlyWhatWasPlaying) {
   ASSERT_TRUE(snd_Init());
   zglTSound* sound = LoadTone(4410, 3);
-  snd_Play(sound, true);   // channel 0 plays
-  snd_Play(sound, true);   // channel 1 is stopped before the focus goes
+  snd_Play(sound, true);  // channel 0 plays
+  snd_Play(sound, true);  // channel 1 is stopped before the focus goes
   snd_Stop(sound, 1);
   appAutoPause = true;
   appFocus = false;

@@ -50,15 +50,17 @@ class ZglSoundStream_WaveOutput : public sound_testing::SoundTest {};
 
 TEST_F(ZglSoundStream_WaveOutput, SoundEffectAndLoopedStreamAreHeard) {
   const std::string wav = dir.file("out.wav");
-  const std::string conf = dir.write("alsoft.conf", "[general]\nchannels = stereo\nsample-type = int16\n"
-                                                    "frequency = 44100\n[wave]\nfile = " + wav + "\n");
+  const std::string conf = dir.write("alsoft.conf",
+                                     "[general]\nchannels = stereo\nsample-type = int16\n"
+                                     "frequency = 44100\n[wave]\nfile = " +
+                                         wav + "\n");
   testing_support::ScopedEnv drivers("ALSOFT_DRIVERS", "wave");
   testing_support::ScopedEnv config("ALSOFT_CONF", conf.c_str());
   ASSERT_TRUE(snd_Init());
 
   // The effect: 0.3 s at 440 Hz, played once to its end.
-  const std::string effectFile = dir.write(
-      "effect.ogg", sound_testing::EncodeVorbis(sound_testing::Tone(440, 13230, 44100), 1, 44100));
+  const std::string effectFile =
+      dir.write("effect.ogg", sound_testing::EncodeVorbis(sound_testing::Tone(440, 13230, 44100), 1, 44100));
   zglTSound* effect = snd_LoadFromFile(effectFile, 1);
   ASSERT_NE(effect, nullptr);
   ASSERT_EQ(snd_Play(effect), 0);
@@ -91,8 +93,8 @@ TEST_F(ZglSoundStream_WaveOutput, SoundEffectAndLoopedStreamAreHeard) {
     if (effectPower > loud && effectPower > 10 * musicPower) ++effectWindows;
     if (musicPower > loud && musicPower > 10 * effectPower) ++musicWindows;
   }
-  EXPECT_GE(effectWindows, 4);   // most of the 0.3 s effect
-  EXPECT_GE(musicWindows, 8);    // more than one 0.25 s pass of the track: it looped
+  EXPECT_GE(effectWindows, 4);  // most of the 0.3 s effect
+  EXPECT_GE(musicWindows, 8);   // more than one 0.25 s pass of the track: it looped
 }
 
 }  // namespace

@@ -24,9 +24,15 @@ platform::PngImage Stored(uint8_t colorType) {
   image.colorType = colorType;
   for (size_t i = 0; i < rgba.size(); i += 4) {
     switch (colorType) {
-      case platform::kPngRgb: image.rows.insert(image.rows.end(), {rgba[i], rgba[i + 1], rgba[i + 2]}); break;
-      case platform::kPngRgba: image.rows.insert(image.rows.end(), &rgba[i], &rgba[i] + 4); break;
-      case platform::kPngGrayAlpha: image.rows.insert(image.rows.end(), {rgba[i], rgba[i + 3]}); break;
+      case platform::kPngRgb:
+        image.rows.insert(image.rows.end(), {rgba[i], rgba[i + 1], rgba[i + 2]});
+        break;
+      case platform::kPngRgba:
+        image.rows.insert(image.rows.end(), &rgba[i], &rgba[i] + 4);
+        break;
+      case platform::kPngGrayAlpha:
+        image.rows.insert(image.rows.end(), {rgba[i], rgba[i + 3]});
+        break;
     }
   }
   return image;
@@ -100,8 +106,8 @@ platform::PngImage Packed(uint8_t colorType, uint8_t depth, uint32_t width,
 }
 
 TEST(ZglPng_Indexed, PalettesAndGrayOfEveryDepth) {
-  const std::vector<uint8_t> palette = {255, 0, 0, 0, 255, 0, 0, 0, 255, 9, 8, 7,
-                                        1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+  const std::vector<uint8_t> palette = {255, 0, 0, 0, 255, 0, 0, 0, 255, 9,  8,  7,
+                                        1,   2, 3, 4, 5,   6, 7, 8, 9,   10, 11, 12};
   for (uint8_t depth : {1, 4, 8}) {
     const uint32_t width = 5;
     std::vector<uint8_t> indices;
@@ -167,8 +173,7 @@ TEST(ZglPng_Transparency, PaletteAlphaPerEntryAndColourKeys) {
   EXPECT_EQ(decoded.rgba, (std::vector<uint8_t>{10, 20, 30, 0, 10, 20, 31, 255}));
 
   // Nothing of one picture's palette or transparency reaches the next one.
-  decoded = Decode(zgl::png_LoadFromMemory,
-                   platform::EncodePng(Packed(platform::kPngPalette, 8, 1, {0})));
+  decoded = Decode(zgl::png_LoadFromMemory, platform::EncodePng(Packed(platform::kPngPalette, 8, 1, {0})));
   ASSERT_TRUE(decoded.ok);
   EXPECT_EQ(decoded.rgba, (std::vector<uint8_t>{0, 0, 0, 255}));
 }
@@ -193,12 +198,11 @@ std::string RgbaData(uint32_t w = 2, uint32_t h = 2) {
 
 TEST(ZglPng_Chunks, IdatsAfterTheImageAndUnknownChunksAreSkipped) {
   std::string data = RgbaData();
-  auto decoded = Decode(zgl::png_LoadFromMemory,
-                        Chunks({RgbaHeader(), platform::PngChunk("tEXt", "a\0b"),
-                                platform::PngChunk("IDAT", data.substr(0, 3)),
-                                platform::PngChunk("IDAT", data.substr(3)),
-                                platform::PngChunk("IDAT", "junk after the picture"),
-                                platform::PngChunk("IEND", "")}));
+  auto decoded = Decode(
+      zgl::png_LoadFromMemory,
+      Chunks({RgbaHeader(), platform::PngChunk("tEXt", "a\0b"), platform::PngChunk("IDAT", data.substr(0, 3)),
+              platform::PngChunk("IDAT", data.substr(3)),
+              platform::PngChunk("IDAT", "junk after the picture"), platform::PngChunk("IEND", "")}));
   ASSERT_TRUE(decoded.ok);
   EXPECT_EQ(decoded.rgba, std::vector<uint8_t>(16, 77));
 }
@@ -218,34 +222,46 @@ TEST(ZglPng_Refused, EveryFailureWithItsLogLines) {
   const std::vector<Case> cases = {
       {"signature", "\x89PNX\r\n\x1a\n" + RgbaHeader(), {"PNG - Invalid header"}},
       {"first chunk not IHDR", Chunks({platform::PngChunk("IDAT", data)}), {"PNG - Header not found"}},
-      {"short IHDR", Chunks({platform::PngChunk("IHDR", std::string(12, '\1')), platform::PngChunk("IEND", "")}),
+      {"short IHDR",
+       Chunks({platform::PngChunk("IHDR", std::string(12, '\1')), platform::PngChunk("IEND", "")}),
        {"PNG - Invalid header size", "PNG - Header not found"}},
-      {"compression method", picture(platform::PngHeaderChunk(2, 2, 8, 6, 1), data),
+      {"compression method",
+       picture(platform::PngHeaderChunk(2, 2, 8, 6, 1), data),
        {"PNG - Invalid compression method", "PNG - Header not found"}},
-      {"interlaced", picture(platform::PngHeaderChunk(2, 2, 8, 6, 0, 0, 1), data),
+      {"interlaced",
+       picture(platform::PngHeaderChunk(2, 2, 8, 6, 0, 0, 1), data),
        {"PNG - Interlace not supported.", "PNG - Header not found"}},
-      {"zero width", picture(platform::PngHeaderChunk(0, 2, 8, 6), data),
+      {"zero width",
+       picture(platform::PngHeaderChunk(0, 2, 8, 6), data),
        {"PNG - Invalid image size", "PNG - Header not found"}},
-      {"width above 65535", picture(platform::PngHeaderChunk(65536, 1, 8, 6), data),
+      {"width above 65535",
+       picture(platform::PngHeaderChunk(65536, 1, 8, 6), data),
        {"PNG - Invalid image size", "PNG - Header not found"}},
-      {"huge both ways", picture(platform::PngHeaderChunk(0x80000000u, 0x80000000u, 8, 6), data),
+      {"huge both ways",
+       picture(platform::PngHeaderChunk(0x80000000u, 0x80000000u, 8, 6), data),
        {"PNG - Invalid image size", "PNG - Header not found"}},
       {"colour type 5", picture(platform::PngHeaderChunk(2, 2, 8, 5), data), {"PNG - Unsupported ColorType"}},
       {"16-bit RGB", picture(platform::PngHeaderChunk(2, 2, 16, 2), data), {"PNG - Unsupported bit depth"}},
       {"2-bit palette", picture(platform::PngHeaderChunk(2, 2, 2, 3), data), {"PNG - Unsupported bit depth"}},
-      {"no image data", Chunks({RgbaHeader(), platform::PngChunk("IEND", "")}), {"PNG - Image data not found"}},
+      {"no image data",
+       Chunks({RgbaHeader(), platform::PngChunk("IEND", "")}),
+       {"PNG - Image data not found"}},
       {"stream ends early", picture(RgbaHeader(2, 3), data), {"PNG - Failed to decode IDAT chunk"}},
-      {"broken stream", picture(RgbaHeader(), "\x78\x9c\xff\xff\xff\xff"), {"PNG - Failed to decode IDAT chunk"}},
+      {"broken stream",
+       picture(RgbaHeader(), "\x78\x9c\xff\xff\xff\xff"),
+       {"PNG - Failed to decode IDAT chunk"}},
       {"preset dictionary", picture(RgbaHeader(), dictionary), {"PNG - Failed to decode IDAT chunk"}},
       {"other chunk inside the data",
        Chunks({RgbaHeader(), platform::PngChunk("IDAT", data.substr(0, 4)), platform::PngChunk("tEXt", "x"),
                platform::PngChunk("IDAT", data.substr(4)), platform::PngChunk("IEND", "")}),
        {"PNG - Failed to decode IDAT chunk"}},
-      {"data cut inside IDAT", Chunks({RgbaHeader(), platform::PngChunk("IDAT", data)}).substr(0, 44),
+      {"data cut inside IDAT",
+       Chunks({RgbaHeader(), platform::PngChunk("IDAT", data)}).substr(0, 44),
        {"PNG - Failed to decode IDAT chunk"}},
       {"no IEND", Chunks({RgbaHeader(), platform::PngChunk("IDAT", data)}), {}},
-      {"second IHDR", Chunks({RgbaHeader(), RgbaHeader(4, 4), platform::PngChunk("IDAT", data),
-                              platform::PngChunk("IEND", "")}),
+      {"second IHDR",
+       Chunks({RgbaHeader(), RgbaHeader(4, 4), platform::PngChunk("IDAT", data),
+               platform::PngChunk("IEND", "")}),
        {}},
   };
   for (const Case& c : cases) {

@@ -93,9 +93,9 @@ TEST(ZglTexPrepare_EdgeBleeding, TransparentPixelsTakeTheFirstOpaqueNeighbour) {
   const uint32_t clear = Rgba(10, 20, 30, 0);
   // 3 x 3 picture, memory rows: the centre pixel is clear with red below it and blue to its right;
   // "below" comes first. The top-left pixel has no opaque neighbour and ends all zero.
-  Pixels pixels = {clear, clear, clear,   //
-                   clear, clear, blue,    //
-                   clear, red, clear};
+  Pixels pixels = {clear, clear, clear,  //
+                   clear, clear, blue,   //
+                   clear, red,   clear};
   void* data = Block(pixels);
   zgl::tex_CalcAlpha(data, 3, 3);
   Pixels out = Take(data, 9);

@@ -149,7 +149,8 @@ TEST(ZglTextures_Load, FailuresFallBackToTheWhiteTextureWithTheirLogLines) {
   }
   LogCapture log;
   EXPECT_EQ(FromMemory("junk"), zgl::managerZeroTexture);
-  EXPECT_EQ(log.Lines(), (std::vector<std::string>{"PNG - Invalid header", "Unable to load texture: From Memory"}));
+  EXPECT_EQ(log.Lines(),
+            (std::vector<std::string>{"PNG - Invalid header", "Unable to load texture: From Memory"}));
   EXPECT_EQ(zgl::managerTexture.Count.Items, 1);
 }
 
@@ -165,8 +166,8 @@ TEST(ZglTextures_Create, FormatsTheDeviceCannotHold) {
   ASSERT_NE(texture, zgl::managerZeroTexture);
   EXPECT_FALSE(texture->Flags & zgl::TEX_COMPRESS);
   EXPECT_EQ(zgl::tex_GetVRAM(texture), 8u);
-  EXPECT_EQ(ReadBack(texture), (std::vector<uint8_t>{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255,
-                                                      17, 34, 51, 68}));
+  EXPECT_EQ(ReadBack(texture),
+            (std::vector<uint8_t>{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 17, 34, 51, 68}));
   zgl::tex_Del(texture);
   // Compressed data is refused with a log line.
   for (uint16_t format : {zgl::TEX_FORMAT_RGBA_DXT1, zgl::TEX_FORMAT_RGBA_DXT5, zgl::TEX_FORMAT_RGBA_PVR2}) {

@@ -63,8 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TrueColourCase{"TenByteImageId", 2, 24, false, false, "0123456789", 0},
                     // ID lengths of 128 and more have the top bit of their byte set.
                     TrueColourCase{"ImageIdOf128Bytes", 2, 32, false, false, std::string(128, 'i'), 0},
-                    TrueColourCase{"RleImageIdOf255Bytes", 10, 24, true, false,
-                                   std::string(255, '\xC8'), 0},
+                    TrueColourCase{"RleImageIdOf255Bytes", 10, 24, true, false, std::string(255, '\xC8'), 0},
                     TrueColourCase{"Rle32", 10, 32, false, false, "", 0},
                     TrueColourCase{"Rle24TopDown", 10, 24, true, false, "id", 0},
                     TrueColourCase{"RleLastPacketOverruns", 10, 32, false, false, "", 9}),
@@ -80,8 +79,8 @@ TEST(ZglTga_Mapped, ColourMapWithFirstEntryAndGrayLevels) {
   mapped.firstEntry = 16;
   mapped.colorMap = {0, 0, 255, 0, 255, 0, 255, 0, 0};
   mapped.pixels = {16, 17, 18, 18, 17, 16};
-  std::vector<uint8_t> expectTop = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255,
-                                    0, 0, 255, 255, 0, 255, 0, 255, 255, 0, 0, 255};
+  std::vector<uint8_t> expectTop = {255, 0, 0,   255, 0, 255, 0, 255, 0,   0, 255, 255,
+                                    0,   0, 255, 255, 0, 255, 0, 255, 255, 0, 0,   255};
   for (uint8_t type : {1, 9}) {
     mapped.imageType = type;
     auto decoded = Decode(zgl::tga_LoadFromMemory, tools::EncodeTga(mapped));
@@ -94,8 +93,7 @@ TEST(ZglTga_Mapped, ColourMapWithFirstEntryAndGrayLevels) {
   gray.height = 2;
   gray.depth = 8;
   gray.pixels = {0, 100, 200, 255};
-  std::vector<uint8_t> grayTop = {0, 0, 0, 255, 100, 100, 100, 255,
-                                  200, 200, 200, 255, 255, 255, 255, 255};
+  std::vector<uint8_t> grayTop = {0, 0, 0, 255, 100, 100, 100, 255, 200, 200, 200, 255, 255, 255, 255, 255};
   for (uint8_t type : {3, 11}) {
     gray.imageType = type;
     auto decoded = Decode(zgl::tga_LoadFromMemory, tools::EncodeTga(gray));
@@ -125,8 +123,8 @@ TEST(ZglTga_Refused, BrokenOrUnsupportedFilesGiveNoData) {
     auto image = base();
     image.entrySize = 16;
     image.colorMap = {1, 2, 3, 4};
-    cases.push_back({"16-bit colour map", tools::EncodeTga(image),
-                     "Unsupported color palette type in TGA-file!"});
+    cases.push_back(
+        {"16-bit colour map", tools::EncodeTga(image), "Unsupported color palette type in TGA-file!"});
   }
   {
     auto image = base();

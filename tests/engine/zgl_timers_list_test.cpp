@@ -12,9 +12,9 @@ using zgl::zglPTimer;
 // What the callbacks see: the test in progress, how often each timer fired, and the clock.
 struct Recorder {
   double* now = nullptr;
-  double stepPerCall = 0;              // how far one call moves the clock
-  std::vector<zglPTimer> fired;        // in firing order
-  std::vector<zglPTimer> toDelete;     // deleted by the first call of the first timer
+  double stepPerCall = 0;           // how far one call moves the clock
+  std::vector<zglPTimer> fired;     // in firing order
+  std::vector<zglPTimer> toDelete;  // deleted by the first call of the first timer
   bool deleted = false;
   bool resetInside = false;
 };

@@ -38,16 +38,35 @@ uint32_t ReferenceHash(const std::string& s) {
     h = (h << 16) ^ t;
     h += h >> 11;
   }
-  if (n == 3) { h += w(d); h ^= h << 16; h ^= uint32_t(d[2]) << 18; h += h >> 11; }
-  if (n == 2) { h += w(d); h ^= h << 11; h += h >> 17; }
-  if (n == 1) { h += d[0]; h ^= h << 10; h += h >> 1; }
-  h ^= h << 3; h += h >> 5; h ^= h << 4; h += h >> 17; h ^= h << 25; h += h >> 6;
+  if (n == 3) {
+    h += w(d);
+    h ^= h << 16;
+    h ^= uint32_t(d[2]) << 18;
+    h += h >> 11;
+  }
+  if (n == 2) {
+    h += w(d);
+    h ^= h << 11;
+    h += h >> 17;
+  }
+  if (n == 1) {
+    h += d[0];
+    h ^= h << 10;
+    h += h >> 1;
+  }
+  h ^= h << 3;
+  h += h >> 5;
+  h ^= h << 4;
+  h += h >> 17;
+  h ^= h << 25;
+  h += h >> 6;
   return h;
 }
 
 TEST(ZglUtils_Hash, MatchesReference) {
   // Tail bytes above 127 ("\xE9", "ab\xFF") must be read unsigned.
-  for (const char* text : {"\xE9", "ab\xFF", "x\xC3\xA9", "abcd", "Config", "musicsfx/sfx/pop", "\xC3\xA9t\xC3\xA9!"}) {
+  for (const char* text :
+       {"\xE9", "ab\xFF", "x\xC3\xA9", "abcd", "Config", "musicsfx/sfx/pop", "\xC3\xA9t\xC3\xA9!"}) {
     EXPECT_EQ(u_Hash(text), ReferenceHash(text)) << text;
   }
 }
@@ -60,9 +79,10 @@ TEST(ZglUtils_Convert, Integers) {
     const char* text;
     int32_t value;
   };
-  const Case cases[] = {{"12", 12},   {"-7", -7},       {"+5", 5},           {" 8", 8}, {"$FF", 255},
-                        {"0x10", 16}, {"", 0},          {"12a", 0},          {"a", 0},  {"1.5", 0},
-                        {"-", 0},     {"2147483647", INT32_MAX}, {"2147483648", 0}, {"--1", 0}};
+  const Case cases[] = {{"12", 12},        {"-7", -7},   {"+5", 5}, {" 8", 8},
+                        {"$FF", 255},      {"0x10", 16}, {"", 0},   {"12a", 0},
+                        {"a", 0},          {"1.5", 0},   {"-", 0},  {"2147483647", INT32_MAX},
+                        {"2147483648", 0}, {"--1", 0}};
   for (const Case& c : cases) EXPECT_EQ(u_StrToInt(c.text), c.value) << c.text;
 }
 

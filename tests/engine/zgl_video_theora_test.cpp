@@ -70,7 +70,8 @@ TEST_F(ZglVideo_Theora, PictureRegionOnlyWithItsColours) {
   EXPECT_EQ(Advance(0), 1);  // the first frame
   EXPECT_EQ(stream.Frame, 0);
   // Every corner of the picture is red: none of the white padding shows.
-  for (auto [x, y] : {std::pair{0, 0}, {99, 0}, {0, 49}, {99, 49}, {50, 25}}) ExpectColour(Pixel(x, y), 254, 0, 0);
+  for (auto [x, y] : {std::pair{0, 0}, {99, 0}, {0, 49}, {99, 49}, {50, 25}})
+    ExpectColour(Pixel(x, y), 254, 0, 0);
 }
 
 TEST_F(ZglVideo_Theora, FramesChangeWithTimeAndTheLastStays) {
@@ -84,7 +85,7 @@ TEST_F(ZglVideo_Theora, FramesChangeWithTimeAndTheLastStays) {
   EXPECT_EQ(changes, (std::vector<int32_t>{0, 0, 0, 1, 0, 0, 0, 1}));
   EXPECT_EQ(stream.Frame, 2);
   ExpectColour(Pixel(10, 10), 0, 0, 255);  // blue
-  Advance(1000);  // past the end: time stops at the duration
+  Advance(1000);                           // past the end: time stops at the duration
   EXPECT_NEAR(stream.Time, 200, 1e-3);
   EXPECT_EQ(stream.Frame, stream.Info.Frames);
   ExpectColour(Pixel(10, 10), 0, 255, 0);  // the last frame stays
@@ -107,7 +108,8 @@ TEST_F(ZglVideo_Theora, RefusedClipsLeaveNothingBehind) {
   EXPECT_TRUE(LogHas("Theora: Pixel format is not supported(YUV 4:2:0 is needed)"));
   EXPECT_EQ(stream._private.Data, nullptr);
 
-  const std::string audio = dir.write("audio.ogg", sound_testing::EncodeVorbis(sound_testing::Tone(440, 4410, 44100), 1, 44100));
+  const std::string audio =
+      dir.write("audio.ogg", sound_testing::EncodeVorbis(sound_testing::Tone(440, 4410, 44100), 1, 44100));
   EXPECT_FALSE(theora_DecoderOpen(stream, audio));
   EXPECT_EQ(stream._private.Data, nullptr);
   EXPECT_FALSE(theora_DecoderOpen(stream, dir.file("missing.ogv")));

@@ -33,7 +33,7 @@ TEST_F(ZglWindow_Headless, FocusLossPausesAndRegainForgetsHeldInput) {
   Pump({Event(WindowEventKind::FocusLost)});
   EXPECT_TRUE(appPause);
   EXPECT_FALSE(appFocus);
-  EXPECT_TRUE(key_Down(K_LEFT));  // nothing forgotten yet
+  EXPECT_TRUE(key_Down(K_LEFT));              // nothing forgotten yet
   Pump({Event(WindowEventKind::FocusLost)});  // already unfocused: no second call
 
   Pump({Event(WindowEventKind::FocusGained)});
@@ -128,22 +128,15 @@ TEST_F(ZglWindow_Headless, CursorRule) {
     uint32_t active;
     CursorShape shape;
   } cases[] = {
-      {true, false, 10, 10, 0, CursorShape::Hidden},
-      {true, false, 10, 10, 5, CursorShape::Hidden},
+      {true, false, 10, 10, 0, CursorShape::Hidden},  {true, false, 10, 10, 5, CursorShape::Hidden},
       {false, false, 10, 10, 0, CursorShape::Arrow},  // unfocused: never hidden
       {true, false, -1, 10, 0, CursorShape::Arrow},   // outside the client area
-      {true, false, 10, 600, 0, CursorShape::Arrow},
-      {true, true, 10, 10, 0, CursorShape::Arrow},
-      {true, true, 10, 10, 1, CursorShape::Arrow},
-      {true, true, 10, 10, 2, CursorShape::Crosshair},
-      {true, true, 10, 10, 3, CursorShape::Hand},
-      {true, true, 10, 10, 4, CursorShape::SizeNS},
-      {true, true, 10, 10, 7, CursorShape::SizeWE},
-      {true, true, 10, 10, 8, CursorShape::SizeNWSE},
-      {true, true, 10, 10, 9, CursorShape::SizeNESW},
-      {true, true, 10, 10, 11, CursorShape::SizeNWSE},
-      {true, true, 10, 10, 12, CursorShape::Arrow},
-      {true, true, 10, 10, 0xFFFFFFFFu, CursorShape::Arrow},
+      {true, false, 10, 600, 0, CursorShape::Arrow},  {true, true, 10, 10, 0, CursorShape::Arrow},
+      {true, true, 10, 10, 1, CursorShape::Arrow},    {true, true, 10, 10, 2, CursorShape::Crosshair},
+      {true, true, 10, 10, 3, CursorShape::Hand},     {true, true, 10, 10, 4, CursorShape::SizeNS},
+      {true, true, 10, 10, 7, CursorShape::SizeWE},   {true, true, 10, 10, 8, CursorShape::SizeNWSE},
+      {true, true, 10, 10, 9, CursorShape::SizeNESW}, {true, true, 10, 10, 11, CursorShape::SizeNWSE},
+      {true, true, 10, 10, 12, CursorShape::Arrow},   {true, true, 10, 10, 0xFFFFFFFFu, CursorShape::Arrow},
   };
   zgl_Disable(WND_USE_AUTOCENTER);
   ASSERT_TRUE(wnd_Create(800, 600));

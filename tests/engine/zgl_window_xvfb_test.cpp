@@ -33,8 +33,8 @@ class XvfbServer {
     if (pid_ == 0) {
       close(fds[0]);
       std::string fd = std::to_string(fds[1]);
-      execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24",
-            "-nolisten", "tcp", static_cast<char*>(nullptr));
+      execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten",
+            "tcp", static_cast<char*>(nullptr));
       _exit(127);
     }
     close(fds[1]);
@@ -92,7 +92,8 @@ TEST(ZglWindow_Xvfb, RealWindowRunsTheLoopUntilClosed) {
   zgl::zgl_Reg(zgl::SYS_UPDATE, CountAndCloseAfterThree);
   int32_t width = 0, height = 0;
   std::string caption;
-  zgl::zgl_Reg(zgl::SYS_DRAW, +[] {});
+  zgl::zgl_Reg(
+      zgl::SYS_DRAW, +[] {});
   zgl::seams.windowDestroy = [&] {
     SDL_GetWindowSize(sdl->Handle(), &width, &height);
     caption = SDL_GetWindowTitle(sdl->Handle());

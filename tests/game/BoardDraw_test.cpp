@@ -25,8 +25,8 @@ class TDrawRecorder : public phxImage::TPHXImageEngine {
   int32_t TextureID(const zgl::zglTTexture*) override { return 1; }
   int32_t TextureWidth(const zgl::zglTTexture*) override { return 512; }
   int32_t TextureHeight(const zgl::zglTTexture*) override { return 512; }
-  void SpriteDraw(zgl::zglTTexture*, float X, float Y, float W, float H, float, const zgl::zglTRect&, uint8_t Alpha,
-                  uint32_t) override {
+  void SpriteDraw(zgl::zglTTexture*, float X, float Y, float W, float H, float, const zgl::zglTRect&,
+                  uint8_t Alpha, uint32_t) override {
     sprites.push_back({X, Y, W, H, Alpha});
   }
   void SetScale(float, float) override {}
@@ -53,8 +53,8 @@ struct BoardDraw_Corner : BoardFixture {
     const struct {
       const char* name;
       int32_t w, h;
-    } patterns[] = {{"tab", 44, 44},   {"b4", 60, 50},      {"token1", 40, 40},
-                    {"eye0", 20, 10},  {"tab_focused", 46, 46}, {"token_special_1", 30, 30}};
+    } patterns[] = {{"tab", 44, 44},  {"b4", 60, 50},          {"token1", 40, 40},
+                    {"eye0", 20, 10}, {"tab_focused", 46, 46}, {"token_special_1", 30, 30}};
     for (const auto& p : patterns) textured->GetPatterns().Add(p.name, 0, 0, p.w, p.h);
     link.Image = textured.get();
   }

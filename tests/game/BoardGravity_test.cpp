@@ -8,7 +8,8 @@ namespace {
 // An occupant that is not a token, of a chosen kind.
 class TTestObstacle : public TBoardObject {
  public:
-  TTestObstacle(TBoard* B, TSprite* P, int32_t C, int32_t R, TBoardObjectKind K) : TBoardObject(B, P, C, R), Kind(K) {}
+  TTestObstacle(TBoard* B, TSprite* P, int32_t C, int32_t R, TBoardObjectKind K)
+      : TBoardObject(B, P, C, R), Kind(K) {}
   TBoardObjectKind GetKind() const override { return Kind; }
   bool GetPodeCair() const override { return false; }
   bool QuebraObstaculo() override {
@@ -159,10 +160,10 @@ TEST_F(BoardGravity_Falls, ASideCellTellsWhyItAcceptsOrRefusesASlide) {
     bool expected;
     const char* reason;
   } cases[] = {
-      {".o", bokObjeto, false, true, "1"},    {"To", bokToken, true, true, "2"},
-      {"To", bokToken, false, false, "A"},    {"Xo", bokBox, false, true, "5"},
-      {"Xo", bokBoxBomb, false, true, "5"},   {"Xo", bokMetal, false, true, "6"},
-      {"Xo", bokRock, false, true, "7"},      {"oS", bokObjeto, false, false, "B"},
+      {".o", bokObjeto, false, true, "1"},  {"To", bokToken, true, true, "2"},
+      {"To", bokToken, false, false, "A"},  {"Xo", bokBox, false, true, "5"},
+      {"Xo", bokBoxBomb, false, true, "5"}, {"Xo", bokMetal, false, true, "6"},
+      {"Xo", bokRock, false, true, "7"},    {"oS", bokObjeto, false, false, "B"},
       {"oo", bokObjeto, false, false, ""},
   };
   for (const auto& c : cases) {

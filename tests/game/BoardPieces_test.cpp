@@ -374,14 +374,20 @@ namespace {
 class TPlacedObstacle : public TBoardObject {
  public:
   TPlacedObstacle(TBoardTab* ATab, TTipoObstaculo ATipo, int32_t AForca)
-      : TBoardObject(ATab->GetBoard(), ATab->GetBoard()->GetBoardSprites(), ATab->GetColuna(), ATab->GetLinha()),
-        Tipo(ATipo), Forca(AForca) {}
+      : TBoardObject(ATab->GetBoard(), ATab->GetBoard()->GetBoardSprites(), ATab->GetColuna(),
+                     ATab->GetLinha()),
+        Tipo(ATipo),
+        Forca(AForca) {}
   TBoardObjectKind GetKind() const override {
     switch (Tipo) {
-      case toBox: return bokBox;
-      case toBoxBomb: return bokBoxBomb;
-      case toRock: return bokRock;
-      default: return bokMetal;
+      case toBox:
+        return bokBox;
+      case toBoxBomb:
+        return bokBoxBomb;
+      case toRock:
+        return bokRock;
+      default:
+        return bokMetal;
     }
   }
   bool QuebraObstaculo() override {

@@ -251,8 +251,8 @@ TEST_F(BoardSwap_Play, ASeededGameOfSwapsAlwaysSettlesFullAndWithoutRuns) {
       for (int32_t c = 0; c < 6; ++c)
         for (int32_t r = 0; r < 6; ++r) {
           TBoardObject* o = At(c, r);
-          if (o == nullptr || o->GetEmMovimento() || o->GetMorrendo() || o->GetQuicando() || o->GetAlpha() < 255 ||
-              o->GetFazendoSwapCom() != nullptr)
+          if (o == nullptr || o->GetEmMovimento() || o->GetMorrendo() || o->GetQuicando() ||
+              o->GetAlpha() < 255 || o->GetFazendoSwapCom() != nullptr)
             return false;
         }
       return board->VerificaCombinandoCom() == 0;

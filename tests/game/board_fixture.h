@@ -45,7 +45,8 @@ class TTestLink : public TBoardGameLink {
   phxImage::TPHXImage* FindImage(const std::string& AName) override {
     return AName == "gameobjects" ? Image : nullptr;
   }
-  phxParticle::TPHXParticleSystem* AdicionaParticulas(const std::string& AName, float, float, const std::string&,
+  phxParticle::TPHXParticleSystem* AdicionaParticulas(const std::string& AName, float, float,
+                                                      const std::string&,
                                                       phxParticle::TPHXParticleManager*) override {
     Particulas.push_back(AName);
     return nullptr;
@@ -53,7 +54,9 @@ class TTestLink : public TBoardGameLink {
   void TextFadeOut(TBoard*, const TVector2f&, const std::string& AText, TTipoTextFadeOut) override {
     Textos.push_back(AText);
   }
-  void CriaMana(TBoard*, TBoardTab*, int32_t ATipo, int32_t AQtdeMana) override { Manas.push_back({ATipo, AQtdeMana}); }
+  void CriaMana(TBoard*, TBoardTab*, int32_t ATipo, int32_t AQtdeMana) override {
+    Manas.push_back({ATipo, AQtdeMana});
+  }
   void ContaTokenDestruido(const std::string& APatternName) override { Contados.push_back(APatternName); }
   int32_t Count(const std::string& Som) const {
     int32_t n = 0;
@@ -78,9 +81,10 @@ class TTestHost : public TBoardHost {
 // The board image: 44 x 44 patterns for every name the board looks up.
 inline std::unique_ptr<phxImage::TPHXImage> BoardImage(bool WithTokens = true) {
   auto image = std::make_unique<phxImage::TPHXImage>();
-  std::vector<std::string> names = {"tab", "tab_focused", "token_special_1", "token_special_2", "forcefield1",
-                                    "forcefield2", "arrow", "eye0", "eye1", "eye2", "token_cage_1", "token_cage_2",
-                                    "token_ice_1", "token_root_1", "token_root_2", "chain1"};
+  std::vector<std::string> names = {"tab",         "tab_focused",  "token_special_1", "token_special_2",
+                                    "forcefield1", "forcefield2",  "arrow",           "eye0",
+                                    "eye1",        "eye2",         "token_cage_1",    "token_cage_2",
+                                    "token_ice_1", "token_root_1", "token_root_2",    "chain1"};
   for (int i = 1; i <= 17; ++i) names.push_back("b" + std::to_string(i));
   if (WithTokens)
     for (const char* t : {"token1", "token2", "token7", "token8"}) names.push_back(t);
@@ -155,7 +159,8 @@ class BoardFixture : public ::testing::Test {
       bool moving = false;
       for (int32_t c = 0; c < board->Info.TotalColunas; ++c)
         for (int32_t r = 0; r < board->Info.TotalLinhas; ++r)
-          if (TBoardObject* o = At(c, r)) moving |= o->GetEmMovimento() || o->GetMorrendo() || o->GetQuicando();
+          if (TBoardObject* o = At(c, r))
+            moving |= o->GetEmMovimento() || o->GetMorrendo() || o->GetQuicando();
       if (!moving) return;
     }
   }

@@ -47,7 +47,8 @@ TEST(GameScreens_Credits, EntriesAreLaidOutDownTheRollAndScrollTogether) {
   CreditsScreen::CreditsY = 0;
   CreditsScreen::PosicaoY = 950;
   std::vector<std::unique_ptr<CreditsScreen::TCredits>> list;
-  auto title = std::make_unique<CreditsScreen::TCreditsTexto>(0, CreditsScreen::caCenter, "Quorin - Velkaris*");
+  auto title =
+      std::make_unique<CreditsScreen::TCreditsTexto>(0, CreditsScreen::caCenter, "Quorin - Velkaris*");
   EXPECT_EQ(title->GetTexto(), "Quorin - Velkaris");
   EXPECT_EQ(title->GetColor(), 1);
   EXPECT_EQ(title->GetX(), 640) << "no font: zero width, centred";

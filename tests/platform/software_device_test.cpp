@@ -58,9 +58,8 @@ struct Fixture {
   }
   void TexQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
                uint32_t color = 0xFFFFFFFF) {
-    DevVertexTex v[6] = {{x0, y0, 0, color, u0, v0}, {x1, y0, 0, color, u1, v0},
-                         {x1, y1, 0, color, u1, v1}, {x1, y1, 0, color, u1, v1},
-                         {x0, y1, 0, color, u0, v1}, {x0, y0, 0, color, u0, v0}};
+    DevVertexTex v[6] = {{x0, y0, 0, color, u0, v0}, {x1, y0, 0, color, u1, v0}, {x1, y1, 0, color, u1, v1},
+                         {x1, y1, 0, color, u1, v1}, {x0, y1, 0, color, u0, v1}, {x0, y0, 0, color, u0, v0}};
     device->SetVertexFormat(DevVertexFormat::XyzDiffuseTex1);
     device->DrawPrimitiveUP(DevPrimitive::TriangleList, 2, v, sizeof(DevVertexTex));
   }
@@ -179,10 +178,14 @@ TEST(PlatSoftRaster, AlphaWithoutSeparateBlendUsesTheColourFactors) {
 }
 
 TEST(PlatSoftRaster, AlphaTestKeepsOnlyPassingPixels) {
-  struct Case { DevCmp func; uint32_t ref; bool kept; } cases[] = {
-      {DevCmp::Greater, 0, true}, {DevCmp::Greater, 0x80, false}, {DevCmp::GreaterEqual, 0x80, true},
-      {DevCmp::Less, 0x80, false}, {DevCmp::Equal, 0x80, true}, {DevCmp::Never, 0, false},
-      {DevCmp::NotEqual, 0x80, false}, {DevCmp::Always, 0xFF, true}};
+  struct Case {
+    DevCmp func;
+    uint32_t ref;
+    bool kept;
+  } cases[] = {{DevCmp::Greater, 0, true},         {DevCmp::Greater, 0x80, false},
+               {DevCmp::GreaterEqual, 0x80, true}, {DevCmp::Less, 0x80, false},
+               {DevCmp::Equal, 0x80, true},        {DevCmp::Never, 0, false},
+               {DevCmp::NotEqual, 0x80, false},    {DevCmp::Always, 0xFF, true}};
   for (const Case& c : cases) {
     Fixture f(2, 2);
     f.device->SetRenderState(DevRenderState::AlphaTestEnable, 1);
@@ -219,8 +222,10 @@ TEST(PlatSoftRaster, MultiplyAddGivesDiffusePlusTextureTimesDiffuse) {
 
 TEST(PlatSoftRaster, UntexturedDrawTakesTheVertexColourInterpolated) {
   Fixture f(5, 1);
-  DevVertexColor v[4] = {{-0.5f, -0.5f, 0, 0xFF000000u}, {4.5f, -0.5f, 0, 0xFFFA0000u},
-                         {4.5f, 0.5f, 0, 0xFFFA0000u}, {-0.5f, 0.5f, 0, 0xFF000000u}};
+  DevVertexColor v[4] = {{-0.5f, -0.5f, 0, 0xFF000000u},
+                         {4.5f, -0.5f, 0, 0xFFFA0000u},
+                         {4.5f, 0.5f, 0, 0xFFFA0000u},
+                         {-0.5f, 0.5f, 0, 0xFF000000u}};
   f.device->DrawPrimitiveUP(DevPrimitive::TriangleFan, 2, v, sizeof(DevVertexColor));
   for (uint32_t x = 0; x < 5; ++x) EXPECT_EQ(f.At(x, 0), 0xFF000000u | ((25 + 50 * x) << 16)) << x;
 }
@@ -320,15 +325,15 @@ TEST(PlatSoftRaster, InfiniteOrNanVerticesDrawNothingAndHugeOnesAreClipped) {
   // Corners far beyond any float precision of the target are clipped without a write out of
   // bounds (what they cover is below their own precision); far but meaningful ones exactly.
   Fixture f(8, 8);
-  DevVertexColor huge[3] = {{-1e30f, -1e30f, 0, 0xFFFFFFFFu}, {3e30f, -1e30f, 0, 0xFFFFFFFFu},
-                            {-1e30f, 3e30f, 0, 0xFFFFFFFFu}};
+  DevVertexColor huge[3] = {
+      {-1e30f, -1e30f, 0, 0xFFFFFFFFu}, {3e30f, -1e30f, 0, 0xFFFFFFFFu}, {-1e30f, 3e30f, 0, 0xFFFFFFFFu}};
   f.device->DrawPrimitiveUP(DevPrimitive::TriangleList, 1, huge, sizeof(DevVertexColor));
-  DevVertexColor big[3] = {{-1e7f, -1e7f, 0, 0xFFFFFFFFu}, {3e7f, -1e7f, 0, 0xFFFFFFFFu},
-                           {-1e7f, 3e7f, 0, 0xFFFFFFFFu}};
+  DevVertexColor big[3] = {
+      {-1e7f, -1e7f, 0, 0xFFFFFFFFu}, {3e7f, -1e7f, 0, 0xFFFFFFFFu}, {-1e7f, 3e7f, 0, 0xFFFFFFFFu}};
   f.device->DrawPrimitiveUP(DevPrimitive::TriangleList, 1, big, sizeof(DevVertexColor));
   EXPECT_EQ(f.Count(0xFFFFFFFFu), 64);
-  DevVertexColor half[3] = {{-1e7f, -1e7f, 0, 0xFF00FF00u}, {1e7f + 8, -1e7f, 0, 0xFF00FF00u},
-                            {-1e7f, 1e7f + 8, 0, 0xFF00FF00u}};
+  DevVertexColor half[3] = {
+      {-1e7f, -1e7f, 0, 0xFF00FF00u}, {1e7f + 8, -1e7f, 0, 0xFF00FF00u}, {-1e7f, 1e7f + 8, 0, 0xFF00FF00u}};
   f.device->DrawPrimitiveUP(DevPrimitive::TriangleList, 1, half, sizeof(DevVertexColor));
   EXPECT_EQ(f.Count(0xFF00FF00u), 64 - 28);  // the diagonal x + y = 8 and below stay white
 }
@@ -354,7 +359,10 @@ TEST(PlatSoftRaster, PerspectiveDepthTestAndNearPlaneClipping) {
   f.device->SetTransform(DevTransform::Projection, p);
   auto square = [&](float z, uint32_t c) {
     DevVertexColor v[4] = {{-z, -z, z, c}, {z, -z, z, c}, {z, z, z, c}, {-z, z, z, c}};
-    for (auto& q : v) { q.x *= 0.5f; q.y *= 0.5f; }
+    for (auto& q : v) {
+      q.x *= 0.5f;
+      q.y *= 0.5f;
+    }
     f.device->DrawPrimitiveUP(DevPrimitive::TriangleFan, 2, v, sizeof(DevVertexColor));
   };
   square(-2, 0xFFFF0000u);  // nearer, drawn first
@@ -418,7 +426,8 @@ TEST(PlatSoftDevice, LossResetAndRenderTargets) {
 
 TEST(PlatSoftDevice, FactoryReportsModesCapsAndRefusals) {
   SoftwareDeviceConfig config;
-  config.modes = {{800, 600, 60, DevFormat::X8R8G8B8}, {1024, 768, 60, DevFormat::A8R8G8B8},
+  config.modes = {{800, 600, 60, DevFormat::X8R8G8B8},
+                  {1024, 768, 60, DevFormat::A8R8G8B8},
                   {640, 480, 60, DevFormat::X8R8G8B8}};
   config.multiSampleTypes = {0, 4};
   config.refusedBehaviourFlags = kDevCreateHardwareVertexProcessing;

@@ -16,9 +16,8 @@ TEST(PlatformHeadlessWindow_Desktop, SizeComesFromTheEnvironmentOrDefaults) {
     const char* value;
     int32_t width, height;
   } cases[] = {
-      {nullptr, 1920, 1080}, {"1280x1024", 1280, 1024}, {"800x600", 800, 600},
-      {"garbage", 1920, 1080}, {"0x600", 1920, 1080},   {"1024x", 1920, 1080},
-      {"1024x768x", 1920, 1080},
+      {nullptr, 1920, 1080}, {"1280x1024", 1280, 1024}, {"800x600", 800, 600},     {"garbage", 1920, 1080},
+      {"0x600", 1920, 1080}, {"1024x", 1920, 1080},     {"1024x768x", 1920, 1080},
   };
   for (const Case& c : cases) {
     ScopedEnv env("TESSARY_DESKTOP", c.value);

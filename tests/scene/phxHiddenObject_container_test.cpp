@@ -185,12 +185,10 @@ TEST(PhxGameContainer_Registry, SceneClassesAreFoundInAnyLetterCase) {
   const int32_t before = TPHXControlFactory::Count();
   RegisterSceneControls();
   EXPECT_EQ(TPHXControlFactory::Count(), before + 10);
-  std::unique_ptr<TPHXControl> layer(
-      TPHXControlFactory::CreateControl("tphxlayer", f.engine.get(), nullptr));
+  std::unique_ptr<TPHXControl> layer(TPHXControlFactory::CreateControl("tphxlayer", f.engine.get(), nullptr));
   ASSERT_NE(layer, nullptr);
   EXPECT_EQ(layer->GetClassName(), "TPHXLayer");
-  EXPECT_EQ(TPHXControlFactory::CreateControl("TPHXGameContainerEX", f.engine.get(), nullptr),
-            nullptr);
+  EXPECT_EQ(TPHXControlFactory::CreateControl("TPHXGameContainerEX", f.engine.get(), nullptr), nullptr);
   EXPECT_FLOAT_EQ(DefaultBackColor.Alpha, 0.6f);
   EXPECT_TRUE(OverlayGameDialog);
 }

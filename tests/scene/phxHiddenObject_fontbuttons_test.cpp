@@ -11,19 +11,21 @@
 #include "tests/scene/scene_widgets_fixture.h"
 
 using namespace phxHiddenObject;
+using phxGuiBytes::F32;
+using phxGuiBytes::Le32;
+using phxGuiBytes::Wide;
 using phxguicontrols_fixture::BaseRecord;
 using phxguicontrols_fixture::Loaded;
 using phxguicontrols_fixture::OwnBlock;
 using phxguicontrols_fixture::RoundTrip;
 using phxguicontrols_fixture::SkinRecorder;
 using phxguicontrols_fixture::SoundEngine;
-using phxGuiBytes::F32;
-using phxGuiBytes::Le32;
-using phxGuiBytes::Wide;
 
 namespace {
 
-std::string FontBlock(const std::string& Name = "") { return Wide(Name) + Le32(-1) + Le32(-1) + Le32(0) + Le32(0); }
+std::string FontBlock(const std::string& Name = "") {
+  return Wide(Name) + Le32(-1) + Le32(-1) + Le32(0) + Le32(0);
+}
 
 // An extended engine (sounds recorded, design mode switchable) with the fixture font, whose
 // glyphs advance 10 pixels, as its only font.
@@ -44,7 +46,8 @@ struct WidgetEngine : SoundEngine {
 // Records the rectangles the debug signs and strike lines draw.
 struct RectRecorder {
   RectRecorder() : saved(GuiPrimitives().Rect) {
-    GuiPrimitives().Rect = [this](float X, float Y, float W, float H, uint32_t Color, uint8_t Alpha, uint32_t FX) {
+    GuiPrimitives().Rect = [this](float X, float Y, float W, float H, uint32_t Color, uint8_t Alpha,
+                                  uint32_t FX) {
       char line[128];
       std::snprintf(line, sizeof line, "%g,%g %gx%g c%06x a%u f%x", X, Y, W, H, Color, Alpha, FX);
       rects.push_back(line);
@@ -111,12 +114,10 @@ TEST(PhxFontButtons_ButtonFont, DefaultsBlockAndVersionGates) {
     int32_t glowAlpha;
     uint8_t align;
   } cases[] = {
-      {13, 15, 0, true, 1.0f, false, true, 180, 4},  // no margins, glow or scale; the fixed margin
+      {13, 15, 0, true, 1.0f, false, true, 180, 4},   // no margins, glow or scale; the fixed margin
       {30, 15, 6, false, 0.5f, false, true, 180, 4},  // the stored margin is replaced
-      {31, 7, 6, false, 0.5f, true, true, 180, 4},
-      {58, 7, 6, false, 0.5f, true, true, 180, 4},
-      {59, 7, 6, false, 0.5f, true, false, 180, 4},
-      {66, 7, 6, false, 0.5f, true, false, 99, 4},
+      {31, 7, 6, false, 0.5f, true, true, 180, 4},   {58, 7, 6, false, 0.5f, true, true, 180, 4},
+      {59, 7, 6, false, 0.5f, true, false, 180, 4},  {66, 7, 6, false, 0.5f, true, false, 99, 4},
       {71, 7, 6, false, 0.5f, true, false, 99, 6},
   };
   for (const Case& c : cases) {
@@ -419,7 +420,8 @@ TEST(PhxFontButtons_LabelContagem, BlockLoadsTheSound) {
   l->SetSfx("tick");
   l->SetTextFormat("%d pts");
   EXPECT_EQ(engine.loaded, (std::vector<std::string>{"tick"}));
-  EXPECT_EQ(OwnBlock<TPHXLabel>(*l), std::string("\x01") + F32(2.5f) + Le32(30) + F32(4) + Wide("tick") + Wide("%d pts"));
+  EXPECT_EQ(OwnBlock<TPHXLabel>(*l),
+            std::string("\x01") + F32(2.5f) + Le32(30) + F32(4) + Wide("tick") + Wide("%d pts"));
   auto [first, second] = RoundTrip(engine, *l);
   EXPECT_EQ(first, second);
   EXPECT_EQ(engine.loaded, (std::vector<std::string>{"tick", "tick"}));
@@ -430,16 +432,17 @@ TEST(PhxFontButtons_Format, OneIntegerArgument) {
     const char* format;
     int64_t value;
     const char* text;
-  } cases[] = {{"x %d", 50, "x 50"},  {"%d%%", -3, "-3%"},     {"[%5d]", 42, "[   42]"},
-               {"[%-4d]", 7, "[7   ]"}, {"%.3d", 7, "007"},    {"none", 1, "none"},
-               {"%d", 5000000000LL, "5000000000"}};
+  } cases[] = {
+      {"x %d", 50, "x 50"}, {"%d%%", -3, "-3%"}, {"[%5d]", 42, "[   42]"},          {"[%-4d]", 7, "[7   ]"},
+      {"%.3d", 7, "007"},   {"none", 1, "none"}, {"%d", 5000000000LL, "5000000000"}};
   for (const Case& c : cases) EXPECT_EQ(FormatInteger(c.format, c.value), c.text) << c.format;
   for (const char* bad : {"%s", "%d %d", "%", "%n", "%x"}) {
     try {
       FormatInteger(bad, 1);
       ADD_FAILURE() << bad;
     } catch (const platform::Exception& e) {
-      EXPECT_EQ(std::string(e.what()), std::string("Format '") + bad + "' invalid or incompatible with argument");
+      EXPECT_EQ(std::string(e.what()),
+                std::string("Format '") + bad + "' invalid or incompatible with argument");
     }
   }
 }
@@ -533,9 +536,10 @@ TEST(PhxFontButtons_Contador, DrawsOnlyInDesignMode) {
   EXPECT_TRUE(rects.rects.empty());
   engine.design = true;
   c->Render(nullptr);
-  EXPECT_EQ(rects.rects, (std::vector<std::string>{"10,20 40x30 cff0000 a255 f10000", "12,22 36x26 cffffff a255 f20000",
-                                                    "14,24 32x22 cffffff a255 f20000", "16,26 28x18 c0fffff a255 f20000",
-                                                    "18,28 24x14 c0fffff a255 f20000"}));
+  EXPECT_EQ(rects.rects,
+            (std::vector<std::string>{"10,20 40x30 cff0000 a255 f10000", "12,22 36x26 cffffff a255 f20000",
+                                      "14,24 32x22 cffffff a255 f20000", "16,26 28x18 c0fffff a255 f20000",
+                                      "18,28 24x14 c0fffff a255 f20000"}));
 }
 
 // ---- background -------------------------------------------------------------------------------
@@ -551,7 +555,8 @@ TEST(PhxFontButtons_Background, DrawsFromTheTopLeftAtItsOwnSize) {
   engine.SetImages(&images);
   std::vector<std::string> drawn;
   auto saved = GuiPrimitives().DrawImage;
-  GuiPrimitives().DrawImage = [&](phxImage::TPHXImage*, int32_t, float X, float Y, uint8_t Alpha, float, float) {
+  GuiPrimitives().DrawImage = [&](phxImage::TPHXImage*, int32_t, float X, float Y, uint8_t Alpha, float,
+                                  float) {
     drawn.push_back(std::to_string(int(X)) + "," + std::to_string(int(Y)) + " a" + std::to_string(Alpha));
   };
   std::unique_ptr<TPHXBackground> b(NewControl<TPHXBackground>(&engine, nullptr));
@@ -622,9 +627,10 @@ TEST(PhxFontButtons_Registry, TextWidgetsJoinTheSceneClassesInOrder) {
   std::vector<std::string> names;
   for (const TPHXControlFactoryItem& item : TPHXControlFactory::List()) names.push_back(item.Name);
   TPHXControlFactory::Finalize();
-  EXPECT_EQ(names, (std::vector<std::string>{"TPHXButtonFont", "TPHXLabelWriting", "TPHXLabelStrike",
-                                             "TPHXGameContainer", "TPHXLayer", "TPHXAnimacao", "TPHXBackground",
-                                             "TPHXContador", "TPHXSFXAmbience", "TPHXLabelContagem"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"TPHXButtonFont", "TPHXLabelWriting", "TPHXLabelStrike",
+                                      "TPHXGameContainer", "TPHXLayer", "TPHXAnimacao", "TPHXBackground",
+                                      "TPHXContador", "TPHXSFXAmbience", "TPHXLabelContagem"}));
 }
 
 }  // namespace

@@ -14,8 +14,8 @@ using scene_widgets_fixture::SpriteRecorder;
 
 namespace {
 
-const std::vector<std::string> kWindowPieces = {"left", "right", "up", "down", "ul", "ur", "dl", "dr", "back",
-                                                "cup", "cdown"};
+const std::vector<std::string> kWindowPieces = {"left", "right", "up",   "down", "ul",   "ur",
+                                                "dl",   "dr",    "back", "cup",  "cdown"};
 
 // A window skin on a control at (10, 20) of the given size, over an image with every piece.
 struct PhxPieceSkins_Window : ::testing::Test {
@@ -43,11 +43,17 @@ struct PhxPieceSkins_Window : ::testing::Test {
     return out;
   }
 
-  const std::vector<std::tuple<std::string, int32_t, int32_t>> kAll = {
-      {"window_left", 5, 20},          {"window_right", 5, 20},        {"window_up", 30, 5},
-      {"window_down", 30, 5},          {"window_corner_up_left", 8, 8}, {"window_corner_up_right", 8, 8},
-      {"window_corner_down_left", 8, 8}, {"window_corner_down_right", 8, 8}, {"window_back", 40, 25},
-      {"window_center_up", 20, 10},    {"window_center_bottom", 20, 10}};
+  const std::vector<std::tuple<std::string, int32_t, int32_t>> kAll = {{"window_left", 5, 20},
+                                                                       {"window_right", 5, 20},
+                                                                       {"window_up", 30, 5},
+                                                                       {"window_down", 30, 5},
+                                                                       {"window_corner_up_left", 8, 8},
+                                                                       {"window_corner_up_right", 8, 8},
+                                                                       {"window_corner_down_left", 8, 8},
+                                                                       {"window_corner_down_right", 8, 8},
+                                                                       {"window_back", 40, 25},
+                                                                       {"window_center_up", 20, 10},
+                                                                       {"window_center_bottom", 20, 10}};
   SpriteRecorder recorder;
   TPHXGuiEngine engine;
   std::unique_ptr<phxImage::TPHXImage> image;
@@ -84,15 +90,14 @@ TEST_F(PhxPieceSkins_Window, DefaultsAndResolution) {
 TEST_F(PhxPieceSkins_Window, DrawsEveryPieceInOrder) {
   control->SetAlpha(0.5f);  // 127.5 rounds to the even 128
   const std::vector<std::string> expected = {
-      "back 10,20 40x25", "back 50,20 40x25", "back 90,20 20x25",  // cut to the room left
-      "back 10,45 40x25", "back 50,45 40x25", "back 90,45 20x25",
-      "back 10,70 40x10", "back 50,70 40x10", "back 90,70 20x10",  // last row cut in height
-      "up 10,20 30x5",    "up 40,20 30x5",    "up 70,20 30x5",    "up 100,20 10x5",
-      "down 10,75 30x5",  "down 40,75 30x5",  "down 70,75 30x5",  "down 100,75 10x5",
-      "left 10,20 5x20",  "left 10,40 5x20",  "left 10,60 5x20",  // vertical runs end with a cut form
-      "right 105,20 5x20", "right 105,40 5x20", "right 105,60 5x20",
-      "ul 10,20 8x8",     "ur 102,20 8x8",    "dl 10,72 8x8",     "dr 102,72 8x8",
-      "cup 50,0 20x10",   "cdown 50,40 20x10"};
+      "back 10,20 40x25",  "back 50,20 40x25",  "back 90,20 20x25",  // cut to the room left
+      "back 10,45 40x25",  "back 50,45 40x25",  "back 90,45 20x25",  "back 10,70 40x10", "back 50,70 40x10",
+      "back 90,70 20x10",  // last row cut in height
+      "up 10,20 30x5",     "up 40,20 30x5",     "up 70,20 30x5",     "up 100,20 10x5",   "down 10,75 30x5",
+      "down 40,75 30x5",   "down 70,75 30x5",   "down 100,75 10x5",  "left 10,20 5x20",  "left 10,40 5x20",
+      "left 10,60 5x20",  // vertical runs end with a cut form
+      "right 105,20 5x20", "right 105,40 5x20", "right 105,60 5x20", "ul 10,20 8x8",     "ur 102,20 8x8",
+      "dl 10,72 8x8",      "dr 102,72 8x8",     "cup 50,0 20x10",    "cdown 50,40 20x10"};
   EXPECT_EQ(Render(), expected);
   for (const auto& s : recorder.sprites) {
     EXPECT_EQ(s.Alpha, 128);
@@ -103,7 +108,8 @@ TEST_F(PhxPieceSkins_Window, DrawsEveryPieceInOrder) {
 TEST_F(PhxPieceSkins_Window, RunsAndInsets) {
   // Narrower than one background tile: the first tile of each row is still whole.
   control->SetSize({30, 60});
-  EXPECT_EQ(Piece("back"), (std::vector<std::string>{"back 10,20 40x25", "back 10,45 40x25", "back 10,70 40x10"}));
+  EXPECT_EQ(Piece("back"),
+            (std::vector<std::string>{"back 10,20 40x25", "back 10,45 40x25", "back 10,70 40x10"}));
   // An exact multiple of the edge width: no zero-width cut piece.
   control->SetSize({90, 60});
   EXPECT_EQ(Piece("up"), (std::vector<std::string>{"up 10,20 30x5", "up 40,20 30x5", "up 70,20 30x5"}));
@@ -119,7 +125,8 @@ TEST_F(PhxPieceSkins_Window, RunsAndInsets) {
   skin->GetBackgroundOffSet()->SetTop(5);
   skin->GetBackgroundOffSet()->SetRight(6);
   skin->GetBackgroundOffSet()->SetBottom(30);
-  EXPECT_EQ(Piece("back"), (std::vector<std::string>{"back 14,25 40x25", "back 54,25 40x25", "back 94,25 10x25"}));
+  EXPECT_EQ(Piece("back"),
+            (std::vector<std::string>{"back 14,25 40x25", "back 54,25 40x25", "back 94,25 10x25"}));
   // Hidden ornaments are skipped.
   skin->SetCenterUpVisible(false);
   EXPECT_TRUE(Piece("cup").empty());
@@ -257,8 +264,7 @@ struct PhxPieceSkins_Bar : ::testing::Test {
     TRectf r = control->GetClientRect();
     const float half = float(bar->PatternLeft.Width) / 2;
     const float halfHeight = control->GetHeight() / 2;
-    bar->Render({r.Left + half, r.Right + half, r.Top + halfHeight, r.Bottom + halfHeight},
-                1);
+    bar->Render({r.Left + half, r.Right + half, r.Top + halfHeight, r.Bottom + halfHeight}, 1);
     return recorder.Drawn(kBarPieces);
   }
 
@@ -273,20 +279,23 @@ struct PhxPieceSkins_Bar : ::testing::Test {
 TEST_F(PhxPieceSkins_Bar, FirstFrameDrawsOnlyTheCapsThenTilesTheMiddle) {
   EXPECT_EQ(bar->PatternLeftIndex, -1);
   // Unresolved: resolves, skips the middle, the caps drawn with the pieces just found.
-  EXPECT_EQ(Render(), (std::vector<std::string>{"left 100,50 10x16 from 10x8", "right 158,50 6x16 from 6x8"}));
+  EXPECT_EQ(Render(),
+            (std::vector<std::string>{"left 100,50 10x16 from 10x8", "right 158,50 6x16 from 6x8"}));
   EXPECT_EQ(bar->PatternLeftIndex, 0);
   // Resolved: the bar spans 100..164; middle from 110 while it fits before the right cap at 158.
-  EXPECT_EQ(Render(), (std::vector<std::string>{"middle 110,50 20x16 from 20x8", "middle 130,50 20x16 from 20x8",
-                                                "middle 150,50 8x16 from 8x8", "left 100,50 10x16 from 10x8",
-                                                "right 158,50 6x16 from 6x8"}));
+  EXPECT_EQ(Render(),
+            (std::vector<std::string>{"middle 110,50 20x16 from 20x8", "middle 130,50 20x16 from 20x8",
+                                      "middle 150,50 8x16 from 8x8", "left 100,50 10x16 from 10x8",
+                                      "right 158,50 6x16 from 6x8"}));
   for (const auto& s : recorder.sprites) EXPECT_EQ(s.Alpha, 255);
 }
 
 TEST_F(PhxPieceSkins_Bar, NarrowRoomDrawsOneCutMiddle) {
   control->SetSize({30, 16});
   bar->VerifyNeedSetPattern();
-  EXPECT_EQ(Render(), (std::vector<std::string>{"middle 110,50 14x16 from 14x8", "left 100,50 10x16 from 10x8",
-                                                "right 124,50 6x16 from 6x8"}));
+  EXPECT_EQ(Render(),
+            (std::vector<std::string>{"middle 110,50 14x16 from 14x8", "left 100,50 10x16 from 10x8",
+                                      "right 124,50 6x16 from 6x8"}));
 }
 
 TEST_F(PhxPieceSkins_Bar, DisabledOwnerUsesDisabledPiecesWhenPresent) {

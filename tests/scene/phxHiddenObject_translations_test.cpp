@@ -111,7 +111,6 @@ TEST(PhxTranslations_Text, ReplacesBracketedTagsOnly) {
   EXPECT_EQ(table.TranslateText("no tags <> here"), "no tags <> here");
 }
 
-
 TEST(PhxTranslations_Engine, TranslatesCaptionsUnderNestedContainersAndBack) {
   using namespace phxGuiControls;
   TPHXGuiEngine engine;

@@ -59,9 +59,9 @@ TEST(PhxVariables_GlobalSave, WritesTheLayoutAndReadsItBack) {
   vars.setStringinlist("L", "k", "v");
   TMemoryStream stream;
   vars.SaveGlobalToStream(stream);
-  const std::string expected = Le32(2) + Le32(2) + Wide("s1") + Wide("one") + Wide("s2") +
-                               Wide("two") + Le32(1) + Wide("i") + Le32(7) + Le32(0) + Le32(1) +
-                               Wide("L") + Le32(1) + Wide("k") + Wide("v");
+  const std::string expected = Le32(2) + Le32(2) + Wide("s1") + Wide("one") + Wide("s2") + Wide("two") +
+                               Le32(1) + Wide("i") + Le32(7) + Le32(0) + Le32(1) + Wide("L") + Le32(1) +
+                               Wide("k") + Wide("v");
   EXPECT_EQ(stream.ToString(), expected);
 
   TPHXGameVariables back;
@@ -80,8 +80,8 @@ TEST(PhxVariables_GlobalSave, WritesTheLayoutAndReadsItBack) {
 }
 
 TEST(PhxVariables_GlobalSave, ReadsNarrowStringsAndAnyVersion) {
-  const std::string bytes = Le32(99) + Le32(1) + Narrow("n") + Narrow("v") + Le32(0) + Le32(1) +
-                            Narrow("img|pat") + Le32(0);
+  const std::string bytes =
+      Le32(99) + Le32(1) + Narrow("n") + Narrow("v") + Le32(0) + Le32(1) + Narrow("img|pat") + Le32(0);
   TPHXGameVariables vars;
   TMemoryStream in = StreamOf(bytes);
   vars.LoadGlobalFromStream(in);

@@ -56,10 +56,8 @@ class RecordingSound : public MusicSFX::TMusicSound {
 
 struct SceneFixture {
   SceneFixture()
-      : music(sound),
-        engine(std::make_unique<phxHiddenObject::TPHXGuiEngineEX>(nullptr, nullptr, false)) {
-    root = std::make_unique<phxHiddenObject::TPHXHiddenObjectGame>("", dir.file("data"),
-                                                                    engine.get());
+      : music(sound), engine(std::make_unique<phxHiddenObject::TPHXGuiEngineEX>(nullptr, nullptr, false)) {
+    root = std::make_unique<phxHiddenObject::TPHXHiddenObjectGame>("", dir.file("data"), engine.get());
     dir.write("saves/.keep", "");
     dir.write("data/.keep", "");
     root->SetSaveGamePath(dir.file("saves/"));

@@ -63,8 +63,8 @@ class SpriteRecorder : public phxImage::TPHXImageEngine {
     for (const Sprite& s : sprites) {
       const size_t index = size_t(s.Cut.X) / 100;
       char line[160];
-      std::snprintf(line, sizeof line, "%s %g,%g %gx%g", index < PieceNames.size() ? PieceNames[index].c_str() : "?",
-                    s.X, s.Y, s.W, s.H);
+      std::snprintf(line, sizeof line, "%s %g,%g %gx%g",
+                    index < PieceNames.size() ? PieceNames[index].c_str() : "?", s.X, s.Y, s.W, s.H);
       std::string text = line;
       if (s.Cut.W != s.W || s.Cut.H != s.H) {
         std::snprintf(line, sizeof line, " from %gx%g", s.Cut.W, s.Cut.H);

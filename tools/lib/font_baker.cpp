@@ -104,8 +104,8 @@ bool SaveZfiFont(const ZfiFont& font, const std::string& folder, const std::stri
   if (!WriteBytes(folder + name + ".zfi", EncodeZfi(font))) return false;
   for (size_t n = 0; n < font.pages.size(); ++n) {
     const ZfiPage& page = font.pages[n];
-    if (!platform::SavePngRgba(folder + name + "-page" + std::to_string(n) + ".png", page.width,
-                               page.height, page.rgba.data(), static_cast<size_t>(page.width) * 4))
+    if (!platform::SavePngRgba(folder + name + "-page" + std::to_string(n) + ".png", page.width, page.height,
+                               page.rgba.data(), static_cast<size_t>(page.width) * 4))
       return false;
   }
   return true;
@@ -137,8 +137,7 @@ RenderedFont RenderGlyphs(const std::string& trueTypeFile, const BakeOptions& op
     glyph.top = slot->bitmap_top;
     glyph.advance = static_cast<int32_t>((slot->advance.x + 32) >> 6);
     uint32_t cellX = 0, cellY = 0;
-    packer.Place(glyph.width + pad[0] + pad[2], glyph.height + pad[1] + pad[3], glyph.page, cellX,
-                 cellY);
+    packer.Place(glyph.width + pad[0] + pad[2], glyph.height + pad[1] + pad[3], glyph.page, cellX, cellY);
     glyph.x = cellX + pad[0];
     glyph.y = cellY + pad[1];
     while (font.pages.size() <= glyph.page)

@@ -58,7 +58,7 @@ struct KerningPair {
 };
 
 struct RenderedFont {
-  int32_t ascender = 0;  // pixels above the baseline
+  int32_t ascender = 0;   // pixels above the baseline
   int32_t descender = 0;  // pixels below it
   std::vector<RenderedGlyph> glyphs;
   std::vector<ZfiPage> pages;

@@ -69,7 +69,8 @@ std::string JpegPicture() {
   JpegImage image;
   image.width = kPictureWidth;
   image.height = kPictureHeight;
-  for (size_t i = 0; i < rgba.size(); i += 4) image.pixels.insert(image.pixels.end(), {rgba[i], rgba[i + 1], rgba[i + 2]});
+  for (size_t i = 0; i < rgba.size(); i += 4)
+    image.pixels.insert(image.pixels.end(), {rgba[i], rgba[i + 1], rgba[i + 2]});
   image.progressive = true;
   return EncodeJpeg(image);
 }
@@ -123,7 +124,8 @@ void DrawStar() {
   zgl::zglTPoint2D* triangles = nullptr;
   const int32_t count = zgl::tess_GetData(triangles);
   if (count > 0) {
-    zgl::pr2d_TriList(nullptr, triangles, nullptr, 0, count - 1, kStarColor, 255, zgl::PR2D_FILL | zgl::FX_BLEND);
+    zgl::pr2d_TriList(nullptr, triangles, nullptr, 0, count - 1, kStarColor, 255,
+                      zgl::PR2D_FILL | zgl::FX_BLEND);
     void* block = triangles;
     zgl::zgl_FreeMem(block);
   }
@@ -135,8 +137,7 @@ void DrawPrimitives() {
   zgl::pr2d_Rect(r.X - 3, r.Y - 3, r.W + 6, r.H + 6, 0xFFFFFF);
   zgl::pr2d_Rect(r.X + 10, r.Y + 8, r.W, r.H, 0x0080FF, 128, zgl::PR2D_FILL);  // half transparent
   zgl::pr2d_Circle(kCircleCentre.X, kCircleCentre.Y, kCircleRadius, kCircleColor, 255, 32, zgl::PR2D_FILL);
-  zgl::pr2d_Circle(kCircleCentre.X, kCircleCentre.Y, kCircleRadius + 4, 0xFFFFFF, 255, 32,
-                   zgl::PR2D_SMOOTH);
+  zgl::pr2d_Circle(kCircleCentre.X, kCircleCentre.Y, kCircleRadius + 4, 0xFFFFFF, 255, 32, zgl::PR2D_SMOOTH);
   DrawEllipse();
   zgl::pr2d_TriList(nullptr, kTriangle, nullptr, 0, 2, kTriangleColor, 255, zgl::PR2D_FILL | zgl::FX_BLEND);
   zgl::pr2d_TriList(nullptr, kTriangle, nullptr, 0, 2, 0xFFFFFF, 255, 0);  // its outline

@@ -80,18 +80,20 @@ bool SavePhxImage(const std::string& fileName, const std::string& imageName, con
 }
 
 std::string EncodeAtlasXml(const std::string& imagePath, const std::vector<SamplePattern>& patterns) {
-  std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TextureAtlas imagePath=\"" + imagePath + "\">\n";
+  std::string xml =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TextureAtlas imagePath=\"" + imagePath + "\">\n";
   for (const SamplePattern& p : patterns) {
-    xml += "  <SubTexture name=\"" + p.name + "\" x=\"" + std::to_string(p.x) + "\" y=\"" + std::to_string(p.y) +
-           "\" width=\"" + std::to_string(p.width) + "\" height=\"" + std::to_string(p.height) + "\"/>\n";
+    xml += "  <SubTexture name=\"" + p.name + "\" x=\"" + std::to_string(p.x) + "\" y=\"" +
+           std::to_string(p.y) + "\" width=\"" + std::to_string(p.width) + "\" height=\"" +
+           std::to_string(p.height) + "\"/>\n";
   }
   return xml + "</TextureAtlas>\n";
 }
 
 bool SaveAtlas(const std::string& pngFileName, const SamplePicture& picture,
                const std::vector<SamplePattern>& patterns) {
-  if (!platform::SavePngRgba(pngFileName, uint32_t(picture.width), uint32_t(picture.height), picture.rgba.data(),
-                             size_t(picture.width) * 4)) {
+  if (!platform::SavePngRgba(pngFileName, uint32_t(picture.width), uint32_t(picture.height),
+                             picture.rgba.data(), size_t(picture.width) * 4)) {
     return false;
   }
   size_t dot = pngFileName.rfind('.');

@@ -35,13 +35,23 @@ bool Compress(const JpegImage& image, unsigned char** out, unsigned long* outSiz
   info.image_height = image.height;
   int components = 3;
   switch (image.samples) {
-    case JpegSamples::kRgb: info.in_color_space = JCS_RGB; components = 3; break;
-    case JpegSamples::kGray: info.in_color_space = JCS_GRAYSCALE; components = 1; break;
-    case JpegSamples::kCmyk: info.in_color_space = JCS_CMYK; components = 4; break;
+    case JpegSamples::kRgb:
+      info.in_color_space = JCS_RGB;
+      components = 3;
+      break;
+    case JpegSamples::kGray:
+      info.in_color_space = JCS_GRAYSCALE;
+      components = 1;
+      break;
+    case JpegSamples::kCmyk:
+      info.in_color_space = JCS_CMYK;
+      components = 4;
+      break;
   }
   info.input_components = components;
   jpeg_set_defaults(&info);
-  if (image.samples == JpegSamples::kCmyk) jpeg_set_colorspace(&info, image.storeAsYcck ? JCS_YCCK : JCS_CMYK);
+  if (image.samples == JpegSamples::kCmyk)
+    jpeg_set_colorspace(&info, image.storeAsYcck ? JCS_YCCK : JCS_CMYK);
   jpeg_set_quality(&info, image.quality, TRUE);
   if (image.progressive) jpeg_simple_progression(&info);
   jpeg_start_compress(&info, TRUE);
@@ -59,8 +69,7 @@ bool Compress(const JpegImage& image, unsigned char** out, unsigned long* outSiz
 
 std::string EncodeJpeg(const JpegImage& image) {
   size_t components = image.samples == JpegSamples::kRgb ? 3 : image.samples == JpegSamples::kGray ? 1 : 4;
-  if (image.width == 0 || image.height == 0 ||
-      image.pixels.size() < components * image.width * image.height)
+  if (image.width == 0 || image.height == 0 || image.pixels.size() < components * image.width * image.height)
     return {};
   unsigned char* buffer = nullptr;
   unsigned long size = 0;

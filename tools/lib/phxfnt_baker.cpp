@@ -23,9 +23,9 @@ class PngCompressor : public phxGraphics::TPHXGraphicExporter {
     throw std::runtime_error("the font baker only writes PNG");
   }
   void Write(phxClasses::TStream& Stream, const phxGraphics::TPHXGraphic& Graphic) override {
-    std::string png = platform::EncodePngRgba(static_cast<uint32_t>(Graphic.Width),
-                                              static_cast<uint32_t>(Graphic.Height),
-                                              Graphic.Pixels, static_cast<size_t>(Graphic.Width) * 4);
+    std::string png =
+        platform::EncodePngRgba(static_cast<uint32_t>(Graphic.Width), static_cast<uint32_t>(Graphic.Height),
+                                Graphic.Pixels, static_cast<size_t>(Graphic.Width) * 4);
     Stream.WriteBuffer(png.data(), static_cast<int64_t>(png.size()));
   }
 };
@@ -43,8 +43,8 @@ RenderedFont RenderOnOnePage(const std::string& trueTypeFile, BakeOptions option
 // each glyph is baked into a cell as tall as the line: its picture sits in the cell where it
 // sits on the line. Cells reach above the line or below it only as far as some glyph does.
 struct LineCells {
-  int32_t top = 0;     // from the line's top to the cells' top (0 or less)
-  int32_t height = 0;  // of every cell
+  int32_t top = 0;                    // from the line's top to the cells' top (0 or less)
+  int32_t height = 0;                 // of every cell
   std::vector<RenderedGlyph> glyphs;  // the glyphs' cells on the page
   ZfiPage page;
 };
@@ -120,9 +120,9 @@ std::string BakePhxFnt(const std::string& trueTypeFile, const std::string& fontN
   }
   for (const KerningPair& pair : rendered.kernings) {
     if (pair.first > 0xFFFF || pair.second > 0xFFFF) continue;
-    font.GetKernings().Add(phxFont::TPHXKerning{
-        static_cast<uint16_t>(pair.first), static_cast<uint16_t>(pair.second),
-        static_cast<int8_t>(std::clamp(pair.amount, -128, 127))});
+    font.GetKernings().Add(phxFont::TPHXKerning{static_cast<uint16_t>(pair.first),
+                                                static_cast<uint16_t>(pair.second),
+                                                static_cast<int8_t>(std::clamp(pair.amount, -128, 127))});
   }
   phxClasses::TMemoryStream stream;
   font.SaveToStream(stream);
@@ -131,15 +131,15 @@ std::string BakePhxFnt(const std::string& trueTypeFile, const std::string& fontN
   PngCompressor compressor;
   phxDevice::TPHXTexture texture;
   texture.SetName(fontName);
-  texture.Import(static_cast<int32_t>(page.width), static_cast<int32_t>(page.height),
-                 phxGraphics::pfRGBA, page.rgba.data());
+  texture.Import(static_cast<int32_t>(page.width), static_cast<int32_t>(page.height), phxGraphics::pfRGBA,
+                 page.rgba.data());
   texture.SetCompressor(&compressor);
   texture.SaveToStream(stream);
   return stream.ToString();
 }
 
-bool SavePhxFnt(const std::string& trueTypeFile, const std::string& fontName,
-                const BakeOptions& options, const std::string& fileName) {
+bool SavePhxFnt(const std::string& trueTypeFile, const std::string& fontName, const BakeOptions& options,
+                const std::string& fileName) {
   std::string bytes = BakePhxFnt(trueTypeFile, fontName, options);
   std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -12,7 +12,7 @@ namespace tools {
 std::string BakePhxFnt(const std::string& trueTypeFile, const std::string& fontName,
                        const BakeOptions& options);
 // Writes the bytes to fileName; false on a write failure.
-bool SavePhxFnt(const std::string& trueTypeFile, const std::string& fontName,
-                const BakeOptions& options, const std::string& fileName);
+bool SavePhxFnt(const std::string& trueTypeFile, const std::string& fontName, const BakeOptions& options,
+                const std::string& fileName);
 
 }  // namespace tools

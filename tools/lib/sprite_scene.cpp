@@ -107,8 +107,7 @@ SpriteSceneFiles WriteSpriteScene(const std::string& folder) {
 
 void DrawSpriteScene(phxFont::TPHXFont& font, CoolSprite::clTSprite* robot, float Frame) {
   const phxTypes::TColor4f yellow{1, 0.85f, 0.2f, 1};
-  font.WrapText(kSceneTextRect, kSceneText, phxTypes::alLeft, phxTypes::clrWhite, yellow, -1, 1,
-                false);
+  font.WrapText(kSceneTextRect, kSceneText, phxTypes::alLeft, phxTypes::clrWhite, yellow, -1, 1, false);
   CoolSprite::clSprite_Calculate(robot, kRobotX, kRobotY, kRobotScale, 0, Frame, false);
   CoolSprite::clSprite_Draw(robot);
 }

@@ -95,8 +95,8 @@ std::string EncodeTga(const TgaImage& image) {
   AppendLittleEndian16(out, image.width);
   AppendLittleEndian16(out, image.height);
   out.push_back(static_cast<char>(image.depth));
-  uint8_t desc = (image.depth == 32 ? 8 : 0) | (image.rightToLeft ? 0x10 : 0) |
-                 (image.topToBottom ? 0x20 : 0);
+  uint8_t desc =
+      (image.depth == 32 ? 8 : 0) | (image.rightToLeft ? 0x10 : 0) | (image.topToBottom ? 0x20 : 0);
   out.push_back(static_cast<char>(desc));
   out += image.imageId;
   out.append(image.colorMap.begin(), image.colorMap.end());
