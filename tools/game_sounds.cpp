@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
     for (const auto& file : list)
       if (only.empty() || file.Path.find(only) != std::string::npos) files.push_back(file);
   try {
-    for (const std::string& path : game_sounds::WriteSounds(argv[1], files)) std::printf("%s\n", path.c_str());
+    for (const std::string& path : game_sounds::WriteSounds(argv[1], files))
+      std::printf("%s\n", path.c_str());
   } catch (const std::exception& error) {
     std::fprintf(stderr, "game_sounds: %s\n", error.what());
     return 1;

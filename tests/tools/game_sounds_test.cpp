@@ -83,7 +83,8 @@ std::vector<SoundFile> AllSounds() {
 std::string NameOf(const ::testing::TestParamInfo<SoundFile>& Info) {
   std::string name = Info.param.Path.substr(Info.param.Path.find_last_of('/') + 1);
   name = name.substr(0, name.find('.'));
-  std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+  std::replace_if(
+      name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
   return name;
 }
 

@@ -97,8 +97,8 @@ Voice BrassVoice() {
 // A bar's rhythm in beats; each sums to a whole bar.
 const std::vector<std::vector<double>>& Rhythms() {
   static const std::vector<std::vector<double>> rhythms = {
-      {1, 1, 1, 1}, {1.5, 0.5, 1, 1}, {2, 1, 1}, {1, 0.5, 0.5, 2}, {0.5, 0.5, 1, 2}, {1, 1, 2}, {3, 1},
-      {0.5, 0.5, 0.5, 0.5, 1, 1}};
+      {1, 1, 1, 1},     {1.5, 0.5, 1, 1}, {2, 1, 1}, {1, 0.5, 0.5, 2},
+      {0.5, 0.5, 1, 2}, {1, 1, 2},        {3, 1},    {0.5, 0.5, 0.5, 0.5, 1, 1}};
   return rhythms;
 }
 
@@ -182,12 +182,13 @@ class Composer {
         break;
       case 1:
         for (int half = 0; half < 2; ++half)
-          Note(FOut, BarStart(Bar) + half * 2 * FBeat, 1.8 * FBeat, root + (half ? 7 : 0) - (half ? 12 : 0), 0.22,
-               0, voice);
+          Note(FOut, BarStart(Bar) + half * 2 * FBeat, 1.8 * FBeat, root + (half ? 7 : 0) - (half ? 12 : 0),
+               0.22, 0, voice);
         break;
       default:
         for (int eighth = 0; eighth < 8; ++eighth)
-          Note(FOut, BarStart(Bar) + eighth * FBeat / 2, 0.4 * FBeat, root, eighth % 2 ? 0.14 : 0.2, 0, voice);
+          Note(FOut, BarStart(Bar) + eighth * FBeat / 2, 0.4 * FBeat, root, eighth % 2 ? 0.14 : 0.2, 0,
+               voice);
         break;
     }
   }
@@ -314,7 +315,8 @@ Mix LevelCompletedFanfare() {
     Note(out, line[i].first, length, tonic + line[i].second - 12, 0.12, 0.15, brass);
   }
   // The held chord under the last note, a timpani roll and bells.
-  for (int tone : {0, 4, 7}) Note(out, 3 * beat, 4 * beat, tonic - 12 + tone, 0.1, tone == 4 ? 0.4 : -0.4, brass);
+  for (int tone : {0, 4, 7})
+    Note(out, 3 * beat, 4 * beat, tonic - 12 + tone, 0.1, tone == 4 ? 0.4 : -0.4, brass);
   for (int hit = 0; hit < 10; ++hit) Tom(out, 2 * beat + hit * beat / 8, tonic - 24, 0.15 + 0.02 * hit, 0);
   Tom(out, 3 * beat, tonic - 24, 0.5, 0);
   for (int i = 0; i < 8; ++i)

@@ -12,20 +12,20 @@ namespace game_music {
 enum class Lead { Flute, Bell, Pluck, Strings };
 
 struct Song {
-  int Tonic = 50;            // MIDI note of the key's root, in the bass octave
+  int Tonic = 50;  // MIDI note of the key's root, in the bass octave
   bool Minor = false;
   double Bpm = 96;
   std::vector<int> Progression;  // one scale degree (0 = tonic) per bar, repeated over the song
-  int IntroBars = 2;         // bars before the melody enters
+  int IntroBars = 2;             // bars before the melody enters
   int Bars = 18;
   Lead Melody = Lead::Flute;
-  int ArpStyle = 1;          // 0 none, 1 rising eighths, 2 rising and falling sixteenths, 3 broken chords
-  int BassStyle = 1;         // 0 whole notes, 1 half notes, 2 eighth-note pulse
+  int ArpStyle = 1;   // 0 none, 1 rising eighths, 2 rising and falling sixteenths, 3 broken chords
+  int BassStyle = 1;  // 0 whole notes, 1 half notes, 2 eighth-note pulse
   bool Drums = false;
   double PadGain = 1, ArpGain = 1, MelodyGain = 1;
   double Room = 0.8, Wet = 0.3;
   uint64_t Seed = 1;
-  bool Loop = true;          // folded so its end runs into its start
+  bool Loop = true;  // folded so its end runs into its start
 };
 
 // The stereo mix of a song.

@@ -97,7 +97,8 @@ Mix TokenMove() {
 Mix Match() {
   Mix out(1.2, 1);
   const std::array<int, 4> chord = {84, 88, 91, 96};  // C6 E6 G6 C7
-  for (size_t i = 0; i < chord.size(); ++i) Bell(out, 0.045 * static_cast<double>(i), chord[i], 0.3, 0, 0.8, 2.0);
+  for (size_t i = 0; i < chord.size(); ++i)
+    Bell(out, 0.045 * static_cast<double>(i), chord[i], 0.3, 0, 0.8, 2.0);
   return Finish(std::move(out), 0.6, 0.25);
 }
 
@@ -166,18 +167,21 @@ Mix LevelCompleted() {
   horn.DetuneCents = 6;
   horn.CutoffHz = 2200;
   horn.Env = Envelope{0.03, 0.2, 0.75, 0.4};
-  const std::array<std::pair<double, int>, 5> line = {{{0, 72}, {0.14, 76}, {0.28, 79}, {0.42, 84}, {0.7, 84}}};
+  const std::array<std::pair<double, int>, 5> line = {
+      {{0, 72}, {0.14, 76}, {0.28, 79}, {0.42, 84}, {0.7, 84}}};
   for (size_t i = 0; i + 1 < line.size(); ++i)
     Note(out, line[i].first, i + 2 == line.size() ? 1.3 : 0.12, line[i].second, 0.3, 0, horn);
   for (int tone : {60, 64, 67}) Note(out, 0.42, 1.3, tone, 0.12, 0, horn);
-  for (int i = 0; i < 6; ++i) Bell(out, 0.45 + i * 0.09, 96 + std::array<int, 6>{0, 4, 7, 12, 7, 12}[i], 0.07, 0, 1.0);
+  for (int i = 0; i < 6; ++i)
+    Bell(out, 0.45 + i * 0.09, 96 + std::array<int, 6>{0, 4, 7, 12, 7, 12}[i], 0.07, 0, 1.0);
   return Finish(std::move(out), 0.85, 0.3);
 }
 
 Mix Achievement() {
   Mix out(2.6, 1);
   const std::array<int, 5> notes = {79, 84, 88, 91, 96};
-  for (size_t i = 0; i < notes.size(); ++i) Bell(out, 0.08 * static_cast<double>(i), notes[i], 0.22, 0, 1.6, 2.0);
+  for (size_t i = 0; i < notes.size(); ++i)
+    Bell(out, 0.08 * static_cast<double>(i), notes[i], 0.22, 0, 1.6, 2.0);
   Voice pad;
   pad.Shape = Wave::Sine;
   pad.Brightness = 0.6;
@@ -204,7 +208,8 @@ Mix BoxBreaking() {
   NoiseSweep(out, 0, 0.012, 2500, 1200, 0.8, 0.9, Hit(0.025), 0, random);
   Modes(out, 0, {150, 290, 520, 880}, 0.55, 0.3, 0);
   for (int i = 0; i < 9; ++i)
-    Modes(out, 0.05 + random.Range(0, 0.35), {random.Range(400, 900), random.Range(1200, 2000)}, 0.12, 0.06, 0);
+    Modes(out, 0.05 + random.Range(0, 0.35), {random.Range(400, 900), random.Range(1200, 2000)}, 0.12, 0.06,
+          0);
   return Finish(std::move(out));
 }
 
@@ -223,7 +228,8 @@ Mix RockBreaking() {
   Kick(out, 0, 0.6);
   NoiseSweep(out, 0, 0.05, 1800, 600, 0.6, 0.8, Hit(0.08), 0, random);
   for (int i = 0; i < 14; ++i)
-    NoiseSweep(out, random.Range(0.02, 0.5), 0.008, random.Range(800, 2500), 700, 1.5, 0.25, Hit(0.03), 0, random);
+    NoiseSweep(out, random.Range(0.02, 0.5), 0.008, random.Range(800, 2500), 700, 1.5, 0.25, Hit(0.03), 0,
+               random);
   return Finish(std::move(out));
 }
 
@@ -238,7 +244,8 @@ Mix MetalBreak() {
 Mix ChainBreaking() {
   Mix out(1.0, 1);
   Rng random(14);
-  for (int i = 0; i < 7; ++i) Metal(out, i * 0.07 + random.Range(0, 0.03), random.Range(900, 1500), 0.25, 0.25, random);
+  for (int i = 0; i < 7; ++i)
+    Metal(out, i * 0.07 + random.Range(0, 0.03), random.Range(900, 1500), 0.25, 0.25, random);
   return Finish(std::move(out), 0.4, 0.15);
 }
 
@@ -256,7 +263,8 @@ Mix BreakMap() {
   Kick(out, 0, 0.8);
   NoiseSweep(out, 0, 0.6, 600, 120, 0.6, 0.7, Envelope{0.005, 0.5, 0.3, 0.5}, 0, random);
   for (int i = 0; i < 24; ++i)
-    NoiseSweep(out, random.Range(0.05, 1.0), 0.01, random.Range(600, 3000), 500, 1.5, 0.2, Hit(0.04), 0, random);
+    NoiseSweep(out, random.Range(0.05, 1.0), 0.01, random.Range(600, 3000), 500, 1.5, 0.2, Hit(0.04), 0,
+               random);
   return Finish(std::move(out), 0.7, 0.25);
 }
 
@@ -284,8 +292,8 @@ Mix Sparkles(uint64_t Seed, double Seconds, int Count, int LowMidi, int HighMidi
   Mix out(Seconds + 1.0, 1);
   Rng random(Seed);
   for (int i = 0; i < Count; ++i)
-    Bell(out, random.Range(0, Seconds), LowMidi + random.Below(HighMidi - LowMidi), Gain * random.Range(0.5, 1), 0,
-         random.Range(0.3, 0.7), random.Range(1.4, 3.5));
+    Bell(out, random.Range(0, Seconds), LowMidi + random.Below(HighMidi - LowMidi),
+         Gain * random.Range(0.5, 1), 0, random.Range(0.3, 0.7), random.Range(1.4, 3.5));
   return out;
 }
 
@@ -338,7 +346,8 @@ Mix Fire() {
   Rng random(26);
   NoiseSweep(out, 0, 1.2, 300, 700, 0.5, 0.6, Envelope{0.15, 0.3, 0.7, 0.3}, 0, random);
   for (int i = 0; i < 40; ++i)
-    NoiseSweep(out, random.Range(0, 1.3), 0.002, random.Range(1500, 5000), 2000, 2, 0.35, Hit(0.006), 0, random);
+    NoiseSweep(out, random.Range(0, 1.3), 0.002, random.Range(1500, 5000), 2000, 2, 0.35, Hit(0.006), 0,
+               random);
   return Finish(std::move(out), 0.5, 0.15);
 }
 
@@ -402,7 +411,8 @@ std::vector<SoundFile> MusicTracks() {
       song("levelmusic6", MakeSong(42, true, 120, {0, 6, 5, 6}, Lead::Bell, 2, 2, true, 116)),
       song("levelmusic7", MakeSong(50, false, 108, {0, 4, 3, 4}, Lead::Flute, 1, 2, true, 117)),
   };
-  tracks.push_back(SoundFile{"musicsfx/music/LevelCompleted.ogg", [] { return game_music::LevelCompletedFanfare(); }});
+  tracks.push_back(
+      SoundFile{"musicsfx/music/LevelCompleted.ogg", [] { return game_music::LevelCompletedFanfare(); }});
   return tracks;
 }
 
@@ -444,7 +454,8 @@ std::vector<SoundFile> SoundEffects() {
       {"item_reach_trail", ItemReachTrail},
   };
   std::vector<SoundFile> files;
-  for (const auto& [name, make] : effects) files.push_back(SoundFile{std::string("musicsfx/sfx/") + name + ".ogg", make});
+  for (const auto& [name, make] : effects)
+    files.push_back(SoundFile{std::string("musicsfx/sfx/") + name + ".ogg", make});
   return files;
 }
 

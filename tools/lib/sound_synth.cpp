@@ -107,7 +107,8 @@ void Note(Mix& Out, double Start, double Length, double Midi, double Gain, doubl
     phase1 += hz * wobble / kRate;
     phase2 += hz * wobble * detune / kRate;
     double sample = Oscillator(V.Shape, phase1);
-    if (V.Shape == Wave::Sine && V.Brightness > 0) sample += 0.3 * V.Brightness * Oscillator(Wave::Sine, 2 * phase1);
+    if (V.Shape == Wave::Sine && V.Brightness > 0)
+      sample += 0.3 * V.Brightness * Oscillator(Wave::Sine, 2 * phase1);
     if (V.DetuneCents != 0) sample = 0.5 * (sample + Oscillator(V.Shape, phase2));
     filtered += pole * (sample - filtered);
     Out.Add(first + i, static_cast<float>(filtered * Gain * V.Env.At(t, Length)), static_cast<float>(Pan));

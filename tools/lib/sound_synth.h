@@ -60,12 +60,12 @@ enum class Wave { Sine, Triangle, Saw, Square };
 struct Voice {
   Wave Shape = Wave::Sine;
   Envelope Env;
-  double DetuneCents = 0;    // a second oscillator this far above the first, for width
-  double CutoffHz = 0;       // one-pole low-pass after the oscillators (0: none)
-  double VibratoHz = 0;      // pitch wobble
+  double DetuneCents = 0;  // a second oscillator this far above the first, for width
+  double CutoffHz = 0;     // one-pole low-pass after the oscillators (0: none)
+  double VibratoHz = 0;    // pitch wobble
   double VibratoCents = 0;
-  double VibratoDelay = 0;   // seconds before the wobble starts
-  double Brightness = 1;     // the second harmonic's share, for sine voices
+  double VibratoDelay = 0;  // seconds before the wobble starts
+  double Brightness = 1;    // the second harmonic's share, for sine voices
 };
 
 // A held note of Voice: Length seconds from Start, at Midi pitch, Gain peak, Pan position.
