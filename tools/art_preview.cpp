@@ -6,6 +6,7 @@
 #include "platform/png_writer.h"
 #include "tools/lib/art_canvas.h"
 #include "tools/lib/art_gems.h"
+#include "tools/lib/art_scenery.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) {
@@ -30,9 +31,22 @@ int main(int argc, char** argv) {
     title.OutlineWidth = 3;
     title.ShadowAlpha = 0.7;
     art::Text(sheet, "Quorin - Velkaris", 450, 270, art::Align::Centre, title);
-    const tools::SamplePicture picture = sheet.Picture();
-    if (!platform::SavePngRgba(argv[1], uint32_t(picture.width), uint32_t(picture.height), picture.rgba.data(),
-                               size_t(picture.width) * 4))
+    art::Canvas page(1280, 720 + 300);
+    page.Draw(sheet, 190, 720);
+    const art::Scenery scenes[] = {art::DuskValley(1), art::NightCastle(2), art::MorningLake(3),
+                                   art::EmberPeaks(4), art::ForestDawn(5),  art::NightCastle(6)};
+    for (int i = 0; i < 6; ++i) {
+      const art::Canvas scene = art::PaintScenery(1280, 720, scenes[i]);
+      cairo_save(page.Cr());
+      cairo_translate(page.Cr(), (i % 3) * 1280 / 3.0, (i / 3) * 360.0);
+      cairo_scale(page.Cr(), 1 / 3.0, 0.5);
+      cairo_set_source_surface(page.Cr(), scene.Surface(), 0, 0);
+      cairo_paint(page.Cr());
+      cairo_restore(page.Cr());
+    }
+    const tools::SamplePicture picture = page.Picture();
+    if (!platform::SavePngRgba(argv[1], uint32_t(picture.width), uint32_t(picture.height),
+                               picture.rgba.data(), size_t(picture.width) * 4))
       throw std::runtime_error("cannot write the sheet");
   } catch (const std::exception& error) {
     std::fprintf(stderr, "art_preview: %s\n", error.what());

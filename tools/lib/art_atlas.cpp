@@ -27,7 +27,8 @@ Atlas::Packed Atlas::Pack() const {
   for (size_t index : order) {
     const Canvas& picture = FEntries[index].Picture;
     const int w = picture.Width() + 2 * FPadding, h = picture.Height() + 2 * FPadding;
-    if (w > FMaxWidth) throw std::invalid_argument("Atlas pattern wider than its sheet: " + FEntries[index].Name);
+    if (w > FMaxWidth)
+      throw std::invalid_argument("Atlas pattern wider than its sheet: " + FEntries[index].Name);
     if (x + w > FMaxWidth) {
       x = 0;
       y += shelf;

@@ -23,8 +23,12 @@ Rgba Blend(const Rgba& From, const Rgba& To, double T) {
               From.a + (To.a - From.a) * T};
 }
 
-Rgba Lighter(const Rgba& Colour, double Amount) { return WithAlpha(Blend(Colour, Hex(0xFFFFFF), Amount), Colour.a); }
-Rgba Darker(const Rgba& Colour, double Amount) { return WithAlpha(Blend(Colour, Hex(0x000000), Amount), Colour.a); }
+Rgba Lighter(const Rgba& Colour, double Amount) {
+  return WithAlpha(Blend(Colour, Hex(0xFFFFFF), Amount), Colour.a);
+}
+Rgba Darker(const Rgba& Colour, double Amount) {
+  return WithAlpha(Blend(Colour, Hex(0x000000), Amount), Colour.a);
+}
 Rgba WithAlpha(const Rgba& Colour, double Alpha) { return Rgba{Colour.r, Colour.g, Colour.b, Alpha}; }
 
 // ---- Canvas
@@ -77,7 +81,8 @@ void BoxPass(uint8_t* Data, int Count, int Lines, int Step, int LineStep, int Ra
   for (int line = 0; line < Lines; ++line) {
     uint8_t* base = Data + static_cast<ptrdiff_t>(line) * LineStep;
     for (int i = 0; i < Count; ++i)
-      for (int c = 0; c < 4; ++c) copy[static_cast<size_t>(i) * 4 + c] = base[static_cast<ptrdiff_t>(i) * Step + c];
+      for (int c = 0; c < 4; ++c)
+        copy[static_cast<size_t>(i) * 4 + c] = base[static_cast<ptrdiff_t>(i) * Step + c];
     std::fill(sums.begin(), sums.end(), 0u);
     auto at = [&](int i, int c) -> uint32_t {
       if (i < 0 || i >= Count) return 0;
@@ -146,7 +151,9 @@ tools::SamplePicture Canvas::Picture() const {
 
 // ---- paths and fills
 
-void SetColour(cairo_t* Cr, const Rgba& Colour) { cairo_set_source_rgba(Cr, Colour.r, Colour.g, Colour.b, Colour.a); }
+void SetColour(cairo_t* Cr, const Rgba& Colour) {
+  cairo_set_source_rgba(Cr, Colour.r, Colour.g, Colour.b, Colour.a);
+}
 
 void RoundedRect(cairo_t* Cr, double X, double Y, double W, double H, double Radius) {
   const double r = std::min({Radius, W / 2, H / 2});
@@ -181,7 +188,8 @@ namespace {
 
 void AddStops(cairo_pattern_t* Pattern, const std::vector<Stop>& Stops) {
   for (const Stop& stop : Stops)
-    cairo_pattern_add_color_stop_rgba(Pattern, stop.At, stop.Colour.r, stop.Colour.g, stop.Colour.b, stop.Colour.a);
+    cairo_pattern_add_color_stop_rgba(Pattern, stop.At, stop.Colour.r, stop.Colour.g, stop.Colour.b,
+                                      stop.Colour.a);
 }
 
 void FillWith(cairo_t* Cr, cairo_pattern_t* Pattern) {
@@ -198,8 +206,8 @@ void FillLinear(cairo_t* Cr, double X0, double Y0, double X1, double Y1, const s
   FillWith(Cr, pattern);
 }
 
-void FillRadial(cairo_t* Cr, double Cx, double Cy, double Radius, const std::vector<Stop>& Stops, double FocusX,
-                double FocusY) {
+void FillRadial(cairo_t* Cr, double Cx, double Cy, double Radius, const std::vector<Stop>& Stops,
+                double FocusX, double FocusY) {
   cairo_pattern_t* pattern = cairo_pattern_create_radial(FocusX, FocusY, 0, Cx, Cy, Radius);
   AddStops(pattern, Stops);
   FillWith(Cr, pattern);
@@ -215,8 +223,8 @@ Canvas GlowOf(const Canvas& Shape, const Rgba& Colour, int Radius, int Pad) {
   return glow;
 }
 
-void WithShadow(const Canvas& Target, const Canvas& Shape, double X, double Y, double Dx, double Dy, int Radius,
-                double Alpha) {
+void WithShadow(const Canvas& Target, const Canvas& Shape, double X, double Y, double Dx, double Dy,
+                int Radius, double Alpha) {
   const int pad = 2 * Radius + 2;
   Canvas shadow = GlowOf(Shape, Hex(0x000000, 1), Radius, pad);
   Target.Draw(shadow, X + Dx - pad, Y + Dy - pad, Alpha);
@@ -245,7 +253,8 @@ cairo_font_face_t* FaceFor(const std::string& FileName) {
   static std::map<std::string, cairo_font_face_t*> faces;
   auto found = faces.find(FileName);
   if (found != faces.end()) return found->second;
-  if (library == nullptr && FT_Init_FreeType(&library) != 0) throw std::runtime_error("FreeType did not start");
+  if (library == nullptr && FT_Init_FreeType(&library) != 0)
+    throw std::runtime_error("FreeType did not start");
   FT_Face face = nullptr;
   if (FT_New_Face(library, FontFile(FileName).c_str(), 0, &face) != 0)
     throw std::runtime_error("Cannot read font " + FileName);
@@ -269,7 +278,8 @@ double TextWidth(const std::string& Utf8, const TextStyle& Style) {
   return extents.x_advance;
 }
 
-double Text(const Canvas& Target, const std::string& Utf8, double X, double Y, Align How, const TextStyle& Style) {
+double Text(const Canvas& Target, const std::string& Utf8, double X, double Y, Align How,
+            const TextStyle& Style) {
   const double width = TextWidth(Utf8, Style);
   double left = X;
   if (How == Align::Centre) left = X - width / 2;
@@ -335,8 +345,9 @@ std::vector<double> Ridge(Random& Rng, int Count, double Roughness) {
     const double at = static_cast<double>(i) * size / Count;
     const auto below = static_cast<size_t>(std::floor(at));
     const double t = at - below;
-    const double value = below >= static_cast<size_t>(size) ? heights.back()
-                                                              : heights[below] * (1 - t) + heights[below + 1] * t;
+    const double value = below >= static_cast<size_t>(size)
+                             ? heights.back()
+                             : heights[below] * (1 - t) + heights[below + 1] * t;
     out[static_cast<size_t>(i)] = (value - *low) / range;
   }
   return out;

@@ -26,9 +26,10 @@ Rgba WithAlpha(const Rgba& Colour, double Alpha);
 // The game's palette.
 namespace palette {
 inline const Rgba Forest = Hex(0x3BB54A), Fire = Hex(0xE8412C), Ocean = Hex(0x2F7FE0), Sun = Hex(0xF6C431),
-                  Amethyst = Hex(0x9B4FD6), Amber = Hex(0xF28C28), Frost = Hex(0x7FE3F0), Rose = Hex(0xF06AA8),
-                  Gold = Hex(0xE9B949), GoldDark = Hex(0x8A5A12), Parchment = Hex(0xF3E3BF), Ink = Hex(0x3B2412),
-                  Night = Hex(0x0E1433), Dusk = Hex(0x3A2A5E), Stone = Hex(0x6B6F7A), White = Hex(0xFFFFFF);
+                  Amethyst = Hex(0x9B4FD6), Amber = Hex(0xF28C28), Frost = Hex(0x7FE3F0),
+                  Rose = Hex(0xF06AA8), Gold = Hex(0xE9B949), GoldDark = Hex(0x8A5A12),
+                  Parchment = Hex(0xF3E3BF), Ink = Hex(0x3B2412), Night = Hex(0x0E1433), Dusk = Hex(0x3A2A5E),
+                  Stone = Hex(0x6B6F7A), White = Hex(0xFFFFFF);
 }
 
 struct Stop {
@@ -80,8 +81,8 @@ void FillRadial(cairo_t* Cr, double Cx, double Cy, double Radius, const std::vec
 // A soft glow of Shape's silhouette in Colour, on a canvas Pad pixels larger on every side.
 Canvas GlowOf(const Canvas& Shape, const Rgba& Colour, int Radius, int Pad);
 // Draws Shape onto Target at (X, Y) over its own soft shadow.
-void WithShadow(const Canvas& Target, const Canvas& Shape, double X, double Y, double Dx, double Dy, int Radius,
-                double Alpha);
+void WithShadow(const Canvas& Target, const Canvas& Shape, double X, double Y, double Dx, double Dy,
+                int Radius, double Alpha);
 
 // Text in a font file of the system's free fonts, found by its file name (for example
 // "URWBookman-Demi.otf"); raises std::runtime_error when it is missing.
@@ -97,7 +98,8 @@ struct TextStyle {
   double ShadowAlpha = 0;      // a soft shadow below-right
 };
 // Draws Utf8 with its baseline at Y, aligned on X; answers the text's width.
-double Text(const Canvas& Target, const std::string& Utf8, double X, double Y, Align How, const TextStyle& Style);
+double Text(const Canvas& Target, const std::string& Utf8, double X, double Y, Align How,
+            const TextStyle& Style);
 double TextWidth(const std::string& Utf8, const TextStyle& Style);
 
 // A deterministic random generator for art.

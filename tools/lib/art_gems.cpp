@@ -24,8 +24,8 @@ std::vector<Point> Outline(GemCut Cut) {
   };
   switch (Cut) {
     case GemCut::Emerald:
-      points = {{-0.45, -0.95}, {0.45, -0.95}, {0.8, -0.6}, {0.8, 0.6}, {0.45, 0.95}, {-0.45, 0.95},
-                {-0.8, 0.6},    {-0.8, -0.6}};
+      points = {{-0.45, -0.95}, {0.45, -0.95}, {0.8, -0.6}, {0.8, 0.6},
+                {0.45, 0.95},   {-0.45, 0.95}, {-0.8, 0.6}, {-0.8, -0.6}};
       break;
     case GemCut::Brilliant:
       regular(16, 0, 0.95, 0.95, 0);
@@ -34,14 +34,15 @@ std::vector<Point> Outline(GemCut Cut) {
       regular(3, 0, 1.12, 1.12, 0.2);
       break;
     case GemCut::Marquise:
-      points = {{0, -1}, {0.45, -0.55}, {0.72, 0}, {0.45, 0.55}, {0, 1}, {-0.45, 0.55}, {-0.72, 0}, {-0.45, -0.55}};
+      points = {{0, -1}, {0.45, -0.55}, {0.72, 0},  {0.45, 0.55},
+                {0, 1},  {-0.45, 0.55}, {-0.72, 0}, {-0.45, -0.55}};
       break;
     case GemCut::Hexagon:
       regular(6, 30, 0.98, 0.98, 0);
       break;
     case GemCut::Cushion:
-      points = {{-0.55, -0.88}, {0.55, -0.88}, {0.88, -0.55}, {0.88, 0.55}, {0.55, 0.88}, {-0.55, 0.88},
-                {-0.88, 0.55},  {-0.88, -0.55}};
+      points = {{-0.55, -0.88}, {0.55, -0.88}, {0.88, -0.55}, {0.88, 0.55},
+                {0.55, 0.88},   {-0.55, 0.88}, {-0.88, 0.55}, {-0.88, -0.55}};
       break;
     case GemCut::Drop:
       for (int i = 0; i < 20; ++i) {
@@ -109,8 +110,8 @@ Canvas PaintGem(const GemKind& Kind, int Size) {
 
   // The body: dark at the rim, the colour inside.
   TracePath(cr, outline, cx, cy, r);
-  FillRadial(cr, cx, cy, r * 1.05, {{0, Lighter(base, 0.25)}, {0.65, base}, {1, Darker(base, 0.45)}}, cx - r * 0.3,
-             cy - r * 0.35);
+  FillRadial(cr, cx, cy, r * 1.05, {{0, Lighter(base, 0.25)}, {0.65, base}, {1, Darker(base, 0.45)}},
+             cx - r * 0.3, cy - r * 0.35);
   cairo_new_path(cr);
 
   // Crown facets between the rim and the table, lit from the top left.
@@ -137,7 +138,8 @@ Canvas PaintGem(const GemKind& Kind, int Size) {
 
   // The table: a bright window into the stone.
   std::vector<Point> table;
-  for (const Point& p : outline) table.push_back({p.x * tableScale + tableShift.x, p.y * tableScale + tableShift.y});
+  for (const Point& p : outline)
+    table.push_back({p.x * tableScale + tableShift.x, p.y * tableScale + tableShift.y});
   TracePath(cr, table, cx, cy, r);
   FillLinear(cr, cx - r * 0.5, cy - r * 0.5, cx + r * 0.4, cy + r * 0.5,
              {{0, Lighter(base, 0.55)}, {0.5, Lighter(base, 0.15)}, {1, base}});
