@@ -33,10 +33,12 @@ void PaintSky(const Canvas& C, const Scenery& S, Random& Rng) {
   const double lx = S.LightX * w, ly = S.LightY * h, radius = S.LightSize * w;
   cairo_rectangle(cr, 0, 0, w, h);
   FillRadial(cr, lx, ly, radius * 9,
-             {{0, WithAlpha(S.Light, 0.55)}, {0.3, WithAlpha(S.Light, 0.18)}, {1, WithAlpha(S.Light, 0)}}, lx, ly);
+             {{0, WithAlpha(S.Light, 0.55)}, {0.3, WithAlpha(S.Light, 0.18)}, {1, WithAlpha(S.Light, 0)}}, lx,
+             ly);
   cairo_new_path(cr);
   cairo_arc(cr, lx, ly, radius, 0, 2 * M_PI);
-  FillRadial(cr, lx, ly, radius, {{0, Lighter(S.Light, 0.6)}, {0.85, S.Light}, {1, WithAlpha(S.Light, 0.6)}}, lx, ly);
+  FillRadial(cr, lx, ly, radius, {{0, Lighter(S.Light, 0.6)}, {0.85, S.Light}, {1, WithAlpha(S.Light, 0.6)}},
+             lx, ly);
   cairo_new_path(cr);
 }
 
@@ -102,7 +104,9 @@ std::vector<double> PaintRange(const Canvas& C, const Scenery& S, Random& Rng, i
   // Haze at its foot.
   cairo_rectangle(cr, 0, base - h * 0.06, w, h * 0.12);
   FillLinear(cr, 0, base - h * 0.06, 0, base + h * 0.06,
-             {{0, WithAlpha(S.SkyHorizon, 0)}, {0.5, WithAlpha(S.SkyHorizon, 0.25 * S.Mist)}, {1, WithAlpha(S.SkyHorizon, 0)}});
+             {{0, WithAlpha(S.SkyHorizon, 0)},
+              {0.5, WithAlpha(S.SkyHorizon, 0.25 * S.Mist)},
+              {1, WithAlpha(S.SkyHorizon, 0)}});
   cairo_new_path(cr);
   return ys;
 }
@@ -138,7 +142,8 @@ void PaintCastle(const Canvas& C, const Scenery& S, const std::vector<double>& R
     // Lit windows.
     for (int k = 0; k < 2; ++k) {
       if (Rng.Unit() < 0.35) continue;
-      cairo_rectangle(cr, left + t.width * unit * 0.35, top + (2.5 + 3.5 * k) * unit, t.width * unit * 0.3, unit * 1.2);
+      cairo_rectangle(cr, left + t.width * unit * 0.35, top + (2.5 + 3.5 * k) * unit, t.width * unit * 0.3,
+                      unit * 1.2);
       SetColour(cr, Hex(0xFFD27A, 0.9));
       cairo_fill(cr);
       SetColour(cr, body);

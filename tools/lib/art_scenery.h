@@ -11,7 +11,7 @@ namespace art {
 struct Scenery {
   uint64_t Seed = 1;
   Rgba SkyTop = Hex(0x1B2250), SkyHorizon = Hex(0xE9A46A);
-  Rgba Light = Hex(0xFFE7B0);  // the sun or moon and its glow
+  Rgba Light = Hex(0xFFE7B0);                            // the sun or moon and its glow
   double LightX = 0.72, LightY = 0.3, LightSize = 0.05;  // in parts of the width and height
   bool Stars = false;
   int MountainRanges = 3;
