@@ -1,0 +1,293 @@
+#include "DevuredLib/phxGuiEngine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+
+#include "DevuredLib/phxFont.h"
+#include "DevuredLib/phxGuiBinding.h"
+#include "DevuredLib/phxGuiControls.h"
+#include "DevuredLib/phxGuiProject.h"
+#include "DevuredLib/phxSkin.h"
+#include "engine/zgl_file.h"
+#include "engine/zgl_keyboard.h"
+#include "engine/zgl_log.h"
+#include "engine/zgl_mouse.h"
+#include "engine/zgl_primitives_2d.h"
+#include "engine/zgl_timers.h"
+#include "platform/exception.h"
+#include "platform/rounding.h"
+
+namespace phxGuiEngine {
+
+namespace {
+
+void ClearState(TPHXControl* Control, TPHXControlStates State) {
+  if (Control) Control->SetControlStates(Control->GetControlStates() & ~State);
+}
+
+void AddState(TPHXControl* Control, TPHXControlStates State) {
+  if (Control) Control->SetControlStates(Control->GetControlStates() | State);
+}
+}  // namespace
+
+// ---- TPHXGuiEngine: input ---------------------------------------------------------------------
+
+void TPHXGuiEngine::HandleEvent(const phxEvents::TPHXEvent& Event) {
+  using namespace phxEvents;
+  // Key handlers see the modifiers of the event with its key.
+  TPHXKeyboardEvent key = Event.Keyboard;
+  key.Shift = Event.Shift;
+  try {
+    switch (Event.Event) {
+      case PHX_DEVICE_RESIZED:
+        FViewport.Width = Event.Device.Width;
+        FViewport.Height = Event.Device.Height;
+        if (TPHXContainer* root = GetRoot()) {
+          for (TPHXControl* child : root->GetControls()->GetList()) child->ApplyAnchor();
+        }
+        break;
+      case PHX_MOUSE_PRESSED:
+        mousePressed(Event.Mouse);
+        break;
+      case PHX_MOUSE_RELEASED:
+        mouseReleased(Event.Mouse);
+        break;
+      case PHX_MOUSE_MOVED:
+        mouseMoved(Event.Mouse);
+        break;
+      case PHX_KEY_PRESSED:
+        keyPressed(key);
+        break;
+      case PHX_KEY_RELEASED:
+        keyReleased(key);
+        break;
+      case PHX_KEY_TEXT:
+        KeyText(key);
+        break;
+      default:
+        break;
+    }
+  } catch (const std::exception&) {
+    FHover = nullptr;
+    FPressed = nullptr;
+    FFocused = nullptr;
+  }
+}
+
+TPHXControl* TPHXGuiEngine::ComponentAt(int32_t X, int32_t Y, TPHXControl* AComponentSelected,
+                                        TPHXControl* AComponentIgnore) {
+  for (TPHXControl* popup : FPopups) {
+    if (!popup->GetVisible() || popup == AComponentIgnore) continue;
+    const TVector2f point = popup->GetUseCamera() && !DesignMode() ? FMousePosCamera : FMousePos;
+    if (popup->PointInControl(point.X, point.Y)) return popup;
+  }
+  TPHXContainer* root = GetRoot();
+  return root ? root->ComponentAt(X, Y, AComponentSelected, AComponentIgnore) : nullptr;
+}
+
+bool TPHXGuiEngine::Accepts(const TPHXControl* C) const {
+  if (!C || !C->GetVisible()) return false;
+  const TPHXControl* modal = GetModal();
+  if (modal) {
+    if (C->IsChildOf(modal)) return true;
+  } else {
+    const TPHXControl* dialog = GetGameDialog();
+    if (!dialog || C->IsChildOf(dialog) || SceneAs<const IPHXInventoryObject>(C) ||
+        (C->GetParent() && SceneAs<const IPHXGameDialog>(C->GetParent()))) {
+      return true;
+    }
+  }
+  auto* fontButton = SceneAs<const IPHXButtonFont>(C);
+  return fontButton && fontButton->GetFocusableWithGameDialog();
+}
+
+void TPHXGuiEngine::mouseMoved(const phxEvents::TPHXMouseEvent& Event) {
+  if (FTravaGuiTickCont > 0) return;
+  TPHXControl* c = ComponentAt(0, 0, nullptr, nullptr);
+  if (FHover && c != FHover) {
+    try {
+      FHover->mouseExited(Event);
+      SetHover(nullptr);
+    } catch (const std::exception&) {
+      // A control failing to leave does not keep the pointer from moving on.
+    }
+  }
+  if (Accepts(c)) {
+    if (c != FHover) c->mouseEntered(Event);
+    SetHover(c);
+    if (FHover) FHover->mouseMoved(Event);
+  } else {
+    SetHover(nullptr);
+  }
+  if (FDragged) {
+    AddState(FDragged, csDragged);
+    FDragged->controlDragged(Event, c);
+    FDragged->mouseDragged(Event);
+  }
+}
+
+void TPHXGuiEngine::mousePressed(const phxEvents::TPHXMouseEvent& Event) {
+  if (FTravaGuiTickCont > 0) return;
+  TPHXControl* c = ComponentAt(0, 0, nullptr, nullptr);
+  if (!Accepts(c)) {
+    SetFocused(nullptr);
+    return;
+  }
+  SetFocused(c);
+  SetPressed(c);
+  SetDragged(c);
+  FFocused->SetControlStates(FFocused->GetControlStates() ^ csDown);
+  if (c != FHover) SetHover(c);
+  c->mousePressed(Event);
+}
+
+void TPHXGuiEngine::mouseReleased(const phxEvents::TPHXMouseEvent& Event) {
+  if (FTravaGuiTickCont > 0) return;
+  TPHXControl* c = ComponentAt(0, 0, nullptr, nullptr);
+  if (!Accepts(c)) return;
+  SetPressed(nullptr);
+  SetHover(c);
+  if (FHover) {
+    FHover->mouseReleased(Event);
+  } else if (FFocused) {
+    FFocused->mouseReleased(Event);
+  }
+  if (FDragged) {
+    FDragged->controlDropped(Event, c);
+    SetDragged(nullptr);
+  }
+}
+
+namespace {
+// Every enabled listener but the focused control, then the focused control.
+template <class THandler>
+void DeliverKey(const std::vector<TPHXControl*>& Listeners, TPHXControl* Focused, THandler Handler) {
+  const std::vector<TPHXControl*> listeners = Listeners;
+  for (TPHXControl* listener : listeners) {
+    if (listener != Focused && listener->GetEnabled()) Handler(listener);
+  }
+  if (Focused) Handler(Focused);
+}
+}  // namespace
+
+void TPHXGuiEngine::keyPressed(const phxEvents::TPHXKeyboardEvent& Event) {
+  DeliverKey(FListeners, FFocused, [&](TPHXControl* c) { c->keyPressed(Event); });
+}
+
+void TPHXGuiEngine::KeyText(const phxEvents::TPHXKeyboardEvent& Event) {
+  DeliverKey(FListeners, FFocused, [&](TPHXControl* c) { c->keyCharacter(Event); });
+}
+
+void TPHXGuiEngine::keyReleased(const phxEvents::TPHXKeyboardEvent& Event) {
+  if (Event.Key == phxEvents::VK_TAB && FFocused && FFocused->GetParent()) {
+    FocusNextSibling();
+    return;
+  }
+  DeliverKey(FListeners, FFocused, [&](TPHXControl* c) { c->keyReleased(Event); });
+}
+
+void TPHXGuiEngine::FocusNextSibling() {
+  const TPHXControlList& siblings = *FFocused->GetParent()->GetControls();
+  const int32_t count = siblings.GetCount();
+  const int32_t start = siblings.IndexOf(FFocused);
+  for (int32_t step = 1; step <= count; ++step) {
+    TPHXControl* candidate = siblings[(start + step) % count];
+    if (candidate->GetVisible()) {
+      SetFocused(candidate);
+      return;
+    }
+  }
+}
+
+// ---- TPHXGuiEngine: interaction state ---------------------------------------------------------
+
+void TPHXGuiEngine::SetHover(TPHXControl* Control) {
+  ClearState(FHover, csHover);
+  if (Control && dynamic_cast<phxGuiControls::TPHXButton*>(Control)) {
+    TPHXContainer* root = GetRoot();
+    if (root && root->GetControls()->GetCount() > 0) {
+      auto* scene = SceneAs<IPHXGameContainer>(root->GetControls()->GetItem(0));
+      if (scene && scene->GetObjectSelected()) return;
+    }
+  }
+  FHover = Control;
+  AddState(FHover, csHover);
+}
+
+void TPHXGuiEngine::SetPressed(TPHXControl* Control) {
+  ClearState(FPressed, csPressed);
+  FPressed = Control;
+  AddState(FPressed, csPressed);
+}
+
+void TPHXGuiEngine::SetDragged(TPHXControl* Control) {
+  ClearState(FDragged, csDragged);
+  FDragged = Control;
+  AddState(FDragged, csDragged);
+}
+
+void TPHXGuiEngine::SetFocused(TPHXControl* Control) {
+  try {
+    ClearState(FFocused, csFocused);
+  } catch (const std::exception&) {
+    // The previous control's refusal does not keep the focus from moving.
+  }
+  FFocused = Control;
+  AddState(FFocused, csFocused);
+  zgl::key_EndReadText();
+  if (auto* edit = dynamic_cast<phxGuiControls::TPHXEdit*>(FFocused)) {
+    zgl::key_BeginReadText(edit->GetText(), -1);
+  }
+}
+
+void TPHXGuiEngine::ForgetInteraction() {
+  FHover = nullptr;
+  FFocused = nullptr;
+  FPressed = nullptr;
+  FDragged = nullptr;
+}
+
+void TPHXGuiEngine::SetModal(TPHXControl* Control, bool IsModal) {
+  auto it = std::find(FModals.begin(), FModals.end(), Control);
+  if (IsModal && it == FModals.end()) FModals.push_back(Control);
+  if (!IsModal && it != FModals.end()) FModals.erase(it);
+  TPHXControl* modal = GetModal();
+  if (FHover && FHover != modal) SetHover(nullptr);
+  if (FFocused && FFocused != modal && FFocused->GetParent() != modal) {
+    ClearState(FFocused, csFocused);
+    SetFocused(nullptr);
+  }
+}
+
+TPHXControl* TPHXGuiEngine::GetGameDialog() const {
+  for (auto it = FGamesDialog->rbegin(); it != FGamesDialog->rend(); ++it) {
+    auto* dialog = SceneAs<IPHXGameDialog>(*it);
+    if (dialog && dialog->GetModal()) return *it;
+  }
+  return nullptr;
+}
+
+bool TPHXGuiEngine::NaoTemGameDialogModal() const { return !(GetGameDialog() && FModals.empty()); }
+
+bool TPHXGuiEngine::TemModalEControlEstaNoModal(const TPHXControl* Control) const {
+  const TPHXControl* modal = GetModal();
+  return modal && Control && Control->IsChildOf(modal);
+}
+
+bool TPHXGuiEngine::TemGameDialogeControlEstaNoGameDialog(const TPHXControl* Control) const {
+  if (!Control) return false;
+  const TPHXControl* dialog = GetGameDialog();
+  if (!GetModal()) {
+    if ((dialog && Control->IsChildOf(dialog)) || SceneAs<const IPHXInventoryObject>(Control) ||
+        (Control->GetParent() && SceneAs<const IPHXGameDialog>(Control->GetParent()))) {
+      return true;
+    }
+  }
+  auto* fontButton = SceneAs<const IPHXButtonFont>(Control);
+  return fontButton && Control->GetEnabled() && fontButton->GetFocusableWithGameDialog() && !GetModal() &&
+         !dialog;
+}
+
+}  // namespace phxGuiEngine
