@@ -1,8 +1,8 @@
 #include "engine/zgl_application.h"
 
+#include "engine/zgl_hooks.h"
 #include "engine/zgl_main.h"
 #include "engine/zgl_resources.h"
-#include "engine/zgl_seams.h"
 #include "engine/zgl_timers.h"
 
 namespace zgl {
@@ -71,11 +71,11 @@ void app_ResetState() {
 }
 
 void app_Init() {
-  seams.textureCreateZero();
-  seams.deviceSetCurrentMode();
-  seams.screenClear();
+  hooks.textureCreateZero();
+  hooks.deviceSetCurrentMode();
+  hooks.screenClear();
   if (app_PLoad) app_PLoad();
-  seams.screenFlush();
+  hooks.screenFlush();
   res_Init();
   appdt = timer_GetTicks();
   timer_Reset();
@@ -90,18 +90,18 @@ double app_FrameTime(bool VSync, int32_t Refresh, uint32_t FPS, uint32_t Flags, 
 }
 
 void app_MainLoopPass() {
-  seams.windowProcessOS();
+  hooks.windowProcessOS();
   res_Proc();
-  seams.joystickProc();
-  seams.soundMainLoop();
+  hooks.joystickProc();
+  hooks.soundMainLoop();
 
   if (appPause) {
     timer_Reset();
     appdt = timer_GetTicks();
-    seams.sleep(PAUSE_SLEEP);
+    hooks.clockSleep(PAUSE_SLEEP);
     return;
   }
-  if (!seams.deviceBeginScene()) return;
+  if (!hooks.deviceBeginScene()) return;
   timer_MainLoop();
 
   const double t = timer_GetTicks();
@@ -110,7 +110,7 @@ void app_MainLoopPass() {
   const uint32_t resetsBefore = timerResets;
   if (app_PUpdate) {
     app_PUpdate(
-        app_FrameTime(seams.screenVSync(), seams.screenRefresh(), appFPS, appFlags, timer_GetTicks(), appdt));
+        app_FrameTime(hooks.screenVSync(), hooks.screenRefresh(), appFPS, appFlags, timer_GetTicks(), appdt));
   }
   if (timerResets == resetsBefore) appdt = t;
   app_Draw();
@@ -121,10 +121,10 @@ void app_MainLoop() {
 }
 
 void app_Draw() {
-  seams.deviceSetCurrentMode();
-  seams.screenClear();
+  hooks.deviceSetCurrentMode();
+  hooks.screenClear();
   if (app_PDraw) app_PDraw();
-  seams.screenFlush();
+  hooks.screenFlush();
   if (!appPause) ++appFPSCount;
 }
 

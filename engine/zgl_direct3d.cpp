@@ -7,12 +7,12 @@
 #include "engine/zgl_camera_2d.h"
 #include "engine/zgl_direct3d_all.h"
 #include "engine/zgl_fx.h"
+#include "engine/zgl_hooks.h"
 #include "engine/zgl_log.h"
 #include "engine/zgl_main.h"
 #include "engine/zgl_render.h"
 #include "engine/zgl_render_2d.h"
 #include "engine/zgl_screen.h"
-#include "engine/zgl_seams.h"
 #include "engine/zgl_utils.h"
 #include "engine/zgl_window.h"
 #include "platform/frame_capture.h"
@@ -313,68 +313,68 @@ void d3d_ResetDeviceState() {
 
 void d3d_StartUp() {
   d3d_ResetDeviceState();
-  seams.deviceRequest = [](uint8_t FSAA, uint8_t StencilBits) {
+  hooks.deviceRequest = [](uint8_t FSAA, uint8_t StencilBits) {
     oglFSAA = FSAA;
     oglStencil = StencilBits;
   };
-  seams.deviceCreate = d3d_Create;
-  seams.deviceBeginScene = d3d_BeginScene;
-  seams.deviceEndScene = d3d_EndScene;
-  seams.deviceSetCurrentMode = SetCurrentMode;
-  seams.deviceDepthTest = [](bool On) {
+  hooks.deviceCreate = d3d_Create;
+  hooks.deviceBeginScene = d3d_BeginScene;
+  hooks.deviceEndScene = d3d_EndScene;
+  hooks.deviceSetCurrentMode = SetCurrentMode;
+  hooks.deviceDepthTest = [](bool On) {
     if (On)
       glEnable(GL_DEPTH_TEST);
     else
       glDisable(GL_DEPTH_TEST);
   };
-  seams.deviceDepthMask = [](bool On) { glDepthMask(On ? GL_TRUE : GL_FALSE); };
-  seams.renderClip = [](bool On) { render2dClip = On; };
-  seams.deviceDestroy = d3d_Destroy;
+  hooks.deviceDepthMask = [](bool On) { glDepthMask(On ? GL_TRUE : GL_FALSE); };
+  hooks.render2dSetClip = [](bool On) { render2dClip = On; };
+  hooks.deviceDestroy = d3d_Destroy;
   auto value = [](auto getter) {
     return [getter]() -> uintptr_t { return static_cast<uintptr_t>(getter()); };
   };
-  seams.query[GAPI_DEVICE] = [] { return reinterpret_cast<uintptr_t>(d3dDevice.get()); };
-  seams.query[GAPI_MAX_TEXTURE_SIZE] = value([] { return oglMaxTexSize; });
-  seams.query[GAPI_MAX_TEXTURE_UNITS] = value([] { return oglMaxTexUnits; });
-  seams.query[GAPI_MAX_ANISOTROPY] = value([] { return oglMaxAnisotropy; });
-  seams.query[GAPI_CAN_BLEND_SEPARATE] = value([] { return oglSeparate; });
-  seams.query[GAPI_CAN_AUTOGEN_MIPMAP] = value([] { return oglCanAutoMipMap; });
-  seams.query[RENDER_BATCHES_2D] = value([] { return b2dBatches + 1; });
-  seams.query[RENDER_CURRENT_MODE] = value([] { return oglMode; });
-  seams.query[RENDER_CURRENT_TARGET] = value([] { return oglTarget; });
-  seams.query[RENDER_VRAM_USED] = value([] { return oglVRAMUsed; });
+  hooks.query[GAPI_DEVICE] = [] { return reinterpret_cast<uintptr_t>(d3dDevice.get()); };
+  hooks.query[GAPI_MAX_TEXTURE_SIZE] = value([] { return oglMaxTexSize; });
+  hooks.query[GAPI_MAX_TEXTURE_UNITS] = value([] { return oglMaxTexUnits; });
+  hooks.query[GAPI_MAX_ANISOTROPY] = value([] { return oglMaxAnisotropy; });
+  hooks.query[GAPI_CAN_BLEND_SEPARATE] = value([] { return oglSeparate; });
+  hooks.query[GAPI_CAN_AUTOGEN_MIPMAP] = value([] { return oglCanAutoMipMap; });
+  hooks.query[RENDER_BATCHES_2D] = value([] { return b2dBatches + 1; });
+  hooks.query[RENDER_CURRENT_MODE] = value([] { return oglMode; });
+  hooks.query[RENDER_CURRENT_TARGET] = value([] { return oglTarget; });
+  hooks.query[RENDER_VRAM_USED] = value([] { return oglVRAMUsed; });
   // The logical size under the resolution correction (the drawing size less the bars' share).
-  seams.query[VIEWPORT_WIDTH] = value([] { return static_cast<uint32_t>(oglWidth - scrSubCX); });
-  seams.query[VIEWPORT_HEIGHT] = value([] { return static_cast<uint32_t>(oglHeight - scrSubCY); });
+  hooks.query[VIEWPORT_WIDTH] = value([] { return static_cast<uint32_t>(oglWidth - scrSubCX); });
+  hooks.query[VIEWPORT_HEIGHT] = value([] { return static_cast<uint32_t>(oglHeight - scrSubCY); });
 
-  scrDevice.exists = [] { return d3dDevice != nullptr; };
-  scrDevice.batchFlush = batch2d_Flush;
-  scrDevice.clear = [](uint32_t Flags) {
+  hooks.deviceExists = [] { return d3dDevice != nullptr; };
+  hooks.render2dFlush = batch2d_Flush;
+  hooks.deviceClear = [](uint32_t Flags) {
     GLbitfield mask = 0;
     if (Flags & COLOR_BUFFER_CLEAR) mask |= GL_COLOR_BUFFER_BIT;
     if (Flags & DEPTH_BUFFER_CLEAR) mask |= GL_DEPTH_BUFFER_BIT;
     if (Flags & STENCIL_BUFFER_CLEAR) mask |= GL_STENCIL_BUFFER_BIT;
     glClear(mask);
   };
-  scrDevice.present = [] {
+  hooks.devicePresent = [] {
     d3d_EndScene();
     d3d_BeginScene();
   };
-  scrDevice.restore = d3d_Restore;
-  scrDevice.setDrawingSize = [](int32_t Width, int32_t Height) {
+  hooks.deviceRestore = d3d_Restore;
+  hooks.deviceSetDrawingSize = [](int32_t Width, int32_t Height) {
     oglWidth = Width;
     oglHeight = Height;
   };
-  scrDevice.setTargetSize = [](int32_t Width, int32_t Height) {
+  hooks.deviceSetTargetSize = [](int32_t Width, int32_t Height) {
     oglTargetW = Width;
     oglTargetH = Height;
   };
-  scrDevice.setClipSize = render2d_SetClipSize;
-  scrDevice.setViewport = [](int32_t X, int32_t Y, int32_t W, int32_t H) { glViewport(X, Y, W, H); };
-  scrDevice.drawingToTarget = [] { return oglTarget == TARGET_TEXTURE; };
-  scrDevice.targetWidth = [] { return oglTargetW; };
-  scrDevice.targetHeight = [] { return oglTargetH; };
-  scrDevice.mode2D = [] { return oglMode == 2; };
+  hooks.render2dSetClipSize = render2d_SetClipSize;
+  hooks.deviceSetViewport = [](int32_t X, int32_t Y, int32_t W, int32_t H) { glViewport(X, Y, W, H); };
+  hooks.deviceDrawingToTarget = [] { return oglTarget == TARGET_TEXTURE; };
+  hooks.deviceTargetWidth = [] { return oglTargetW; };
+  hooks.deviceTargetHeight = [] { return oglTargetH; };
+  hooks.deviceMode2D = [] { return oglMode == 2; };
 }
 
 }  // namespace zgl

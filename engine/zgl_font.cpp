@@ -4,11 +4,11 @@
 
 #include "engine/zgl_file.h"
 #include "engine/zgl_formats.h"
+#include "engine/zgl_hooks.h"
 #include "engine/zgl_log.h"
 #include "engine/zgl_main.h"
 #include "engine/zgl_memory.h"
 #include "engine/zgl_resources.h"
-#include "engine/zgl_seams.h"
 #include "engine/zgl_utils.h"
 
 namespace zgl {
@@ -134,15 +134,15 @@ zglPFont font_LoadFromFile(const std::string& FileName) {
   return font;
 }
 
-void font_InstallSeams() {
-  seams.fonts.Count = [] { return managerFont.Count; };
-  seams.fonts.FreeAll = [] {
+void font_StartUp() {
+  hooks.fontManager.Count = [] { return managerFont.Count; };
+  hooks.fontManager.FreeAll = [] {
     while (managerFont.First.next) {
       zglPFont first = managerFont.First.next;
       font_Del(first);
     }
   };
-  seams.query[MANAGER_FONT] = [] { return reinterpret_cast<uintptr_t>(&managerFont); };
+  hooks.query[MANAGER_FONT] = [] { return reinterpret_cast<uintptr_t>(&managerFont); };
 }
 
 }  // namespace zgl

@@ -60,6 +60,6 @@ void font_Load(zglPFont& Font, zglTMemory& Memory);
 
 // Fills the application core's font hooks: the shutdown count and freeing of fonts and the
 // MANAGER_FONT query.
-void font_InstallSeams();
+void font_StartUp();
 
 }  // namespace zgl

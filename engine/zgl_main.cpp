@@ -4,27 +4,14 @@
 #include <cstring>
 
 #include "engine/zgl_application.h"
-#include "engine/zgl_direct3d.h"
-#include "engine/zgl_font.h"
 #include "engine/zgl_formats.h"
+#include "engine/zgl_hooks.h"
 #include "engine/zgl_lib_ogg.h"
 #include "engine/zgl_lib_theora.h"
 #include "engine/zgl_log.h"
-#include "engine/zgl_particles_2d.h"
-#include "engine/zgl_render_target.h"
 #include "engine/zgl_resources.h"
-#include "engine/zgl_seams.h"
-#include "engine/zgl_sound.h"
-#include "engine/zgl_sound_ogg.h"
-#include "engine/zgl_textures.h"
-#include "engine/zgl_textures_jpg.h"
-#include "engine/zgl_textures_png.h"
-#include "engine/zgl_textures_tga.h"
 #include "engine/zgl_timers.h"
 #include "engine/zgl_utils.h"
-#include "engine/zgl_video.h"
-#include "engine/zgl_video_theora.h"
-#include "engine/zgl_window.h"
 #include "platform/folders.h"
 #include "platform/rounding.h"
 
@@ -103,18 +90,18 @@ void LogCount(const char* What, int32_t Count) {
 }
 
 // Logs the count line of a manager and empties it.
-void FreeManager(const char* What, const zglTManagerSeam& Manager) {
+void FreeManager(const char* What, const zglTManagerHook& Manager) {
   LogCount(What, Manager.Count());
   Manager.FreeAll();
 }
 
 void InitSoundVideo() {
-  if (seams.oggLoad())
+  if (hooks.oggLoad())
     log_Add("Ogg: Initialized");
   else
     log_Add(std::string("Ogg: Error while loading libraries: ") + LIB_OGG + ", " + LIB_VORBIS + ", " +
             LIB_VORBISFILE);
-  if (seams.theoraLoad())
+  if (hooks.theoraLoad())
     log_Add("Theora: Initialized");
   else
     log_Add(std::string("Theora: Error while loading library: ") + LIB_THEORA);
@@ -123,25 +110,25 @@ void InitSoundVideo() {
 }  // namespace
 
 void zgl_Init(uint8_t FSAA, uint8_t StencilBits) {
-  seams.deviceRequest(FSAA, StencilBits);
+  hooks.deviceRequest(FSAA, StencilBits);
   zgl_GetSysDir();
   log_Init((appFlags & APP_USE_LOG) != 0);
-  if (!seams.screenCreate()) return;
+  if (!hooks.screenCreate()) return;
   appInitialized = true;
   const auto windowHeight = static_cast<int32_t>(zgl_Get(WINDOW_HEIGHT));
   const auto desktopHeight = static_cast<int32_t>(zgl_Get(DESKTOP_HEIGHT));
-  if (windowHeight >= desktopHeight) seams.windowSetFullScreen();
-  if (!seams.windowCreate()) return;
-  if (!seams.deviceCreate()) return;
+  if (windowHeight >= desktopHeight) hooks.windowSetFullScreen();
+  if (!hooks.windowCreate()) return;
+  if (!hooks.deviceCreate()) return;
   InitSoundVideo();
-  seams.windowShowCursor(appShowCursor);
-  seams.windowApplyCaption();
+  hooks.windowShowCursor(appShowCursor);
+  hooks.windowApplyCaption();
 
   appWork = true;
-  seams.deviceBeginScene();
+  hooks.deviceBeginScene();
   if (app_PInit) app_PInit();
   if (app_PLoop) app_PLoop();
-  seams.deviceEndScene();
+  hooks.deviceEndScene();
   zgl_Destroy();
 }
 
@@ -159,20 +146,20 @@ void zgl_Destroy() {
     timer_Del(first);
   }
 
-  FreeManager("Fonts to free: ", seams.fonts);
-  FreeManager("Render Targets to free: ", seams.renderTargets);
-  seams.textureForgetZero();
-  FreeManager("Textures to free: ", seams.textures);
-  seams.spriteEngineClearAll();
-  FreeManager("Emitters2D to free: ", seams.emitters);
-  seams.particleEngineClearAll();
-  seams.soundFree();
-  FreeManager("Videos to free: ", seams.videos);
-  seams.screenDestroy();
-  seams.windowDestroy();
-  seams.deviceDestroy();
-  seams.oggUnload();
-  seams.theoraUnload();
+  FreeManager("Fonts to free: ", hooks.fontManager);
+  FreeManager("Render Targets to free: ", hooks.renderTargetManager);
+  hooks.textureForgetZero();
+  FreeManager("Textures to free: ", hooks.textureManager);
+  hooks.spriteEngineClearAll();
+  FreeManager("Emitters2D to free: ", hooks.emitterManager);
+  hooks.particleEngineClearAll();
+  hooks.soundFree();
+  FreeManager("Videos to free: ", hooks.videoManager);
+  hooks.screenDestroy();
+  hooks.windowDestroy();
+  hooks.deviceDestroy();
+  hooks.oggUnload();
+  hooks.theoraUnload();
 
   appInitialized = false;
   log_Add("End");
@@ -261,32 +248,32 @@ void zgl_Reg(uint32_t What, const void* UserData) {
 uintptr_t zgl_Get(uint32_t What) {
   uintptr_t result = 0;
   if (OwnQuery(What, result)) return result;
-  auto getter = seams.query.find(What);
-  return getter != seams.query.end() && getter->second ? getter->second() : 0;
+  auto getter = hooks.query.find(What);
+  return getter != hooks.query.end() && getter->second ? getter->second() : 0;
 }
 
 void zgl_Enable(uint32_t What) {
   appFlags |= What;
-  if (What & DEPTH_BUFFER) seams.deviceDepthTest(true);
-  if (What & DEPTH_MASK) seams.deviceDepthMask(true);
+  if (What & DEPTH_BUFFER) hooks.deviceDepthTest(true);
+  if (What & DEPTH_MASK) hooks.deviceDepthMask(true);
   if (What & CORRECT_RESOLUTION) appFlags |= CORRECT_WIDTH | CORRECT_HEIGHT;
   if (What & APP_USE_AUTOPAUSE) appAutoPause = true;
   if (What & APP_USE_LOG) appLog = true;
-  if (What & SND_CAN_PLAY) seams.soundCanPlay(true);
-  if (What & SND_CAN_PLAY_FILE) seams.soundCanPlayFile(true);
-  if (What & CLIP_INVISIBLE) seams.renderClip(true);
+  if (What & SND_CAN_PLAY) hooks.soundCanPlay(true);
+  if (What & SND_CAN_PLAY_FILE) hooks.soundCanPlayFile(true);
+  if (What & CLIP_INVISIBLE) hooks.render2dSetClip(true);
 }
 
 void zgl_Disable(uint32_t What) {
   appFlags &= ~What;
-  if (What & DEPTH_BUFFER) seams.deviceDepthTest(false);
-  if (What & DEPTH_MASK) seams.deviceDepthMask(false);
-  if (What & CORRECT_RESOLUTION) seams.screenResetCorrection();
+  if (What & DEPTH_BUFFER) hooks.deviceDepthTest(false);
+  if (What & DEPTH_MASK) hooks.deviceDepthMask(false);
+  if (What & CORRECT_RESOLUTION) hooks.screenResetCorrection();
   if (What & APP_USE_AUTOPAUSE) appAutoPause = false;
   if (What & APP_USE_LOG) appLog = false;
-  if (What & SND_CAN_PLAY) seams.soundCanPlay(false);
-  if (What & SND_CAN_PLAY_FILE) seams.soundCanPlayFile(false);
-  if (What & CLIP_INVISIBLE) seams.renderClip(false);
+  if (What & SND_CAN_PLAY) hooks.soundCanPlay(false);
+  if (What & SND_CAN_PLAY_FILE) hooks.soundCanPlayFile(false);
+  if (What & CLIP_INVISIBLE) hooks.render2dSetClip(false);
 }
 
 void zgl_GetMem(void*& Mem, uint32_t Size) { Mem = Size == 0 ? nullptr : std::calloc(Size, 1); }
@@ -299,42 +286,6 @@ void zgl_FreeMem(void*& Mem) {
 void zgl_GetSysDir() {
   appWorkDir = platform::ProgramFolder();
   appHomeDir = platform::AppDataFolder();
-}
-
-void zgl_StartUp(const zglTStartUpSteps& Steps) {
-  app_ResetState();
-  timer_ResetState();
-  res_Free();
-  texFormats.Clear();
-  tex_CalcCustomEffect = nullptr;
-  sndFormats.Clear();
-  videoDecoders.clear();
-  seams = zglTSeams{};
-
-  const std::function<void()>* ordered[] = {
-      &Steps.textureTGA, &Steps.texturePNG, &Steps.textureJPG, &Steps.soundOGG, &Steps.videoTheora,
-      &Steps.window,     &Steps.device,     &Steps.textures,   &Steps.fonts,    &Steps.renderTargets,
-      &Steps.engines2D,  &Steps.sound,      &Steps.video};
-  for (const std::function<void()>* step : ordered)
-    if (*step) (*step)();
-}
-
-zglTStartUpSteps zgl_EngineSteps() {
-  zglTStartUpSteps steps;
-  steps.textureTGA = tga_Register;
-  steps.texturePNG = png_Register;
-  steps.textureJPG = jpg_Register;
-  steps.soundOGG = ogg_Register;
-  steps.videoTheora = theora_Register;
-  steps.window = wnd_StartUp;
-  steps.device = d3d_StartUp;
-  steps.textures = textures_InstallSeams;
-  steps.fonts = font_InstallSeams;
-  steps.renderTargets = rtarget_StartUp;
-  steps.engines2D = engines2d_InstallSeams;
-  steps.sound = snd_StartUp;
-  steps.video = video_StartUp;
-  return steps;
 }
 
 }  // namespace zgl

@@ -3,7 +3,6 @@
 // zgl_Get, switches are set in the flag word with zgl_Enable/zgl_Disable, and zgl_Init runs the
 // program (start-up, load callback, main loop, shutdown).
 #include <cstdint>
-#include <functional>
 #include <string>
 
 namespace zgl {
@@ -132,29 +131,5 @@ void zgl_FreeMem(void*& Mem);
 
 // Fills appWorkDir (the program's folder) and appHomeDir (the user's application-data folder).
 void zgl_GetSysDir();
-
-// The engine's start-up registration, run in this fixed order: the application and timer state
-// return to their program-start values and fresh seams are put in place; then each step that is
-// set runs. Readers and decoders register through zgl_Reg; modules fill their seams.
-struct zglTStartUpSteps {
-  std::function<void()> textureTGA;   // "TGA"
-  std::function<void()> texturePNG;   // "PNG"
-  std::function<void()> textureJPG;   // "JPG", then "JPEG"
-  std::function<void()> soundOGG;     // "OGG" reader, then its stream decoder
-  std::function<void()> videoTheora;  // "OGV", then "OGG"
-  // Modules filling their seams, in the engine's order: window and screen, device, textures,
-  // fonts, render targets, 2D engines, sound, video.
-  std::function<void()> window;
-  std::function<void()> device;
-  std::function<void()> textures;
-  std::function<void()> fonts;
-  std::function<void()> renderTargets;
-  std::function<void()> engines2D;
-  std::function<void()> sound;
-  std::function<void()> video;
-};
-void zgl_StartUp(const zglTStartUpSteps& Steps = {});
-// The steps of the engine's own modules: what the program passes to zgl_StartUp.
-zglTStartUpSteps zgl_EngineSteps();
 
 }  // namespace zgl

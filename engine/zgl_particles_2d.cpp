@@ -1,7 +1,7 @@
 #include "engine/zgl_particles_2d.h"
 
+#include "engine/zgl_hooks.h"
 #include "engine/zgl_main.h"
-#include "engine/zgl_seams.h"
 #include "engine/zgl_sengine_2d.h"
 
 namespace zgl {
@@ -24,16 +24,16 @@ void pengine2d_ClearAll() {
   pengine2d->Count.Particles = 0;
 }
 
-void engines2d_InstallSeams() {
-  seams.spriteEngineClearAll = [] {
+void engines2d_StartUp() {
+  hooks.spriteEngineClearAll = [] {
     sengine2d_Set(nullptr);
     sengine2d_ClearAll();
   };
-  seams.particleEngineClearAll = [] {
+  hooks.particleEngineClearAll = [] {
     pengine2d_Set(nullptr);
     pengine2d_ClearAll();
   };
-  seams.query[MANAGER_EMITTER2D] = [] { return reinterpret_cast<uintptr_t>(&_pengine); };
+  hooks.query[MANAGER_EMITTER2D] = [] { return reinterpret_cast<uintptr_t>(&_pengine); };
 }
 
 }  // namespace zgl

@@ -45,6 +45,6 @@ void pengine2d_ClearAll();
 void emitter2d_Free(zglPEmitter2D& Emitter);
 
 // Fills the application core's hooks for both dormant 2D engines.
-void engines2d_InstallSeams();
+void engines2d_StartUp();
 
 }  // namespace zgl

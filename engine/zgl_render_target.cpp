@@ -6,11 +6,11 @@
 #include "engine/zgl_application.h"
 #include "engine/zgl_direct3d.h"
 #include "engine/zgl_direct3d_all.h"
+#include "engine/zgl_hooks.h"
 #include "engine/zgl_main.h"
 #include "engine/zgl_render.h"
 #include "engine/zgl_render_2d.h"
 #include "engine/zgl_screen.h"
-#include "engine/zgl_seams.h"
 #include "engine/zgl_textures.h"
 #include "platform/rounding.h"
 
@@ -226,14 +226,14 @@ void rtarget_StartUp() {
   rtarget_ResetState();
   d3dResetHooks.beforeReset = rtarget_ReleaseDeviceTextures;
   d3dResetHooks.afterReset = rtarget_RecreateDeviceTextures;
-  seams.renderTargets.Count = [] { return managerRTarget.Count; };
-  seams.renderTargets.FreeAll = [] {
+  hooks.renderTargetManager.Count = [] { return managerRTarget.Count; };
+  hooks.renderTargetManager.FreeAll = [] {
     while (managerRTarget.First.next) {
       zglPRenderTarget target = managerRTarget.First.next;
       rtarget_Del(target);
     }
   };
-  seams.query[MANAGER_RTARGET] = [] { return reinterpret_cast<uintptr_t>(&managerRTarget); };
+  hooks.query[MANAGER_RTARGET] = [] { return reinterpret_cast<uintptr_t>(&managerRTarget); };
 }
 
 void rtarget_ResetState() {

@@ -1,9 +1,9 @@
 #include "engine/zgl_screen.h"
 
 #include "engine/zgl_application.h"
+#include "engine/zgl_hooks.h"
 #include "engine/zgl_log.h"
 #include "engine/zgl_main.h"
-#include "engine/zgl_seams.h"
 #include "engine/zgl_utils.h"
 #include "engine/zgl_window.h"
 #include "platform/rounding.h"
@@ -21,7 +21,6 @@ int32_t scrResW, scrResH;
 float scrResCX = 1.0f, scrResCY = 1.0f;
 int32_t scrAddCX, scrAddCY;
 int32_t scrSubCX, scrSubCY;
-zglTScreenDevice scrDevice;
 
 void scr_ResetState() {
   scrWidth = 800;
@@ -35,7 +34,6 @@ void scr_ResetState() {
   scrResW = scrResH = 0;
   scrResCX = scrResCY = 1.0f;
   scrAddCX = scrAddCY = scrSubCX = scrSubCY = 0;
-  scrDevice = zglTScreenDevice{};
 }
 
 void scr_Init() {
@@ -88,13 +86,13 @@ void scr_Destroy() {
 }
 
 void scr_Clear() {
-  scrDevice.batchFlush();
-  scrDevice.clear(appFlags & (COLOR_BUFFER_CLEAR | DEPTH_BUFFER_CLEAR | STENCIL_BUFFER_CLEAR));
+  hooks.render2dFlush();
+  hooks.deviceClear(appFlags & (COLOR_BUFFER_CLEAR | DEPTH_BUFFER_CLEAR | STENCIL_BUFFER_CLEAR));
 }
 
 void scr_Flush() {
-  scrDevice.batchFlush();
-  scrDevice.present();
+  hooks.render2dFlush();
+  hooks.devicePresent();
 }
 
 bool scr_SetOptions(uint16_t Width, uint16_t Height, uint16_t Refresh, bool FullScreen, bool VSync) {
@@ -113,12 +111,12 @@ bool scr_SetOptions(uint16_t Width, uint16_t Height, uint16_t Refresh, bool Full
     scrHeight = scrDesktop.Height;
   }
   if (!appInitialized) {
-    scrDevice.setDrawingSize(Width, Height);
-    scrDevice.setTargetSize(Width, Height);
+    hooks.deviceSetDrawingSize(Width, Height);
+    hooks.deviceSetTargetSize(Width, Height);
     return true;
   }
   scr_SetVSync(scrVSync);
-  if (scrDevice.exists()) scrDevice.clear(COLOR_BUFFER_CLEAR);
+  if (hooks.deviceExists()) hooks.deviceClear(COLOR_BUFFER_CLEAR);
   if (wndFullScreen)
     log_Add("Screen options changed to: " + u_IntToStr(scrWidth) + " x " + u_IntToStr(scrHeight) +
             " fullscreen");
@@ -142,7 +140,7 @@ void scr_CorrectResolution(uint16_t Width, uint16_t Height) {
   scrResH = Height;
   scrResCX = static_cast<float>(wndWidth / static_cast<double>(Width));
   scrResCY = static_cast<float>(wndHeight / static_cast<double>(Height));
-  scrDevice.setClipSize(Width, Height);
+  hooks.render2dSetClipSize(Width, Height);
 
   if (scrResCX < scrResCY) {
     scrAddCX = 0;
@@ -164,19 +162,19 @@ void scr_CorrectResolution(uint16_t Width, uint16_t Height) {
 
   int32_t drawWidth = platform::RoundToInt(wndWidth / static_cast<double>(scrResCX));
   int32_t drawHeight = platform::RoundToInt(wndHeight / static_cast<double>(scrResCY));
-  scrDevice.setDrawingSize(drawWidth, drawHeight);
+  hooks.deviceSetDrawingSize(drawWidth, drawHeight);
   scrSubCX = drawWidth - Width;
   scrSubCY = drawHeight - Height;
-  seams.deviceSetCurrentMode();
+  hooks.deviceSetCurrentMode();
 }
 
 void scr_SetViewPort() {
-  if (scrDevice.drawingToTarget()) {
+  if (hooks.deviceDrawingToTarget()) {
     scrViewportX = 0;
     scrViewportY = 0;
-    scrViewportW = scrDevice.targetWidth();
-    scrViewportH = scrDevice.targetHeight();
-  } else if (scrDevice.mode2D() && (appFlags & CORRECT_RESOLUTION)) {
+    scrViewportW = hooks.deviceTargetWidth();
+    scrViewportH = hooks.deviceTargetHeight();
+  } else if (hooks.deviceMode2D() && (appFlags & CORRECT_RESOLUTION)) {
     scrViewportX = scrAddCX;
     scrViewportY = scrAddCY;
     scrViewportW = wndWidth - scrAddCX * 2;
@@ -188,10 +186,10 @@ void scr_SetViewPort() {
     scrViewportH = wndHeight;
   }
   if (appFlags & CORRECT_RESOLUTION)
-    scrDevice.setClipSize(scrResW, scrResH);
+    hooks.render2dSetClipSize(scrResW, scrResH);
   else
-    scrDevice.setClipSize(scrViewportW, scrViewportH);
-  scrDevice.setViewport(scrViewportX, scrViewportY, scrViewportW, scrViewportH);
+    hooks.render2dSetClipSize(scrViewportW, scrViewportH);
+  hooks.deviceSetViewport(scrViewportX, scrViewportY, scrViewportW, scrViewportH);
 }
 
 }  // namespace zgl

@@ -3,7 +3,6 @@
 // logical-resolution correction that draws a fixed virtual size inside any window, with bars that
 // keep the aspect ratio.
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 namespace zgl {
@@ -38,29 +37,6 @@ extern float scrResCX, scrResCY;    // device pixels per logical pixel
 extern int32_t scrAddCX, scrAddCY;  // bar offsets in device pixels
 extern int32_t scrSubCX, scrSubCY;  // logical width and height the bars add
 
-// What the screen needs of the drawing device. The device module fills these when it starts;
-// until then they do nothing, so the screen runs without a device (headless, in tests).
-struct zglTScreenDevice {
-  std::function<bool()> exists = [] { return false; };
-  std::function<void()> batchFlush = [] {};  // flush the 2D batch
-  // Clear the buffers the flags choose (COLOR_BUFFER_CLEAR, DEPTH_BUFFER_CLEAR,
-  // STENCIL_BUFFER_CLEAR) through the immediate-mode clear.
-  std::function<void(uint32_t Flags)> clear = [](uint32_t) {};
-  std::function<void()> present = [] {};                // end and present the scene, begin the next
-  std::function<bool()> restore = [] { return true; };  // reset with the window's new size
-  std::function<void(int32_t Width, int32_t Height)> setDrawingSize = [](int32_t, int32_t) {};
-  std::function<void(int32_t Width, int32_t Height)> setTargetSize = [](int32_t, int32_t) {};
-  // The 2D clip rectangle's width and height (its right and bottom edges follow).
-  std::function<void(int32_t Width, int32_t Height)> setClipSize = [](int32_t, int32_t) {};
-  std::function<void(int32_t X, int32_t Y, int32_t W, int32_t H)> setViewport = [](int32_t, int32_t, int32_t,
-                                                                                   int32_t) {};
-  std::function<bool()> drawingToTarget = [] { return false; };
-  std::function<int32_t()> targetWidth = [] { return 0; };
-  std::function<int32_t()> targetHeight = [] { return 0; };
-  std::function<bool()> mode2D = [] { return true; };
-};
-extern zglTScreenDevice scrDevice;
-
 void scr_Init();
 bool scr_Create();
 void scr_GetResList();
@@ -73,7 +49,7 @@ void scr_SetVSync(bool VSync);
 void scr_CorrectResolution(uint16_t Width, uint16_t Height);
 void scr_SetViewPort();
 
-// Puts the screen state back to its program-start values (the device hooks included).
+// Puts the screen state back to its program-start values.
 void scr_ResetState();
 
 }  // namespace zgl

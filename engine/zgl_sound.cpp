@@ -2,10 +2,10 @@
 
 #include "engine/zgl_application.h"
 #include "engine/zgl_file.h"
+#include "engine/zgl_hooks.h"
 #include "engine/zgl_lib_ogg.h"
 #include "engine/zgl_log.h"
 #include "engine/zgl_main.h"
-#include "engine/zgl_seams.h"
 #include "engine/zgl_sound_openal.h"
 #include "engine/zgl_timers.h"
 #include "engine/zgl_utils.h"
@@ -695,12 +695,12 @@ void snd_StopStream(int32_t ID) {
 // ---- hooks ----
 
 void snd_StartUp() {
-  seams.oggLoad = InitVorbis;
-  seams.oggUnload = FreeVorbis;
-  seams.soundMainLoop = snd_MainLoop;
-  seams.soundFree = snd_Free;
-  seams.soundCanPlay = [](bool On) { sndCanPlay = On; };
-  seams.soundCanPlayFile = [](bool On) { sndCanPlayFile = On; };
+  hooks.oggLoad = InitVorbis;
+  hooks.oggUnload = FreeVorbis;
+  hooks.soundMainLoop = snd_MainLoop;
+  hooks.soundFree = snd_Free;
+  hooks.soundCanPlay = [](bool On) { sndCanPlay = On; };
+  hooks.soundCanPlayFile = [](bool On) { sndCanPlayFile = On; };
 }
 
 }  // namespace zgl

@@ -6,11 +6,11 @@
 #include "engine/zgl_direct3d.h"
 #include "engine/zgl_direct3d_all.h"
 #include "engine/zgl_file.h"
+#include "engine/zgl_hooks.h"
 #include "engine/zgl_log.h"
 #include "engine/zgl_main.h"
 #include "engine/zgl_render_2d.h"
 #include "engine/zgl_resources.h"
-#include "engine/zgl_seams.h"
 #include "engine/zgl_utils.h"
 #include "platform/rounding.h"
 
@@ -497,17 +497,17 @@ void tex_GetData(zglPTexture Texture, void*& Data) {
   glDisable(GL_TEXTURE_2D);
 }
 
-void textures_InstallSeams() {
-  seams.textureCreateZero = [] { managerZeroTexture = tex_CreateZero(4, 4, 0xFFFFFFFF, TEX_DEFAULT_2D); };
-  seams.textureForgetZero = [] { managerZeroTexture = nullptr; };
-  seams.textures.Count = [] { return managerTexture.Count.Items; };
-  seams.textures.FreeAll = [] {
+void tex_StartUp() {
+  hooks.textureCreateZero = [] { managerZeroTexture = tex_CreateZero(4, 4, 0xFFFFFFFF, TEX_DEFAULT_2D); };
+  hooks.textureForgetZero = [] { managerZeroTexture = nullptr; };
+  hooks.textureManager.Count = [] { return managerTexture.Count.Items; };
+  hooks.textureManager.FreeAll = [] {
     while (managerTexture.First.next) {
       zglPTexture first = managerTexture.First.next;
       tex_Del(first);
     }
   };
-  seams.query[MANAGER_TEXTURE] = [] { return reinterpret_cast<uintptr_t>(&managerTexture); };
+  hooks.query[MANAGER_TEXTURE] = [] { return reinterpret_cast<uintptr_t>(&managerTexture); };
 }
 
 }  // namespace zgl

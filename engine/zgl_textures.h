@@ -112,7 +112,7 @@ void tex_CalcFlags(zglTTexture& Texture, void*& Data);
 
 // Fills the application core's texture hooks: the zero texture before the load callback, the
 // shutdown count and freeing, and the MANAGER_TEXTURE query.
-void textures_InstallSeams();
+void tex_StartUp();
 
 // Pixel preparation; each works in place on RGBA data (tex_CalcPOT may replace the block).
 void tex_CalcPOT(zglPTexture Texture, void*& Data, uint16_t Width, uint16_t Height, uint32_t BytesPerPixel);

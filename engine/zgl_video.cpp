@@ -3,11 +3,11 @@
 #include <cstring>
 
 #include "engine/zgl_file.h"
+#include "engine/zgl_hooks.h"
 #include "engine/zgl_lib_theora.h"
 #include "engine/zgl_log.h"
 #include "engine/zgl_main.h"
 #include "engine/zgl_memory.h"
-#include "engine/zgl_seams.h"
 #include "engine/zgl_textures.h"
 #include "engine/zgl_utils.h"
 
@@ -98,10 +98,10 @@ void video_Update(zglTVideoStream* Stream, double Milliseconds, bool Loop) {
 }
 
 void video_StartUp() {
-  seams.theoraLoad = InitTheora;
-  seams.theoraUnload = FreeTheora;
-  seams.videos.Count = [] { return managerVideo.Count.Items; };
-  seams.videos.FreeAll = [] {
+  hooks.theoraLoad = InitTheora;
+  hooks.theoraUnload = FreeTheora;
+  hooks.videoManager.Count = [] { return managerVideo.Count.Items; };
+  hooks.videoManager.FreeAll = [] {
     while (managerVideo.First.next) {
       zglTVideoStream* stream = managerVideo.First.next;
       video_Del(stream);

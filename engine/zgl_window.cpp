@@ -1,12 +1,12 @@
 #include "engine/zgl_window.h"
 
 #include "engine/zgl_application.h"
+#include "engine/zgl_hooks.h"
 #include "engine/zgl_joystick.h"
 #include "engine/zgl_keyboard.h"
 #include "engine/zgl_main.h"
 #include "engine/zgl_mouse.h"
 #include "engine/zgl_screen.h"
-#include "engine/zgl_seams.h"
 #include "engine/zgl_timers.h"
 #include "engine/zgl_utils.h"
 
@@ -132,12 +132,12 @@ void wnd_SetSize(int32_t Width, int32_t Height) {
   wndWidth = Width;
   wndHeight = Height;
   wnd_SetPos(wndX, wndY);
-  scrDevice.restore();
-  scrDevice.setDrawingSize(Width, Height);
+  hooks.deviceRestore();
+  hooks.deviceSetDrawingSize(Width, Height);
   if (appFlags & CORRECT_RESOLUTION)
     scr_CorrectResolution(static_cast<uint16_t>(scrResW), static_cast<uint16_t>(scrResH));
   else
-    seams.deviceSetCurrentMode();
+    hooks.deviceSetCurrentMode();
 }
 
 void wnd_SetPos(int32_t X, int32_t Y) {
@@ -251,18 +251,18 @@ void app_ProcessMessages(const platform::WindowEvent& Event) {
 }
 
 void wnd_StartUp() {
-  seams.screenCreate = scr_Create;
-  seams.windowSetFullScreen = [] { wndFullScreen = true; };
-  seams.windowCreate = [] { return wnd_Create(wndWidth, wndHeight); };
-  seams.windowShowCursor = wnd_ShowCursor;
-  seams.windowApplyCaption = [] { wnd_SetCaption(wndCaption); };
-  seams.screenClear = scr_Clear;
-  seams.screenFlush = scr_Flush;
-  seams.windowProcessOS = app_ProcessOS;
-  seams.joystickProc = joy_Proc;
-  seams.screenVSync = [] { return scrVSync; };
-  seams.screenRefresh = [] { return scrRefresh; };
-  seams.screenResetCorrection = [] {
+  hooks.screenCreate = scr_Create;
+  hooks.windowSetFullScreen = [] { wndFullScreen = true; };
+  hooks.windowCreate = [] { return wnd_Create(wndWidth, wndHeight); };
+  hooks.windowShowCursor = wnd_ShowCursor;
+  hooks.windowApplyCaption = [] { wnd_SetCaption(wndCaption); };
+  hooks.screenClear = scr_Clear;
+  hooks.screenFlush = scr_Flush;
+  hooks.windowProcessOS = app_ProcessOS;
+  hooks.joystickProc = joy_Proc;
+  hooks.screenVSync = [] { return scrVSync; };
+  hooks.screenRefresh = [] { return scrRefresh; };
+  hooks.screenResetCorrection = [] {
     scrResCX = scrResCY = 1.0f;
     scrAddCX = scrAddCY = scrSubCX = scrSubCY = 0;
   };
@@ -272,18 +272,18 @@ void wnd_StartUp() {
       return read();
     };
   };
-  seams.query[DESKTOP_WIDTH] = screenValue([] { return static_cast<uintptr_t>(scrDesktop.Width); });
-  seams.query[DESKTOP_HEIGHT] = screenValue([] { return static_cast<uintptr_t>(scrDesktop.Height); });
-  seams.query[RESOLUTION_LIST] = screenValue([] { return reinterpret_cast<uintptr_t>(&scrResList); });
-  seams.query[WINDOW_HANDLE] = [] { return reinterpret_cast<uintptr_t>(&wnd_Backend()); };
-  seams.query[WINDOW_X] = [] { return static_cast<uintptr_t>(static_cast<uint32_t>(wndX)); };
-  seams.query[WINDOW_Y] = [] { return static_cast<uintptr_t>(static_cast<uint32_t>(wndY)); };
-  seams.query[WINDOW_WIDTH] = [] { return static_cast<uintptr_t>(static_cast<uint32_t>(wndWidth)); };
-  seams.query[WINDOW_HEIGHT] = [] { return static_cast<uintptr_t>(static_cast<uint32_t>(wndHeight)); };
-  seams.query[VIEWPORT_OFFSET_X] = [] { return static_cast<uintptr_t>(static_cast<uint32_t>(scrAddCX)); };
-  seams.query[VIEWPORT_OFFSET_Y] = [] { return static_cast<uintptr_t>(static_cast<uint32_t>(scrAddCY)); };
-  seams.screenDestroy = scr_Destroy;
-  seams.windowDestroy = wnd_Destroy;
+  hooks.query[DESKTOP_WIDTH] = screenValue([] { return static_cast<uintptr_t>(scrDesktop.Width); });
+  hooks.query[DESKTOP_HEIGHT] = screenValue([] { return static_cast<uintptr_t>(scrDesktop.Height); });
+  hooks.query[RESOLUTION_LIST] = screenValue([] { return reinterpret_cast<uintptr_t>(&scrResList); });
+  hooks.query[WINDOW_HANDLE] = [] { return reinterpret_cast<uintptr_t>(&wnd_Backend()); };
+  hooks.query[WINDOW_X] = [] { return static_cast<uintptr_t>(static_cast<uint32_t>(wndX)); };
+  hooks.query[WINDOW_Y] = [] { return static_cast<uintptr_t>(static_cast<uint32_t>(wndY)); };
+  hooks.query[WINDOW_WIDTH] = [] { return static_cast<uintptr_t>(static_cast<uint32_t>(wndWidth)); };
+  hooks.query[WINDOW_HEIGHT] = [] { return static_cast<uintptr_t>(static_cast<uint32_t>(wndHeight)); };
+  hooks.query[VIEWPORT_OFFSET_X] = [] { return static_cast<uintptr_t>(static_cast<uint32_t>(scrAddCX)); };
+  hooks.query[VIEWPORT_OFFSET_Y] = [] { return static_cast<uintptr_t>(static_cast<uint32_t>(scrAddCY)); };
+  hooks.screenDestroy = scr_Destroy;
+  hooks.windowDestroy = wnd_Destroy;
 }
 
 }  // namespace zgl

@@ -49,7 +49,7 @@ void wnd_SetBackend(std::unique_ptr<platform::Window> Backend);
 // Puts the window, keyboard, mouse and screen state back to their program-start values.
 void wnd_ResetState();
 
-// Fills the application core's seams with the window, screen, input and joystick steps.
+// Fills the application core's hooks with the window, screen, input and joystick steps.
 void wnd_StartUp();
 
 }  // namespace zgl

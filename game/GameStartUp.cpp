@@ -3,7 +3,7 @@
 #include "DevuredLib/phxHelperClasses.h"
 #include "DevuredLib/phxLibrary.h"
 #include "DevuredLib/phxParticle.h"
-#include "engine/zgl_main.h"
+#include "engine/zgl_startup.h"
 #include "game/Game.h"
 
 namespace GameStartUp {

@@ -18,6 +18,7 @@
 #include "engine/zgl_main.h"
 #include "engine/zgl_primitives_2d.h"
 #include "engine/zgl_screen.h"
+#include "engine/zgl_startup.h"
 #include "engine/zgl_textures.h"
 #include "platform/png_writer.h"
 #include "tools/lib/drawing_steps.h"

@@ -14,6 +14,7 @@
 #include "DevuredLib/phxFont.h"
 #include "engine/zgl_main.h"
 #include "engine/zgl_screen.h"
+#include "engine/zgl_startup.h"
 #include "tools/lib/drawing_steps.h"
 #include "tools/lib/sprite_scene.h"
 

@@ -6,6 +6,7 @@
 #include "DevuredLib/MusicSFX.h"
 #include "engine/zgl_main.h"
 #include "engine/zgl_sound.h"
+#include "engine/zgl_startup.h"
 #include "tests/common/temp_dir.h"
 
 using namespace MusicSFX;

@@ -5,8 +5,9 @@
 
 #include "DevuredLib/phxImage.h"
 #include "engine/zgl_file.h"
+#include "engine/zgl_hooks.h"
 #include "engine/zgl_main.h"
-#include "engine/zgl_seams.h"
+#include "engine/zgl_startup.h"
 #include "engine/zgl_textures.h"
 #include "engine/zgl_textures_png.h"
 #include "platform/png_writer.h"
@@ -31,18 +32,20 @@ tools::SamplePicture Picture() {
 // A 64 x 64 software screen cleared to black, with the PNG reader and the engine's textures.
 class PhxImage_Pixels : public ::testing::Test {
  protected:
-  PhxImage_Pixels() : device_(64, 64) {
+  static zgl::zglTStartUpSteps Steps() {
     zgl::zglTStartUpSteps steps;
     steps.texturePNG = zgl::png_Register;
-    steps.textures = zgl::textures_InstallSeams;
-    zgl::zgl_StartUp(steps);
-    zgl::seams.textureCreateZero();
+    steps.textures = zgl::tex_StartUp;
+    return steps;
+  }
+  PhxImage_Pixels() : device_(64, 64, {}, true, Steps()) {
+    zgl::hooks.textureCreateZero();
     zgl::glClear(zgl::GL_COLOR_BUFFER_BIT);
     SetImageEngine(nullptr);
   }
   ~PhxImage_Pixels() override {
-    zgl::seams.textureForgetZero();
-    zgl::seams.textures.FreeAll();
+    zgl::hooks.textureForgetZero();
+    zgl::hooks.textureManager.FreeAll();
     zgl::zgl_StartUp();
   }
   uint32_t Rgb(uint32_t x, uint32_t y) { return device_.Pixel(x, y) & 0xFFFFFF; }

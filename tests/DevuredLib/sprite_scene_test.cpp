@@ -11,8 +11,9 @@
 #include "DevuredLib/CoolSprite.h"
 #include "DevuredLib/phxFont.h"
 #include "engine/zgl_font.h"
+#include "engine/zgl_hooks.h"
 #include "engine/zgl_main.h"
-#include "engine/zgl_seams.h"
+#include "engine/zgl_startup.h"
 #include "engine/zgl_textures.h"
 #include "engine/zgl_textures_png.h"
 #include "tests/common/temp_dir.h"
@@ -29,19 +30,21 @@ struct Rgb {
 // The software device with PNG pictures, the texture manager and the font list; black screen.
 class DrawingEngine {
  public:
-  DrawingEngine(int32_t width, int32_t height) : device(width, height) {
+  static zgl::zglTStartUpSteps Steps() {
     zgl::zglTStartUpSteps steps;
     steps.texturePNG = zgl::png_Register;
-    steps.textures = zgl::textures_InstallSeams;
-    steps.fonts = zgl::font_InstallSeams;
-    zgl::zgl_StartUp(steps);
-    zgl::seams.textureCreateZero();
+    steps.textures = zgl::tex_StartUp;
+    steps.fonts = zgl::font_StartUp;
+    return steps;
+  }
+  DrawingEngine(int32_t width, int32_t height) : device(width, height, {}, true, Steps()) {
+    zgl::hooks.textureCreateZero();
     zgl::scr_Clear();
   }
   ~DrawingEngine() {
-    zgl::seams.fonts.FreeAll();
-    zgl::seams.textureForgetZero();
-    zgl::seams.textures.FreeAll();
+    zgl::hooks.fontManager.FreeAll();
+    zgl::hooks.textureForgetZero();
+    zgl::hooks.textureManager.FreeAll();
     zgl::zgl_StartUp();
   }
   Rgb At(int x, int y) {

@@ -6,6 +6,7 @@
 #include "engine/zgl_log.h"
 #include "engine/zgl_main.h"
 #include "engine/zgl_sound_ogg.h"
+#include "engine/zgl_startup.h"
 #include "engine/zgl_timers.h"
 #include "platform/clock.h"
 #include "tools/lib/vorbis_writer.h"

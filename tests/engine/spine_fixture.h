@@ -4,8 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/zgl_application.h"
+#include "engine/zgl_hooks.h"
 #include "engine/zgl_main.h"
-#include "engine/zgl_seams.h"
+#include "engine/zgl_startup.h"
 #include "engine/zgl_timers.h"
 
 namespace spine_testing {

@@ -4,11 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/zgl_application.h"
+#include "engine/zgl_hooks.h"
 #include "engine/zgl_keyboard.h"
 #include "engine/zgl_main.h"
 #include "engine/zgl_mouse.h"
 #include "engine/zgl_screen.h"
-#include "engine/zgl_seams.h"
+#include "engine/zgl_startup.h"
 #include "engine/zgl_window.h"
 #include "platform/headless_window.h"
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/zgl_log.h"
+#include "engine/zgl_startup.h"
 #include "engine/zgl_types.h"
 #include "tests/common/temp_dir.h"
 #include "tests/engine/spine_fixture.h"
@@ -80,7 +81,7 @@ class ZglApplication_Run : public spine_testing::FakeClockTest {
     run = &state;
     logName = dir.file("engine.log");
     *zgl_GetPointer<char*>(LOG_FILENAME) = logName.data();
-    FillSeams();
+    FillHooks();
     zgl_Reg(SYS_LOAD, OnLoad);
     zgl_Reg(SYS_DRAW, OnDraw);
     zgl_Reg(SYS_UPDATE, OnUpdate);
@@ -102,61 +103,61 @@ class ZglApplication_Run : public spine_testing::FakeClockTest {
       return answer;
     };
   }
-  static zglTManagerSeam Manager(const std::string& what, int32_t count) {
-    return zglTManagerSeam{[what, count] {
+  static zglTManagerHook Manager(const std::string& what, int32_t count) {
+    return zglTManagerHook{[what, count] {
                              Note(what + " count");
                              return count;
                            },
                            Step(what + " free")};
   }
 
-  void FillSeams() {
-    seams.deviceRequest = [](uint8_t fsaa, uint8_t stencil) {
+  void FillHooks() {
+    hooks.deviceRequest = [](uint8_t fsaa, uint8_t stencil) {
       Note("request " + std::to_string(fsaa) + " " + std::to_string(stencil));
     };
-    seams.screenCreate = Answer("screen", true);
-    seams.windowSetFullScreen = Step("full screen");
-    seams.windowCreate = Answer("window", true);
-    seams.deviceCreate = Answer("device", true);
-    seams.oggLoad = Answer("ogg", true);
-    seams.theoraLoad = Answer("theora", false);
-    seams.windowShowCursor = [](bool show) { Note(show ? "cursor on" : "cursor off"); };
-    seams.windowApplyCaption = Step("caption");
-    seams.deviceBeginScene = Answer("begin", true);
-    seams.deviceEndScene = Step("end scene");
-    seams.textureCreateZero = Step("zero texture");
-    seams.deviceSetCurrentMode = Step("mode");
-    seams.screenClear = Step("clear");
-    seams.screenFlush = Step("flush");
-    seams.query[WINDOW_HEIGHT] = [] { return uintptr_t{600}; };
-    seams.query[DESKTOP_HEIGHT] = [] { return uintptr_t{1080}; };
+    hooks.screenCreate = Answer("screen", true);
+    hooks.windowSetFullScreen = Step("full screen");
+    hooks.windowCreate = Answer("window", true);
+    hooks.deviceCreate = Answer("device", true);
+    hooks.oggLoad = Answer("ogg", true);
+    hooks.theoraLoad = Answer("theora", false);
+    hooks.windowShowCursor = [](bool show) { Note(show ? "cursor on" : "cursor off"); };
+    hooks.windowApplyCaption = Step("caption");
+    hooks.deviceBeginScene = Answer("begin", true);
+    hooks.deviceEndScene = Step("end scene");
+    hooks.textureCreateZero = Step("zero texture");
+    hooks.deviceSetCurrentMode = Step("mode");
+    hooks.screenClear = Step("clear");
+    hooks.screenFlush = Step("flush");
+    hooks.query[WINDOW_HEIGHT] = [] { return uintptr_t{600}; };
+    hooks.query[DESKTOP_HEIGHT] = [] { return uintptr_t{1080}; };
     // The window's message pump scripts the run: focus lost on pass 4, a long absence, focus
     // back on pass 8, the window closed on pass 20.
-    seams.windowProcessOS = [this] {
+    hooks.windowProcessOS = [this] {
       ++state.pass;
       if (state.pass == 4) appPause = true;
       if (state.pass == 6) now += 5000;
       if (state.pass == 8) appPause = false;
       if (state.pass == 20) appWork = false;
     };
-    seams.sleep = [this](uint32_t ms) {
+    hooks.clockSleep = [this](uint32_t ms) {
       Note("sleep " + std::to_string(ms));
       now += ms;
     };
-    seams.fonts = Manager("fonts", 2);
-    seams.renderTargets = Manager("targets", 0);
-    seams.textureForgetZero = Step("forget zero");
-    seams.textures = Manager("textures", 3);
-    seams.spriteEngineClearAll = Step("sprites");
-    seams.emitters = Manager("emitters", 0);
-    seams.particleEngineClearAll = Step("particles");
-    seams.soundFree = Step("sound free");
-    seams.videos = Manager("videos", 0);
-    seams.screenDestroy = Step("screen destroy");
-    seams.windowDestroy = Step("window destroy");
-    seams.deviceDestroy = Step("device destroy");
-    seams.oggUnload = Step("ogg unload");
-    seams.theoraUnload = Step("theora unload");
+    hooks.fontManager = Manager("fonts", 2);
+    hooks.renderTargetManager = Manager("targets", 0);
+    hooks.textureForgetZero = Step("forget zero");
+    hooks.textureManager = Manager("textures", 3);
+    hooks.spriteEngineClearAll = Step("sprites");
+    hooks.emitterManager = Manager("emitters", 0);
+    hooks.particleEngineClearAll = Step("particles");
+    hooks.soundFree = Step("sound free");
+    hooks.videoManager = Manager("videos", 0);
+    hooks.screenDestroy = Step("screen destroy");
+    hooks.windowDestroy = Step("window destroy");
+    hooks.deviceDestroy = Step("device destroy");
+    hooks.oggUnload = Step("ogg unload");
+    hooks.theoraUnload = Step("theora unload");
   }
 
   // The log's lines without their stamps.
@@ -226,9 +227,9 @@ TEST_F(ZglApplication_Run, StartsRunsPausesClosesAndShutsDownInOrder) {
 }
 
 TEST_F(ZglApplication_Run, TallWindowGoesFullScreenAndAMissingLibraryDoesNotStopStartUp) {
-  seams.query[WINDOW_HEIGHT] = [] { return uintptr_t{1080}; };
-  seams.oggLoad = [] { return false; };
-  seams.windowProcessOS = [] { zgl_Exit(); };
+  hooks.query[WINDOW_HEIGHT] = [] { return uintptr_t{1080}; };
+  hooks.oggLoad = [] { return false; };
+  hooks.windowProcessOS = [] { zgl_Exit(); };
   zgl_Init();
   EXPECT_EQ(std::count(state.journal.begin(), state.journal.end(), "full screen"), 1);
   const std::vector<std::string> lines = LogLines();
@@ -244,13 +245,13 @@ TEST_F(ZglApplication_Run, FailedStartUpStepsStopAtOnce) {
   };
   for (const Case& c : {Case{"screen", false}, Case{"window", true}, Case{"device", true}}) {
     zgl_StartUp();
-    FillSeams();
+    FillHooks();
     zgl_Reg(SYS_LOAD, OnLoad);
     zgl_Reg(SYS_EXIT, OnExit);
     state.journal.clear();
-    if (std::string(c.failing) == "screen") seams.screenCreate = Answer("screen", false);
-    if (std::string(c.failing) == "window") seams.windowCreate = Answer("window", false);
-    if (std::string(c.failing) == "device") seams.deviceCreate = Answer("device", false);
+    if (std::string(c.failing) == "screen") hooks.screenCreate = Answer("screen", false);
+    if (std::string(c.failing) == "window") hooks.windowCreate = Answer("window", false);
+    if (std::string(c.failing) == "device") hooks.deviceCreate = Answer("device", false);
     zgl_Init();
     EXPECT_EQ(state.journal.back(), c.failing);
     EXPECT_EQ(appInitialized, c.initialized) << c.failing;
@@ -263,8 +264,8 @@ TEST_F(ZglApplication_Run, FailedStartUpStepsStopAtOnce) {
 TEST_F(ZglApplication_Run, LostDeviceSkipsTheFrameAndTheTimers) {
   static int ticks = 0;
   ticks = 0;
-  seams.deviceBeginScene = [] { return false; };
-  seams.windowProcessOS = [this] {
+  hooks.deviceBeginScene = [] { return false; };
+  hooks.windowProcessOS = [this] {
     now += 1000;
     if (++state.pass == 5) zgl_Exit();
   };

@@ -8,8 +8,8 @@
 
 #include "engine/zgl_camera_2d.h"
 #include "engine/zgl_fx.h"
+#include "engine/zgl_hooks.h"
 #include "engine/zgl_log.h"
-#include "engine/zgl_seams.h"
 #include "platform/rounding.h"
 #include "tests/common/temp_dir.h"
 #include "tests/engine/device_fixture.h"
@@ -632,23 +632,23 @@ TEST(ZglD3D_Frames, PresentedFramesAreCapturedAsNumberedPngs) {
 TEST(ZglD3D_Hooks, CoreAndScreenReachTheDeviceThroughTheirHooks) {
   DeviceFixture f(8, 8);
   DrawRect(0, 0, 8, 8, 255, 255, 255, 255);
-  scrDevice.clear(COLOR_BUFFER_CLEAR);
+  hooks.deviceClear(COLOR_BUFFER_CLEAR);
   EXPECT_EQ(f.CountPixels(0), 64);
   f.Dev().ClearLog();
-  scrDevice.present();
+  hooks.devicePresent();
   EXPECT_EQ(f.Dev().CountCalls("Present"), 1u);
   EXPECT_TRUE(d3dCanDraw);  // the next scene is open
-  seams.deviceDepthTest(true);
+  hooks.deviceDepthTest(true);
   EXPECT_EQ(f.Dev().GetRenderState(DevRenderState::ZEnable), 1u);
-  seams.deviceDepthMask(false);
+  hooks.deviceDepthMask(false);
   EXPECT_EQ(f.Dev().GetRenderState(DevRenderState::ZWriteEnable), 0u);
   batch2d_Begin();
-  EXPECT_EQ(seams.query[RENDER_BATCHES_2D](), 1u);
-  EXPECT_EQ(seams.query[GAPI_MAX_TEXTURE_SIZE](), 8192u);
-  EXPECT_EQ(seams.query[RENDER_CURRENT_TARGET](), uintptr_t(TARGET_SCREEN));
-  seams.renderClip(true);
+  EXPECT_EQ(hooks.query[RENDER_BATCHES_2D](), 1u);
+  EXPECT_EQ(hooks.query[GAPI_MAX_TEXTURE_SIZE](), 8192u);
+  EXPECT_EQ(hooks.query[RENDER_CURRENT_TARGET](), uintptr_t(TARGET_SCREEN));
+  hooks.render2dSetClip(true);
   EXPECT_TRUE(render2dClip);
-  scrDevice.setDrawingSize(4, 6);
+  hooks.deviceSetDrawingSize(4, 6);
   EXPECT_EQ(oglWidth, 4);
   EXPECT_EQ(oglHeight, 6);
   batch2d_End();

@@ -5,12 +5,13 @@
 
 #include "engine/zgl_direct3d_all.h"
 #include "engine/zgl_fx.h"
+#include "engine/zgl_hooks.h"
 #include "engine/zgl_main.h"
 #include "engine/zgl_math_2d.h"
 #include "engine/zgl_primitives_2d.h"
 #include "engine/zgl_render_2d.h"
-#include "engine/zgl_seams.h"
 #include "engine/zgl_sprite_2d.h"
+#include "engine/zgl_startup.h"
 #include "engine/zgl_textures.h"
 #include "tests/engine/device_fixture.h"
 
@@ -20,16 +21,18 @@ constexpr uint32_t kRed = 0xFFFF0000, kBlue = 0xFF0000FF;
 
 class DrawEngine : public device_testing::DeviceFixture {
  public:
-  DrawEngine() : DeviceFixture(64, 64) {
+  static zgl::zglTStartUpSteps Steps() {
     zgl::zglTStartUpSteps steps;
-    steps.textures = zgl::textures_InstallSeams;
-    zgl::zgl_StartUp(steps);
-    zgl::seams.textureCreateZero();
+    steps.textures = zgl::tex_StartUp;
+    return steps;
+  }
+  DrawEngine() : DeviceFixture(64, 64, {}, true, Steps()) {
+    zgl::hooks.textureCreateZero();
     zgl::glClear(zgl::GL_COLOR_BUFFER_BIT);
   }
   ~DrawEngine() {
-    zgl::seams.textureForgetZero();
-    zgl::seams.textures.FreeAll();
+    zgl::hooks.textureForgetZero();
+    zgl::hooks.textureManager.FreeAll();
     zgl::zgl_StartUp();
   }
   // A texture of solid colours 0xAARRGGBB given left to right, one pixel each, nearest filtering.

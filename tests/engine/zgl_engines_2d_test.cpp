@@ -1,10 +1,11 @@
 // The dormant 2D sprite and particle engines: only their clearing at shutdown runs.
 #include <gtest/gtest.h>
 
+#include "engine/zgl_hooks.h"
 #include "engine/zgl_main.h"
 #include "engine/zgl_particles_2d.h"
-#include "engine/zgl_seams.h"
 #include "engine/zgl_sengine_2d.h"
+#include "engine/zgl_startup.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ void CountFree(zgl::zglPSprite2D) { ++freed; }
 
 TEST(ZglEngines2D_Shutdown, ClearingFreesSpritesAndEmittersOfTheDefaultEngines) {
   zgl::zglTStartUpSteps steps;
-  steps.engines2D = zgl::engines2d_InstallSeams;
+  steps.engines2D = zgl::engines2d_StartUp;
   zgl::zgl_StartUp(steps);
   freed = 0;
   auto* a = new zgl::zglTSprite2D;
@@ -24,8 +25,8 @@ TEST(ZglEngines2D_Shutdown, ClearingFreesSpritesAndEmittersOfTheDefaultEngines) 
   zgl::_pengine.Count.Emitters = 2;
   zgl::zglTSEngine2D other;
   zgl::sengine2d_Set(&other);  // the shutdown chooses the default engine first
-  zgl::seams.spriteEngineClearAll();
-  zgl::seams.particleEngineClearAll();
+  zgl::hooks.spriteEngineClearAll();
+  zgl::hooks.particleEngineClearAll();
   EXPECT_EQ(freed, 1);
   EXPECT_TRUE(zgl::_sengine.List.empty());
   EXPECT_EQ(zgl::_sengine.Count, 0);

@@ -3,8 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/zgl_hooks.h"
 #include "engine/zgl_main.h"
-#include "engine/zgl_seams.h"
+#include "engine/zgl_startup.h"
 #include "engine/zgl_textures_png.h"
 #include "engine/zgl_textures_tga.h"
 #include "tests/common/temp_dir.h"
@@ -18,19 +19,19 @@ using reader_support::LogCapture;
 
 class FontEngine {
  public:
-  FontEngine() : device_(64, 64) {
+  static zgl::zglTStartUpSteps Steps() {
     zgl::zglTStartUpSteps steps;
     steps.textureTGA = zgl::tga_Register;
     steps.texturePNG = zgl::png_Register;
-    steps.textures = zgl::textures_InstallSeams;
-    steps.fonts = zgl::font_InstallSeams;
-    zgl::zgl_StartUp(steps);
-    zgl::seams.textureCreateZero();
+    steps.textures = zgl::tex_StartUp;
+    steps.fonts = zgl::font_StartUp;
+    return steps;
   }
+  FontEngine() : device_(64, 64, {}, true, Steps()) { zgl::hooks.textureCreateZero(); }
   ~FontEngine() {
-    zgl::seams.fonts.FreeAll();
-    zgl::seams.textureForgetZero();
-    zgl::seams.textures.FreeAll();
+    zgl::hooks.fontManager.FreeAll();
+    zgl::hooks.textureForgetZero();
+    zgl::hooks.textureManager.FreeAll();
     zgl::zgl_StartUp();
   }
 

@@ -6,8 +6,9 @@
 
 #include <cstdlib>
 
+#include "engine/zgl_hooks.h"
 #include "engine/zgl_main.h"
-#include "engine/zgl_seams.h"
+#include "engine/zgl_startup.h"
 #include "engine/zgl_text.h"
 #include "engine/zgl_textures_jpg.h"
 #include "engine/zgl_textures_png.h"
@@ -22,22 +23,24 @@ using namespace tools;
 
 class SceneEngine : public device_testing::DeviceFixture {
  public:
-  SceneEngine() : DeviceFixture(kSceneWidth, kSceneHeight) {
+  static zgl::zglTStartUpSteps Steps() {
     zgl::zglTStartUpSteps steps;
     steps.textureTGA = zgl::tga_Register;
     steps.texturePNG = zgl::png_Register;
     steps.textureJPG = zgl::jpg_Register;
-    steps.textures = zgl::textures_InstallSeams;
-    steps.fonts = zgl::font_InstallSeams;
-    zgl::zgl_StartUp(steps);
-    zgl::seams.textureCreateZero();
+    steps.textures = zgl::tex_StartUp;
+    steps.fonts = zgl::font_StartUp;
+    return steps;
+  }
+  SceneEngine() : DeviceFixture(kSceneWidth, kSceneHeight, {}, true, Steps()) {
+    zgl::hooks.textureCreateZero();
     zgl::text_ResetState();
   }
   ~SceneEngine() {
     zgl::text_ResetState();
-    zgl::seams.fonts.FreeAll();
-    zgl::seams.textureForgetZero();
-    zgl::seams.textures.FreeAll();
+    zgl::hooks.fontManager.FreeAll();
+    zgl::hooks.textureForgetZero();
+    zgl::hooks.textureManager.FreeAll();
     zgl::zgl_StartUp();
   }
 

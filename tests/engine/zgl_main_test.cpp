@@ -4,10 +4,11 @@
 
 #include "engine/zgl_direct3d.h"
 #include "engine/zgl_formats.h"
+#include "engine/zgl_hooks.h"
 #include "engine/zgl_log.h"
 #include "engine/zgl_resources.h"
 #include "engine/zgl_screen.h"
-#include "engine/zgl_seams.h"
+#include "engine/zgl_startup.h"
 #include "tests/engine/spine_fixture.h"
 
 namespace {
@@ -21,12 +22,12 @@ class ZglMain_Flags : public FakeClockTest {
  protected:
   void SetUp() override {
     FakeClockTest::SetUp();
-    seams.deviceDepthTest = [this](bool on) { calls.push_back(on ? "depth on" : "depth off"); };
-    seams.deviceDepthMask = [this](bool on) { calls.push_back(on ? "mask on" : "mask off"); };
-    seams.screenResetCorrection = [this] { calls.push_back("reset correction"); };
-    seams.soundCanPlay = [this](bool on) { calls.push_back(on ? "snd on" : "snd off"); };
-    seams.soundCanPlayFile = [this](bool on) { calls.push_back(on ? "file on" : "file off"); };
-    seams.renderClip = [this](bool on) { calls.push_back(on ? "clip on" : "clip off"); };
+    hooks.deviceDepthTest = [this](bool on) { calls.push_back(on ? "depth on" : "depth off"); };
+    hooks.deviceDepthMask = [this](bool on) { calls.push_back(on ? "mask on" : "mask off"); };
+    hooks.screenResetCorrection = [this] { calls.push_back("reset correction"); };
+    hooks.soundCanPlay = [this](bool on) { calls.push_back(on ? "snd on" : "snd off"); };
+    hooks.soundCanPlayFile = [this](bool on) { calls.push_back(on ? "file on" : "file off"); };
+    hooks.render2dSetClip = [this](bool on) { calls.push_back(on ? "clip on" : "clip off"); };
   }
   std::vector<std::string> calls;
 };
@@ -172,9 +173,9 @@ TEST_F(ZglMain_Get, AnswersItsOwnKeysAndAsksTheOthers) {
   ASSERT_FALSE(home.empty());
   EXPECT_EQ(home.back(), '/');
   EXPECT_EQ(zgl_Get(12345), 0u);
-  EXPECT_EQ(zgl_Get(WINDOW_X), 0u) << "nothing answers before the window fills its seam";
+  EXPECT_EQ(zgl_Get(WINDOW_X), 0u) << "nothing answers before the window fills its hook";
 
-  seams.query[WINDOW_X] = [] { return static_cast<uintptr_t>(static_cast<uint32_t>(-20)); };
+  hooks.query[WINDOW_X] = [] { return static_cast<uintptr_t>(static_cast<uint32_t>(-20)); };
   EXPECT_EQ(static_cast<int32_t>(zgl_Get(WINDOW_X)), -20);
   appFPS = 59;
   EXPECT_EQ(zgl_Get(RENDER_FPS), 59u);
@@ -236,7 +237,7 @@ TEST(ZglMain_StartUp, RunsTheStepsInTheEnginesOrderOnAFreshState) {
   EXPECT_TRUE(zgl::texFormats.Formats.empty());
 }
 
-TEST(ZglMain_StartUp, EngineStepsRegisterTheReadersAndFillTheSeams) {
+TEST(ZglMain_StartUp, EngineStepsRegisterTheReadersAndFillTheHooks) {
   zgl::zgl_StartUp(zgl::zgl_EngineSteps());
   const zgl::zglTSoundFormat* ogg = zgl::snd_FindFormat("ogg");
   ASSERT_NE(ogg, nullptr);
@@ -264,7 +265,7 @@ TEST(ZglMain_StartUp, EngineStepsCoverEveryModuleAndItsQueries) {
   for (uint32_t key :
        {zgl::GAPI_DEVICE, zgl::MANAGER_TEXTURE, zgl::MANAGER_FONT, zgl::MANAGER_RTARGET,
         zgl::MANAGER_EMITTER2D, zgl::VIEWPORT_WIDTH, zgl::VIEWPORT_HEIGHT, zgl::DESKTOP_WIDTH}) {
-    EXPECT_EQ(zgl::seams.query.count(key), 1u) << key;
+    EXPECT_EQ(zgl::hooks.query.count(key), 1u) << key;
   }
   EXPECT_NE(zgl::zgl_Get(zgl::MANAGER_TEXTURE), 0u);
   zgl::zgl_StartUp();

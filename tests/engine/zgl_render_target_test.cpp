@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/zgl_hooks.h"
 #include "engine/zgl_render_target.h"
-#include "engine/zgl_seams.h"
 #include "engine/zgl_textures.h"
 #include "tests/engine/device_fixture.h"
 
@@ -150,8 +150,8 @@ TEST(ZglRTarget_Del, DeletingTheCurrentTargetReturnsToTheScreenAndShutdownFreesT
   EXPECT_EQ(f.Dev().GetRenderTarget(0), f.Dev().BackBuffer());
   EXPECT_EQ(managerRTarget.Count, 1);
   EXPECT_EQ(managerRTarget.First.next, b);
-  EXPECT_EQ(seams.renderTargets.Count(), 1);
-  seams.renderTargets.FreeAll();
+  EXPECT_EQ(hooks.renderTargetManager.Count(), 1);
+  hooks.renderTargetManager.FreeAll();
   EXPECT_EQ(managerRTarget.Count, 0);
   EXPECT_EQ(managerRTarget.First.next, nullptr);
 }

@@ -40,10 +40,10 @@ TEST_F(ZglScreen_Headless, CorrectionTable) {
       {1283, 720, both, 1.0f, 1.0f, 2, 0, 1283, 720},
   };
   int32_t drawW = 0, drawH = 0, clipW = 0, clipH = 0;
-  scrDevice.setDrawingSize = [&](int32_t w, int32_t h) { drawW = w, drawH = h; };
-  scrDevice.setClipSize = [&](int32_t w, int32_t h) { clipW = w, clipH = h; };
+  hooks.deviceSetDrawingSize = [&](int32_t w, int32_t h) { drawW = w, drawH = h; };
+  hooks.render2dSetClipSize = [&](int32_t w, int32_t h) { clipW = w, clipH = h; };
   int modeApplied = 0;
-  seams.deviceSetCurrentMode = [&] { ++modeApplied; };
+  hooks.deviceSetCurrentMode = [&] { ++modeApplied; };
   for (const Correction& c : cases) {
     SCOPED_TRACE(testing::Message() << c.clientW << "x" << c.clientH << " bits " << c.bits);
     appFlags = (appFlags & ~(CORRECT_WIDTH | CORRECT_HEIGHT)) | c.bits | CORRECT_RESOLUTION;
@@ -70,8 +70,8 @@ TEST_F(ZglScreen_Headless, ViewportKeepsTheBarsOutside) {
     int32_t x, y, w, h;
   } applied{};
   int32_t clipW = 0, clipH = 0;
-  scrDevice.setViewport = [&](int32_t x, int32_t y, int32_t w, int32_t h) { applied = {x, y, w, h}; };
-  scrDevice.setClipSize = [&](int32_t w, int32_t h) { clipW = w, clipH = h; };
+  hooks.deviceSetViewport = [&](int32_t x, int32_t y, int32_t w, int32_t h) { applied = {x, y, w, h}; };
+  hooks.render2dSetClipSize = [&](int32_t w, int32_t h) { clipW = w, clipH = h; };
   wndWidth = 1280;
   wndHeight = 1024;
   zgl_Enable(CORRECT_RESOLUTION);
@@ -82,15 +82,15 @@ TEST_F(ZglScreen_Headless, ViewportKeepsTheBarsOutside) {
   EXPECT_EQ(clipW, 1280);
   EXPECT_EQ(clipH, 720);
 
-  scrDevice.drawingToTarget = [] { return true; };
-  scrDevice.targetWidth = [] { return 256; };
-  scrDevice.targetHeight = [] { return 128; };
+  hooks.deviceDrawingToTarget = [] { return true; };
+  hooks.deviceTargetWidth = [] { return 256; };
+  hooks.deviceTargetHeight = [] { return 128; };
   scr_SetViewPort();
   EXPECT_EQ(applied.x, 0);
   EXPECT_EQ(applied.w, 256);
   EXPECT_EQ(applied.h, 128);
 
-  scrDevice.drawingToTarget = [] { return false; };
+  hooks.deviceDrawingToTarget = [] { return false; };
   zgl_Disable(CORRECT_RESOLUTION);
   EXPECT_EQ(scrAddCY, 0);
   EXPECT_FLOAT_EQ(scrResCX, 1.0f);
@@ -131,8 +131,8 @@ TEST_F(ZglScreen_Headless, CreateNeedsA32BitDesktop) {
 TEST_F(ZglScreen_Headless, OptionsBeforeAndWhileRunning) {
   window->SetDesktopMode({1920, 1080, 32, 4, 60});
   int32_t drawW = 0, targetW = 0;
-  scrDevice.setDrawingSize = [&](int32_t w, int32_t) { drawW = w; };
-  scrDevice.setTargetSize = [&](int32_t w, int32_t) { targetW = w; };
+  hooks.deviceSetDrawingSize = [&](int32_t w, int32_t) { drawW = w; };
+  hooks.deviceSetTargetSize = [&](int32_t w, int32_t) { targetW = w; };
   appInitialized = false;
   EXPECT_TRUE(scr_SetOptions(1024, 768, 0, false, false));
   EXPECT_FALSE(wndFullScreen);

@@ -2,10 +2,11 @@
 // decoder, the two Theora decoders in order, and the sound hooks.
 #include <gtest/gtest.h>
 
+#include "engine/zgl_hooks.h"
 #include "engine/zgl_main.h"
-#include "engine/zgl_seams.h"
 #include "engine/zgl_sound.h"
 #include "engine/zgl_sound_ogg.h"
+#include "engine/zgl_startup.h"
 #include "engine/zgl_video_theora.h"
 
 namespace zgl {
@@ -37,10 +38,10 @@ TEST(ZglSound_StartUp, RegistrationOrderAndHooks) {
   EXPECT_FALSE(sndCanPlay);
   zgl_Enable(SND_CAN_PLAY);
 
-  EXPECT_TRUE(seams.oggLoad());
-  seams.oggUnload();
-  seams.soundMainLoop();  // nothing before start-up
-  seams.soundFree();
+  EXPECT_TRUE(hooks.oggLoad());
+  hooks.oggUnload();
+  hooks.soundMainLoop();  // nothing before start-up
+  hooks.soundFree();
   zgl_StartUp();
 }
 

@@ -4,19 +4,22 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/zgl_hooks.h"
 #include "engine/zgl_main.h"
-#include "engine/zgl_seams.h"
+#include "engine/zgl_startup.h"
 #include "tests/engine/device_fixture.h"
 
 namespace {
 
 class TextEngine : public device_testing::DeviceFixture {
  public:
-  TextEngine() : DeviceFixture(64, 64) {
+  static zgl::zglTStartUpSteps Steps() {
     zgl::zglTStartUpSteps steps;
-    steps.textures = zgl::textures_InstallSeams;
-    zgl::zgl_StartUp(steps);
-    zgl::seams.textureCreateZero();
+    steps.textures = zgl::tex_StartUp;
+    return steps;
+  }
+  TextEngine() : DeviceFixture(64, 64, {}, true, Steps()) {
+    zgl::hooks.textureCreateZero();
     zgl::text_ResetState();
     font = zgl::font_Add();
     font->MaxHeight = 10;
@@ -30,8 +33,8 @@ class TextEngine : public device_testing::DeviceFixture {
   ~TextEngine() {
     zgl::font_Del(font);
     zgl::text_ResetState();
-    zgl::seams.textureForgetZero();
-    zgl::seams.textures.FreeAll();
+    zgl::hooks.textureForgetZero();
+    zgl::hooks.textureManager.FreeAll();
     zgl::zgl_StartUp();
   }
   void AddGlyph(uint32_t code, int32_t advance) {

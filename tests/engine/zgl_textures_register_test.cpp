@@ -3,6 +3,7 @@
 
 #include "engine/zgl_formats.h"
 #include "engine/zgl_main.h"
+#include "engine/zgl_startup.h"
 #include "engine/zgl_textures_jpg.h"
 #include "engine/zgl_textures_png.h"
 #include "engine/zgl_textures_tga.h"

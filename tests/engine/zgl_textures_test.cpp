@@ -7,9 +7,10 @@
 
 #include "engine/zgl_direct3d.h"
 #include "engine/zgl_formats.h"
+#include "engine/zgl_hooks.h"
 #include "engine/zgl_main.h"
 #include "engine/zgl_resources.h"
-#include "engine/zgl_seams.h"
+#include "engine/zgl_startup.h"
 #include "engine/zgl_textures_png.h"
 #include "platform/png_writer.h"
 #include "tests/common/temp_dir.h"
@@ -24,16 +25,16 @@ using reader_support::LogCapture;
 // again at the end.
 class TextureEngine {
  public:
-  TextureEngine() : device_(64, 64, Config()) {
+  static zgl::zglTStartUpSteps Steps() {
     zgl::zglTStartUpSteps steps;
     steps.texturePNG = zgl::png_Register;
-    steps.textures = zgl::textures_InstallSeams;
-    zgl::zgl_StartUp(steps);
-    zgl::seams.textureCreateZero();
+    steps.textures = zgl::tex_StartUp;
+    return steps;
   }
+  TextureEngine() : device_(64, 64, Config(), true, Steps()) { zgl::hooks.textureCreateZero(); }
   ~TextureEngine() {
-    zgl::seams.textureForgetZero();
-    zgl::seams.textures.FreeAll();
+    zgl::hooks.textureForgetZero();
+    zgl::hooks.textureManager.FreeAll();
     zgl::zgl_StartUp();
   }
   static platform::SoftwareDeviceConfig Config() {

@@ -2,8 +2,8 @@
 // what a failed open leaves.
 #include <gtest/gtest.h>
 
+#include "engine/zgl_hooks.h"
 #include "engine/zgl_main.h"
-#include "engine/zgl_seams.h"
 #include "engine/zgl_textures.h"
 #include "engine/zgl_video.h"
 #include "engine/zgl_video_theora.h"
@@ -25,11 +25,11 @@ class ZglVideo_Stream : public sound_testing::SoundTest {
     SoundTest::SetUp();
     theora_Register();
     video_StartUp();
-    ASSERT_TRUE(seams.theoraLoad());
+    ASSERT_TRUE(hooks.theoraLoad());
   }
   void TearDown() override {
-    seams.videos.FreeAll();
-    seams.theoraUnload();
+    hooks.videoManager.FreeAll();
+    hooks.theoraUnload();
     SoundTest::TearDown();
   }
   zglTVideoStream* OpenClip(const Clip& C, const std::string& Name) {
@@ -122,8 +122,8 @@ TEST_F(ZglVideo_Stream, ShutdownFreesVideosLeft) {
   clip.colours = {RED};
   OpenClip(clip, "a.ogv");
   OpenClip(clip, "b.ogv");
-  EXPECT_EQ(seams.videos.Count(), 2);
-  seams.videos.FreeAll();
+  EXPECT_EQ(hooks.videoManager.Count(), 2);
+  hooks.videoManager.FreeAll();
   EXPECT_EQ(managerVideo.Count.Items, 0);
 }
 

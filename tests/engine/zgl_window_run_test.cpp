@@ -51,7 +51,7 @@ TEST_F(ZglWindow_Run, PauseWhileUnfocusedThenCloseEndsTheLoop) {
   keyHeld.clear();
   pausedPasses = 0;
   timer_SetClock([] { return now; });
-  seams.sleep = PausedSleep;
+  hooks.clockSleep = PausedSleep;
   zgl_Disable(APP_USE_LOG);
   appWork = false;
   scr_SetOptions(640, 480, 0, false, false);

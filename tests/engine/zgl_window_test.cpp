@@ -194,18 +194,18 @@ TEST_F(ZglWindow_Headless, CreateFailureShowsTheError) {
   EXPECT_FALSE(window->IsOpen());
 }
 
-TEST_F(ZglWindow_Headless, SeamsServeTheCoreQueries) {
-  ASSERT_TRUE(seams.windowCreate());
+TEST_F(ZglWindow_Headless, HooksServeTheCoreQueries) {
+  ASSERT_TRUE(hooks.windowCreate());
   EXPECT_TRUE(window->IsOpen());
   EXPECT_EQ(zgl_Get(WINDOW_WIDTH), 800u);
   EXPECT_EQ(zgl_Get(WINDOW_X), static_cast<uint32_t>(wndX));
-  seams.windowSetFullScreen();
+  hooks.windowSetFullScreen();
   EXPECT_TRUE(wndFullScreen);
   wndCaption = "Seam";
-  seams.windowApplyCaption();
+  hooks.windowApplyCaption();
   EXPECT_EQ(window->Caption(), "Seam");
-  seams.windowShowCursor(true);
+  hooks.windowShowCursor(true);
   EXPECT_TRUE(appShowCursor);
-  seams.windowDestroy();
+  hooks.windowDestroy();
   EXPECT_FALSE(window->IsOpen());
 }

@@ -9,9 +9,10 @@
 #include <string>
 
 #include "engine/zgl_application.h"
+#include "engine/zgl_hooks.h"
 #include "engine/zgl_main.h"
 #include "engine/zgl_screen.h"
-#include "engine/zgl_seams.h"
+#include "engine/zgl_startup.h"
 #include "engine/zgl_window.h"
 #include "platform/message_box.h"
 #include "platform/sdl_window.h"
@@ -94,7 +95,7 @@ TEST(ZglWindow_Xvfb, RealWindowRunsTheLoopUntilClosed) {
   std::string caption;
   zgl::zgl_Reg(
       zgl::SYS_DRAW, +[] {});
-  zgl::seams.windowDestroy = [&] {
+  zgl::hooks.windowDestroy = [&] {
     SDL_GetWindowSize(sdl->Handle(), &width, &height);
     caption = SDL_GetWindowTitle(sdl->Handle());
     zgl::wnd_Destroy();

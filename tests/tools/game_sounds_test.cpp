@@ -8,6 +8,7 @@
 #include "engine/zgl_main.h"
 #include "engine/zgl_memory.h"
 #include "engine/zgl_sound_ogg.h"
+#include "engine/zgl_startup.h"
 #include "tests/common/temp_dir.h"
 #include "tools/lib/game_sounds.h"
 #include "tools/lib/vorbis_writer.h"

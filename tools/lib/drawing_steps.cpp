@@ -4,6 +4,7 @@
 #include "engine/zgl_font.h"
 #include "engine/zgl_particles_2d.h"
 #include "engine/zgl_render_target.h"
+#include "engine/zgl_startup.h"
 #include "engine/zgl_textures.h"
 
 namespace tools {
@@ -15,10 +16,10 @@ zgl::zglTStartUpSteps DrawingSteps() {
   steps.sound = nullptr;
   steps.video = nullptr;
   if (!steps.device) steps.device = zgl::d3d_StartUp;
-  if (!steps.textures) steps.textures = zgl::textures_InstallSeams;
-  if (!steps.fonts) steps.fonts = zgl::font_InstallSeams;
+  if (!steps.textures) steps.textures = zgl::tex_StartUp;
+  if (!steps.fonts) steps.fonts = zgl::font_StartUp;
   if (!steps.renderTargets) steps.renderTargets = zgl::rtarget_StartUp;
-  if (!steps.engines2D) steps.engines2D = zgl::engines2d_InstallSeams;
+  if (!steps.engines2D) steps.engines2D = zgl::engines2d_StartUp;
   return steps;
 }
 
