@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "engine/zgl_render_2d.h"
 #include "game/BoardGame.h"
 #include "game/BoardObject.h"
 #include "game/BoardSwap.h"
 #include "game/BoardTab.h"
 #include "game/BoardToken.h"
+#include "game/LevelFile.h"
 
 namespace Board {
 
@@ -154,7 +154,8 @@ void TBoard::SetImageInterface(TPHXImage* Value) {
   if (Value == nullptr) return;
   const TPHXPatternList& patterns = Value->GetPatterns();
   for (int32_t i = 0; i < patterns.GetCount(); ++i) {
-    if (patterns[i].Name.find("token") != std::string::npos) FAvailableTokens->Add(patterns[i]);
+    // Only "token" and a number names a colour: the lock layers ("token_cage_1", ...) are no colours.
+    if (LevelFile::EhCorDeToken(patterns[i].Name)) FAvailableTokens->Add(patterns[i]);
   }
 }
 
@@ -390,6 +391,49 @@ void TBoard::FillWithTab() {
     }
 }
 
+void TBoard::MoveRight() { Desloca(1, 0); }
+void TBoard::MoveLeft() { Desloca(-1, 0); }
+void TBoard::MoveDown() { Desloca(0, 1); }
+void TBoard::MoveUp() { Desloca(0, -1); }
+
+void TBoard::Desloca(int32_t ADeltaColuna, int32_t ADeltaLinha) {
+  const int32_t W = Info.TotalColunas, H = Info.TotalLinhas;
+  if (W <= 0 || H <= 0) return;
+  // The line that is overwritten loses its objects first, whichever way the grid moves.
+  const bool horizontal = ADeltaColuna != 0;
+  const int32_t destino = (horizontal ? ADeltaColuna : ADeltaLinha) > 0 ? (horizontal ? W : H) - 1 : 0;
+  const int32_t comprimento = horizontal ? H : W;
+  for (int32_t i = 0; i < comprimento; ++i) {
+    TBoardObject* object =
+        horizontal ? BoardTokenInColunaLinha(destino, i) : BoardTokenInColunaLinha(i, destino);
+    if (object == nullptr) continue;
+    object->Mata(0, false, true, true);
+    // It shrinks away off the grid, so the object that moves in keeps the cell.
+    object->Desanexa();
+  }
+  // From the far side, so that every source is read before it is overwritten.
+  const int32_t passos = horizontal ? W - 1 : H - 1;
+  for (int32_t k = 0; k < passos; ++k) {
+    const int32_t para = (horizontal ? ADeltaColuna : ADeltaLinha) > 0 ? destino - k : destino + k;
+    const int32_t de = para - (horizontal ? ADeltaColuna : ADeltaLinha);
+    for (int32_t i = 0; i < comprimento; ++i) {
+      TBoardTab* alvo = horizontal ? BoardTabInColunaLinha(para, i) : BoardTabInColunaLinha(i, para);
+      TBoardTab* origem = horizontal ? BoardTabInColunaLinha(de, i) : BoardTabInColunaLinha(i, de);
+      if (alvo == nullptr || origem == nullptr) continue;
+      alvo->CopiaPropriedades(*origem);
+      if (TBoardObject* object = origem->GetBoardToken())
+        object->MovePara(alvo->GetColuna(), alvo->GetLinha());
+    }
+  }
+  const int32_t vaga = (horizontal ? ADeltaColuna : ADeltaLinha) > 0 ? 0 : (horizontal ? W : H) - 1;
+  for (int32_t i = 1; i < comprimento; ++i) {
+    TBoardTab* tab = horizontal ? BoardTabInColunaLinha(vaga, i) : BoardTabInColunaLinha(i, vaga);
+    if (tab == nullptr) continue;
+    tab->Limpa();
+    tab->SetVisible(false);
+  }
+}
+
 void TBoard::LimpaTudo() {
   for (auto& coluna : FTabs) {
     for (TBoardTab*& tab : coluna) {
@@ -411,96 +455,6 @@ void TBoard::LimpaTudo() {
   FLevelStatistics.reset();
   FListaTokensHint.clear();
   FListaParticulasHint.clear();
-}
-
-// ---- level play -------------------------------------------------------------------------------
-
-void TBoard::InicializaAparecendo() {
-  FAparecendoPath = std::make_unique<TPathObject>(false, phxPath::ipLinear);
-  if (GetLevelEditor()) {
-    FAparecendoPath->AddKey(1, Vector3f(0, 0, 1), Vector3f_Zero, clrWhite);
-  } else {
-    FAparecendoPath->AddKey(1, Vector3f(0, 0, 1), Vector3f_Zero, Color4f(clrWhite, 0));
-    FAparecendoPath->AddKey(0, Vector3f(0, 0, 1), Vector3f_Zero, clrWhite);
-  }
-  FAparecendoPath->Reset();
-}
-
-void TBoard::AdicionaScore(int32_t AScore) { BoardLink().AdicionaScore(AScore); }
-
-void TBoard::ControlaPrecisaMostrarLevelStart() {
-  if (FAparecendoPath->Status().GetDone() && FLevelStatus == lsStart && FLevelStartTickCount > 5)
-    SetLevelStatus(lsPlaying);
-}
-
-void TBoard::ControlaTickCounts(float MoveCount) {
-  FCatTime += MoveCount;
-  FObstaculoTime += MoveCount;
-  FPresenteTime += MoveCount;
-  if (FPrecisaShuffle) FShuffleTickCount += MoveCount;
-  FBonusMatchTickCount += MoveCount;
-  FTickCount += MoveCount;
-  FTickCountHelp = FLevelStatus == lsPlaying ? FTickCountHelp + MoveCount : 0;
-  if (FBonusMatchTickCount > 1.5f) {
-    SetBonusMatch(1);
-    FBonusMatchTickCount = 0;
-  }
-  if (getPodeMover()) {
-    FPrecisaHintTime += MoveCount;
-    if (FPrecisaHintTime > 10) {
-      FPrecisaHintTime = 0;
-      MostraHint();
-    }
-  }
-}
-
-void TBoard::doMove(float MoveCount) {
-  FSpecialTokenHint -= MoveCount;
-  if (FSpecialTokenHint <= 0) FSpecialTokenHint = 30;
-  if (ParticulaPoder != nullptr) {
-    const TVector2f mouse = BoardLink().MousePos();
-    ParticulaPoder->SetPosition(Vector3f(mouse.X, mouse.Y, 0));
-  }
-  if (FFireAlpha) FFireAlpha->doMove(MoveCount);
-  if (FPoderAtivo != tpNone) BoardLink().PlaySfx("sfx_magicdust", 0, 0);
-  MouseEmcimaDoQue = nullptr;
-  ++FTickCountVelocidade;
-  FTickCountPlaying = FLevelStatus == lsPlaying ? FTickCountPlaying + MoveCount : 0;
-  if (!GetLevelEditor()) {
-    if (FLevelStatus == lsStart) ControlaPrecisaMostrarLevelStart();
-    ControlaParticulasHint();
-    if (PodeJogarAgora()) {
-      const TVector2f mouse = BoardLink().MousePos();
-      MouseMoveorClick(moMove, int32_t(mouse.X), int32_t(mouse.Y));
-      ControlaTickCounts(MoveCount);
-    }
-  }
-  if (FBoardSprites != nullptr) {
-    FBoardSprites->Move(MoveCount);
-    FBoardSprites->Dead();
-  }
-  FAparecendoPath->doMove(MoveCount);
-  FEscalaFoco->doMove(MoveCount);
-  FGlowScale->doMove(MoveCount);
-  FGlowScaleForceField->doMove(MoveCount);
-}
-
-void TBoard::doDraw() {
-  if (!FBackgroundName.empty()) {
-    if (TPHXImage* fundo = BoardLink().FindImage(FBackgroundName))
-      fundo->Draw(0, 0, 0, 1, 0, 255, 0xFFFFFF, true, phxImage::dfNormal, phxImage::FX_BLEND, 1, 1);
-  }
-  if (FBoardSprites == nullptr) return;
-  zgl::batch2d_Begin();
-  FBoardSprites->DrawCamera();
-  // The camera front pass reaches every sprite of the board, visible or not: the holes next to
-  // the playing area draw the board's frame in it.
-  for (TSprite* sprite : FBoardSprites->DrawOrder()) sprite->doDrawCameraFrente();
-  zgl::batch2d_End();
-  zgl::batch2d_Begin();
-  FBoardSprites->Draw();
-  FBoardSprites->DrawFrente();
-  zgl::batch2d_End();
 }
 
 }  // namespace Board

@@ -18,6 +18,20 @@
 #include "DevuredLib/phxTypes.h"
 #include "game/GameRoutines.h"
 
+namespace phxStreams {
+class TStream;
+}
+namespace phxHiddenObject {
+class TPHXGuiEngineEX;
+}
+namespace phxGuiEngine {
+class TPHXControl;
+}
+
+namespace LevelFile {
+struct TLevelFile;
+}
+
 namespace Board {
 
 using namespace phxTypes;
@@ -32,7 +46,6 @@ class TBoardTab;
 class TBoardObject;
 class TBoardToken;
 class TBoardTokenHint;
-class TBoardInterface;
 
 enum TTipoLevel : uint8_t { tlSwap = 0, tlPop = 1, tlTokenInHand = 2, tlChain = 3 };
 enum TLevelStatus { lsStart = 0, lsPlaying = 1, lsCompletedWaitingStopEverything = 2, lsCompleted = 3 };
@@ -60,9 +73,11 @@ struct TBoardInfo {
   bool SilverCat;
   bool Gift;
   bool Obstacle;
+  // The record is 40 bytes in the level file; its last byte is padding, written as 0.
+  uint8_t Padding;
 };
 #pragma pack(pop)
-static_assert(sizeof(TBoardInfo) == 39);
+static_assert(sizeof(TBoardInfo) == 40);
 
 struct TBoardStatistics {
   int32_t Tile, TilePath, SpecialToken1, SpecialToken2, Box, BoxBomb, Rock, Ice, Chain, Root, Cage, Rocket,
@@ -104,6 +119,19 @@ class TBoardHost {
   virtual void DeleteBoardTab(TBoardTab* ABoardTab) = 0;
   // The editor's overlay of one cell.
   virtual void DrawBoardTabLevelEditor(TBoardTab* ABoardTab) = 0;
+  // The level-editor test mode: winning only shows the editor's "LevelCompleted" control.
+  virtual bool GetLevelEditorTest() const { return false; }
+  // The level screen's GUI engine, whose windows the level-completed window drives.
+  virtual phxHiddenObject::TPHXGuiEngineEX* GetGuiEngine() const { return nullptr; }
+};
+
+// The in-level display (score, gauges, clock) that the board advances and draws every frame;
+// the level screen attaches it.
+class TBoardDisplay {
+ public:
+  virtual ~TBoardDisplay() = default;
+  virtual void DoMove(float MoveCount) = 0;
+  virtual void DoDraw() = 0;
 };
 
 class TBoard {
@@ -145,7 +173,7 @@ class TBoard {
   void setBoardMoveXSpeed(int32_t ASpeed) { Info.MoveXSpeed = ASpeed; }
   void setBoardMoveYSpeed(int32_t ASpeed) { Info.MoveYSpeed = ASpeed; }
   void setTipoLevel(TTipoLevel ATipoLevel) { Info.TipoLevel = ATipoLevel; }
-  // Takes the image and lists every pattern whose name contains "token" as available.
+  // Takes the image and lists every token colour pattern ("token" and a number) as available.
   void SetImageInterface(TPHXImage* Value);
 
   // ---- geometry ----
@@ -178,6 +206,13 @@ class TBoard {
   void CreateSpawns();
   void FillWithSpecial();
   void FillWithTab();
+  // The editor's shifts of the whole grid by one cell: every cell takes the properties and the
+  // object of its neighbour on the other side; the line left behind is emptied and hidden (all
+  // but its first cell).
+  void MoveRight();
+  void MoveLeft();
+  void MoveDown();
+  void MoveUp();
   // Kills every cell and object of the grid, the hint, and releases the lists.
   void LimpaTudo();
 
@@ -209,8 +244,51 @@ class TBoard {
   void SwapObjetosShuffle(TBoardObject* AObject1, TBoardObject* AObject2);
   void ControlaParticulasHint();
 
+  // ---- level file ----
+  // The level's body (everything after the level type byte): a file that cannot be read whole,
+  // or that describes a board the game cannot play, raises LevelFile::ELevelFileError or the
+  // stream's error before the board is touched.
+  void LoadLevel(phxStreams::TStream& AStream);
+  void LoadLevel(const LevelFile::TLevelFile& ALevel);
+  void SaveLevel(phxStreams::TStream& AStream) const;
+  // The level as the file holds it, from the board's current state.
+  LevelFile::TLevelFile DescreveLevel() const;
+  // Reads the older pair of files: AFileName's ".opt" options and AFileName's cell records.
+  void ImportOldQuorin(const std::string& AFileName);
+
   // ---- level play ----
   void InicializaAparecendo();
+  // Replaces the appear path by a fade-out over two seconds, or a vanish at once.
+  void Some(bool ADeUmaVez);
+  // Wins the level.
+  void CompletouLevel();
+  // The win test of the frame.
+  void VerificaSeCompletouLevel(float MoveCount);
+  // Opens the level-completed window once after a win; true in the frame it opens.
+  bool VerificaCompletouLevel();
+  void MostraLevelCompletedDialog();
+  // The tutorial windows; they come with the level screen's help form.
+  void ControlaHelp();
+  // Makes the special cells glow after 20 s while at most five remain.
+  void ControlaHintSpecialToken(float MoveCount);
+  void ControlaTickCountBonusMatch(float MoveCount) {}
+  void ControlaBotoesRotacao() {}
+  void MostraSpecialTokenHint();
+  // The clock of a timed game: the warning a minute before the end, then time over.
+  void ControlaRelogio(float MoveCount);
+  // A level lost: the time-over window while the player has lives, else game over.
+  void PerdeuLevel();
+  // Starts a particle effect of the board's manager at (AX, AY) and lists it with the hints.
+  void AdicionaParticulasBoard(const std::string& AName, float AX, float AY);
+  void SkipLevel();
+  // Whether any exchange of two neighbouring tokens the player may swap makes a run of three.
+  bool TemMovimentoValido() const;
+  // Whether an object of the grid is flying for a shuffle or dying (the board is not settled,
+  // although such objects do not count as moving).
+  bool TemObjetoEmVoo() const;
+  // A still board without a valid exchange is reshuffled after a short wait; after a few
+  // reshuffles in a row that leave no exchange, the level is lost.
+  void ControlaShuffle();
   // Starts play once the board has appeared and the level screen has been shown for 5 s.
   void ControlaPrecisaMostrarLevelStart();
   // The play timers: combo decay and the hint timer.
@@ -249,8 +327,8 @@ class TBoard {
   void SetSpecialTokenTotal(int32_t Value) { FSpecialTokenTotal = Value; }
   int32_t GetSpecialTokenAEncontrar() const { return FSpecialTokenAEncontrar; }
   void SetSpecialTokenAEncontrar(int32_t Value) { FSpecialTokenAEncontrar = Value; }
-  TBoardInterface* GetInterface() const { return FInterface; }
-  void SetInterface(TBoardInterface* Value) { FInterface = Value; }
+  TBoardDisplay* GetInterface() const { return FInterface; }
+  void SetInterface(TBoardDisplay* Value) { FInterface = Value; }
   TLevelStatistics* GetLevelStatistics() const { return FLevelStatistics.get(); }
   void SetLevelStatistics(std::unique_ptr<TLevelStatistics> Value) { FLevelStatistics = std::move(Value); }
 
@@ -264,10 +342,12 @@ class TBoard {
   void SetFinalizando(bool Value) { FFinalizando = Value; }
   bool GetLoading() const { return FLoading; }
   void SetLoading(bool Value) { FLoading = Value; }
-  TSprite* GetLevelCompletedDialog() const { return FLevelCompletedDialog; }
-  void SetLevelCompletedDialog(TSprite* Value) { FLevelCompletedDialog = Value; }
-  void* GetSkipWindow() const { return FSkipWindow; }
-  void SetSkipWindow(void* Value) { FSkipWindow = Value; }
+  // The level-completed window is made without a parent sprite, so no sprite engine frees it:
+  // the board owns it and frees it with itself.
+  TSprite* GetLevelCompletedDialog() const { return FLevelCompletedDialog.get(); }
+  void SetLevelCompletedDialog(std::unique_ptr<TSprite> Value) { FLevelCompletedDialog = std::move(Value); }
+  phxGuiEngine::TPHXControl* GetSkipWindow() const { return FSkipWindow; }
+  void SetSkipWindow(phxGuiEngine::TPHXControl* Value) { FSkipWindow = Value; }
   std::vector<TSprite*>& GetListaSpritesAnimadosQuePrecisamTerminar() {
     return FListaSpritesAnimadosQuePrecisamTerminar;
   }
@@ -288,6 +368,7 @@ class TBoard {
   float GetLevelStartTickCount() const { return FLevelStartTickCount; }
   void SetLevelStartTickCount(float Value) { FLevelStartTickCount = Value; }
   float GetTokenSpecialTickCount() const { return FTokenSpecialTickCount; }
+  void SetTokenSpecialTickCount(float Value) { FTokenSpecialTickCount = Value; }
   float GetSpecialTokenHint() const { return FSpecialTokenHint; }
   void SetSpecialTokenHint(float Value) { FSpecialTokenHint = Value; }
   float GetShuffleTickCount() const { return FShuffleTickCount; }
@@ -299,6 +380,7 @@ class TBoard {
   float GetPresenteTime() const { return FPresenteTime; }
   void SetPresenteTime(float Value) { FPresenteTime = Value; }
   int32_t GetTickCountVelocidade() const { return FTickCountVelocidade; }
+  int32_t GetShufflesSemMovimento() const { return FShufflesSemMovimento; }
 
   int32_t GetBonusMatch() const { return FBonusMatch; }
   void SetBonusMatch(int32_t Value);
@@ -357,6 +439,8 @@ class TBoard {
  protected:
   // Gives the sprite engine's dead sprites back at once.
   void LiberaMortos();
+  // A shift by (ADeltaColuna, ADeltaLinha), one of them 0 and the other 1 or -1.
+  void Desloca(int32_t ADeltaColuna, int32_t ADeltaLinha);
 
   TBoardHost* FParent = nullptr;
   TSpriteEngine* FBoardSprites = nullptr;
@@ -369,7 +453,7 @@ class TBoard {
   int32_t FTotalCaveira = 0;
   int32_t FSpecialTokenTotal = 0;
   int32_t FSpecialTokenAEncontrar = 0;
-  TBoardInterface* FInterface = nullptr;
+  TBoardDisplay* FInterface = nullptr;
   std::unique_ptr<TLevelStatistics> FLevelStatistics;
 
   TLevelStatus FLevelStatus = lsStart;
@@ -377,8 +461,8 @@ class TBoard {
   bool FJaMostrouLevelCompletedDialog = false;
   bool FFinalizando = false;
   bool FLoading = false;
-  TSprite* FLevelCompletedDialog = nullptr;
-  void* FSkipWindow = nullptr;
+  std::unique_ptr<TSprite> FLevelCompletedDialog;
+  phxGuiEngine::TPHXControl* FSkipWindow = nullptr;
   std::vector<TSprite*> FListaSpritesAnimadosQuePrecisamTerminar;
   std::unique_ptr<TPathObject> FAparecendoPath;
 
@@ -396,6 +480,8 @@ class TBoard {
   float FObstaculoTime = 0;
   float FPresenteTime = 0;
   int32_t FTickCountVelocidade = 0;
+  // Reshuffles made since the board last had a valid exchange.
+  int32_t FShufflesSemMovimento = 0;
 
   int32_t FBonusMatch = 1;
 

@@ -1,9 +1,13 @@
 #include "game/BoardGame.h"
 
+#include "DevuredLib/phxTemplate.h"
 #include "engine/zgl_mouse.h"
+#include "game/BoardEffects.h"
+#include "game/FontEffects.h"
 #include "game/Game.h"
 #include "game/GameRoutines.h"
 #include "game/Player.h"
+#include "scene/phxHiddenObject_translations.h"
 
 namespace Board {
 
@@ -11,7 +15,9 @@ TBoardGameLink::TBoardGameLink() : FRandom(std::random_device{}()) {}
 
 namespace {
 
-Player::TPlayer* Jogador() { return Game_Main::Game != nullptr ? Game_Main::Game->GetPlayer() : nullptr; }
+Player::TPlayer* JogadorDoJogo() {
+  return Game_Main::Game != nullptr ? Game_Main::Game->GetPlayer() : nullptr;
+}
 
 phxImage::TPHXImageList* Imagens() {
   return Game_Main::Game != nullptr ? Game_Main::Game->GetImages() : nullptr;
@@ -58,15 +64,31 @@ phxParticle::TPHXParticleSystem* TBoardGameLink::AdicionaParticulas(
 }
 
 void TBoardGameLink::TextFadeOut(TBoard* ABoard, const TVector2f& Posicao, const std::string& AText,
-                                 TTipoTextFadeOut ATipo) {}
+                                 TTipoTextFadeOut ATipo) {
+  if (ABoard == nullptr || ABoard->GetBoardSprites() == nullptr) return;
+  new FontEffects::TTextFadeOut(Posicao, ABoard->GetBoardSprites(), Game_Main::Impact20Font, AText, ATipo);
+}
 
+// The mana orbs come with the powers and the in-level display.
 void TBoardGameLink::CriaMana(TBoard* ABoard, TBoardTab* ATab, int32_t ATipo, int32_t AQtdeMana) {}
 
 void TBoardGameLink::CriaSpecialTokenQuebrando(TBoard* ABoard, TBoardTab* ATab,
-                                               const std::string& APatternName) {}
+                                               const std::string& APatternName) {
+  if (ABoard == nullptr || ABoard->GetBoardSprites() == nullptr) return;
+  new TSpecialTokenQuebrando(ABoard->GetBoardSprites(), ABoard, ATab, APatternName);
+}
 
 void TBoardGameLink::CriaObjetoDerrubando(TBoard* ABoard, phxImage::TPHXImage* AImage,
-                                          const std::string& APatternName, float AX, float AY) {}
+                                          const std::string& APatternName, float AX, float AY) {
+  if (ABoard == nullptr || ABoard->GetBoardSprites() == nullptr) return;
+  auto* copia = new TBoardObjectDerrubando(ABoard->GetBoardSprites());
+  copia->SetBoard(ABoard);
+  copia->SetImage(AImage);
+  copia->SetPatternName(APatternName);
+  copia->SetX(AX);
+  copia->SetY(AY);
+  copia->Cai();
+}
 
 void TBoardGameLink::ContaTokenDestruido(const std::string& APatternName) {
   Player::TPlayer* player = Jogador();
@@ -76,6 +98,30 @@ void TBoardGameLink::ContaTokenDestruido(const std::string& APatternName) {
   if (APatternName == "token2") statistics->SetMountainTokens(statistics->GetMountainTokens() + 1);
   if (APatternName == "token7") statistics->SetWaterTokens(statistics->GetWaterTokens() + 1);
   if (APatternName == "token8") statistics->SetFireTokens(statistics->GetFireTokens() + 1);
+}
+
+Player::TPlayer* TBoardGameLink::Jogador() { return JogadorDoJogo(); }
+
+void TBoardGameLink::PlayMusic(const std::string& AName, bool AFazFadeIn, bool ALooped, float AFadeInSpeed,
+                               float AFadeOutSpeed) {
+  if (Game_Main::Game != nullptr)
+    Game_Main::Game->PlayMusic(AName, AFazFadeIn, ALooped, AFadeInSpeed, AFadeOutSpeed);
+}
+
+void TBoardGameLink::Save() {
+  if (Game_Main::Game != nullptr) Game_Main::Game->Save();
+}
+
+void TBoardGameLink::SaiParaTela(uint32_t AIdent) {
+  phxTemplate::TPHXScreenManager* telas =
+      Game_Main::Game != nullptr ? Game_Main::Game->GetScreenManager() : nullptr;
+  if (telas != nullptr && telas->GetActive() != nullptr) telas->GetActive()->ExitScreen(AIdent);
+}
+
+std::string TBoardGameLink::TranslateTag(const std::string& ATag) {
+  phxHiddenObject::TPHXGuiTranslations* tabela =
+      Game_Main::Game != nullptr ? Game_Main::Game->GetTranslations() : nullptr;
+  return tabela != nullptr ? tabela->TranslateTag(ATag) : ATag;
 }
 
 int32_t TBoardGameLink::Random(int32_t Range) {

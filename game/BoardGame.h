@@ -12,6 +12,10 @@
 #include "DevuredLib/phxParticle.h"
 #include "DevuredLib/phxTypes.h"
 
+namespace Player {
+class TPlayer;
+}
+
 namespace Board {
 
 using namespace phxTypes;
@@ -59,6 +63,17 @@ class TBoardGameLink {
                                     const std::string& APatternName, float AX, float AY);
   // The player's statistics count one destroyed token of that pattern.
   virtual void ContaTokenDestruido(const std::string& APatternName);
+  // The current player, or none.
+  virtual Player::TPlayer* Jogador();
+  // A music track by name (the game's PlayMusic).
+  virtual void PlayMusic(const std::string& AName, bool AFazFadeIn, bool ALooped, float AFadeInSpeed,
+                         float AFadeOutSpeed);
+  // Saves the settings and the current profile.
+  virtual void Save();
+  // The active screen leaves for the screen of that ident.
+  virtual void SaiParaTela(uint32_t AIdent);
+  // The text of a tag of the game's translation table (the tag itself without one).
+  virtual std::string TranslateTag(const std::string& ATag);
   // A whole number from 0 to Range - 1 (0 when Range is 0 or less).
   virtual int32_t Random(int32_t Range);
   // Seeds the random source.

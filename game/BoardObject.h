@@ -12,6 +12,10 @@
 #include "DevuredLib/phxPath.h"
 #include "game/BoardTab.h"
 
+namespace phxStreams {
+class TStream;
+}
+
 namespace Board {
 
 // What an object is, for the rules that treat kinds of occupant differently. Each class answers
@@ -59,6 +63,9 @@ class TBoardObject : public TBufferSprite {
   virtual TBoardObjectKind GetKind() const { return bokObjeto; }
   // One hit on an obstacle; false (and nothing) for an object that is not one.
   virtual bool QuebraObstaculo() { return false; }
+  // The object's own record in a level file; the base object has none.
+  virtual void LoadFromStream(phxStreams::TStream& AStream) {}
+  virtual void SaveToStream(phxStreams::TStream& AStream) const {}
 
   bool IsToken() const { return GetKind() == bokToken; }
   bool IsBox() const { return GetKind() == bokBox || GetKind() == bokBoxBomb; }
@@ -72,6 +79,11 @@ class TBoardObject : public TBufferSprite {
 
   // ---- operations ----
   void SetTipoToken(int32_t N);
+  // No colour and no pattern: a token of random colour, which a level file does not store.
+  void SetCorAleatoria() {
+    FTipoToken = -1;
+    SetPatternName("");
+  }
   void SetAnexadoEm(TBoardTab* ATab);
   // Drops every link to a cell that is going away.
   void EsqueceCelula(TBoardTab* ATab);

@@ -231,13 +231,20 @@ void TBoard::VerificaNoMoreMovesLeft() {
   if (!TaTudoParado()) {
     FPrecisaShuffle = false;
     FShuffleTickCount = 0;
-  } else if (FTemAlgumMovimentoValido || !FPrecisaShuffle) {
-    FShuffleTickCount = 0;
+    return;
+  }
+  if (FTemAlgumMovimentoValido || !FPrecisaShuffle) {
+    // While a still board in play has no exchange left, its wait for a reshuffle keeps running.
+    const bool emJogo = FLevelStatus == lsPlaying && FPrecisaShuffle;
+    const bool semJogada = emJogo && !TemObjetoEmVoo() && !TemMovimentoValido();
+    if (!semJogada) FShuffleTickCount = 0;
+    if (emJogo && !semJogada) FShufflesSemMovimento = 0;
     FPrecisaShuffle = true;
   } else {
     TemSpawnLivre();
     FTemAlgumMovimentoValido = true;
   }
+  ControlaShuffle();
 }
 
 // ---- TBoardSwap -------------------------------------------------------------------------------

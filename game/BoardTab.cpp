@@ -4,6 +4,7 @@
 
 #include "game/BoardGame.h"
 #include "game/BoardObject.h"
+#include "game/BoardObstacles.h"
 #include "game/BoardToken.h"
 #include "game/GameRoutines.h"
 #include "platform/rounding.h"
@@ -14,7 +15,8 @@ using phxImage::DrawCompleto;
 
 namespace {
 
-TCriaObstaculo CriaObstaculo = nullptr;
+// The game's own obstacles unless another factory is set.
+TCriaObstaculo FabricaDeObstaculos = &CriaObstaculo;
 
 bool PointInRect(const TVector2f& Point, float Left, float Top, float Width, float Height) {
   return Point.X >= Left && Point.X < Left + Width && Point.Y >= Top && Point.Y < Top + Height;
@@ -22,7 +24,11 @@ bool PointInRect(const TVector2f& Point, float Left, float Top, float Width, flo
 
 }  // namespace
 
-void SetCriaObstaculo(TCriaObstaculo AFactory) { CriaObstaculo = AFactory; }
+void SetCriaObstaculo(TCriaObstaculo AFactory) { FabricaDeObstaculos = AFactory; }
+
+TBoardObject* FabricaObstaculo(TTipoObstaculo ATipo, TBoardTab* ATab, int32_t AForca) {
+  return FabricaDeObstaculos != nullptr ? FabricaDeObstaculos(ATipo, ATab, AForca) : nullptr;
+}
 
 // ---- TBufferSprite ----------------------------------------------------------------------------
 
@@ -184,6 +190,20 @@ void TBoardTab::SetTokenSpecial(int32_t Value) {
   SetBorda2("");
 }
 
+void TBoardTab::CopiaPropriedades(const TBoardTab& AOutra) {
+  SetBorda1(AOutra.FBorda1);
+  SetBorda2(AOutra.FBorda2);
+  SetVisible(AOutra.GetVisible());
+  FQuina1 = AOutra.FQuina1;
+  FQuina2 = AOutra.FQuina2;
+  FQuina3 = AOutra.FQuina3;
+  FQuina4 = AOutra.FQuina4;
+  FTokenSpecial = AOutra.FTokenSpecial;
+  FSpawn = AOutra.FSpawn;
+  FEmptyAtStart = AOutra.FEmptyAtStart;
+  SetTipo(AOutra.FTipo);
+}
+
 void TBoardTab::Glow(float AWait) {
   FGlowTime = AWait;
   FGlowTickCount = 0;
@@ -210,7 +230,7 @@ void TBoardTab::ChangeBox(int32_t AForca) {
   if (FBoardToken != nullptr && FBoardToken->IsBox()) FBoardToken->QuebraObstaculo();
   LimpaTokenBorda();
   SetVisible(true);
-  if (CriaObstaculo != nullptr) CriaObstaculo(toBox, this, AForca);
+  FabricaObstaculo(toBox, this, AForca);
 }
 
 void TBoardTab::ChangeBoxBomb() {
@@ -220,7 +240,7 @@ void TBoardTab::ChangeBoxBomb() {
   }
   LimpaTokenBorda();
   SetVisible(true);
-  if (CriaObstaculo != nullptr) CriaObstaculo(toBoxBomb, this, 1);
+  FabricaObstaculo(toBoxBomb, this, 1);
 }
 
 void TBoardTab::ChangePedra() {
@@ -230,13 +250,13 @@ void TBoardTab::ChangePedra() {
   }
   LimpaTokenBorda();
   SetVisible(true);
-  if (CriaObstaculo != nullptr) CriaObstaculo(toRock, this, 1);
+  FabricaObstaculo(toRock, this, 1);
 }
 
 void TBoardTab::ChangeMetal() {
   Limpa();
   SetVisible(true);
-  if (CriaObstaculo != nullptr) CriaObstaculo(toMetal, this, 1);
+  FabricaObstaculo(toMetal, this, 1);
 }
 
 void TBoardTab::ChangePecaPadrao(bool ARandomToken) {

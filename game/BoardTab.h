@@ -18,6 +18,13 @@
 #include "game/Board.h"
 #include "game/GameRoutines.h"
 
+namespace phxStreams {
+class TStream;
+}
+namespace LevelFile {
+struct TLevelCell;
+}
+
 namespace Board {
 
 class TBufferSprite : public TSprite {
@@ -66,10 +73,13 @@ enum TTipoBoardTab {
 };
 enum TTabPathState { tsNone = 0, tsKey = 1, tsChest = 2, tsTeleport1 = 3, tsTeleport2 = 4 };
 
-// Makes the obstacle an editor operation places in a cell; the obstacles' module installs it.
+// Makes the obstacle an editor operation places in a cell: the game's own obstacles
+// (BoardObstacles) unless another factory is set; none places nothing.
 enum TTipoObstaculo { toBox, toBoxBomb, toRock, toMetal };
 using TCriaObstaculo = TBoardObject* (*)(TTipoObstaculo ATipo, TBoardTab* ATab, int32_t AForca);
 void SetCriaObstaculo(TCriaObstaculo AFactory);
+// The obstacle through the factory in use; none without a factory.
+TBoardObject* FabricaObstaculo(TTipoObstaculo ATipo, TBoardTab* ATab, int32_t AForca);
 
 class TBoardTab : public TBufferSprite {
  public:
@@ -81,6 +91,12 @@ class TBoardTab : public TBufferSprite {
   void doDrawCamera() override;
   void doDrawCameraFrente() override;
   void doMove(float MoveCount) override;
+
+  // The cell record of a level file: its kind, frame pieces, special layers and preset object.
+  void LoadFromStream(phxStreams::TStream& AStream);
+  void SaveToStream(phxStreams::TStream& AStream) const;
+  void AplicaRegistro(const LevelFile::TLevelCell& ACell);
+  LevelFile::TLevelCell Registro() const;
 
   // Contents: only the cell's side of the link.
   void AnexaBoardToken(TBoardObject* ABoardToken) { FBoardToken = ABoardToken; }
@@ -124,6 +140,9 @@ class TBoardTab : public TBufferSprite {
   void SetNasceuComToken(bool Value) { FNasceuComToken = Value; }
   void SetParticulasAtiva(TPHXParticleSystem* Value) { FParticulasAtiva = Value; }
 
+  // Takes the other cell's visibility, frame pieces, special layers, spawn, empty-at-start and
+  // shape, as they are (the editor's board shifts).
+  void CopiaPropriedades(const TBoardTab& AOutra);
   void Aparece() { FAlpha = 0; }
   void Glow(float AWait);
   void Limpa();

@@ -8,6 +8,10 @@
 
 #include "game/BoardObject.h"
 
+namespace LevelFile {
+struct TLevelToken;
+}
+
 namespace Board {
 
 class TBoardToken : public TBoardObject {
@@ -32,6 +36,11 @@ class TBoardToken : public TBoardObject {
   bool PodeFocar() const override { return TBoardObject::PodeFocar() && FCage == 0; }
   bool QuebraAlgumaCoisa() override;
   TBoardObjectKind GetKind() const override { return bokToken; }
+  // The token record of a level file: its pattern and its four lock stages.
+  void LoadFromStream(phxStreams::TStream& AStream) override;
+  void SaveToStream(phxStreams::TStream& AStream) const override;
+  void AplicaRegistro(const LevelFile::TLevelToken& AToken);
+  LevelFile::TLevelToken Registro() const;
 
   bool GetEstaPresoFillToken() const { return FCage > 0 || FForceField > 0 || FIce > 0 || FRoot > 0; }
   void MataCombinadosCom();

@@ -181,7 +181,8 @@ TEST_F(BoardSwap_Hints, TenIdleSecondsShowTheArrowWhichPlaysOnceThenFadesAndGoes
 }
 
 TEST_F(BoardSwap_Hints, ASwapAttemptRestartsTheHintTimer) {
-  Build({"12"});
+  // A board with a move left, so that no reshuffle restarts the timer first.
+  Build({"1121"});
   Frames(10, 0.5f);
   EXPECT_GT(board->GetPrecisaHintTime(), 4.0f);
   board->SwapObjetos(At(0, 0), nullptr, false, false);
@@ -216,7 +217,9 @@ TEST_F(BoardSwap_Moves, AShuffleFliesEveryMovableTokenToAnotherCell) {
       EXPECT_TRUE(At(c, r)->GetFazendoShuffle());
     }
   EXPECT_EQ(mudaram, 8);
-  Frames(110, 0.02f);
+  // The flight ends within a second and a half; this board never has a move, so a second after it
+  // has settled it would be reshuffled.
+  Frames(75, 0.02f);
   for (int32_t c = 0; c < 4; ++c)
     for (int32_t r = 0; r < 2; ++r) {
       TBoardObject* o = At(c, r);

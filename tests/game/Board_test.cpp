@@ -87,7 +87,8 @@ TEST_F(Board_Grid, TheImageGivesTheTokenPatternsInOrderAndNothingWithoutPatterns
   std::vector<std::string> names;
   for (int32_t i = 0; i < board->GetAvailableTokens().GetCount(); ++i)
     names.push_back(board->GetAvailableTokens()[i].Name);
-  EXPECT_EQ(names, (std::vector<std::string>{"token2", "token_special_1", "token1"}));
+  // Only "token" and a number names a colour: a layer such as "token_special_1" is none.
+  EXPECT_EQ(names, (std::vector<std::string>{"token2", "token1"}));
 
   phxImage::TPHXImage empty;
   board->SetImageInterface(&empty);

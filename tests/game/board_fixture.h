@@ -125,6 +125,8 @@ class BoardFixture : public ::testing::Test {
         if (ch >= '0' && ch <= '9') new TBoardToken(board.get(), &host.Sprites, c, r, ch - '0');
       }
     board->SetLevelStatus(lsPlaying);
+    // One goal stays open, so that a still board plays on instead of being won.
+    board->SetSpecialTokenAEncontrar(1);
     return *board;
   }
 

@@ -1,0 +1,106 @@
+#include "game/LevelCompletedDialog.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "DevuredLib/phxClasses.h"
+#include "DevuredLib/phxGuiControls.h"
+#include "game/Board.h"
+#include "game/BoardGame.h"
+#include "game/Game.h"
+#include "game/Player.h"
+#include "platform/rounding.h"
+#include "scene/phxHiddenObject_engine.h"
+
+namespace Board {
+
+namespace {
+
+// While the left button is held the count runs at this rate: in practice at once.
+constexpr float TaxaApressada = 50000;
+
+std::string Inteiro(float AValor) { return std::to_string(platform::RoundToInt(AValor)); }
+
+}  // namespace
+
+std::string FormataTempo(float ASegundos) {
+  const int32_t total = ASegundos > 0 ? int32_t(ASegundos) : 0;
+  char texto[32];
+  std::snprintf(texto, sizeof texto, "%02d:%02d:%02d", total / 3600, total / 60 % 60, total % 60);
+  return texto;
+}
+
+TLevelCompletedDialog::TLevelCompletedDialog(AsphyreSprite::TSprite* AParent,
+                                             phxHiddenObject::TPHXGuiEngineEX* AGuiEngine, TBoard* ABoard)
+    : TSprite(AParent), FBoard(ABoard), FGUiEngine(AGuiEngine) {
+  FAlpha = 0;
+  FMatches = ABoard != nullptr && ABoard->GetLevelStatistics() ? float(ABoard->GetLevelStatistics()->Matches) : 0;
+  FTime = JogoComTempo() ? float(platform::RoundToInt(float(ABoard->GetLevelTime()) -
+                                                      ABoard->GetLevelStatistics()->Time))
+                         : 0;
+  FDelay = 1.5f;
+  FBonus = 0;
+  formLevelCompleted = Controle("formLevelCompleted");
+  if (FGUiEngine != nullptr && formLevelCompleted != nullptr)
+    FGUiEngine->CenterWindow(formLevelCompleted, true, 0.2f, phxHiddenObject::anMove, true);
+  if (FBoard != nullptr) FBoard->SetPoderAtivo(tpNone);
+  BoardLink().PlaySfx("sfx_levelcompleted", 0, 0);
+  PoeTexto("lbMatches", Inteiro(FMatches));
+  PoeTexto("lbTimeLeft", JogoComTempo() ? FormataTempo(FTime) : BoardLink().TranslateTag("relaxed"));
+  PoeTexto("lbBonus", "0");
+  if (phxGuiEngine::TPHXControl* continua = Controle("btContinue")) continua->SetVisible(false);
+  Game_Main::AcabouCompletarLevel = true;
+}
+
+TLevelCompletedDialog::~TLevelCompletedDialog() = default;
+
+phxGuiEngine::TPHXControl* TLevelCompletedDialog::Controle(const std::string& AName) const {
+  return FGUiEngine != nullptr && FGUiEngine->GetRoot() != nullptr ? FGUiEngine->GetRoot()->ComponentByName(AName)
+                                                                   : nullptr;
+}
+
+void TLevelCompletedDialog::PoeTexto(const std::string& AName, const std::string& AText) const {
+  phxGuiEngine::TPHXControl* controle = Controle(AName);
+  if (auto* label = dynamic_cast<phxGuiControls::TPHXLabel*>(controle))
+    label->SetCaption(phxClasses::Utf8ToUtf16(AText));
+  else if (auto* botao = dynamic_cast<phxGuiControls::TPHXButton*>(controle))
+    botao->SetCaption(phxClasses::Utf8ToUtf16(AText));
+}
+
+bool TLevelCompletedDialog::JogoComTempo() const {
+  Player::TPlayer* jogador = BoardLink().Jogador();
+  return FBoard != nullptr && jogador != nullptr && jogador->GetTipoJogo() == Player::tjTimed;
+}
+
+void TLevelCompletedDialog::Conta(float& ARestante, float ATaxa, float MoveCount) {
+  const float taxa = BoardLink().MouseLeftDown() ? TaxaApressada : ATaxa;
+  const float passo = std::min(MoveCount * taxa, ARestante);
+  ARestante -= passo;
+  FBonus += passo;
+  if (Player::TPlayer* jogador = BoardLink().Jogador()) jogador->SetScore(jogador->GetScore() + passo);
+  BoardLink().PlaySfx("sfx_points", 0, 0);
+}
+
+void TLevelCompletedDialog::doMove(float MoveCount) {
+  TSprite::doMove(MoveCount);
+  if (FDelay > 0) {
+    FDelay -= MoveCount;
+  } else if (FMatches > 0) {
+    Conta(FMatches, FMatches / 4 + 25, MoveCount);
+    PoeTexto("lbMatches", Inteiro(FMatches));
+  } else if (FTime > 0 && JogoComTempo()) {
+    Conta(FTime, FTime / 10 + 40, MoveCount);
+    PoeTexto("lbTimeLeft", FormataTempo(FTime));
+  } else if (phxGuiEngine::TPHXControl* continua = Controle("btContinue")) {
+    const bool animando = continua->HasAnimation() && continua->GetAnimation().GetActive();
+    if (!continua->GetVisible() && !animando) continua->GetAnimation().AnimateAlpha(0, 1, 0.5f, 0.5f, false);
+  }
+  PoeTexto("lbBonus", Inteiro(FBonus));
+}
+
+void TLevelCompletedDialog::Some() {
+  if (FGUiEngine != nullptr && formLevelCompleted != nullptr)
+    FGUiEngine->HideWindow(formLevelCompleted, 0.2f, phxHiddenObject::anMove);
+}
+
+}  // namespace Board
