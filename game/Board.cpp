@@ -1,6 +1,7 @@
 #include "game/Board.h"
 
 #include <cmath>
+#include <functional>
 
 #include "game/BoardGame.h"
 #include "game/BoardObject.h"
@@ -315,47 +316,59 @@ constexpr TBordaRegra BordaRegras[] = {
 
 }  // namespace
 
-void TBoard::CreateBorders() {
-  for (int32_t c = 0; c < Info.TotalColunas; ++c) {
-    for (int32_t r = 0; r < Info.TotalLinhas; ++r) {
-      TBoardTab* tab = BoardTabInColunaLinha(c, r);
-      if (tab == nullptr) continue;
-      tab->SetBorda1("");
-      tab->SetBorda2("");
-      tab->SetQuina1(false);
-      tab->SetQuina2(false);
-      tab->SetQuina3(false);
-      tab->SetQuina4(false);
-      if (!EmptyTab(c, r)) continue;
-      const bool L = !EmptyTab(c - 1, r), R = !EmptyTab(c + 1, r), U = !EmptyTab(c, r - 1),
-                 D = !EmptyTab(c, r + 1);
+std::vector<TMolduraCelula> CalculaMoldura(int32_t AColunas, int32_t ALinhas,
+                                           const std::function<bool(int32_t, int32_t)>& APresente) {
+  std::vector<TMolduraCelula> moldura(size_t(std::max(AColunas, 0)) * size_t(std::max(ALinhas, 0)));
+  auto dentro = [&](int32_t c, int32_t r) { return c >= 0 && r >= 0 && c < AColunas && r < ALinhas; };
+  auto presente = [&](int32_t c, int32_t r) { return dentro(c, r) && APresente(c, r); };
+  auto celula = [&](int32_t c, int32_t r) -> TMolduraCelula& {
+    return moldura[size_t(c) * size_t(ALinhas) + size_t(r)];
+  };
+  for (int32_t c = 0; c < AColunas; ++c)
+    for (int32_t r = 0; r < ALinhas; ++r) {
+      if (presente(c, r)) continue;
+      const bool L = presente(c - 1, r), R = presente(c + 1, r), U = presente(c, r - 1),
+                 D = presente(c, r + 1);
       for (const TBordaRegra& regra : BordaRegras) {
         if (regra.L != L || regra.R != R || regra.U != U || regra.D != D) continue;
-        tab->SetBorda1(regra.Borda1);
-        if (*regra.Borda2 != '\0') tab->SetBorda2(regra.Borda2);
+        celula(c, r).Borda1 = regra.Borda1;
+        celula(c, r).Borda2 = regra.Borda2;
         break;
       }
     }
-  }
-  auto anyOf = [this](int32_t c, int32_t r, std::initializer_list<const char*> bordas) {
+  auto anyOf = [&](int32_t c, int32_t r, std::initializer_list<const char*> bordas) {
+    if (!dentro(c, r)) return false;
     for (const char* borda : bordas)
-      if (TemEstaBorda(borda, c, r)) return true;
+      if (celula(c, r).Borda1 == borda || celula(c, r).Borda2 == borda) return true;
     return false;
   };
-  for (int32_t c = 0; c < Info.TotalColunas; ++c) {
+  for (int32_t c = 0; c < AColunas; ++c)
+    for (int32_t r = 0; r < ALinhas; ++r) {
+      if (presente(c, r)) continue;
+      TMolduraCelula& m = celula(c, r);
+      m.Quina1 = anyOf(c, r + 1, {"b3", "b13", "b14", "b17"}) && anyOf(c + 1, r, {"b2", "b13", "b17"});
+      m.Quina4 = anyOf(c, r + 1, {"b4", "b12", "b14", "b17"}) && anyOf(c - 1, r, {"b2", "b12", "b16"});
+      m.Quina3 = anyOf(c - 1, r, {"b1", "b11", "b16"}) && anyOf(c, r - 1, {"b4", "b11", "b15"});
+      m.Quina2 = anyOf(c + 1, r, {"b1", "b10", "b17"}) && anyOf(c, r - 1, {"b3", "b10", "b15"});
+    }
+  return moldura;
+}
+
+void TBoard::CreateBorders() {
+  const std::vector<TMolduraCelula> moldura = CalculaMoldura(
+      Info.TotalColunas, Info.TotalLinhas, [this](int32_t c, int32_t r) { return !EmptyTab(c, r); });
+  for (int32_t c = 0; c < Info.TotalColunas; ++c)
     for (int32_t r = 0; r < Info.TotalLinhas; ++r) {
       TBoardTab* tab = BoardTabInColunaLinha(c, r);
-      if (tab == nullptr || !EmptyTab(c, r)) continue;
-      if (anyOf(c, r + 1, {"b3", "b13", "b14", "b17"}) && anyOf(c + 1, r, {"b2", "b13", "b17"}))
-        tab->SetQuina1(true);
-      if (anyOf(c, r + 1, {"b4", "b12", "b14", "b17"}) && anyOf(c - 1, r, {"b2", "b12", "b16"}))
-        tab->SetQuina4(true);
-      if (anyOf(c - 1, r, {"b1", "b11", "b16"}) && anyOf(c, r - 1, {"b4", "b11", "b15"}))
-        tab->SetQuina3(true);
-      if (anyOf(c + 1, r, {"b1", "b10", "b17"}) && anyOf(c, r - 1, {"b3", "b10", "b15"}))
-        tab->SetQuina2(true);
+      if (tab == nullptr) continue;
+      const TMolduraCelula& m = moldura[size_t(c) * size_t(Info.TotalLinhas) + size_t(r)];
+      tab->SetBorda1(m.Borda1);
+      tab->SetBorda2(m.Borda2);
+      tab->SetQuina1(m.Quina1);
+      tab->SetQuina2(m.Quina2);
+      tab->SetQuina3(m.Quina3);
+      tab->SetQuina4(m.Quina4);
     }
-  }
 }
 
 void TBoard::CreateSpawns() {

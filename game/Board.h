@@ -7,6 +7,7 @@
 // The rules that run every frame live beside this file: falls, spawns and matches in
 // BoardGravity.cpp, swapping and hints in BoardSwap.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,6 +84,17 @@ struct TBoardStatistics {
   int32_t Tile, TilePath, SpecialToken1, SpecialToken2, Box, BoxBomb, Rock, Ice, Chain, Root, Cage, Rocket,
       Spawn;
 };
+
+// The frame pieces of one cell: the border names and the four corners.
+struct TMolduraCelula {
+  std::string Borda1, Borda2;
+  bool Quina1 = false, Quina2 = false, Quina3 = false, Quina4 = false;
+};
+// The board's frame: for a grid of AColunas x ALinhas whose cells APresente tells part of the
+// playing area, the pieces every hole carries (column by column, each column from row 0); cells
+// of the playing area carry none. The board's CreateBorders and the level writer share it.
+std::vector<TMolduraCelula> CalculaMoldura(int32_t AColunas, int32_t ALinhas,
+                                           const std::function<bool(int32_t, int32_t)>& APresente);
 
 // Counts of one level's play.
 class TLevelStatistics {

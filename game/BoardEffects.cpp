@@ -50,8 +50,9 @@ void TSpecialTokenQuebrando::doDrawFrente() {
   const phxPath::TPHXPathState& estado = FPath->Status();
   const TVector3f posicao = estado.GetPosition();
   const phxImage::TPHXPattern pattern = GetPattern();
-  DrawCompleto(FImage, FPatternIndex, posicao.X - float(pattern.Width) / 2, posicao.Y - float(pattern.Height) / 2,
-               estado.GetColor(), estado.GetRotation().Z, posicao.Z, true, phxImage::dfNormal);
+  DrawCompleto(FImage, FPatternIndex, posicao.X - float(pattern.Width) / 2,
+               posicao.Y - float(pattern.Height) / 2, estado.GetColor(), estado.GetRotation().Z, posicao.Z,
+               true, phxImage::dfNormal);
 }
 
 // ---- TBoardObjectDerrubando -------------------------------------------------------------------
@@ -82,8 +83,8 @@ void TBoardObjectDerrubando::doDrawFrente() {
   if (FBoard != nullptr && FBoard->GetParent() != nullptr && FBoard->GetParent()->GetHideToken()) return;
   const phxPath::TPHXPathState& estado = FPath->Status();
   const TVector3f posicao = estado.GetPosition();
-  DrawCompleto(FImage, FPatternIndex, posicao.X, posicao.Y, estado.GetColor(), estado.GetRotation().Z, posicao.Z,
-               true, phxImage::dfNormal);
+  DrawCompleto(FImage, FPatternIndex, posicao.X, posicao.Y, estado.GetColor(), estado.GetRotation().Z,
+               posicao.Z, true, phxImage::dfNormal);
 }
 
 }  // namespace Board

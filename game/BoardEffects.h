@@ -13,7 +13,8 @@ namespace Board {
 
 class TSpecialTokenQuebrando : public TBufferSprite {
  public:
-  TSpecialTokenQuebrando(TSprite* AParent, TBoard* ABoard, TBoardTab* ABoardTab, const std::string& APatternName);
+  TSpecialTokenQuebrando(TSprite* AParent, TBoard* ABoard, TBoardTab* ABoardTab,
+                         const std::string& APatternName);
   ~TSpecialTokenQuebrando() override;
 
   void doDraw() override {}

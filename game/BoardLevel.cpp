@@ -62,7 +62,8 @@ bool JogoComTempo() {
 
 phxGuiEngine::TPHXControl* ControleDaTela(const std::string& AName) {
   phxHiddenObject::TPHXGuiEngineEX* engine = Game_Main::GuiEngineEX;
-  return engine != nullptr && engine->GetRoot() != nullptr ? engine->GetRoot()->ComponentByName(AName) : nullptr;
+  return engine != nullptr && engine->GetRoot() != nullptr ? engine->GetRoot()->ComponentByName(AName)
+                                                           : nullptr;
 }
 
 }  // namespace
@@ -151,8 +152,8 @@ void TBoard::doDraw() {
     const double x = FEmFoco->GetX(), y = FEmFoco->GetY();
     const int cx = FEmFoco->GetCenterX(), cy = FEmFoco->GetCenterY();
     if (objeto != nullptr)
-      std::snprintf(linha, sizeof linha, "%d - %d %s (x=%f y=%f) (cx=%d cy=%d)", c, r, NomeDaClasse(objeto).c_str(),
-                    x, y, cx, cy);
+      std::snprintf(linha, sizeof linha, "%d - %d %s (x=%f y=%f) (cx=%d cy=%d)", c, r,
+                    NomeDaClasse(objeto).c_str(), x, y, cx, cy);
     else
       std::snprintf(linha, sizeof linha, "%d - %d (x=%f y=%f) (cx=%d cy=%d)", c, r, x, y, cx, cy);
     Game_Main::Impact20Font->TextOut(Rectf(0, 0, 1024, 728), phxClasses::Utf8ToUtf16(linha), taBottomLeft,
@@ -227,6 +228,8 @@ void TBoard::PerdeuLevel() {
   if (jogador != nullptr && jogador->GetLives() <= 0) {
     jogador->ResetPlayer();
     BoardLink().SaiParaTela(TelaGameOver);
+    // The level screen still runs the board while it fades out: the game ends once.
+    SetLevelStatus(lsCompleted);
     return;
   }
   if (Game_Main::GuiEngineEX != nullptr)
@@ -269,7 +272,8 @@ void TBoard::AdicionaParticulasBoard(const std::string& AName, float AX, float A
 void TBoard::SkipLevel() {
   phxHiddenObject::TPHXGuiEngineEX* engine = FParent != nullptr ? FParent->GetGuiEngine() : nullptr;
   if (engine != nullptr && engine->GetRoot() != nullptr)
-    if (phxGuiEngine::TPHXControl* botao = engine->GetRoot()->ComponentByName("btSkip")) botao->SetEnabled(false);
+    if (phxGuiEngine::TPHXControl* botao = engine->GetRoot()->ComponentByName("btSkip"))
+      botao->SetEnabled(false);
   if (FSkipWindow != nullptr) FSkipWindow->GetAnimation().AnimateAlpha(1, 0, 0, 2, false);
 }
 
@@ -333,8 +337,8 @@ bool TBoard::TemMovimentoValido() const {
   auto trocavel = [this](int32_t c, int32_t r) {
     TBoardTab* tab = BoardTabInColunaLinha(c, r);
     TBoardObject* objeto = tab != nullptr && tab->GetVisible() ? tab->GetBoardToken() : nullptr;
-    return objeto != nullptr && objeto->IsToken() && !objeto->GetMorrendo() && !objeto->GetEstaPresoCompleto() &&
-           objeto->GetPodeFazerShuffle();
+    return objeto != nullptr && objeto->IsToken() && !objeto->GetMorrendo() &&
+           !objeto->GetEstaPresoCompleto() && objeto->GetPodeFazerShuffle();
   };
   for (int32_t c = 0; c < Info.TotalColunas; ++c)
     for (int32_t r = 0; r < Info.TotalLinhas; ++r) {

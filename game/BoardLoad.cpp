@@ -126,20 +126,23 @@ TLevelFile TBoard::DescreveLevel() const {
       TBoardTab* tab = BoardTabInColunaLinha(c, r);
       level.Cells.push_back(tab != nullptr ? tab->Registro() : TLevelCell{});
     }
-  for (int32_t i = 0; i < FUsableTokens->GetCount(); ++i) level.TokenNames.push_back(FUsableTokens->GetItem(i).Name);
+  for (int32_t i = 0; i < FUsableTokens->GetCount(); ++i)
+    level.TokenNames.push_back(FUsableTokens->GetItem(i).Name);
   level.LevelTime = FLevelTime;
   level.TotalCaveira = FTotalCaveira;
   return level;
 }
 
-void TBoard::SaveLevel(phxStreams::TStream& AStream) const { LevelFile::WriteLevelBody(AStream, DescreveLevel()); }
+void TBoard::SaveLevel(phxStreams::TStream& AStream) const {
+  LevelFile::WriteLevelBody(AStream, DescreveLevel());
+}
 
 void TBoard::ImportOldQuorin(const std::string& AFileName) {
   const size_t ponto = AFileName.find_last_of('.');
   const size_t barra = AFileName.find_last_of("/\\");
-  const std::string base =
-      ponto != std::string::npos && (barra == std::string::npos || ponto > barra) ? AFileName.substr(0, ponto)
-                                                                                  : AFileName;
+  const std::string base = ponto != std::string::npos && (barra == std::string::npos || ponto > barra)
+                               ? AFileName.substr(0, ponto)
+                               : AFileName;
   phxStreams::TMemoryStream opcoes;
   opcoes.LoadFromFile(base + ".opt");
   const LevelFile::TLevelOptions options = LevelFile::ReadLevelOptions(opcoes);
@@ -187,7 +190,9 @@ void TBoardTab::LoadFromStream(phxStreams::TStream& AStream) {
   AplicaRegistro(cell);
 }
 
-void TBoardTab::SaveToStream(phxStreams::TStream& AStream) const { LevelFile::WriteLevelCell(AStream, Registro()); }
+void TBoardTab::SaveToStream(phxStreams::TStream& AStream) const {
+  LevelFile::WriteLevelCell(AStream, Registro());
+}
 
 void TBoardTab::AplicaRegistro(const TLevelCell& ACell) {
   SetVisible(ACell.Visible);
@@ -230,7 +235,8 @@ void TBoardTab::AplicaRegistro(const TLevelCell& ACell) {
 
   if (FBoard != nullptr && FBoard->GetLevelEditor()) {
     ChangeTipoPattern();
-  } else if (GetVisible() || !FBorda1.empty() || !FBorda2.empty() || FQuina1 || FQuina2 || FQuina3 || FQuina4) {
+  } else if (GetVisible() || !FBorda1.empty() || !FBorda2.empty() || FQuina1 || FQuina2 || FQuina3 ||
+             FQuina4) {
     SetAparecendo(true);
   }
 }
@@ -262,9 +268,13 @@ TLevelCell TBoardTab::Registro() const {
 
 // ---- a token ----------------------------------------------------------------------------------
 
-void TBoardToken::LoadFromStream(phxStreams::TStream& AStream) { AplicaRegistro(LevelFile::ReadLevelToken(AStream)); }
+void TBoardToken::LoadFromStream(phxStreams::TStream& AStream) {
+  AplicaRegistro(LevelFile::ReadLevelToken(AStream));
+}
 
-void TBoardToken::SaveToStream(phxStreams::TStream& AStream) const { LevelFile::WriteLevelToken(AStream, Registro()); }
+void TBoardToken::SaveToStream(phxStreams::TStream& AStream) const {
+  LevelFile::WriteLevelToken(AStream, Registro());
+}
 
 void TBoardToken::AplicaRegistro(const TLevelToken& AToken) {
   // Every lock stage goes through its setter, which finds the layer the token draws.

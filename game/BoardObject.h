@@ -132,6 +132,7 @@ class TBoardObject : public TBufferSprite {
   int32_t GetForceField() const { return FForceField; }
   int32_t GetIce() const { return FIce; }
   int32_t GetRoot() const { return FRoot; }
+  int32_t GetTokenCageIndex() const { return FTokenCageIndex; }
   std::vector<TBoardObject*>& CombinandoComColuna() { return FCombinandoComColuna; }
   std::vector<TBoardObject*>& CombinandoComLinha() { return FCombinandoComLinha; }
   TBoardTab* GetCriadoPor() const { return FCriadoPor; }

@@ -180,6 +180,8 @@ void TGame::Comeca() {
     const std::string name = "levelmusic" + std::to_string(i);
     CarregaMusica("musicsfx\\music\\" + name + ".ogg", name);
   }
+  // The track a won level plays.
+  CarregaMusica("musicsfx\\music\\LevelCompleted.ogg", "LevelCompleted");
 
   static const char* const effects[][2] = {
       {"sfx_click", "sfx_click.ogg"},

@@ -34,10 +34,12 @@ TLevelCompletedDialog::TLevelCompletedDialog(AsphyreSprite::TSprite* AParent,
                                              phxHiddenObject::TPHXGuiEngineEX* AGuiEngine, TBoard* ABoard)
     : TSprite(AParent), FBoard(ABoard), FGUiEngine(AGuiEngine) {
   FAlpha = 0;
-  FMatches = ABoard != nullptr && ABoard->GetLevelStatistics() ? float(ABoard->GetLevelStatistics()->Matches) : 0;
-  FTime = JogoComTempo() ? float(platform::RoundToInt(float(ABoard->GetLevelTime()) -
-                                                      ABoard->GetLevelStatistics()->Time))
-                         : 0;
+  FMatches =
+      ABoard != nullptr && ABoard->GetLevelStatistics() ? float(ABoard->GetLevelStatistics()->Matches) : 0;
+  FTime =
+      JogoComTempo()
+          ? float(platform::RoundToInt(float(ABoard->GetLevelTime()) - ABoard->GetLevelStatistics()->Time))
+          : 0;
   FDelay = 1.5f;
   FBonus = 0;
   formLevelCompleted = Controle("formLevelCompleted");
@@ -55,8 +57,9 @@ TLevelCompletedDialog::TLevelCompletedDialog(AsphyreSprite::TSprite* AParent,
 TLevelCompletedDialog::~TLevelCompletedDialog() = default;
 
 phxGuiEngine::TPHXControl* TLevelCompletedDialog::Controle(const std::string& AName) const {
-  return FGUiEngine != nullptr && FGUiEngine->GetRoot() != nullptr ? FGUiEngine->GetRoot()->ComponentByName(AName)
-                                                                   : nullptr;
+  return FGUiEngine != nullptr && FGUiEngine->GetRoot() != nullptr
+             ? FGUiEngine->GetRoot()->ComponentByName(AName)
+             : nullptr;
 }
 
 void TLevelCompletedDialog::PoeTexto(const std::string& AName, const std::string& AText) const {

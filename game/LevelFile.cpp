@@ -26,7 +26,8 @@ void VerificaInfo(const TBoardInfo& AInfo, TStream& AStream) {
       AInfo.TotalLinhas > MaxGridSide)
     Recusa("grid of " + std::to_string(AInfo.TotalColunas) + " x " + std::to_string(AInfo.TotalLinhas) +
            " cells");
-  if (AInfo.TabWidth <= 0 || AInfo.TabHeight <= 0 || AInfo.TabWidth > MaxTabSize || AInfo.TabHeight > MaxTabSize)
+  if (AInfo.TabWidth <= 0 || AInfo.TabHeight <= 0 || AInfo.TabWidth > MaxTabSize ||
+      AInfo.TabHeight > MaxTabSize)
     Recusa("cell size " + std::to_string(AInfo.TabWidth) + " x " + std::to_string(AInfo.TabHeight));
   const int64_t celulas = int64_t(AInfo.TotalColunas) * int64_t(AInfo.TotalLinhas);
   if (celulas * MinCellRecordSize > AStream.Remaining())
@@ -93,7 +94,8 @@ void WriteBoardInfo(TStream& AStream, const TBoardInfo& AInfo) {
                         AInfo.TotalLinhas, AInfo.TabWidth, AInfo.TabHeight})
     AStream.WriteValue<int32_t>(valor);
   AStream.WriteValue<uint8_t>(AInfo.TipoLevel);
-  for (bool flag : {AInfo.NoEscuro, AInfo.Rotativo, AInfo.GoldenCat, AInfo.SilverCat, AInfo.Gift, AInfo.Obstacle})
+  for (bool flag :
+       {AInfo.NoEscuro, AInfo.Rotativo, AInfo.GoldenCat, AInfo.SilverCat, AInfo.Gift, AInfo.Obstacle})
     GravaBool(AStream, flag);
   AStream.WriteValue<uint8_t>(0);
 }
@@ -110,7 +112,8 @@ TLevelToken ReadLevelToken(TStream& AStream) {
 
 void WriteLevelToken(TStream& AStream, const TLevelToken& AToken) {
   phxClasses::WriteStr(AStream, AToken.PatternName);
-  for (int32_t valor : {AToken.Cage, AToken.ForceField, AToken.Root, AToken.Ice}) AStream.WriteValue<int32_t>(valor);
+  for (int32_t valor : {AToken.Cage, AToken.ForceField, AToken.Root, AToken.Ice})
+    AStream.WriteValue<int32_t>(valor);
 }
 
 TLevelCell ReadLevelCell(TStream& AStream) {
@@ -223,8 +226,8 @@ TLevelOptions ReadLevelOptions(TStream& AStream) {
   options.FBackground = inteiro(4);
   const size_t tamanho = std::min<size_t>(bytes[8], 50);
   options.Music.assign(reinterpret_cast<const char*>(bytes + 9), tamanho);
-  bool* sprites[] = {&options.SpriteTree,  &options.SpriteFire, &options.SpriteBlack, &options.SpriteCristal,
-                     &options.SpriteGota,  &options.SpriteBook, &options.SpritePearl, &options.SpriteRed};
+  bool* sprites[] = {&options.SpriteTree, &options.SpriteFire, &options.SpriteBlack, &options.SpriteCristal,
+                     &options.SpriteGota, &options.SpriteBook, &options.SpritePearl, &options.SpriteRed};
   for (size_t i = 0; i < 8; ++i) *sprites[i] = bytes[59 + i] != 0;
   options.SpriteCaveira = inteiro(68);
   options.Completed = bytes[72] != 0;
@@ -239,8 +242,9 @@ void WriteLevelOptions(TStream& AStream, const TLevelOptions& AOptions) {
   const size_t tamanho = std::min<size_t>(AOptions.Music.size(), 50);
   bytes[8] = uint8_t(tamanho);
   std::memcpy(bytes + 9, AOptions.Music.data(), tamanho);
-  const bool sprites[] = {AOptions.SpriteTree, AOptions.SpriteFire, AOptions.SpriteBlack, AOptions.SpriteCristal,
-                          AOptions.SpriteGota, AOptions.SpriteBook, AOptions.SpritePearl, AOptions.SpriteRed};
+  const bool sprites[] = {AOptions.SpriteTree,    AOptions.SpriteFire, AOptions.SpriteBlack,
+                          AOptions.SpriteCristal, AOptions.SpriteGota, AOptions.SpriteBook,
+                          AOptions.SpritePearl,   AOptions.SpriteRed};
   for (size_t i = 0; i < 8; ++i) bytes[59 + i] = sprites[i] ? 1 : 0;
   inteiro(68, AOptions.SpriteCaveira);
   bytes[72] = AOptions.Completed ? 1 : 0;

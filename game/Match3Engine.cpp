@@ -37,8 +37,8 @@ constexpr float SeletorFimX = 1270;
 
 }  // namespace
 
-TMatch3Engine::TMatch3Engine(phxFont::TPHXFontList* AFonts, phxImage::TPHXImageList* AImages, bool ALevelEditor,
-                             bool ALevelEditorTest)
+TMatch3Engine::TMatch3Engine(phxFont::TPHXFontList* AFonts, phxImage::TPHXImageList* AImages,
+                             bool ALevelEditor, bool ALevelEditorTest)
     : FFonts(AFonts), FImages(AImages), FLevelEditor(ALevelEditor), FLevelEditorTest(ALevelEditorTest) {
   FParticles = Game_Main::GameParticles;
   if (FParticles == nullptr) {
@@ -109,15 +109,15 @@ void TMatch3Engine::DrawLevelEditor() {
   if (!FSelectAvailabeTokens) return;
   zgl::pr2d_Rect(0, 0, 1280, 720, 0x000000, 220, zgl::PR2D_FILL);
   if (Game_Main::DefaultFont != nullptr)
-    Game_Main::DefaultFont->TextOut(Rectf(0, 0, 1280, 50), phxClasses::Utf8ToUtf16("Please Select Level Tokens"),
-                                    taCenter, clrWhite, 1);
+    Game_Main::DefaultFont->TextOut(
+        Rectf(0, 0, 1280, 50), phxClasses::Utf8ToUtf16("Please Select Level Tokens"), taCenter, clrWhite, 1);
   phxImage::TPHXImage* imagem = FBoard->GetImageInterface();
   for (const auto& [nome, caixa] : CaixasDoSeletor()) {
-    phxImage::DrawCompleto(imagem, nome, (caixa.Left + caixa.Right) / 2, (caixa.Top + caixa.Bottom) / 2, clrWhite,
-                           0, 1, true, phxImage::dfNormal);
+    phxImage::DrawCompleto(imagem, nome, (caixa.Left + caixa.Right) / 2, (caixa.Top + caixa.Bottom) / 2,
+                           clrWhite, 0, 1, true, phxImage::dfNormal);
     if (FBoard->GetUsableTokens().IndexOf(nome) >= 0)
-      zgl::pr2d_Rect(caixa.Left - 2, caixa.Top - 2, caixa.Right - caixa.Left + 4, caixa.Bottom - caixa.Top + 4,
-                     0xFFFFFF, 255);
+      zgl::pr2d_Rect(caixa.Left - 2, caixa.Top - 2, caixa.Right - caixa.Left + 4,
+                     caixa.Bottom - caixa.Top + 4, 0xFFFFFF, 255);
   }
 }
 
@@ -197,18 +197,20 @@ void TMatch3Engine::DeleteBoardTab(TBoardTab* ABoardTab) {
 void TMatch3Engine::DrawBoardTabLevelEditor(TBoardTab* ABoardTab) {
   if (ABoardTab == nullptr) return;
   const phxImage::TPHXPattern pattern = ABoardTab->GetPattern();
-  const TRectf retangulo = BoundsF(ABoardTab->GetX(), ABoardTab->GetY(), float(pattern.Width), float(pattern.Height));
+  const TRectf retangulo =
+      BoundsF(ABoardTab->GetX(), ABoardTab->GetY(), float(pattern.Width), float(pattern.Height));
   if (ABoardTab->GetSpawn() && Game_Main::DefaultFont != nullptr)
     Game_Main::DefaultFont->TextOut(retangulo, u"S", taCenter, clrBlack, 1);
   phxFont::TPHXFont* primeira = FFonts != nullptr && FFonts->GetCount() > 0 ? FFonts->GetList()[0] : nullptr;
-  if (ABoardTab->GetEmptyAtStart() && primeira != nullptr) primeira->TextOut(retangulo, u"E", taCenter, clrWhite, 1);
+  if (ABoardTab->GetEmptyAtStart() && primeira != nullptr)
+    primeira->TextOut(retangulo, u"E", taCenter, clrWhite, 1);
   if (FHidePath) return;
   const char* sinal = ABoardTab->GetPathTabStart() == Board::tsKey     ? "key"
                       : ABoardTab->GetPathTabStart() == Board::tsChest ? "chest"
-                                                                      : nullptr;
+                                                                       : nullptr;
   if (sinal != nullptr)
-    phxImage::DrawCompleto(ABoardTab->GetImage(), sinal, ABoardTab->GetX(), ABoardTab->GetY(), clrWhite, 0, 1, false,
-                           phxImage::dfNormal);
+    phxImage::DrawCompleto(ABoardTab->GetImage(), sinal, ABoardTab->GetX(), ABoardTab->GetY(), clrWhite, 0, 1,
+                           false, phxImage::dfNormal);
 }
 
 bool TMatch3Engine::CelulaInterna(const TBoardTab* ATab) const {

@@ -20,11 +20,14 @@ using testing_support::TempDir;
 
 int FramesToRun = 0;
 int FramesRun = 0;
+bool LevelCompletedTrack = false;
 
 // The game's own update, then the exit action once enough frames have passed.
 void CountingUpdate(double dt) {
   GameEntry::Update(dt);
-  if (++FramesRun == FramesToRun) Game_Main::Game->SetSaiDoJogo(true);
+  if (++FramesRun != FramesToRun) return;
+  LevelCompletedTrack = Game_Main::Game->GetMusicSfxEngine()->MusicLoaded("LevelCompleted");
+  Game_Main::Game->SetSaiDoJogo(true);
 }
 
 TEST(GameSmoke_Program, StartsRunsFramesAndStopsCleanly) {
@@ -48,6 +51,7 @@ TEST(GameSmoke_Program, StartsRunsFramesAndStopsCleanly) {
   zgl::zgl_Init(0, 0);
 
   EXPECT_EQ(FramesRun, FramesToRun + 1) << "the update after the exit action stops the game";
+  EXPECT_TRUE(LevelCompletedTrack) << "a won level's music is among the tracks";
   EXPECT_EQ(Game_Main::Game, nullptr) << "the exit callback frees the game";
   const std::string settings = dir.read("xdg/Orvelle/Quorin - Velkaris/config.dat");
   EXPECT_NE(settings.find("[ Config ]"), std::string::npos);
