@@ -293,8 +293,9 @@ class TBoard {
   // Starts a particle effect of the board's manager at (AX, AY) and lists it with the hints.
   void AdicionaParticulasBoard(const std::string& AName, float AX, float AY);
   void SkipLevel();
-  // Whether any exchange of two neighbouring tokens the player may swap makes a run of three.
-  bool TemMovimentoValido() const;
+  // Whether any exchange of two neighbouring tokens the player may swap makes a run of three;
+  // the first one found goes to ACelulaA and ACelulaB (columns and rows) when given.
+  bool TemMovimentoValido(TVector2i* ACelulaA = nullptr, TVector2i* ACelulaB = nullptr) const;
   // Whether an object of the grid is flying for a shuffle or dying (the board is not settled,
   // although such objects do not count as moving).
   bool TemObjetoEmVoo() const;

@@ -325,7 +325,7 @@ void TBoard::MostraLevelCompletedDialog() {
 
 // ---- no moves left ----------------------------------------------------------------------------
 
-bool TBoard::TemMovimentoValido() const {
+bool TBoard::TemMovimentoValido(TVector2i* ACelulaA, TVector2i* ACelulaB) const {
   // The colour a cell would hold with the tokens of A and B exchanged; -1 for a cell whose
   // occupant cannot be part of a run.
   auto corDe = [this](int32_t c, int32_t r) {
@@ -358,7 +358,10 @@ bool TBoard::TemMovimentoValido() const {
             int32_t corrida = 1;
             for (int32_t k = 1; apos(celula.X + k * eixo.X, celula.Y + k * eixo.Y) == cor; ++k) ++corrida;
             for (int32_t k = 1; apos(celula.X - k * eixo.X, celula.Y - k * eixo.Y) == cor; ++k) ++corrida;
-            if (corrida >= 3) return true;
+            if (corrida < 3) continue;
+            if (ACelulaA != nullptr) *ACelulaA = Vector2i(c, r);
+            if (ACelulaB != nullptr) *ACelulaB = Vector2i(c2, r2);
+            return true;
           }
         }
       }

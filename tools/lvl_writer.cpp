@@ -13,7 +13,8 @@
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: lvl_writer <sketch file> <level file>\n       lvl_writer --show <level file>\n");
+    std::fprintf(stderr,
+                 "usage: lvl_writer <sketch file> <level file>\n       lvl_writer --show <level file>\n");
     return 2;
   }
   try {

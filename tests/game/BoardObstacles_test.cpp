@@ -147,11 +147,13 @@ TEST_F(BoardObstacles, AFloatingScoreFadesOutInEightTenthsOfASecondHavingRisenSi
 
 TEST_F(BoardObstacles, ABannerWaitsForItsDelayThenPlaysItsPathAndGoes) {
   Build({"o"});
-  auto* banner = new TMensagemAnimada(&host.Sprites, nullptr, "Level 1", FontEffects::fan2, 1, clrWhite, clrWhite);
+  auto* banner =
+      new TMensagemAnimada(&host.Sprites, nullptr, "Level 1", FontEffects::fan2, 1, clrWhite, clrWhite);
   EXPECT_EQ(banner->GetZ(), 276447231);
   for (int i = 0; i < 4; ++i) host.Sprites.Move(0.25f);
   EXPECT_EQ(banner->GetDelay(), 0);
-  EXPECT_EQ(banner->GetPath().Status().GetPosition().Z, 0);  // the path has not started: it grows from nothing
+  EXPECT_EQ(banner->GetPath().Status().GetPosition().Z,
+            0);  // the path has not started: it grows from nothing
   for (int i = 0; i < 6; ++i) host.Sprites.Move(0.25f);
   EXPECT_FALSE(banner->GetMorto());
   for (int i = 0; i < 8; ++i) host.Sprites.Move(0.25f);

@@ -56,8 +56,9 @@ TEST(LevelFile_Bytes, TheSettingsRecordIsFortyBytesWithItsPaddingByte) {
 
 TEST(LevelFile_Bytes, CellRecordsOfAnEmptyCellAndOfAColouredToken) {
   TLevelCell empty;
-  EXPECT_EQ(Bytes([&](phxStreams::TStream& s) { LevelFile::WriteLevelCell(s, empty); }),
-            std::string(5, '\0') + EmptyTagged + EmptyTagged + std::string(4, '\0') + Le32(0) + Str("NoToken"));
+  EXPECT_EQ(
+      Bytes([&](phxStreams::TStream& s) { LevelFile::WriteLevelCell(s, empty); }),
+      std::string(5, '\0') + EmptyTagged + EmptyTagged + std::string(4, '\0') + Le32(0) + Str("NoToken"));
 
   TLevelCell token;
   token.Visible = true;
@@ -120,7 +121,11 @@ TEST_F(LevelFile_Refused, ABadFileRaisesAndLeavesTheBoardThatWasThere) {
       {"a huge token count", [](TLevelFile& l) { l.TokenNames.resize(0); }, 0},
       {"three special layers", [](TLevelFile& l) { l.Cell(1, 1).TokenSpecial = 3; }, 0},
       {"a special cell on a hole", [](TLevelFile& l) { l.Cell(0, 0).TokenSpecial = 1; }, 0},
-      {"a special cell under a border", [](TLevelFile& l) { l.Cell(2, 1).Borda1 = "b9"; l.Cell(2, 1).TokenSpecial = 1; },
+      {"a special cell under a border",
+       [](TLevelFile& l) {
+         l.Cell(2, 1).Borda1 = "b9";
+         l.Cell(2, 1).TokenSpecial = 1;
+       },
        0},
       {"a shape out of range", [](TLevelFile& l) { l.Cell(1, 2).Tipo = 99; }, 0},
       {"a background outside the images folder", [](TLevelFile& l) { l.Background = "../../config"; }, 0},

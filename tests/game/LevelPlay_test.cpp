@@ -60,7 +60,8 @@ class LevelPlay : public LevelFixture {
                 cells.push_back(Vector2i(p.X - k * e.X, p.Y - k * e.Y));
               if (cells.size() < 3) continue;
               run = true;
-              for (const TVector2i& q : cells) especial |= board().BoardTabInColunaLinha(q.X, q.Y)->GetTokenSpecial() > 0;
+              for (const TVector2i& q : cells)
+                especial |= board().BoardTabInColunaLinha(q.X, q.Y)->GetTokenSpecial() > 0;
             }
           if (!run || (achou && (ASwap.especial || !especial))) continue;
           ASwap = {a, b, especial};

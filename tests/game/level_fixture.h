@@ -40,7 +40,8 @@ class TLevelLink : public TBoardGameLink {
     return AName == "gameobjects" ? Image : nullptr;
   }
   void CarregaImagem(const std::string&, const std::string&) override {}
-  phxParticle::TPHXParticleSystem* AdicionaParticulas(const std::string& AName, float, float, const std::string&,
+  phxParticle::TPHXParticleSystem* AdicionaParticulas(const std::string& AName, float, float,
+                                                      const std::string&,
                                                       phxParticle::TPHXParticleManager*) override {
     Particulas.push_back(AName);
     return nullptr;
@@ -116,8 +117,8 @@ class LevelFixture : public ::testing::Test {
   void SetUp() override {
     phxGuiControls::RegisterGuiControls();
     image = board_test::BoardImage();
-    for (const char* n : {"token_special_1", "stone0", "stone2", "token_box_bomb1", "token_rock1", "token_metal1",
-                          "Bomb", "token_cage_1"})
+    for (const char* n : {"token_special_1", "stone0", "stone2", "token_box_bomb1", "token_rock1",
+                          "token_metal1", "Bomb", "token_cage_1"})
       if (image->GetPatterns().IndexOf(n) < 0) image->GetPatterns().Add(n, 0, 0, 44, 44);
     link.Image = image.get();
     link.Randomize(4321);
@@ -158,7 +159,9 @@ class LevelFixture : public ::testing::Test {
     for (int32_t i = 0; i < 400 && board().GetLevelStatus() == lsStart; ++i) Frame(0.02f);
     ASSERT_EQ(board().GetLevelStatus(), lsPlaying);
   }
-  phxGuiEngine::TPHXControl* Control(const std::string& AName) { return gui->GetRoot()->ComponentByName(AName); }
+  phxGuiEngine::TPHXControl* Control(const std::string& AName) {
+    return gui->GetRoot()->ComponentByName(AName);
+  }
   std::u16string Caption(const std::string& AName) {
     auto* label = dynamic_cast<phxGuiControls::TPHXLabel*>(Control(AName));
     return label != nullptr ? label->GetCaption() : u"";

@@ -86,10 +86,12 @@ char CharOf(const TLevelCell& cell) {
 }  // namespace
 
 TLevelFile BuildLevel(const LevelSketch& sketch) {
-  if (sketch.rows.empty() || sketch.rows[0].empty()) throw std::invalid_argument("A level needs rows of cells.");
+  if (sketch.rows.empty() || sketch.rows[0].empty())
+    throw std::invalid_argument("A level needs rows of cells.");
   const int32_t linhas = int32_t(sketch.rows.size()), colunas = int32_t(sketch.rows[0].size());
   for (const std::string& row : sketch.rows)
-    if (int32_t(row.size()) != colunas) throw std::invalid_argument("Every row of a level needs the same length.");
+    if (int32_t(row.size()) != colunas)
+      throw std::invalid_argument("Every row of a level needs the same length.");
   TLevelFile level;
   level.TipoLevel = Board::tlSwap;
   level.Background = sketch.background;
@@ -102,10 +104,9 @@ TLevelFile BuildLevel(const LevelSketch& sketch) {
   level.Info.TabWidth = sketch.tabSize;
   level.Info.TabHeight = sketch.tabSize;
   level.Info.TipoLevel = Board::tlSwap;
-  const std::vector<Board::TMolduraCelula> moldura =
-      Board::CalculaMoldura(colunas, linhas, [&](int32_t c, int32_t r) {
-        return IsPlayingCell(sketch.rows[size_t(r)][size_t(c)]);
-      });
+  const std::vector<Board::TMolduraCelula> moldura = Board::CalculaMoldura(
+      colunas, linhas,
+      [&](int32_t c, int32_t r) { return IsPlayingCell(sketch.rows[size_t(r)][size_t(c)]); });
   for (int32_t c = 0; c < colunas; ++c)
     for (int32_t r = 0; r < linhas; ++r) {
       TLevelCell cell = CellOf(sketch.rows[size_t(r)][size_t(c)]);
@@ -155,9 +156,11 @@ LevelSketch ParseSketch(const std::string& text) {
 }
 
 std::vector<std::string> SketchRows(const TLevelFile& level) {
-  std::vector<std::string> rows(size_t(level.Info.TotalLinhas), std::string(size_t(level.Info.TotalColunas), '.'));
+  std::vector<std::string> rows(size_t(level.Info.TotalLinhas),
+                                std::string(size_t(level.Info.TotalColunas), '.'));
   for (int32_t c = 0; c < level.Info.TotalColunas; ++c)
-    for (int32_t r = 0; r < level.Info.TotalLinhas; ++r) rows[size_t(r)][size_t(c)] = CharOf(level.Cell(c, r));
+    for (int32_t r = 0; r < level.Info.TotalLinhas; ++r)
+      rows[size_t(r)][size_t(c)] = CharOf(level.Cell(c, r));
   return rows;
 }
 
