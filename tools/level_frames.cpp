@@ -14,8 +14,10 @@
 #include "DevuredLib/phxClasses.h"
 #include "DevuredLib/phxFont.h"
 #include "DevuredLib/phxGuiControls.h"
+#include "DevuredLib/phxGuiProject.h"
 #include "DevuredLib/phxImage.h"
 #include "DevuredLib/phxLibrary.h"
+#include "engine/zgl_fx.h"
 #include "engine/zgl_main.h"
 #include "engine/zgl_primitives_2d.h"
 #include "engine/zgl_screen.h"
@@ -73,19 +75,31 @@ bool WriteBoardImage(const std::string& fileName) {
     uint32_t color;  // RGBA
   };
   std::vector<Entry> entries = {
-      {"tab", 0x2A3550FF},           {"tab_focused", 0x8090FF80},   {"token1", 0x30C050FF},
-      {"token2", 0xE04040FF},        {"token7", 0x3080F0FF},        {"token8", 0xF0D030FF},
-      {"token_special_1", 0xA0703080}, {"token_special_2", 0xC0C0C0A0}, {"stone1", 0x8B5A2BFF},
-      {"stone2", 0x6B4220FF},        {"token_rock1", 0x707070FF},   {"token_metal1", 0xB0C4DEFF},
-      {"token_box_bomb1", 0xB03000FF}, {"Bomb", 0x202020FF},        {"eye0", 0x00000000},
-      {"panel", 0x402860E0},         {"token_cage_1", 0xFFFFFF60},
+      {"tab", 0x2A3550FF},
+      {"tab_focused", 0x8090FF80},
+      {"token1", 0x30C050FF},
+      {"token2", 0xE04040FF},
+      {"token7", 0x3080F0FF},
+      {"token8", 0xF0D030FF},
+      {"token_special_1", 0xA0703080},
+      {"token_special_2", 0xC0C0C0A0},
+      {"stone1", 0x8B5A2BFF},
+      {"stone2", 0x6B4220FF},
+      {"token_rock1", 0x707070FF},
+      {"token_metal1", 0xB0C4DEFF},
+      {"token_box_bomb1", 0xB03000FF},
+      {"Bomb", 0x202020FF},
+      {"eye0", 0x00000000},
+      {"panel", 0x402860E0},
+      {"token_cage_1", 0xFFFFFF60},
   };
   for (int i = 1; i <= 17; ++i) entries.push_back({nullptr, i == 9 ? 0x101828FFu : 0x506080FFu});
   std::vector<tools::SamplePattern> patterns;
   std::vector<uint32_t> colors;
   int32_t x = 0, y = 0;
   for (size_t i = 0; i < entries.size(); ++i) {
-    const std::string name = entries[i].name ? entries[i].name : "b" + std::to_string(i - entries.size() + 18);
+    const std::string name =
+        entries[i].name ? entries[i].name : "b" + std::to_string(i - entries.size() + 18);
     patterns.push_back({name, x, y, 44, 44});
     colors.push_back(entries[i].color);
     x += 44;

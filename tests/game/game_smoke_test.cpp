@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "DevuredLib/MusicSFX.h"
 #include "engine/zgl_file.h"
 #include "engine/zgl_main.h"
 #include "game/Game.h"
