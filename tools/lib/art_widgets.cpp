@@ -24,7 +24,8 @@ void GoldFrame(cairo_t* Cr, double X, double Y, double W, double H, double Radiu
   cairo_stroke(Cr);
   cairo_pattern_destroy(gold);
   // A dark line inside the gold gives it depth.
-  RoundedRect(Cr, X + Width * 0.75, Y + Width * 0.75, W - Width * 1.5, H - Width * 1.5, std::max(0.0, Radius - Width));
+  RoundedRect(Cr, X + Width * 0.75, Y + Width * 0.75, W - Width * 1.5, H - Width * 1.5,
+              std::max(0.0, Radius - Width));
   cairo_set_line_width(Cr, std::max(1.0, Width * 0.2));
   SetColour(Cr, Hex(0x2A1606, 0.7));
   cairo_stroke(Cr);
@@ -61,7 +62,9 @@ double StateLight(WidgetState State) {
   }
 }
 
-Rgba Shade(const Rgba& Colour, double Light) { return Light >= 0 ? Lighter(Colour, Light) : Darker(Colour, -Light); }
+Rgba Shade(const Rgba& Colour, double Light) {
+  return Light >= 0 ? Lighter(Colour, Light) : Darker(Colour, -Light);
+}
 
 Rgba Greyed(const Rgba& Colour) {
   const double grey = 0.3 * Colour.r + 0.59 * Colour.g + 0.11 * Colour.b;
@@ -80,7 +83,8 @@ Canvas PaintPanel(int Width, int Height, PanelKind Kind, int Border) {
   switch (Kind) {
     case PanelKind::Parchment:
       FillRadial(cr, Width / 2.0, Height / 2.0, std::hypot(Width, Height) / 2,
-                 {{0, Hex(0xFBF0D4)}, {0.7, palette::Parchment}, {1, Hex(0xD9BF88)}}, Width * 0.45, Height * 0.4);
+                 {{0, Hex(0xFBF0D4)}, {0.7, palette::Parchment}, {1, Hex(0xD9BF88)}}, Width * 0.45,
+                 Height * 0.4);
       break;
     case PanelKind::NightStone:
       FillLinear(cr, 0, 0, 0, Height, {{0, Hex(0x2C3160)}, {1, Hex(0x141733)}});
@@ -118,8 +122,8 @@ Canvas PaintButton(int Width, int Height, WidgetState State, const Rgba& Colour)
   FillLinear(cr, 0, 0, 0, Height, {{0, Lighter(body, 0.35)}, {0.5, body}, {1, Darker(body, 0.35)}});
   cairo_new_path(cr);
   // The gloss on the upper half.
-  RoundedRect(cr, inset + frame, inset + frame * 0.8 + press, Width - 2 * (inset + frame), (Height - 2 * inset) * 0.45,
-              radius * 0.8);
+  RoundedRect(cr, inset + frame, inset + frame * 0.8 + press, Width - 2 * (inset + frame),
+              (Height - 2 * inset) * 0.45, radius * 0.8);
   FillLinear(cr, 0, inset, 0, Height * 0.5, {{0, Hex(0xFFFFFF, 0.55)}, {1, Hex(0xFFFFFF, 0.05)}});
   cairo_new_path(cr);
   GoldFrame(cr, inset, inset + press, Width - 2 * inset, Height - 2 * inset - press, radius, frame);
@@ -177,8 +181,8 @@ Canvas PaintRadio(int Size, WidgetState State) {
   if (State == WidgetState::Checked || State == WidgetState::Hover) {
     cairo_arc(cr, c, c, r * 0.5, 0, 2 * M_PI);
     const double alpha = State == WidgetState::Checked ? 1 : 0.35;
-    FillRadial(cr, c, c, r * 0.5, {{0, Hex(0xFFFBE0, alpha)}, {1, WithAlpha(palette::Gold, alpha)}}, c - r * 0.15,
-               c - r * 0.15);
+    FillRadial(cr, c, c, r * 0.5, {{0, Hex(0xFFFBE0, alpha)}, {1, WithAlpha(palette::Gold, alpha)}},
+               c - r * 0.15, c - r * 0.15);
     cairo_new_path(cr);
   }
   return canvas;
@@ -269,9 +273,10 @@ Canvas PaintOrb(int Size, const Rgba& Colour) {
   cairo_t* cr = canvas.Cr();
   const double c = Size / 2.0, r = Size * 0.44;
   cairo_arc(cr, c, c, r, 0, 2 * M_PI);
-  FillRadial(cr, c, c, r,
-             {{0, Lighter(Colour, 0.7)}, {0.45, Colour}, {0.9, Darker(Colour, 0.5)}, {1, Darker(Colour, 0.7)}},
-             c - r * 0.2, c - r * 0.25);
+  FillRadial(
+      cr, c, c, r,
+      {{0, Lighter(Colour, 0.7)}, {0.45, Colour}, {0.9, Darker(Colour, 0.5)}, {1, Darker(Colour, 0.7)}},
+      c - r * 0.2, c - r * 0.25);
   cairo_new_path(cr);
   cairo_save(cr);
   cairo_translate(cr, c - r * 0.25, c - r * 0.45);
@@ -288,8 +293,10 @@ Canvas PaintGlow(int Size, const Rgba& Colour) {
   cairo_t* cr = canvas.Cr();
   const double c = Size / 2.0;
   cairo_rectangle(cr, 0, 0, Size, Size);
-  FillRadial(cr, c, c, c, {{0, WithAlpha(Lighter(Colour, 0.5), 1)}, {0.35, WithAlpha(Colour, 0.6)}, {1, WithAlpha(Colour, 0)}},
-             c, c);
+  FillRadial(
+      cr, c, c, c,
+      {{0, WithAlpha(Lighter(Colour, 0.5), 1)}, {0.35, WithAlpha(Colour, 0.6)}, {1, WithAlpha(Colour, 0)}}, c,
+      c);
   return canvas;
 }
 
