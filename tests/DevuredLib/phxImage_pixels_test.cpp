@@ -5,14 +5,12 @@
 
 #include "DevuredLib/phxImage.h"
 #include "engine/zgl_file.h"
-#include "engine/zgl_hooks.h"
 #include "engine/zgl_main.h"
-#include "engine/zgl_startup.h"
 #include "engine/zgl_textures.h"
 #include "engine/zgl_textures_png.h"
 #include "platform/png_writer.h"
 #include "tests/common/temp_dir.h"
-#include "tests/engine/device_fixture.h"
+#include "tests/engine/engine_fixture.h"
 #include "tools/lib/image_samples.h"
 
 using namespace phxImage;
@@ -32,23 +30,11 @@ tools::SamplePicture Picture() {
 // A 64 x 64 software screen cleared to black, with the PNG reader and the engine's textures.
 class PhxImage_Pixels : public ::testing::Test {
  protected:
-  static zgl::zglTStartUpSteps Steps() {
-    zgl::zglTStartUpSteps steps;
-    steps.texturePNG = zgl::png_Register;
-    steps.textures = zgl::tex_StartUp;
-    return steps;
-  }
-  PhxImage_Pixels() : device_(64, 64, {}, true, Steps()) {
-    zgl::hooks.textureCreateZero();
+  PhxImage_Pixels() : engine_(64, 64, {.texturePNG = zgl::png_Register, .textures = zgl::tex_StartUp}) {
     zgl::glClear(zgl::GL_COLOR_BUFFER_BIT);
     SetImageEngine(nullptr);
   }
-  ~PhxImage_Pixels() override {
-    zgl::hooks.textureForgetZero();
-    zgl::hooks.textureManager.FreeAll();
-    zgl::zgl_StartUp();
-  }
-  uint32_t Rgb(uint32_t x, uint32_t y) { return device_.Pixel(x, y) & 0xFFFFFF; }
+  uint32_t Rgb(uint32_t x, uint32_t y) { return engine_.Pixel(x, y) & 0xFFFFFF; }
   // Every pixel of the box [x0, x1) x [y0, y1) has the colour, and the pixels just outside do not.
   void ExpectBox(int x0, int y0, int x1, int y1, uint32_t colour) {
     for (int y = y0; y < y1; ++y)
@@ -60,7 +46,7 @@ class PhxImage_Pixels : public ::testing::Test {
   }
 
   testing_support::TempDir dir_;
-  device_testing::DeviceFixture device_;
+  engine_testing::EngineFixture engine_;
 };
 
 }  // namespace

@@ -11,13 +11,11 @@
 #include "DevuredLib/CoolSprite.h"
 #include "DevuredLib/phxFont.h"
 #include "engine/zgl_font.h"
-#include "engine/zgl_hooks.h"
 #include "engine/zgl_main.h"
-#include "engine/zgl_startup.h"
 #include "engine/zgl_textures.h"
 #include "engine/zgl_textures_png.h"
 #include "tests/common/temp_dir.h"
-#include "tests/engine/device_fixture.h"
+#include "tests/engine/engine_fixture.h"
 #include "tools/lib/phxfnt_baker.h"
 #include "tools/lib/sprite_scene.h"
 
@@ -30,22 +28,10 @@ struct Rgb {
 // The software device with PNG pictures, the texture manager and the font list; black screen.
 class DrawingEngine {
  public:
-  static zgl::zglTStartUpSteps Steps() {
-    zgl::zglTStartUpSteps steps;
-    steps.texturePNG = zgl::png_Register;
-    steps.textures = zgl::tex_StartUp;
-    steps.fonts = zgl::font_StartUp;
-    return steps;
-  }
-  DrawingEngine(int32_t width, int32_t height) : device(width, height, {}, true, Steps()) {
-    zgl::hooks.textureCreateZero();
+  DrawingEngine(int32_t width, int32_t height)
+      : device(width, height,
+               {.texturePNG = zgl::png_Register, .textures = zgl::tex_StartUp, .fonts = zgl::font_StartUp}) {
     zgl::scr_Clear();
-  }
-  ~DrawingEngine() {
-    zgl::hooks.fontManager.FreeAll();
-    zgl::hooks.textureForgetZero();
-    zgl::hooks.textureManager.FreeAll();
-    zgl::zgl_StartUp();
   }
   Rgb At(int x, int y) {
     const uint32_t p = device.Pixel(static_cast<uint32_t>(x), static_cast<uint32_t>(y));
@@ -53,7 +39,7 @@ class DrawingEngine {
                static_cast<int>(p & 255)};
   }
 
-  device_testing::DeviceFixture device;
+  engine_testing::EngineFixture device;
 };
 
 bool IsRed(const Rgb& c) { return c.r > 200 && c.g < 40 && c.b < 40; }

@@ -1,10 +1,8 @@
 #pragma once
 // An engine with a recording software device on a headless window of the given client size,
-// 2D mode, a scene open; everything the device modules keep is reset when it ends. Start-up steps,
-// when given, run first, as the program runs them before its window and device.
+// 2D mode, a scene open; everything the device modules keep is reset when it ends.
 #include <cstdint>
 #include <memory>
-#include <optional>
 
 #include "engine/zgl_application.h"
 #include "engine/zgl_direct3d.h"
@@ -13,7 +11,6 @@
 #include "engine/zgl_render.h"
 #include "engine/zgl_render_2d.h"
 #include "engine/zgl_screen.h"
-#include "engine/zgl_startup.h"
 #include "engine/zgl_window.h"
 #include "platform/headless_window.h"
 #include "platform/recording_device.h"
@@ -23,8 +20,7 @@ namespace device_testing {
 class DeviceFixture {
  public:
   explicit DeviceFixture(int32_t width, int32_t height, platform::SoftwareDeviceConfig config = {},
-                         bool create = true, const std::optional<zgl::zglTStartUpSteps>& steps = {}) {
-    if (steps) zgl::zgl_StartUp(*steps);
+                         bool create = true) {
     zgl::wnd_ResetState();
     zgl::wnd_SetBackend(std::make_unique<platform::HeadlessWindow>());
     zgl::wndWidth = zgl::scrWidth = width;

@@ -5,35 +5,22 @@
 
 #include "engine/zgl_direct3d_all.h"
 #include "engine/zgl_fx.h"
-#include "engine/zgl_hooks.h"
 #include "engine/zgl_main.h"
 #include "engine/zgl_math_2d.h"
 #include "engine/zgl_primitives_2d.h"
 #include "engine/zgl_render_2d.h"
 #include "engine/zgl_sprite_2d.h"
-#include "engine/zgl_startup.h"
 #include "engine/zgl_textures.h"
-#include "tests/engine/device_fixture.h"
+#include "tests/engine/engine_fixture.h"
 
 namespace {
 
 constexpr uint32_t kRed = 0xFFFF0000, kBlue = 0xFF0000FF;
 
-class DrawEngine : public device_testing::DeviceFixture {
+class DrawEngine : public engine_testing::EngineFixture {
  public:
-  static zgl::zglTStartUpSteps Steps() {
-    zgl::zglTStartUpSteps steps;
-    steps.textures = zgl::tex_StartUp;
-    return steps;
-  }
-  DrawEngine() : DeviceFixture(64, 64, {}, true, Steps()) {
-    zgl::hooks.textureCreateZero();
+  DrawEngine() : EngineFixture(64, 64, {.textures = zgl::tex_StartUp}) {
     zgl::glClear(zgl::GL_COLOR_BUFFER_BIT);
-  }
-  ~DrawEngine() {
-    zgl::hooks.textureForgetZero();
-    zgl::hooks.textureManager.FreeAll();
-    zgl::zgl_StartUp();
   }
   // A texture of solid colours 0xAARRGGBB given left to right, one pixel each, nearest filtering.
   zgl::zglPTexture Strip(const std::vector<uint32_t>& colours) {

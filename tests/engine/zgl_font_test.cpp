@@ -3,13 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/zgl_hooks.h"
 #include "engine/zgl_main.h"
-#include "engine/zgl_startup.h"
 #include "engine/zgl_textures_png.h"
 #include "engine/zgl_textures_tga.h"
 #include "tests/common/temp_dir.h"
-#include "tests/engine/device_fixture.h"
+#include "tests/engine/engine_fixture.h"
 #include "tests/engine/reader_support.h"
 #include "tools/lib/font_baker.h"
 
@@ -17,26 +15,15 @@ namespace {
 
 using reader_support::LogCapture;
 
-class FontEngine {
+// A small screen with the TGA and PNG readers, the engine's textures and its font list.
+class FontEngine : public engine_testing::EngineFixture {
  public:
-  static zgl::zglTStartUpSteps Steps() {
-    zgl::zglTStartUpSteps steps;
-    steps.textureTGA = zgl::tga_Register;
-    steps.texturePNG = zgl::png_Register;
-    steps.textures = zgl::tex_StartUp;
-    steps.fonts = zgl::font_StartUp;
-    return steps;
-  }
-  FontEngine() : device_(64, 64, {}, true, Steps()) { zgl::hooks.textureCreateZero(); }
-  ~FontEngine() {
-    zgl::hooks.fontManager.FreeAll();
-    zgl::hooks.textureForgetZero();
-    zgl::hooks.textureManager.FreeAll();
-    zgl::zgl_StartUp();
-  }
-
- private:
-  device_testing::DeviceFixture device_;
+  FontEngine()
+      : EngineFixture(64, 64,
+                      {.textureTGA = zgl::tga_Register,
+                       .texturePNG = zgl::png_Register,
+                       .textures = zgl::tex_StartUp,
+                       .fonts = zgl::font_StartUp}) {}
 };
 
 tools::ZfiGlyph Glyph(uint32_t code, uint32_t page, uint8_t width) {

@@ -6,43 +6,31 @@
 
 #include <cstdlib>
 
-#include "engine/zgl_hooks.h"
 #include "engine/zgl_main.h"
-#include "engine/zgl_startup.h"
 #include "engine/zgl_text.h"
 #include "engine/zgl_textures_jpg.h"
 #include "engine/zgl_textures_png.h"
 #include "engine/zgl_textures_tga.h"
 #include "tests/common/temp_dir.h"
-#include "tests/engine/device_fixture.h"
+#include "tests/engine/engine_fixture.h"
 #include "tools/lib/font_baker.h"
 
 namespace {
 
 using namespace tools;
 
-class SceneEngine : public device_testing::DeviceFixture {
+class SceneEngine : public engine_testing::EngineFixture {
  public:
-  static zgl::zglTStartUpSteps Steps() {
-    zgl::zglTStartUpSteps steps;
-    steps.textureTGA = zgl::tga_Register;
-    steps.texturePNG = zgl::png_Register;
-    steps.textureJPG = zgl::jpg_Register;
-    steps.textures = zgl::tex_StartUp;
-    steps.fonts = zgl::font_StartUp;
-    return steps;
-  }
-  SceneEngine() : DeviceFixture(kSceneWidth, kSceneHeight, {}, true, Steps()) {
-    zgl::hooks.textureCreateZero();
+  SceneEngine()
+      : EngineFixture(kSceneWidth, kSceneHeight,
+                      {.textureTGA = zgl::tga_Register,
+                       .texturePNG = zgl::png_Register,
+                       .textureJPG = zgl::jpg_Register,
+                       .textures = zgl::tex_StartUp,
+                       .fonts = zgl::font_StartUp}) {
     zgl::text_ResetState();
   }
-  ~SceneEngine() {
-    zgl::text_ResetState();
-    zgl::hooks.fontManager.FreeAll();
-    zgl::hooks.textureForgetZero();
-    zgl::hooks.textureManager.FreeAll();
-    zgl::zgl_StartUp();
-  }
+  ~SceneEngine() { zgl::text_ResetState(); }
 
   // Each channel of the pixel within the tolerance of the colour (0xRRGGBB).
   bool Near(float x, float y, uint32_t rgb, int tolerance = 2) {

@@ -4,22 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/zgl_hooks.h"
 #include "engine/zgl_main.h"
-#include "engine/zgl_startup.h"
-#include "tests/engine/device_fixture.h"
+#include "tests/engine/engine_fixture.h"
 
 namespace {
 
-class TextEngine : public device_testing::DeviceFixture {
+class TextEngine : public engine_testing::EngineFixture {
  public:
-  static zgl::zglTStartUpSteps Steps() {
-    zgl::zglTStartUpSteps steps;
-    steps.textures = zgl::tex_StartUp;
-    return steps;
-  }
-  TextEngine() : DeviceFixture(64, 64, {}, true, Steps()) {
-    zgl::hooks.textureCreateZero();
+  TextEngine() : EngineFixture(64, 64, {.textures = zgl::tex_StartUp}) {
     zgl::text_ResetState();
     font = zgl::font_Add();
     font->MaxHeight = 10;
@@ -33,9 +25,6 @@ class TextEngine : public device_testing::DeviceFixture {
   ~TextEngine() {
     zgl::font_Del(font);
     zgl::text_ResetState();
-    zgl::hooks.textureForgetZero();
-    zgl::hooks.textureManager.FreeAll();
-    zgl::zgl_StartUp();
   }
   void AddGlyph(uint32_t code, int32_t advance) {
     auto* g = new zgl::zglTCharDesc;

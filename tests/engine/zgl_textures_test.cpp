@@ -7,14 +7,12 @@
 
 #include "engine/zgl_direct3d.h"
 #include "engine/zgl_formats.h"
-#include "engine/zgl_hooks.h"
 #include "engine/zgl_main.h"
 #include "engine/zgl_resources.h"
-#include "engine/zgl_startup.h"
 #include "engine/zgl_textures_png.h"
 #include "platform/png_writer.h"
 #include "tests/common/temp_dir.h"
-#include "tests/engine/device_fixture.h"
+#include "tests/engine/engine_fixture.h"
 #include "tests/engine/reader_support.h"
 
 namespace {
@@ -23,28 +21,15 @@ using reader_support::LogCapture;
 
 // An engine with the PNG reader, a small device and the shared white texture; everything is freed
 // again at the end.
-class TextureEngine {
+class TextureEngine : public engine_testing::EngineFixture {
  public:
-  static zgl::zglTStartUpSteps Steps() {
-    zgl::zglTStartUpSteps steps;
-    steps.texturePNG = zgl::png_Register;
-    steps.textures = zgl::tex_StartUp;
-    return steps;
-  }
-  TextureEngine() : device_(64, 64, Config(), true, Steps()) { zgl::hooks.textureCreateZero(); }
-  ~TextureEngine() {
-    zgl::hooks.textureForgetZero();
-    zgl::hooks.textureManager.FreeAll();
-    zgl::zgl_StartUp();
-  }
+  TextureEngine()
+      : EngineFixture(64, 64, {.texturePNG = zgl::png_Register, .textures = zgl::tex_StartUp}, Config()) {}
   static platform::SoftwareDeviceConfig Config() {
     platform::SoftwareDeviceConfig config;
     config.maxTextureSize = 1024;
     return config;
   }
-
- private:
-  device_testing::DeviceFixture device_;
 };
 
 std::vector<uint8_t> ReadBack(zgl::zglPTexture texture) {
