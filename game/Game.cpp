@@ -18,6 +18,7 @@
 #include "engine/zgl_textures.h"
 #include "engine/zgl_timers.h"
 #include "engine/zgl_window.h"
+#include "game/GameObjects.h"
 #include "game/GameRoutines.h"
 #include "game/GameScreens.h"
 #include "game/Player.h"
@@ -71,6 +72,7 @@ TColor4f Laranja{};
 phxSkin::TPHXSkin* GlobalSkin = nullptr;
 
 void InitGlobals() {
+  GameObjects().FreeAll();
   Game = nullptr;
   GameMouse = nullptr;
   GuiEngineEX = nullptr;
@@ -138,8 +140,7 @@ void TGame::Init() {
   MusicSfxEngine = std::make_unique<MusicSFX::TMusicSFXEngine>();
   SetSFXVolume(GameSave.SfxVolume);
   SetMusicVolume(GameSave.MusicVolume);
-  delete GameMouse;
-  GameMouse = new TMatch3GameMouse(FImages.get());
+  GameObjects().GameMouse.Make(FImages.get());
 }
 
 void TGame::Comeca() {
@@ -237,8 +238,7 @@ void TGame::CreateLists() {
   FAnimations = std::make_unique<phxImage::TPHXAnimationSet>();
   LoadingQtde = 0;
   FScreenManager = std::make_unique<phxTemplate::TPHXScreenManager>();
-  delete GameParticles;
-  GameParticles = new phxParticle::TPHXParticleManager(nullptr, 500);
+  GameObjects().GameParticles.Make(nullptr, 500);
 }
 
 void TGame::CarregaCoisas() {
@@ -537,26 +537,14 @@ void TGame::Shutdown() {
   FreeResources();
 }
 
+// The game-wide objects go first: the cursor, the particles, the pop-ups and the skin draw with
+// the game's image and font lists, which go last.
 void TGame::FreeResources() {
-  if (GameParticles) {
-    GameParticles->Clear();
-    delete GameParticles;
-    GameParticles = nullptr;
-  }
+  GameObjects().FreeAfterGame();
   FAnimations.reset();
   FGlobalSpriteEngine.reset();
   FTranslations.reset();
   FPlayer.reset();
-  GameScreens::FreeGlobalSkin();
-  delete GameMouse;
-  GameMouse = nullptr;
-  for (phxParticle::TPHXParticleManager** manager :
-       {&FrontLayerParticles, &ParticlesManuais, &ParticlesBoard}) {
-    if (!*manager) continue;
-    (*manager)->DetachEffects();
-    delete *manager;
-    *manager = nullptr;
-  }
   FFonts.reset();
   FImages.reset();
 }

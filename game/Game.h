@@ -208,6 +208,9 @@ class TGame : public phxTemplate::TPHXApplication {
 };
 
 // ---- game-wide globals ----
+// The objects named here are owned by GameObjects() (game/GameObjects.h), which points these names
+// at what it holds; the fonts name entries of the game's font list and GuiEngineEX the engine of a
+// screen, so they own nothing either.
 extern TGame* Game;
 extern GameRoutines::TMatch3GameMouse* GameMouse;
 // The extended GUI engine of the screen that ran Init or Show last.
@@ -258,7 +261,8 @@ extern TColor4f Laranja;
 // The skin shared by the GUI engines of all screens.
 extern phxSkin::TPHXSkin* GlobalSkin;
 
-// Puts every global back to its program-start value (the colours included).
+// Ends the objects GameObjects() holds and puts every global back to its program-start value (the
+// colours included).
 void InitGlobals();
 
 }  // namespace Game_Main

@@ -10,6 +10,7 @@
 #include "engine/zgl_timers.h"
 #include "engine/zgl_window.h"
 #include "game/Game.h"
+#include "game/GameObjects.h"
 
 namespace GameEntry {
 
@@ -44,10 +45,7 @@ void Update(double dt) {
   Game->AjustaCamera();
 }
 
-void Quit() {
-  delete Game;
-  Game = nullptr;
-}
+void Quit() { GameObjects().FreeAll(); }
 
 void RegisterGame() {
   DirApp = FolderPart(zgl::zgl_GetPointer<const char>(zgl::DIRECTORY_APPLICATION));
@@ -61,9 +59,9 @@ void RegisterGame() {
 }
 
 void CreateGame() {
-  Game = new TGame();
-  Game->Init();
-  Game->ChangeFullScreen(false);
+  TGame& game = GameObjects().Game.Make();
+  game.Init();
+  game.ChangeFullScreen(false);
   std::srand(static_cast<unsigned>(std::time(nullptr)));
 }
 

@@ -17,6 +17,5 @@ void RegisterOtherScreens(Game_Main::TGame& Game) { Missing("the game screens");
 void CreateAchievements(Game_Main::TGame& Game) { Missing("the achievement pop-ups"); }
 void UpdateAchievements(float FrameTime) {}
 void RenderAchievements() {}
-void FreeGlobalSkin() {}
 
 }  // namespace GameScreens

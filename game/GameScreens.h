@@ -29,6 +29,5 @@ void RegisterOtherScreens(Game_Main::TGame& Game);
 void CreateAchievements(Game_Main::TGame& Game);
 void UpdateAchievements(float FrameTime);
 void RenderAchievements();
-void FreeGlobalSkin();
 
 }  // namespace GameScreens

@@ -5,6 +5,7 @@
 #include "DevuredLib/phxParticle.h"
 #include "engine/zgl_startup.h"
 #include "game/Game.h"
+#include "game/GameObjects.h"
 
 namespace GameStartUp {
 
@@ -16,6 +17,9 @@ void StartUnits() {
   Game_Main::InitGlobals();
 }
 
-void StopUnits() { phxLibrary::ShutDown(); }
+void StopUnits() {
+  Game_Main::GameObjects().FreeAll();
+  phxLibrary::ShutDown();
+}
 
 }  // namespace GameStartUp

@@ -6,6 +6,7 @@
 
 #include "DevuredLib/phxTemplate.h"
 #include "game/Game.h"
+#include "game/GameObjects.h"
 #include "game/GameRoutines.h"
 #include "game/Player.h"
 #include "tests/common/temp_dir.h"
@@ -40,7 +41,7 @@ class GameFrame : public window_testing::HeadlessWindowTest {
     game->CreateLists();
     game->GetScreenManager()->Add<RecordingScreen>(2);
     game->GetScreenManager()->ShowScreen(2);
-    GameMouse = new GameRoutines::TMatch3GameMouse(nullptr);
+    GameObjects().GameMouse.Make(nullptr);
     ScreenWidth = 1024;
     ScreenHeight = 768;
     game->AjustaCamera();
