@@ -89,7 +89,10 @@ bool WriteBoardImage(const std::string& fileName) {
       {"token_metal1", 0xB0C4DEFF},
       {"token_box_bomb1", 0xB03000FF},
       {"Bomb", 0x202020FF},
+      // The tokens' eyes blink through three patterns; a missing one would draw pattern 0 instead.
       {"eye0", 0x00000000},
+      {"eye1", 0x00000000},
+      {"eye2", 0x00000000},
       {"panel", 0x402860E0},
       {"token_cage_1", 0xFFFFFF60},
   };
