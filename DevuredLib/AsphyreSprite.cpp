@@ -1,6 +1,7 @@
 #include "DevuredLib/AsphyreSprite.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "DevuredLib/phxClasses.h"
@@ -11,6 +12,11 @@ namespace AsphyreSprite {
 
 namespace {
 
+uint64_t NextSerial() {
+  static std::atomic<uint64_t> counter{0};
+  return ++counter;
+}
+
 void Erase(std::vector<TSprite*>& List, TSprite* Sprite) {
   auto it = std::find(List.begin(), List.end(), Sprite);
   if (it != List.end()) List.erase(it);
@@ -20,7 +26,7 @@ void Erase(std::vector<TSprite*>& List, TSprite* Sprite) {
 
 // ---- TSprite ----------------------------------------------------------------------------------
 
-TSprite::TSprite(TSprite* AParent) : FParent(AParent) {
+TSprite::TSprite(TSprite* AParent) : FParent(AParent), FSerial(NextSerial()) {
   if (FParent == nullptr) return;
   FParent->Add(this);
   auto* engine = dynamic_cast<TSpriteEngine*>(FParent);
@@ -139,10 +145,19 @@ void TSprite::SetPos(float X, float Y, int32_t Z) {
   FZ = Z;
 }
 
-bool TSprite::StillListed(const std::vector<TSprite*>* List, size_t Hint, TSprite* Sprite) {
+std::vector<TSprite::TListed> TSprite::Snapshot(const std::vector<TSprite*>& List) {
+  std::vector<TListed> listed;
+  listed.reserve(List.size());
+  for (TSprite* sprite : List) listed.push_back({sprite, sprite->FSerial});
+  return listed;
+}
+
+bool TSprite::StillListed(const std::vector<TSprite*>* List, size_t Hint, const TListed& Listed) {
   if (List == nullptr) return false;
-  if (Hint < List->size() && (*List)[Hint] == Sprite) return true;
-  return std::find(List->begin(), List->end(), Sprite) != List->end();
+  bool listed = (Hint < List->size() && (*List)[Hint] == Listed.Sprite) ||
+                std::find(List->begin(), List->end(), Listed.Sprite) != List->end();
+  // Only a listed sprite is alive, so only then may its serial be read.
+  return listed && Listed.Sprite->FSerial == Listed.Serial;
 }
 
 void TSprite::Move(float MoveCount) {
@@ -151,10 +166,10 @@ void TSprite::Move(float MoveCount) {
   if (!FList) return;
   // Children added during the pass first move in the next one; children freed by a hook are
   // passed over.
-  const std::vector<TSprite*> children = *FList;
+  const std::vector<TListed> children = Snapshot(*FList);
   for (size_t i = 0; i < children.size(); ++i) {
-    TSprite* child = children[i];
-    if (!StillListed(FList.get(), i, child)) continue;
+    if (!StillListed(FList.get(), i, children[i])) continue;
+    TSprite* child = children[i].Sprite;
     if (child->FMoved && !child->FMorto) child->Move(MoveCount);
   }
 }
@@ -183,10 +198,10 @@ void TSprite::RunPass(TPass Pass) {
   if (!FDrawList) return;
   // The order the pass started with holds for the whole pass: a hook that frees a sibling or
   // changes its Z neither skips a sibling nor draws one twice.
-  const std::vector<TSprite*> order = *FDrawList;
+  const std::vector<TListed> order = Snapshot(*FDrawList);
   for (size_t i = 0; i < order.size(); ++i) {
-    TSprite* child = order[i];
-    if (!StillListed(FDrawList.get(), i, child)) continue;
+    if (!StillListed(FDrawList.get(), i, order[i])) continue;
+    TSprite* child = order[i].Sprite;
     switch (Pass) {
       case psDraw:
         child->Draw();
@@ -231,9 +246,9 @@ void TSprite::Collision(TSprite* Other) {
 
 void TSprite::Collision() {
   if (FEngine == nullptr || FDeaded || !FCollisioned || !FEngine->FList) return;
-  const std::vector<TSprite*> others = *FEngine->FList;
+  const std::vector<TListed> others = Snapshot(*FEngine->FList);
   for (size_t i = 0; i < others.size(); ++i) {
-    if (StillListed(FEngine->FList.get(), i, others[i])) Collision(others[i]);
+    if (StillListed(FEngine->FList.get(), i, others[i])) Collision(others[i].Sprite);
   }
 }
 

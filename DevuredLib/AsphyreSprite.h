@@ -192,8 +192,17 @@ class TSprite {
   enum TPass { psDraw, psDrawFrente, psDrawCamera, psDrawCameraFrente };
   void RunPass(TPass Pass);
   void RunHook(TPass Pass);
-  // Whether Sprite is still in List (a hook may have freed or moved it).
-  static bool StillListed(const std::vector<TSprite*>* List, size_t Hint, TSprite* Sprite);
+  // A child as a pass found it: its address and its serial number. A sprite made later in a freed
+  // sibling's memory has the same address but never the same serial.
+  struct TListed {
+    TSprite* Sprite;
+    uint64_t Serial;
+  };
+  static std::vector<TListed> Snapshot(const std::vector<TSprite*>& List);
+  // Whether the sprite the pass found is still in List (a hook may have freed or moved it).
+  static bool StillListed(const std::vector<TSprite*>* List, size_t Hint, const TListed& Listed);
+  // Numbers every sprite made, never reused while the program runs.
+  const uint64_t FSerial;
 };
 
 class TSpriteEngine : public TSprite {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DevuredLib/AsphyreSprite.h"
@@ -36,6 +37,28 @@ class TLogSprite : public TSprite {
   std::vector<std::string>& Log;
   std::function<void()> OnDraw;
   std::function<void()> OnMove;
+};
+
+// A log sprite whose memory is handed out again at once once freed, as a real allocator often does
+// (the sanitizers' quarantine never does): a sprite made right after a sibling was freed lands in
+// that sibling's place.
+class TRecycledSprite : public TLogSprite {
+ public:
+  using TLogSprite::TLogSprite;
+  static void* operator new(size_t Size) {
+    if (Spare != nullptr && SpareSize == Size) return std::exchange(Spare, nullptr);
+    return ::operator new(Size);
+  }
+  static void operator delete(void* Memory, size_t Size) {
+    if (Spare != nullptr) ::operator delete(Spare);
+    Spare = Memory;
+    SpareSize = Size;
+  }
+  static void Release() { ::operator delete(std::exchange(Spare, nullptr)); }
+
+ private:
+  static inline void* Spare = nullptr;
+  static inline size_t SpareSize = 0;
 };
 
 // Only the entries ending in Suffix, without it.
@@ -225,6 +248,43 @@ TEST(AsphyreSprite_Move, FreedSiblingIsSkippedAndNewChildWaits) {
   log.clear();
   engine.Move(0.5f);
   EXPECT_EQ(Only(log, ":move"), (Names{"a", "c", "n"}));
+}
+
+// A child made in a freed sibling's very memory is still a new child: it waits for the next pass,
+// in the move pass and in the draw passes alike.
+TEST(AsphyreSprite_Move, ChildMadeInFreedSiblingsMemoryWaitsForTheNextPass) {
+  struct TCase {
+    const char* Suffix;
+    std::function<void(TSpriteEngine&)> Pass;
+  };
+  const TCase cases[] = {{":move", [](TSpriteEngine& E) { E.Move(0.5f); }},
+                         {":draw", [](TSpriteEngine& E) { E.Draw(); }}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Suffix);
+    std::vector<std::string> log;
+    {
+      TSpriteEngine engine;
+      auto* a = new TRecycledSprite(&engine, "a", log);
+      TSprite* b = new TRecycledSprite(&engine, "b", log);
+      new TRecycledSprite(&engine, "c", log);
+      TSprite* reborn = nullptr;
+      auto replace = [&] {
+        if (b == nullptr) return;
+        TSprite* freed = std::exchange(b, nullptr);
+        delete freed;
+        reborn = new TRecycledSprite(&engine, "n", log);
+        EXPECT_EQ(reborn, freed);  // the fixture's premise: the memory came back
+      };
+      a->OnMove = replace;
+      a->OnDraw = replace;
+      c.Pass(engine);
+      EXPECT_EQ(Only(log, c.Suffix), (Names{"a", "c"}));
+      log.clear();
+      c.Pass(engine);
+      EXPECT_EQ(Only(log, c.Suffix), (Names{"a", "c", "n"}));
+    }
+    TRecycledSprite::Release();
+  }
 }
 
 TEST(AsphyreSprite_Collision, CirclesOnlyCollisionedAndLiving) {
