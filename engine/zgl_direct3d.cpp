@@ -45,7 +45,6 @@ int32_t oglMaxTexSize = 0, oglMaxAnisotropy = 0, oglMaxTexUnits = 0;
 bool oglCanAnisotropy = false, oglCanAutoMipMap = false, oglSeparate = false;
 uint32_t oglVRAMUsed = 0;
 int32_t oglAnisotropy = 0;
-zglTDeviceResetHooks d3dResetHooks;
 
 namespace {
 
@@ -238,7 +237,7 @@ void d3d_ResetState() {
 
 bool d3d_Restore() {
   if (!d3dDevice) return false;
-  d3dResetHooks.beforeReset();
+  hooks.renderTargetRelease();
   for (platform::DevPresentParameters* p : {&d3dParamsW, &d3dParamsF}) {
     p->backBufferWidth = static_cast<uint32_t>(std::max(wndWidth, 0));
     p->backBufferHeight = static_cast<uint32_t>(std::max(wndHeight, 0));
@@ -249,7 +248,7 @@ bool d3d_Restore() {
   platform::DevPresentParameters params = *d3dParams;
   if (d3dDevice->Reset(params) != DevResult::Ok) return false;
   d3d_ResetState();
-  d3dResetHooks.afterReset();
+  hooks.renderTargetRecreate();
   // Matrices and texture binding live in this layer; the device forgot them.
   for (int32_t i = 0; i < 3; ++i) d3dDevice->SetTransform(d3d_MatrixKind(i), d3dMatrices[i]);
   return true;
@@ -306,7 +305,6 @@ void d3d_ResetDeviceState() {
   oglAnisotropy = 0;
   d3d_ResetLayerState();
   render2d_ResetState();
-  d3dResetHooks = zglTDeviceResetHooks{};
   fx_ResetState();
   cam2d_ResetState();
 }

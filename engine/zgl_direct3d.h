@@ -3,7 +3,6 @@
 // presentation, the default render state, and the device-wide drawing state (drawing size,
 // target, projection mode).
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 #include "platform/device.h"
@@ -36,14 +35,6 @@ extern bool oglCanAnisotropy, oglCanAutoMipMap, oglSeparate;
 extern uint32_t oglVRAMUsed;
 // The anisotropy level the texture filters ask for.
 extern int32_t oglAnisotropy;
-
-// Render targets live in default-pool textures, which a reset loses: their module releases them
-// before the reset and makes them again, with their saved contents, after it.
-struct zglTDeviceResetHooks {
-  std::function<void()> beforeReset = [] {};
-  std::function<void()> afterReset = [] {};
-};
-extern zglTDeviceResetHooks d3dResetHooks;
 
 bool d3d_Create();
 void d3d_Destroy();

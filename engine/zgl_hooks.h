@@ -1,11 +1,11 @@
 #pragma once
 // The one table of hooks through which a module reaches the modules built above it: the
 // application core reaches the window, screen, device, textures, fonts, render targets, 2D
-// engines, sound and video; the screen reaches the device. The callers run the hooks in their own
-// fixed order at start-up, on every pass of the main loop and at shutdown; a module fills its
-// hooks from its start-up step (see zgl_startup.h) and never reorders anything.
-// Every hook starts as a no-op: steps that answer a bool answer true, counts answer 0, so the
-// engine runs headless and in tests with nothing filled in.
+// engines, sound and video; the screen reaches the device, and the device its render targets.
+// The callers run the hooks in their own fixed order at start-up, on every pass of the main loop
+// and at shutdown; a module fills its hooks from its start-up step (see zgl_startup.h) and never
+// reorders anything. Every hook starts as a no-op: steps that answer a bool answer true, counts
+// answer 0, so the engine runs headless and in tests with nothing filled in.
 //
 // Naming: a hook is the module that answers it followed by what it does, in lower camel case:
 // `<module><Verb>` for a step (deviceCreate, screenClear), `<module><Noun>` for a question
@@ -88,6 +88,12 @@ struct zglTHooks {
   std::function<void(bool On)> soundCanPlayFile = [](bool) {};
   // 2D render: the switch render2dClip (CLIP_INVISIBLE).
   std::function<void(bool On)> render2dSetClip = [](bool) {};
+
+  // ---- a device reset (d3d_Restore) ----
+  // Render targets live in default-pool textures, which a reset loses: their module releases them
+  // before the reset and makes them again, with their saved contents, after it.
+  std::function<void()> renderTargetRelease = [] {};
+  std::function<void()> renderTargetRecreate = [] {};
 
   // ---- what the screen and the window need of the drawing device ----
   // Until the device fills these they do nothing, so the screen runs without a device.

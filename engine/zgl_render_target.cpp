@@ -224,8 +224,8 @@ void rtarget_RecreateDeviceTextures() {
 
 void rtarget_StartUp() {
   rtarget_ResetState();
-  d3dResetHooks.beforeReset = rtarget_ReleaseDeviceTextures;
-  d3dResetHooks.afterReset = rtarget_RecreateDeviceTextures;
+  hooks.renderTargetRelease = rtarget_ReleaseDeviceTextures;
+  hooks.renderTargetRecreate = rtarget_RecreateDeviceTextures;
   hooks.renderTargetManager.Count = [] { return managerRTarget.Count; };
   hooks.renderTargetManager.FreeAll = [] {
     while (managerRTarget.First.next) {
