@@ -125,6 +125,8 @@ class TPHXPathState {
   const TMatrix4f& GetTransform() const { return FTransform; }
   int32_t GetIndex() const { return FIndex; }
   float GetTime() const { return FTime; }
+  // Seconds into the current key's segment (a saved playback resumes there).
+  void SetTime(float Value) { FTime = Value; }
   const std::string& GetPatternName() const { return FPatternName; }
   // The sum of the times of the keys before the current one.
   float GetTimeUntilHere() const;

@@ -11,11 +11,16 @@
 #include "engine/zgl_keyboard.h"
 #include "engine/zgl_mouse.h"
 #include "scene/phxHiddenObject_ambience.h"
+#include "scene/phxHiddenObject_dragable.h"
+#include "scene/phxHiddenObject_droptargets.h"
 #include "scene/phxHiddenObject_engine.h"
 #include "scene/phxHiddenObject_fontbuttons.h"
 #include "scene/phxHiddenObject_game.h"
 #include "scene/phxHiddenObject_layer.h"
+#include "scene/phxHiddenObject_particles.h"
+#include "scene/phxHiddenObject_pathimage.h"
 #include "scene/phxHiddenObject_random.h"
+#include "scene/phxHiddenObject_sceneplay.h"
 
 namespace phxHiddenObject {
 
@@ -30,8 +35,7 @@ bool OverlayGameDialog = true;
 namespace {
 
 TPHXGuiEngineEX* EngineEX(TPHXGuiEngine* Engine) { return dynamic_cast<TPHXGuiEngineEX*>(Engine); }
-ISceneDragable* Dragable(TPHXControl* Control) { return dynamic_cast<ISceneDragable*>(Control); }
-bool Animating(TPHXControl& Control) { return Control.HasAnimation() && Control.GetAnimation().GetActive(); }
+TDragableObject* Dragable(TPHXControl* Control) { return dynamic_cast<TDragableObject*>(Control); }
 
 }  // namespace
 
@@ -198,11 +202,11 @@ void TPHXGameContainer::UpdateSelectedObject(float FrameTime) {
     return;
   }
   ObjectSelectedTickCount += FrameTime;
-  if (Animating(*FObjectSelected)) {
+  if (IsAnimating(*FObjectSelected)) {
     SetObjectSelected(nullptr);
   } else {
     TPHXGuiEngineEX* engine = EngineEX(FEngine);
-    ISceneDragable* dragable = Dragable(FObjectSelected);
+    TDragableObject* dragable = Dragable(FObjectSelected);
     if (engine && dragable) {
       const TVector2i offset = dragable->GetClickOffSet();
       FObjectSelected->SetLeft(static_cast<float>(engine->GetMouse().X - offset.X));
@@ -211,7 +215,7 @@ void TPHXGameContainer::UpdateSelectedObject(float FrameTime) {
     ControlaDedao();
   }
   if (FObjectSelected && zgl::mouse_Up(zgl::M_BLEFT) && ObjectSelectedTickCount > 0.6f) {
-    if (ISceneDragable* dragable = Dragable(FObjectSelected)) dragable->SetSendoArrastado(true);
+    if (TDragableObject* dragable = Dragable(FObjectSelected)) dragable->SetSendoArrastado(true);
     FObjectSelected->mouseReleased(phxEvents::TPHXMouseEvent{0, 0, 0});
   }
 }
@@ -276,13 +280,13 @@ void TPHXGameContainer::Loaded() {
 
 void TPHXGameContainer::SetObjectSelected(TPHXControl* Value) {
   if (FObjectSelected) {
-    if (ISceneDragable* old = Dragable(FObjectSelected)) {
+    if (TDragableObject* old = Dragable(FObjectSelected)) {
       old->SetSendoArrastado(false);
       if (Value) old->BackToOrigin();
     }
   }
   FObjectSelected = Value;
-  if (ISceneDragable* now = Dragable(FObjectSelected)) now->SetSendoArrastado(true);
+  if (TDragableObject* now = Dragable(FObjectSelected)) now->SetSendoArrastado(true);
   ObjectSelectedTickCount = 0;
   ControlaDedao();
 }
@@ -310,8 +314,8 @@ void TPHXGameContainer::AchouItemInventario(const std::string&, const std::strin
 void TPHXGameContainer::UsouItemInventario(const std::string& AName) {
   TPHXControl* control = FEngine->GetRoot() ? FEngine->GetRoot()->ComponentByName(AName) : nullptr;
   if (!control) return;
-  if (auto* item = dynamic_cast<ISceneInventoryItem*>(control))
-    if (ISceneInventory* inventory = item->GetInventory()) inventory->RemoveObject(control);
+  if (auto* item = dynamic_cast<TInventoryObject*>(control))
+    if (TInventory* inventory = item->GetInventory()) inventory->RemoveObject(control);
   TPHXGuiEngineEX* engine = EngineEX(FEngine);
   auto* picture = dynamic_cast<phxGuiControls::TPHXPicture*>(control);
   if (engine && picture) {
@@ -359,7 +363,7 @@ namespace {
 // The scene functions of the extended container find it through the engine at call time, so a
 // call after the container is gone finds none instead of a freed object.
 TPHXGameContainerEX* ContainerOf(void* Engine) {
-  return static_cast<TPHXGuiEngineEX*>(Engine)->GetContainerEX();
+  return TScenePlay(static_cast<TPHXGuiEngineEX*>(Engine)).GetContainer();
 }
 
 int LuaGlow(void* Engine, lua_State* L) {
@@ -426,7 +430,7 @@ void TPHXGameContainerEX::Loaded() {
 void TPHXGameContainerEX::AddDragToPolygon(const TPHXControlList& AControls,
                                            std::vector<TPHXControl*>& AList) {
   for (TPHXControl* control : AControls.GetList()) {
-    if (dynamic_cast<ISceneDropTarget*>(control)) AList.push_back(control);
+    if (dynamic_cast<TDragToPolygon*>(control)) AList.push_back(control);
     if (auto* container = dynamic_cast<TPHXContainer*>(control))
       AddDragToPolygon(*container->GetControls(), AList);
   }
@@ -447,12 +451,12 @@ void TPHXGameContainerEX::EnsurePolygon(TPHXControl& AObject) {
 }
 
 bool TPHXGameContainerEX::VerifyDraggedToSomePolygon(TPHXControl* AObject) {
-  ISceneDragable* dragable = Dragable(AObject);
+  TDragableObject* dragable = Dragable(AObject);
   TPHXGuiEngineEX* engine = EngineEX(FEngine);
   // The list is copied: a target's script may change the scene.
   const std::vector<TPHXControl*> targets = FDragToObjects;
   for (TPHXControl* target : targets) {
-    auto* drop = dynamic_cast<ISceneDropTarget*>(target);
+    auto* drop = dynamic_cast<TDragToPolygon*>(target);
     if (!drop || !target->GetVisible() || !target->GetEnabled()) continue;
     EnsurePolygon(*AObject);
     TPHXControl* dialog = FEngine->GetGameDialog();
@@ -472,7 +476,7 @@ bool TPHXGameContainerEX::VerifyDraggedToSomePolygon(TPHXControl* AObject) {
                              target->GetWorldPolygon().GetPolygon2D());
     }
     if (!hit) continue;
-    if (drop->ObjectDragged(AObject)) {
+    if (dragable && drop->ObjectDragged(dragable)) {
       SetObjectSelected(nullptr);
       return true;
     }
@@ -497,12 +501,12 @@ bool TPHXGameContainerEX::VerifyDraggedToSomePolygon(TPHXControl* AObject) {
 }
 
 bool TPHXGameContainerEX::VerifyReleasedOnSomeObject(TPHXControl* AObject) {
-  ISceneDragable* dragable = Dragable(AObject);
+  TDragableObject* dragable = Dragable(AObject);
   const std::vector<TPHXControl*> targets = FDragToObjects;
   for (TPHXControl* target : targets) {
     EnsurePolygon(*AObject);
     if (!target->GetVisible() || !target->GetParent() || !target->GetParent()->GetVisible() ||
-        Animating(*target))
+        IsAnimating(*target))
       continue;
     if (!PolygonInPolygon(AObject->GetWorldPolygon().GetPolygon2D(),
                           target->GetWorldPolygon().GetPolygon2D()))
@@ -540,9 +544,23 @@ void RegisterSceneControls() {
   TPHXControlFactory::Add<TPHXLabelStrike>();
   TPHXControlFactory::Add<TPHXGameContainer>();
   TPHXControlFactory::Add<TPHXLayer>();
+  TPHXControlFactory::Add<TPHXImagem>();
   TPHXControlFactory::Add<TPHXAnimacao>();
+  TPHXControlFactory::Add<TPHXParticle>();
   TPHXControlFactory::Add<TPHXBackground>();
+  TPHXControlFactory::Add<TDragableObject>();
+  TPHXControlFactory::Add<TDragToPolygon>();
+  TPHXControlFactory::Add<TPHXLayerParticle>();
+  TPHXControlFactory::Add<TPHXSparkle>();
+  TPHXControlFactory::Add<TPHXSparkleNew>();
+  TPHXControlFactory::Add<TPHXLayerPath>();
+  TPHXControlFactory::Add<TInventoryObject>();
+  TPHXControlFactory::Add<TDragToPolygonAttach>();
+  TPHXControlFactory::Add<TDragToPolygonBalanca>();
   TPHXControlFactory::Add<TPHXContador>();
+  TPHXControlFactory::Add<TAnimation>();
+  TPHXControlFactory::Add<TPHXSparkleSuper>();
+  TPHXControlFactory::Add<TDragToPolygonObject>();
   TPHXControlFactory::Add<TPHXSFXAmbience>();
   TPHXControlFactory::Add<TPHXLabelContagem>();
   DefaultBackColor = {0, 0, 1, 0.6f};

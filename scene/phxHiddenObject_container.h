@@ -21,30 +21,6 @@ using phxParticle::TPHXParticleManager;
 
 // ---- what the container asks of the scene objects it handles ---------------------------------
 
-// A draggable object (the drag-and-drop objects implement it).
-class ISceneDragable {
- public:
-  virtual ~ISceneDragable() = default;
-  virtual void SetSendoArrastado(bool Value) = 0;
-  virtual void BackToOrigin() = 0;
-  // Mouse position minus object position at pick-up.
-  virtual TVector2i GetClickOffSet() const = 0;
-  virtual bool GetDropByCenter() const = 0;
-  virtual const TPHXGuiEvent& GetOnReleasedOnSomeObject() const = 0;
-  // Only inventory objects keep it: released over a target that refused the object.
-  virtual void SetFoiSoltoEmCimadeDragableObject(bool) {}
-};
-
-// A drop target (the drop-target layers implement it).
-class ISceneDropTarget {
- public:
-  virtual ~ISceneDropTarget() = default;
-  // True when the target took the object itself.
-  virtual bool ObjectDragged(TPHXControl* AObject) = 0;
-  virtual const TPHXGuiEvent& GetOnObjectDragged() const = 0;
-  virtual const std::string& GetSfxName() const = 0;
-};
-
 // A control that names the cursor pattern shown while it is hovered (layers and pivot layers).
 class ISceneCursorHint {
  public:
@@ -52,18 +28,6 @@ class ISceneCursorHint {
   virtual const std::string& GetCursor() const = 0;
   // The eye cursor of the fixed-cursor mode.
   virtual bool GetCursorEye() const { return false; }
-};
-
-// An inventory that can give an object up (inventory objects name theirs).
-class ISceneInventory {
- public:
-  virtual ~ISceneInventory() = default;
-  virtual void RemoveObject(TPHXControl* AObject) = 0;
-};
-class ISceneInventoryItem {
- public:
-  virtual ~ISceneInventoryItem() = default;
-  virtual ISceneInventory* GetInventory() const = 0;
 };
 
 // True when the polygons overlap: a point of one inside the other, or crossing edges.

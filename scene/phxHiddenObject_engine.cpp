@@ -3,6 +3,7 @@
 #include "DevuredLib/phxGuiProject.h"
 #include "DevuredLib/phxImage.h"
 #include "engine/zgl_file.h"
+#include "engine/zgl_log.h"
 #include "engine/zgl_sound.h"
 #include "engine/zgl_textures.h"
 #include "engine/zgl_utils.h"
@@ -11,6 +12,7 @@
 #include "scene/phxHiddenObject_container.h"
 #include "scene/phxHiddenObject_game.h"
 #include "scene/phxHiddenObject_random.h"
+#include "scene/phxHiddenObject_sceneplay.h"
 
 namespace phxHiddenObject {
 
@@ -33,6 +35,13 @@ void RunJobs(std::vector<std::unique_ptr<TJob>>& Jobs, float FrameTime) {
   }
 }
 
+// The name of a level's GUI file without its folders (whichever separators the path uses) and
+// its extension: the name its scene container carries.
+std::string LevelNameOf(const std::string& AFileName) {
+  const size_t slash = AFileName.find_last_of("/\\");
+  return zgl::file_GetName(slash == std::string::npos ? AFileName : AFileName.substr(slash + 1));
+}
+
 }  // namespace
 
 // ---- timed jobs -------------------------------------------------------------------------------
@@ -40,9 +49,7 @@ void RunJobs(std::vector<std::unique_ptr<TJob>>& Jobs, float FrameTime) {
 bool TDelayedBlackBar::Update(float FrameTime) {
   FDelay -= FrameTime;
   if (FDelay >= 0) return false;
-  if (GlobalGuiEngineEX) {
-    if (TPHXGameContainerEX* container = GlobalGuiEngineEX->GetContainerEX()) container->BlackHint(FText, -1);
-  }
+  if (GlobalGuiEngineEX) TScenePlay(GlobalGuiEngineEX).BlackHint(FText, -1);
   return true;
 }
 
@@ -112,6 +119,8 @@ bool TPHXGuiEngineEX::CarregaImagem(const std::string& AName) {
 }
 
 TPHXGuiEngineEX::~TPHXGuiEngineEX() {
+  // The scene's controls hold systems of this engine's particle managers: the tree goes first.
+  SetProject(nullptr);
   // The jobs and the tree may still reach the global while they go.
   FSonsATocar.clear();
   FSonsAFadeOut.clear();
@@ -384,6 +393,12 @@ void TPHXGuiEngineEX::ClosePopUp(const std::string& AName) {
 
 // ---- particles --------------------------------------------------------------------------------
 
+std::string ParticleImageName(const phxParticle::TPHXParticleEffect& Effect) {
+  const std::string& textureName = Effect.GetTextureName();
+  const std::string extension = zgl::file_GetExtension(textureName);
+  return extension.empty() ? textureName : textureName.substr(0, textureName.size() - extension.size() - 1);
+}
+
 void TPHXGuiEngineEX::loadParticleEffect(const std::string& AName) {
   if (FParticles->GetEffects()->Find(AName) || !FHOGame) return;
   const std::string file = FHOGame->GetDataPath() + "particles/" + AName + ".phxpar";
@@ -400,11 +415,7 @@ TPHXParticleSystem* TPHXGuiEngineEX::StartParticleSystem(TPHXParticleManager& Ma
   TPHXParticleSystem* system = nullptr;
   if (!Manager.AddSystem(effect, system) || !system) return nullptr;
   system->SetPosition({ALeft, ATop, 1});
-  const std::string& textureName = effect->GetTextureName();
-  const std::string extension = zgl::file_GetExtension(textureName);
-  const std::string imageName =
-      extension.empty() ? textureName : textureName.substr(0, textureName.size() - extension.size() - 1);
-  if (phxImage::TPHXImage* image = SelectOrLoadImage(imageName)) {
+  if (phxImage::TPHXImage* image = SelectOrLoadImage(ParticleImageName(*effect))) {
     zgl::zglPTexture texture = image->GetTexture();
     if (image->GetName() == "particles" && texture) zgl::tex_SetFrameSize(texture, 32, 32);
     system->SetTexture(texture);
@@ -459,12 +470,19 @@ void TPHXGuiEngineEX::LoadLevel(const std::string& AFileName) {
   FLoading = true;
   FMouseLeftDown = false;
   FMouseRightDown = false;
-  SalvaCena();
-  ForgetInteraction();
-  FLevelAtual = AFileName;
-  GetProject()->LoadFromFile(AFileName, true, false);
-  CarregaCena();
-  Init(true);
+  try {
+    SalvaCena();
+    ForgetInteraction();
+    FLevelAtual = AFileName;
+    GetProject()->LoadFromFile(AFileName, true, false);
+    CarregaCena();
+    Init(true);
+  } catch (const std::exception& e) {
+    // A scene left loading would stand still for good.
+    FLoading = false;
+    zgl::log_Add("LoadLevel - " + AFileName + ": " + e.what());
+    throw;
+  }
   FLoading = false;
 }
 
@@ -474,7 +492,7 @@ void TPHXGuiEngineEX::SalvaCena() {
   if (FHOGame && root) {
     // The scene is saved under its GUI file's name without folder and extension, the name its
     // scene container carries, so that the restore finds it.
-    const std::string file = SceneSaveFileName(zgl::file_GetName(FLevelAtual));
+    const std::string file = SceneSaveFileName(LevelNameOf(FLevelAtual));
     for (TPHXControl* child : root->GetControls()->GetList()) {
       if (!dynamic_cast<TPHXGameContainer*>(child)) continue;
       const std::string temporary = file + "~";
@@ -485,7 +503,7 @@ void TPHXGuiEngineEX::SalvaCena() {
       }
     }
   }
-  if (TPHXGameContainerEX* container = GetContainerEX()) container->SalvaCena();
+  if (TPHXGameContainerEX* container = TScenePlay(this).GetContainer()) container->SalvaCena();
   SalvaGlobal();
   FCarregaSaveGame = true;
 }

@@ -280,6 +280,9 @@ class TPHXGuiEngineEX : public TPHXGuiEngine,
   std::vector<std::unique_ptr<TStreamAFadeOut>> FSonsAFadeOut;
 };
 
+// The image an effect draws with: its texture's file name without the extension.
+std::string ParticleImageName(const phxParticle::TPHXParticleEffect& Effect);
+
 // Registers the scene engine's script functions on the engine's Lua state (RegisterEvents).
 void RegisterSceneScriptFunctions(TPHXGuiEngineEX& Engine);
 

@@ -5,6 +5,7 @@
 #include "platform/exception.h"
 #include "platform/rounding.h"
 #include "scene/phxHiddenObject_random.h"
+#include "scene/phxHiddenObject_stream.h"
 
 namespace phxHiddenObject {
 
@@ -16,9 +17,6 @@ using phxPath::TPathObject;
 uint8_t FAcabouComponente = 0;
 
 namespace {
-
-bool ReadBool(TStream& Stream) { return Stream.ReadValue<uint8_t>() != 0; }
-void WriteBool(TStream& Stream, bool Value) { Stream.WriteValue<uint8_t>(Value ? 1 : 0); }
 
 // A linear path through three alphas: AMin, AMax, AMin, each segment a third of ADuration.
 std::unique_ptr<TPathObject> PulsePath(bool ALooped, float ADuration, float AMin, float AMax) {
@@ -55,6 +53,16 @@ void TPHXLayerBase::SaveToStream(TStream& Stream) {
   WriteWideString(Stream, FCursor);
   WriteWideString(Stream, FAfterRender);
   WriteWideString(Stream, FBeforeRender);
+}
+
+void TPHXLayerBase::BindPicture(bool ALoadMissing) {
+  TPHXGuiPicture& picture = GetImage();
+  if (picture.GetImage().empty() || picture.GetphxImage()) return;
+  const std::string imageName = picture.GetImage();
+  const std::string patternName = picture.GetPattern();
+  if (ALoadMissing) FEngine->SelectOrLoadImage(imageName);
+  picture.SetImageName(imageName);
+  picture.SetPatternName(patternName);
 }
 
 // ---- blinker ----------------------------------------------------------------------------------
@@ -233,6 +241,7 @@ void TPHXBehaviorAlphaUpDown::StartBehavior() {
   FPath = PulsePath(FLoop, FDuration, FMinValue, FMaxValue);
   FGlowAlpha = 0;
   FTickCount = 0;
+  FHidLayer = false;
 }
 
 void TPHXBehaviorAlphaUpDown::LoadFromStream(TStream& Stream) {
@@ -255,7 +264,9 @@ void TPHXBehaviorAlphaUpDown::SaveToStream(TStream& Stream) {
 }
 
 void TPHXBehaviorAlphaUpDown::Update(float FrameTime) {
-  if (!FPhxControl->GetVisible() || !FPath) return;
+  // An alpha of 0 hides the layer; a layer the pulse itself hid that way keeps pulsing, or a
+  // pulse through 0 would leave it hidden for good.
+  if ((!FPhxControl->GetVisible() && !FHidLayer) || !FPath) return;
   FTickCount += FrameTime;
   bool finished = false;
   if (FTickCount > FDelay) {
@@ -269,6 +280,7 @@ void TPHXBehaviorAlphaUpDown::Update(float FrameTime) {
     }
   }
   FPhxControl->SetAlpha(FGlowAlpha);
+  FHidLayer = !FPhxControl->GetVisible();
   if (finished) FPhxControl->RemoveBehavior(this);  // frees this behaviour: nothing may follow
 }
 
@@ -349,7 +361,7 @@ void TPHXLayer::LoadFromStream(TStream& Stream) {
   if (version >= 4) FAutoBlink->LoadFromStream(Stream);
   if (version >= 8 && version < 40) {
     FCursorEye = ReadBool(Stream);
-    FAcabouComponente = Stream.ReadValue<uint8_t>();
+    ReadEndByte(Stream);
   }
   if (version >= 12) FColor->LoadFromStream(Stream);
   if (version >= 18) FAdditiveBlending = ReadBool(Stream);
@@ -411,23 +423,44 @@ int32_t TPHXLayer::DrawnPattern() const {
   return pattern >= 0 && pattern < count ? pattern : -1;
 }
 
-void TPHXLayer::DrawLayer() {
-  zgl::fx2d_SetRotatingPivot(static_cast<float>(GetPivot().GetX()), static_cast<float>(GetPivot().GetY()));
+void TPHXLayer::DrawLayer() { DrawLayerAs({false, 255}); }
+
+void TPHXLayer::DrawLayerAs(const TLayerDrawing& Drawing) {
+  if (!Drawing.Centred)
+    zgl::fx2d_SetRotatingPivot(static_cast<float>(GetPivot().GetX()), static_cast<float>(GetPivot().GetY()));
   phxImage::TPHXImage* image = GetImage().GetphxImage();
   const int32_t pattern = DrawnPattern();
   if (!image || pattern < 0) return;
   const TRectf client = GetClientRect();
+  const float centreX = client.Left + GetWidth() * FScale / 2;
+  const float centreY = client.Top + GetHeight() * FScale / 2;
   const int32_t alpha = platform::RoundToInt(GetFinalAlpha() * 255);
   if (!FAutoBlink->GetActive() || (FAutoBlink->GetVisible() && GetVisible())) {
-    image->Draw(client.Left, client.Top, pattern, FScale, FRotation, alpha, FColor->GetColorRGB(), true,
-                FAdditiveBlending ? phxImage::dfADD : phxImage::dfNormal, zgl::FX_BLEND | zgl::FX2D_RPIVOT,
-                FScaleX, FScaleY);
+    const phxImage::TDrawEffect effect = FAdditiveBlending ? phxImage::dfADD : phxImage::dfNormal;
+    if (Drawing.Centred)
+      image->Draw(centreX, centreY, pattern, FScale, FRotation, alpha, 0xFFFFFF, false, effect, zgl::FX_BLEND,
+                  FScaleX, FScaleY);
+    else
+      image->Draw(client.Left, client.Top, pattern, FScale, FRotation, alpha, FColor->GetColorRGB(), true,
+                  effect, zgl::FX_BLEND | zgl::FX2D_RPIVOT, FScaleX, FScaleY);
   }
   auto* container = dynamic_cast<TPHXGameContainerEX*>(FParent);
   if (container && container->GetCheatMode() && GetVisible() &&
       GetImage().GetPattern().find("nota") != std::string::npos) {
-    image->Draw(client.Left + GetWidth() * FScale / 2, client.Top + GetHeight() * FScale / 2, pattern, FScale,
-                FRotation, alpha, 0x0000FF, false, phxImage::dfWhite, zgl::FX_BLEND, 1, 1);
+    image->Draw(centreX, centreY, pattern, FScale, FRotation,
+                platform::RoundToInt(GetFinalAlpha() * Drawing.CheatAlpha), 0x0000FF, false,
+                phxImage::dfWhite, zgl::FX_BLEND, 1, 1);
+  }
+}
+
+void DrawPolygonLines(const TPHXGuiPolygon& Polygon, uint32_t Color) {
+  const int32_t count = Polygon.GetSize();
+  const TPHXGuiPrimitives& draw = GuiPrimitives();
+  if (!draw.Line) return;
+  for (int32_t i = 0; i < count; ++i) {
+    const TVector2f a = Polygon.GetPoint(i);
+    const TVector2f b = Polygon.GetPoint((i + 1) % count);
+    draw.Line(a.X, a.Y, b.X, b.Y, Color, 255, 0);
   }
 }
 
@@ -435,12 +468,8 @@ bool TPHXLayer::DrawOutline(uint32_t Color) {
   const TPHXGuiPolygon& polygon = GetWorldPolygon();
   const int32_t count = polygon.GetSize();
   if (count < 3) return false;
+  DrawPolygonLines(polygon, Color);
   const TPHXGuiPrimitives& draw = GuiPrimitives();
-  for (int32_t i = 0; i < count; ++i) {
-    const TVector2f a = polygon.GetPoint(i);
-    const TVector2f b = polygon.GetPoint((i + 1) % count);
-    if (draw.Line) draw.Line(a.X, a.Y, b.X, b.Y, Color, 255, 0);
-  }
   for (int32_t i = 0; i < count; ++i) {
     const TVector2f p = polygon.GetPoint(i);
     if (draw.Rect) draw.Rect(p.X - 2, p.Y - 1, 5, 5, 0xFF0000, 255, PR2D_FILL);
@@ -467,13 +496,7 @@ void TPHXLayer::mousePressed(const phxEvents::TPHXMouseEvent& Event) {
 
 void TPHXLayer::Loaded() {
   TPHXLayerBase::Loaded();
-  TPHXGuiPicture& picture = GetImage();
-  if (picture.GetImage().empty() || picture.GetphxImage()) return;
-  const std::string imageName = picture.GetImage();
-  const std::string patternName = picture.GetPattern();
-  FEngine->SelectOrLoadImage(imageName);
-  picture.SetImageName(imageName);
-  picture.SetPatternName(patternName);
+  BindPicture(true);
 }
 
 void TPHXLayer::Glow(int32_t ARepeat) {

@@ -20,6 +20,9 @@ using phxGuiControls::TPHXPicture;
 // The end byte older layer records carry; read and otherwise ignored.
 extern uint8_t FAcabouComponente;
 
+// The closed outline through the polygon's points in Color (full alpha).
+void DrawPolygonLines(const TPHXGuiPolygon& Polygon, uint32_t Color);
+
 // A picture control with a cursor name, an eye-cursor flag and script events run around its
 // drawing.
 class TPHXLayerBase : public TPHXPicture, public ISceneCursorHint {
@@ -42,6 +45,10 @@ class TPHXLayerBase : public TPHXPicture, public ISceneCursorHint {
   void SetAfterRender(const TPHXGuiEvent& Value) { FAfterRender = Value; }
 
  protected:
+  // Binds the picture's image and pattern by name when it names an image but holds none;
+  // with ALoadMissing the engine first finds or loads that image.
+  void BindPicture(bool ALoadMissing);
+
   std::string FCursor = "cursor";
   bool FCursorEye = false;
   TPHXGuiEvent FBeforeRender;
@@ -217,6 +224,8 @@ class TPHXBehaviorAlphaUpDown : public TPHXBehavior {
   std::unique_ptr<phxPath::TPathObject> FPath;
   float FTickCount = 0;
   float FDuration = 0;
+  // The pulse's own alpha of 0 hid the layer.
+  bool FHidLayer = false;
 };
 
 // The layer proper.
@@ -275,6 +284,14 @@ class TPHXLayer : public TPHXLayerBase, public IPHXLayer {
   bool DrawOutline(uint32_t Color);
   // The picture's pattern the layer draws; -1 when none can be drawn.
   int32_t DrawnPattern() const;
+  // How DrawLayer puts the picture down. A layer draws it at its corner, turned about the pivot,
+  // in its colour; inventory objects centre it in the scaled box, white. The cheat-mode mark of
+  // "nota" patterns is drawn at CheatAlpha x final alpha.
+  struct TLayerDrawing {
+    bool Centred;
+    float CheatAlpha;
+  };
+  void DrawLayerAs(const TLayerDrawing& Drawing);
 
   std::unique_ptr<TAutoBlink> FOwnAutoBlink;
   TAutoBlink* FAutoBlink;

@@ -162,10 +162,20 @@ void TPHXGameVariables::SaveGlobalToFile(const std::string& AFileName) const {
 }
 
 void TPHXGameVariables::LoadGlobalFromFile(const std::string& AFileName) {
-  ClearGlobals();
-  if (!zgl::file_Exists(AFileName)) return;
-  TFileStream file(AFileName, fmOpenRead);
-  LoadGlobalFromStream(file);
+  if (!zgl::file_Exists(AFileName)) {
+    ClearGlobals();
+    return;
+  }
+  TPHXGameVariables read;
+  {
+    TFileStream file(AFileName, fmOpenRead);
+    read.LoadGlobalFromStream(file);
+  }
+  GlobalVersion = read.GlobalVersion;
+  FVariaveisString = std::move(read.FVariaveisString);
+  FVariaveisInteger = std::move(read.FVariaveisInteger);
+  FItemsInventario = std::move(read.FItemsInventario);
+  FVariaveisStringList = std::move(read.FVariaveisStringList);
 }
 
 }  // namespace phxHiddenObject

@@ -94,7 +94,9 @@ class TPHXGameVariables {
   void LoadGlobalFromStream(TStream& Stream);
   // Writes the file through a temporary one, so a failed write keeps the previous save.
   void SaveGlobalToFile(const std::string& AFileName) const;
-  // Clears, then reads the file when it exists.
+  // A missing file clears everything. Otherwise the file is read aside and replaces the
+  // variables and the inventory only once it was read whole: a damaged save raises and loses
+  // nothing.
   void LoadGlobalFromFile(const std::string& AFileName);
 
   std::vector<std::unique_ptr<TVariavelInteger>>& GetVariaveisInteger() { return FVariaveisInteger; }

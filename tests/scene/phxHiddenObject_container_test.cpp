@@ -4,6 +4,8 @@
 
 #include "DevuredLib/phxGuiControls.h"
 #include "DevuredLib/phxGuiProject.h"
+#include "scene/phxHiddenObject_dragable.h"
+#include "scene/phxHiddenObject_droptargets.h"
 #include "scene/phxHiddenObject_layer.h"
 #include "tests/DevuredLib/phxGuiBytes.h"
 #include "tests/scene/scene_fixture.h"
@@ -13,33 +15,23 @@ using scene_test::SceneFixture;
 
 namespace {
 
-class FakeDragable : public phxGuiControls::TPHXPicture, public ISceneDragable {
-  PHX_GUI_CLASS(FakeDragable, TPHXPicture)
+// An inventory object (no position limits) that grips at (5, 5) and counts its flights home.
+class FakeDragable : public TInventoryObject {
+  PHX_GUI_CLASS(FakeDragable, TInventoryObject)
 
  public:
-  using TPHXPicture::TPHXPicture;
-  void SetSendoArrastado(bool Value) override { dragging = Value; }
+  FakeDragable(TPHXGuiEngine* AEngine, TPHXContainer* AParent) : TInventoryObject(AEngine, AParent) {
+    SetClickOffSet({5, 5});
+  }
   void BackToOrigin() override { ++sentHome; }
-  TVector2i GetClickOffSet() const override { return {5, 5}; }
-  bool GetDropByCenter() const override { return false; }
-  const TPHXGuiEvent& GetOnReleasedOnSomeObject() const override { return released; }
-  void SetFoiSoltoEmCimadeDragableObject(bool Value) override { refused = Value; }
-
-  bool dragging = false, refused = false;
   int sentHome = 0;
-  TPHXGuiEvent released;
 };
 
-class FakeTarget : public TPHXControl, public ISceneDropTarget {
-  PHX_GUI_CLASS(FakeTarget, TPHXControl)
+class FakeTarget : public TDragToPolygon {
+  PHX_GUI_CLASS(FakeTarget, TDragToPolygon)
 
  public:
-  using TPHXControl::TPHXControl;
-  bool ObjectDragged(TPHXControl*) override { return false; }
-  const TPHXGuiEvent& GetOnObjectDragged() const override { return onDragged; }
-  const std::string& GetSfxName() const override { return sfx; }
-  TPHXGuiEvent onDragged;
-  std::string sfx = "drop";
+  using TDragToPolygon::TDragToPolygon;
 };
 
 }  // namespace
@@ -105,11 +97,11 @@ TEST(PhxGameContainer_Selection, AnotherObjectSendsTheFirstHomeAModalWindowDrops
   auto* a = NewControl<FakeDragable>(f.engine.get(), container);
   auto* b = NewControl<FakeDragable>(f.engine.get(), container);
   container->SetObjectSelected(a);
-  EXPECT_TRUE(a->dragging);
+  EXPECT_TRUE(a->GetSendoArrastado());
   container->SetObjectSelected(b);
   EXPECT_EQ(a->sentHome, 1);
-  EXPECT_FALSE(a->dragging);
-  EXPECT_TRUE(b->dragging);
+  EXPECT_FALSE(a->GetSendoArrastado());
+  EXPECT_TRUE(b->GetSendoArrastado());
   f.engine->HandleEvent([] {
     phxEvents::TPHXEvent e{};
     e.Event = phxEvents::PHX_MOUSE_MOVED;
@@ -142,23 +134,23 @@ TEST(PhxGameContainer_Drops, ScriptAnswersDecideAndTheNextTargetIsTried) {
   f.engine->ExecuteScript(
       "function Refuse(s) return 3 end function Keep(s) return 2 end function Take(s) return 1 end");
 
-  first->onDragged = "Refuse";
-  second->onDragged = "Keep";
+  first->SetOnObjectDragged("Refuse");
+  second->SetOnObjectDragged("Keep");
   container->SetObjectSelected(object);
   EXPECT_TRUE(container->VerifyDraggedToSomePolygon(object));
   EXPECT_EQ(container->GetObjectSelected(), object);  // 2: accepted, still held
-  EXPECT_FALSE(object->dragging);
-  EXPECT_FALSE(object->refused);
+  EXPECT_FALSE(object->GetSendoArrastado());
+  EXPECT_FALSE(object->GetFoiSoltoEmCimadeDragableObject());
 
-  second->onDragged = "Refuse";
+  second->SetOnObjectDragged("Refuse");
   EXPECT_FALSE(container->VerifyDraggedToSomePolygon(object));
-  EXPECT_TRUE(object->refused);
+  EXPECT_TRUE(object->GetFoiSoltoEmCimadeDragableObject());
 
-  second->onDragged = "Take";
+  second->SetOnObjectDragged("Take");
   EXPECT_TRUE(container->VerifyDraggedToSomePolygon(object));
   EXPECT_EQ(container->GetObjectSelected(), nullptr);
 
-  object->released = "Take";
+  object->SetOnReleasedOnSomeObject("Take");
   EXPECT_TRUE(container->VerifyReleasedOnSomeObject(object));
   second->SetVisible(false);
   first->SetVisible(false);
@@ -184,7 +176,7 @@ TEST(PhxGameContainer_Registry, SceneClassesAreFoundInAnyLetterCase) {
   SceneFixture f;
   const int32_t before = TPHXControlFactory::Count();
   RegisterSceneControls();
-  EXPECT_EQ(TPHXControlFactory::Count(), before + 10);
+  EXPECT_EQ(TPHXControlFactory::Count(), before + 24);
   std::unique_ptr<TPHXControl> layer(TPHXControlFactory::CreateControl("tphxlayer", f.engine.get(), nullptr));
   ASSERT_NE(layer, nullptr);
   EXPECT_EQ(layer->GetClassName(), "TPHXLayer");

@@ -627,10 +627,30 @@ TEST(PhxFontButtons_Registry, TextWidgetsJoinTheSceneClassesInOrder) {
   std::vector<std::string> names;
   for (const TPHXControlFactoryItem& item : TPHXControlFactory::List()) names.push_back(item.Name);
   TPHXControlFactory::Finalize();
-  EXPECT_EQ(names,
-            (std::vector<std::string>{"TPHXButtonFont", "TPHXLabelWriting", "TPHXLabelStrike",
-                                      "TPHXGameContainer", "TPHXLayer", "TPHXAnimacao", "TPHXBackground",
-                                      "TPHXContador", "TPHXSFXAmbience", "TPHXLabelContagem"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"TPHXButtonFont",
+                                             "TPHXLabelWriting",
+                                             "TPHXLabelStrike",
+                                             "TPHXGameContainer",
+                                             "TPHXLayer",
+                                             "TPHXImagem",
+                                             "TPHXAnimacao",
+                                             "TPHXParticle",
+                                             "TPHXBackground",
+                                             "TDragableObject",
+                                             "TDragToPolygon",
+                                             "TPHXLayerParticle",
+                                             "TPHXSparkle",
+                                             "TPHXSparkleNew",
+                                             "TPHXLayerPath",
+                                             "TInventoryObject",
+                                             "TDragToPolygonAttach",
+                                             "TDragToPolygonBalanca",
+                                             "TPHXContador",
+                                             "TAnimation",
+                                             "TPHXSparkleSuper",
+                                             "TDragToPolygonObject",
+                                             "TPHXSFXAmbience",
+                                             "TPHXLabelContagem"}));
 }
 
 }  // namespace

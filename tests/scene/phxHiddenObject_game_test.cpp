@@ -141,3 +141,52 @@ TEST(PhxGameRoot_Saves, LevelChangeSavesTheOldSceneAndLoadsTheNewOne) {
   ASSERT_NE(f.engine->GetRoot()->ComponentByName("attic"), nullptr);
   EXPECT_EQ(f.engine->getInteger("keys", 0)->FValue, 2);  // the global save came back
 }
+
+TEST(PhxGameRoot_Saves, AFailedLevelChangeDoesNotLeaveTheSceneLoading) {
+  SceneFixture f;
+  phxGuiControls::RegisterGuiControls();
+  RegisterSceneControls();
+  EXPECT_THROW(f.engine->LoadLevel(f.dir.file("data/missing.phxgui")), std::exception);
+  EXPECT_FALSE(f.engine->GetLoading());
+
+  // The next scene exists, but its scene save is damaged.
+  {
+    TPHXGuiEngineEX writer(nullptr, nullptr, false);
+    auto* next = NewControl<TPHXGameContainer>(&writer, writer.GetRoot());
+    next->SetLevelName("attic");
+    writer.GetProject()->SaveToFile(f.dir.file("data/attic.phxgui"), false);
+  }
+  f.dir.write("saves/EditorLevelPlayer_attic.sav", "PHXGUI");
+  f.engine->SetCarregaSaveGame(true);
+  EXPECT_THROW(f.engine->LoadLevel(f.dir.file("data/attic.phxgui")), std::exception);
+  EXPECT_FALSE(f.engine->GetLoading());
+}
+
+TEST(PhxGameRoot_Saves, ASceneSaveIsNamedAfterTheLevelWhateverItsSeparators) {
+  SceneFixture f;
+  auto* container = NewControl<TPHXGameContainer>(f.engine.get(), f.engine->GetRoot());
+  container->SetLevelName("cellar");
+  f.engine->SetLevelAtual(f.dir.file("data") + "\\gui/levels\\cellar.phxgui");
+  f.engine->SalvaCena();
+  EXPECT_FALSE(f.dir.read("saves/EditorLevelPlayer_cellar.sav").empty());
+  f.engine->SetLevelAtual(f.dir.file("data/gui\\vault.phxgui"));
+  f.engine->SalvaCena();
+  EXPECT_FALSE(f.dir.read("saves/EditorLevelPlayer_vault.sav").empty());
+}
+
+TEST(PhxGameRoot_Saves, ADamagedGlobalSaveLosesNoProgress) {
+  SceneFixture f;
+  f.engine->getInteger("gold", 12);
+  f.engine->GetItemsInventario() = {"img|key"};
+  f.engine->SalvaGlobal();
+  const std::string whole = f.dir.read("saves/EditorLevelPlayer_data.global");
+  f.dir.write("saves/EditorLevelPlayer_data.global", whole.substr(0, whole.size() - 3));
+  EXPECT_THROW(f.engine->CarregaGlobal(), std::exception);
+  EXPECT_EQ(f.engine->getInteger("gold", 0)->FValue, 12);
+  EXPECT_EQ(f.engine->GetItemsInventario(), std::vector<std::string>{"img|key"});
+
+  f.dir.write("saves/EditorLevelPlayer_data.global", whole);
+  f.engine->getInteger("silver", 1);
+  f.engine->CarregaGlobal();  // a whole file replaces everything
+  EXPECT_EQ(f.engine->GetVariaveisInteger().size(), 1u);
+}

@@ -3,52 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
+#include <memory>
 
 #include "DevuredLib/phxImage.h"
 #include "tests/DevuredLib/phxGuiBytes.h"
 #include "tests/scene/scene_fixture.h"
+#include "tests/scene/scene_records.h"
 
 using namespace phxHiddenObject;
 using namespace phxGuiBytes;
 using scene_test::SceneFixture;
 
-namespace {
-
-// The base control record of an unnamed control as a file of that version would hold it.
-std::string ControlRecord(TPHXGuiEngine* engine, uint32_t version) {
-  TPHXControl* control = NewControl<TPHXControl>(engine, nullptr);
-  std::unique_ptr<TPHXControl> owned(control);
-  control->SetName("");
-  phxStreams::TMemoryStream stream;
-  control->SaveToStream(stream);
-  std::string bytes = stream.ToString();
-  std::memcpy(bytes.data() + 6, &version, 4);
-  if (version < 41) bytes.resize(bytes.size() - 9);  // no pivot
-  if (version < 12) bytes.erase(58, 8);              // no ScaleX, ScaleY
-  return bytes;
-}
-
-// A layer record of that version: no behaviours, pressed event "OnHit", not focusable, a blinker
-// of time 3 (delay 4, final 5 where the version has them), eye cursor "hand", red, additive.
-std::string LayerRecord(TPHXGuiEngine* engine, uint32_t version) {
-  std::string bytes = ControlRecord(engine, version) + Wide("img") + Wide("pat");
-  if (version >= 40) bytes += std::string(1, '\1') + Wide("hand");
-  if (version >= 45) bytes += Wide("") + Wide("");
-  bytes += Le32(0) + Wide("OnHit") + std::string(1, '\0');
-  if (version >= 4) {
-    bytes += F32(3) + std::string(1, '\1');
-    if (version >= 32) bytes += F32(4);
-    if (version >= 33) bytes += F32(5);
-  }
-  if (version >= 8 && version < 40) bytes += std::string(1, '\1') + std::string(1, '\x7');
-  if (version >= 12) bytes += F32(1) + F32(0) + F32(0) + F32(1);
-  if (version >= 18) bytes += std::string(1, '\1');
-  if (version >= 30 && version < 40) bytes += Wide("hand");
-  return bytes;
-}
-
-}  // namespace
+using scene_records::LayerRecord;
 
 TEST(PhxLayer_Stream, OldRecordsReadTheirFieldsInTheirPlaces) {
   SceneFixture f;
@@ -212,4 +178,32 @@ TEST(PhxLayer_Geometry, CentredPivotRoundsHalvesToEvenAndSizesComeFromThePattern
   EXPECT_EQ(layer->GetPivot().GetY(), 16);
   EXPECT_EQ(layer->GetLayerWidth(), 101);
   EXPECT_EQ(layer->GetLayerHeight(), 31);
+}
+
+TEST(PhxLayer_Behaviours, LoopedPulseThroughZeroKeepsPulsing) {
+  SceneFixture f;
+  auto* layer = NewControl<TPHXLayer>(f.engine.get(), f.engine->GetRoot());
+  layer->GetBehaviors().push_back(
+      std::make_unique<TPHXBehaviorAlphaUpDown>(layer, 0, 1.5f, true, 0.0f, 1.0f));
+  // Each pass rises from 0 to 1, falls back to 0 and stays there for the segment home.
+  bool hidden = false, shownAgain = false;
+  for (int i = 0; i < 16; ++i) {
+    layer->Update(0.25f);
+    if (!layer->GetVisible())
+      hidden = true;
+    else if (hidden)
+      shownAgain = true;
+  }
+  EXPECT_TRUE(hidden);
+  EXPECT_TRUE(shownAgain);
+  // A layer hidden from outside (not by the pulse) pauses it.
+  auto* other = NewControl<TPHXLayer>(f.engine.get(), f.engine->GetRoot());
+  other->GetBehaviors().push_back(
+      std::make_unique<TPHXBehaviorAlphaUpDown>(other, 0, 1.5f, true, 0.2f, 1.0f));
+  other->Update(0.25f);
+  other->SetVisible(false);
+  const float before = other->GetAlpha();
+  for (int i = 0; i < 4; ++i) other->Update(0.25f);
+  EXPECT_FLOAT_EQ(other->GetAlpha(), before);
+  EXPECT_FALSE(other->GetVisible());
 }
