@@ -26,10 +26,18 @@ T ReadValue(zglTMemory& memory) {
   return value;
 }
 
-zglPCharDesc ReadGlyph(zglTMemory& memory, uint32_t& code) {
+// Metrics of a font are pixel distances on its pages, which are textures: a value beyond the
+// largest texture side marks a damaged file, and keeping them within it keeps the text layout's
+// sums of them far inside 32 bits.
+bool MetricFits(int32_t value) {
+  return value >= -static_cast<int32_t>(TEX_MAX_PICTURE_SIDE) &&
+         value <= static_cast<int32_t>(TEX_MAX_PICTURE_SIDE);
+}
+
+zglPCharDesc ReadGlyph(zglTMemory& memory, uint32_t& code, uint32_t& page) {
   auto* glyph = new zglTCharDesc;
   code = ReadValue<uint32_t>(memory);
-  uint32_t page = ReadValue<uint32_t>(memory);
+  page = ReadValue<uint32_t>(memory);
   glyph->Page = static_cast<uint16_t>(page);
   glyph->Width = ReadValue<uint8_t>(memory);
   glyph->Height = ReadValue<uint8_t>(memory);
@@ -92,14 +100,20 @@ void font_Load(zglPFont& Font, zglTMemory& Memory) {
   Font->Count.Chars = ReadValue<uint16_t>(Memory);
   Font->MaxHeight = ReadValue<int32_t>(Memory);
   Font->MaxShiftY = ReadValue<int32_t>(Memory);
+  if (!MetricFits(Font->MaxHeight) || !MetricFits(Font->MaxShiftY)) {
+    font_Del(Font);
+    return;
+  }
   mem_Read(Memory, Font->Padding, 4);
   Font->Pages.assign(Font->Count.Pages, nullptr);
   for (uint32_t i = 0; i < Font->Count.Chars; ++i) {
     if (Memory.Size - std::min(Memory.Size, Memory.Position) < GLYPH_RECORD_SIZE) break;
-    uint32_t code = 0;
-    zglPCharDesc glyph = ReadGlyph(Memory, code);
-    // A glyph the font cannot hold (code beyond the table, page beyond the pages) is left out.
-    if (code >= Font->CharDesc.size() || glyph->Page >= Font->Count.Pages) {
+    uint32_t code = 0, page = 0;
+    zglPCharDesc glyph = ReadGlyph(Memory, code, page);
+    // A glyph the font cannot hold (code beyond the table, page beyond the pages, metrics beyond
+    // a page) is left out.
+    if (code >= Font->CharDesc.size() || page >= Font->Count.Pages || !MetricFits(glyph->ShiftX) ||
+        !MetricFits(glyph->ShiftY) || !MetricFits(glyph->ShiftP)) {
       delete glyph;
       continue;
     }

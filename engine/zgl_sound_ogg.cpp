@@ -1,11 +1,15 @@
 #include "engine/zgl_sound_ogg.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "engine/zgl_file.h"
 #include "engine/zgl_main.h"
 #include "engine/zgl_memory.h"
+#include "engine/zgl_vorbis_headers.h"
 
 namespace zgl {
 
@@ -50,33 +54,81 @@ uint32_t DecoderRead(OggVorbis_File& File, void* Buffer, uint32_t Bytes, bool& E
   return total;
 }
 
-// A memory block's bytes from its position to its end, handed to the decoder as initial data.
-const char* RemainingBytes(const zglTMemory& Memory) {
-  return static_cast<const char*>(Memory.Memory) + Memory.Position;
+// The sound in a memory block: its bytes from the block's position to its end, as a block of its
+// own that starts at the sound. The decoder reads it through the memory callbacks alone and is
+// handed no initial data, so it sees every byte once, and the offsets it seeks to count from the
+// sound's first byte.
+zglTMemory SoundSource(const zglTMemory& Memory) {
+  zglTMemory source;
+  if (Memory.Memory && Memory.Position < Memory.Size) {
+    source.Memory = static_cast<uint8_t*>(Memory.Memory) + Memory.Position;
+    source.Size = Memory.Size - Memory.Position;
+  }
+  return source;
 }
-long RemainingCount(const zglTMemory& Memory) {
-  return Memory.Size > Memory.Position ? static_cast<long>(Memory.Size - Memory.Position) : 0;
+
+// The Vorbis headers of a memory block's sound, looked at before libvorbis decodes them.
+bool HeadersDecodable(zglTMemory Source) {
+  return vorbis_HeadersDecodable(
+      [&Source](void* Buffer, uint32_t Bytes) { return mem_Read(Source, Buffer, Bytes); });
+}
+
+// The same for an open file, which is read from its start and left there.
+bool HeadersDecodable(zglTFile& File) {
+  const bool decodable = vorbis_HeadersDecodable(
+      [&File](void* Buffer, uint32_t Bytes) { return file_Read(File, Buffer, Bytes); });
+  file_Seek(File, 0, FSM_SET);
+  return decodable;
 }
 
 uint32_t FormatFor(int Channels) {
   return Channels == 1 ? 2u /* SND_FORMAT_MONO16 */ : Channels == 2 ? 4u /* SND_FORMAT_STEREO16 */ : 0u;
 }
 
+// A stream the engine can play: a known sample count, one or two channels and a rate.
+bool Playable(const vorbis_info* Info, ogg_int64_t Samples) {
+  return Info && Samples >= 0 && FormatFor(Info->channels) != 0 && Info->rate > 0;
+}
+
+// Decodes a whole sound into a new engine block (Size its bytes). The sample count comes from the
+// last page's granule position and is only a claim: a count whose bytes do not fit the sound's
+// 32-bit size is refused, and the samples are read in pieces into a growing buffer that never
+// passes the claim, so a damaged last page cannot ask for gigabytes up front.
+void* DecodeWhole(OggVorbis_File& File, uint32_t Channels, ogg_int64_t Samples, uint32_t& Size) {
+  Size = 0;
+  const uint64_t claimed = uint64_t{Channels} * static_cast<uint64_t>(Samples) * 2;
+  if (claimed > UINT32_MAX) return nullptr;
+  std::vector<char> pcm;
+  bool end = false;
+  while (!end && pcm.size() < claimed) {
+    const size_t filled = pcm.size();
+    pcm.resize(filled + std::min<uint64_t>(OGG_BUFFER_SIZE, claimed - filled));
+    pcm.resize(filled +
+               DecoderRead(File, pcm.data() + filled, static_cast<uint32_t>(pcm.size() - filled), end));
+  }
+  if (pcm.empty()) return nullptr;
+  void* data = nullptr;
+  zgl_GetMem(data, static_cast<uint32_t>(pcm.size()));
+  if (!data) return nullptr;
+  std::memcpy(data, pcm.data(), pcm.size());
+  Size = static_cast<uint32_t>(pcm.size());
+  return data;
+}
+
 // Opens the stream's Vorbis file over an already prepared data source and fills the stream's
 // description. On failure everything taken here is given back (ov_clear closes the source).
-bool OpenStream(zglTSoundStream& Stream, void* Source, const ov_callbacks& Callbacks, const char* Initial,
-                long InitialBytes, bool& SourceClosed) {
+bool OpenStream(zglTSoundStream& Stream, void* Source, const ov_callbacks& Callbacks, bool& SourceClosed) {
   SourceClosed = false;
   zgl_GetMem(Stream._data, sizeof(zglTOggStream));
   auto* ogg = static_cast<zglTOggStream*>(Stream._data);
   ogg->vc = Callbacks;
-  if (vorbisApi.ov_open_callbacks(Source, &ogg->vf, Initial, InitialBytes, ogg->vc) < 0) {
+  if (vorbisApi.ov_open_callbacks(Source, &ogg->vf, nullptr, 0, ogg->vc) < 0) {
     zgl_FreeMem(Stream._data);
     return false;
   }
   ogg->vi = vorbisApi.ov_info(&ogg->vf, -1);
   const ogg_int64_t samples = vorbisApi.ov_pcm_total(&ogg->vf, -1);
-  if (!ogg->vi || samples < 0 || FormatFor(ogg->vi->channels) == 0 || ogg->vi->rate <= 0) {
+  if (!Playable(ogg->vi, samples)) {
     ogg->vi = nullptr;
     vorbisApi.ov_clear(&ogg->vf);
     SourceClosed = true;
@@ -132,21 +184,18 @@ void ogg_LoadFromMemory(const zglTMemory& Memory, void*& Data, uint32_t& Size, u
                         uint32_t& Frequency) {
   Data = nullptr;
   if (!vorbisInit) return;
-  zglTMemory source = Memory;
+  zglTMemory source = SoundSource(Memory);
+  if (!HeadersDecodable(source)) return;
   OggVorbis_File file;
-  if (vorbisApi.ov_open_callbacks(&source, &file, RemainingBytes(source), RemainingCount(source),
-                                  memoryCallbacks) < 0)
-    return;
+  if (vorbisApi.ov_open_callbacks(&source, &file, nullptr, 0, memoryCallbacks) < 0) return;
   const vorbis_info* info = vorbisApi.ov_info(&file, -1);
   const ogg_int64_t samples = vorbisApi.ov_pcm_total(&file, -1);
-  if (info && samples >= 0 && FormatFor(info->channels) != 0) {
-    Frequency = static_cast<uint32_t>(info->rate);
-    Format = FormatFor(info->channels);
-    Size = static_cast<uint32_t>(info->channels * samples * 2);
-    zgl_GetMem(Data, Size);
-    bool end = false;
-    Size = DecoderRead(file, Data, Size, end);
-    if (Size == 0) zgl_FreeMem(Data);
+  if (Playable(info, samples)) {
+    Data = DecodeWhole(file, static_cast<uint32_t>(info->channels), samples, Size);
+    if (Data) {
+      Frequency = static_cast<uint32_t>(info->rate);
+      Format = FormatFor(info->channels);
+    }
   }
   vorbisApi.ov_clear(&file);
 }
@@ -163,18 +212,22 @@ void ogg_LoadFromFile(const std::string& FileName, void*& Data, uint32_t& Size, 
 bool ogg_DecoderOpen(zglTSoundStream& Stream, const std::string& FileName) {
   if (!vorbisInit) return false;
   if (!file_Open(Stream._file, FileName, FOM_OPENR)) return false;
+  if (!HeadersDecodable(Stream._file)) {
+    file_Close(Stream._file);
+    return false;
+  }
   bool closed = false;
-  if (OpenStream(Stream, &Stream._file, fileCallbacks, nullptr, 0, closed)) return true;
+  if (OpenStream(Stream, &Stream._file, fileCallbacks, closed)) return true;
   if (!closed) file_Close(Stream._file);
   return false;
 }
 
 bool ogg_DecoderOpenMem(zglTSoundStream& Stream, const zglTMemory& Memory) {
   if (!vorbisInit) return false;
-  Stream._memory = Memory;
+  Stream._memory = SoundSource(Memory);
+  if (!HeadersDecodable(Stream._memory)) return false;
   bool closed = false;
-  return OpenStream(Stream, &Stream._memory, memoryCallbacks, RemainingBytes(Memory), RemainingCount(Memory),
-                    closed);
+  return OpenStream(Stream, &Stream._memory, memoryCallbacks, closed);
 }
 
 uint32_t ogg_DecoderRead(zglTSoundStream& Stream, void* Buffer, uint32_t Bytes, bool& End) {

@@ -45,6 +45,14 @@ inline constexpr uint32_t TEX_DEFAULT_2D =
 
 inline constexpr uint32_t TEX_NO_COLORKEY = 0xFF000000u;
 
+// The largest side a reader accepts: the device's largest texture. The readers check it before
+// they allocate anything, so width x height x 4 stays far inside 32 bits and a file that is only a
+// header cannot ask for gigabytes.
+inline constexpr uint32_t TEX_MAX_PICTURE_SIDE = 8192;
+inline bool tex_PictureSizeFits(uint64_t Width, uint64_t Height) {
+  return Width >= 1 && Height >= 1 && Width <= TEX_MAX_PICTURE_SIDE && Height <= TEX_MAX_PICTURE_SIDE;
+}
+
 // Corners top-left, top-right, bottom-right, bottom-left; t grows towards the top of the picture.
 using zglTTextureCoord = std::array<zglTPoint2D, 4>;
 

@@ -25,11 +25,23 @@ struct JpegErrorManager {
 
 void Silent(j_common_ptr) {}
 
+// What one picture may cost libjpeg. A progressive file runs the whole picture once a scan and
+// keeps every coefficient of it, so the scans are counted and the memory is capped: no encoder
+// writes more than a few dozen scans, and the largest picture the device takes fits the cap.
+constexpr int JPEG_MAX_SCANS = 100;
+constexpr long JPEG_MAX_MEMORY = 512L * 1024 * 1024;
+
+void LimitScans(j_common_ptr info) {
+  auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+  if (decompress->input_scan_number > JPEG_MAX_SCANS) info->err->error_exit(info);
+}
+
 // Everything one decode needs, kept in the caller's frame so that nothing DecodeInto changes after
 // setjmp lives in its own (possibly register-held) locals.
 struct JpegJob {
   jpeg_decompress_struct info;
   JpegErrorManager errors;
+  jpeg_progress_mgr progress;
   zglTJPGData* target;
 };
 
@@ -46,9 +58,12 @@ bool DecodeInto(JpegJob* job) {
     return false;
   }
   jpeg_create_decompress(info);
+  info->mem->max_memory_to_use = JPEG_MAX_MEMORY;
+  job->progress.progress_monitor = LimitScans;
+  info->progress = &job->progress;
   jpeg_mem_src(info, job->target->Source, job->target->SourceSize);
   if (jpeg_read_header(info, TRUE) != JPEG_HEADER_OK || info->jpeg_color_space == JCS_CMYK ||
-      info->jpeg_color_space == JCS_YCCK || info->image_width > 65535 || info->image_height > 65535) {
+      info->jpeg_color_space == JCS_YCCK || !tex_PictureSizeFits(info->image_width, info->image_height)) {
     jpeg_destroy_decompress(info);
     return false;
   }

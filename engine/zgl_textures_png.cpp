@@ -209,13 +209,13 @@ bool png_ReadIHDR(zglTMemory& Memory, zglTPNGDecoder& Decoder, uint32_t Size) {
     log_Add("PNG - Interlace not supported.");
     return false;
   }
-  // Sizes travel on as 16-bit values; both sides within 1..65535 also keep W x H x 4 in range.
-  if (header.Width == 0 || header.Height == 0 || header.Width > 65535 || header.Height > 65535) {
+  // Refused before the pixel block is allocated: a header alone must not ask for gigabytes.
+  if (!tex_PictureSizeFits(header.Width, header.Height)) {
     log_Add("PNG - Invalid image size");
     return false;
   }
   void* block = nullptr;
-  zgl_GetMem(block, static_cast<uint32_t>(uint64_t{header.Width} * header.Height * 4));
+  zgl_GetMem(block, header.Width * header.Height * 4);
   Decoder.Data = static_cast<uint8_t*>(block);
   Decoder.HeaderValid = Decoder.Data != nullptr;
   return Decoder.HeaderValid;

@@ -17,6 +17,18 @@ size_t PixelCount(const zglTTGAHeader& header) {
 
 bool IsMappedOrGray(uint8_t imageType) { return imageType == 1 || imageType == 3; }
 
+// Every field the decoding steps rely on, checked before anything is allocated or decoded: a
+// known image type, a pixel depth that type can hold (the run-length step copies whole pixels of
+// Depth / 8 bytes) and a size the device can take.
+bool HeaderIsReadable(const zglTTGAHeader& header) {
+  const uint8_t plainType = header.ImageType >= 9 ? header.ImageType - 8 : header.ImageType;
+  if (plainType < 1 || plainType > 3) return false;
+  if (IsMappedOrGray(plainType) ? header.ImgSpec.Depth != 8
+                                : header.ImgSpec.Depth != 24 && header.ImgSpec.Depth != 32)
+    return false;
+  return tex_PictureSizeFits(header.ImgSpec.Width, header.ImgSpec.Height);
+}
+
 // Pixels of 3 or 4 bytes (blue, green, red[, alpha]) into a new engine block of RGBA pixels.
 void* ToRgba(const zglTTGAHeader& header, const std::vector<uint8_t>& pixels) {
   const size_t bytes = header.ImgSpec.Depth / 8;
@@ -108,8 +120,7 @@ void tga_LoadFromMemory(zglTMemory& Memory, void*& Data, uint16_t& Width, uint16
   zglTMemory memory = Memory;  // the caller's read position stays where it is
   zglTTGAHeader header{};
   if (mem_Read(memory, &header, sizeof(header)) != sizeof(header)) return;
-  if (header.ImgSpec.Width == 0 || header.ImgSpec.Height == 0) return;
-  if (IsMappedOrGray(header.ImageType & 7) && header.ImgSpec.Depth != 8) return;
+  if (!HeaderIsReadable(header)) return;
   mem_Seek(memory, header.IDLength, FSM_CUR);
 
   std::vector<uint8_t> palette;

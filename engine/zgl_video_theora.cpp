@@ -1,11 +1,14 @@
 #include "engine/zgl_video_theora.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/zgl_file.h"
 #include "engine/zgl_log.h"
 #include "engine/zgl_main.h"
 #include "engine/zgl_memory.h"
+#include "engine/zgl_textures.h"
 
 namespace zgl {
 
@@ -124,12 +127,23 @@ int64_t CountFrames(zglTTheoraData& Theora) {
       const ogg_int64_t granule = oggApi.ogg_page_granulepos(&page);
       if (granule >= 0)
         frames = theoraApi.th_granule_frame(Theora.DecoderCtx, granule);
-      else if (frames > 0)
+      else if (frames > 0 && frames < INT64_MAX)
         ++frames;
     }
     if (tail == size) break;
   }
   return frames;
+}
+
+// The sizes and rate the headers announce, checked before the decoder is set up: a picture the
+// device can take as a texture (its sides travel on as 16-bit values and size the frame block),
+// lying inside a coded frame no larger than that, and a frame rate to divide by.
+bool HeadersFit(const th_info& Info) {
+  return tex_PictureSizeFits(Info.pic_width, Info.pic_height) && Info.frame_width <= TEX_MAX_PICTURE_SIDE &&
+         Info.frame_height <= TEX_MAX_PICTURE_SIDE &&
+         uint64_t{Info.pic_x} + Info.pic_width <= Info.frame_width &&
+         uint64_t{Info.pic_y} + Info.pic_height <= Info.frame_height && Info.fps_numerator > 0 &&
+         Info.fps_denominator > 0;
 }
 
 // Frees what an open took; the file is closed when it is the source.
@@ -157,13 +171,21 @@ bool theora_Open(zglTVideoStream& Stream) {
     log_Add("Theora: Pixel format is not supported(YUV 4:2:0 is needed)");
     ok = false;
   }
+  if (ok && !HeadersFit(theora.TheoraInfo)) {
+    log_Add("Theora: Frame size is not supported");
+    ok = false;
+  }
+  if (ok && !(theora.DecoderCtx = theoraApi.th_decode_alloc(&theora.TheoraInfo, setup))) {
+    log_Add("Theora: Cannot set up the decoder");
+    ok = false;
+  }
   if (ok) {
-    theora.DecoderCtx = theoraApi.th_decode_alloc(&theora.TheoraInfo, setup);
     const th_info& info = theora.TheoraInfo;
     Stream.Info.Width = static_cast<uint16_t>(info.pic_width);
     Stream.Info.Height = static_cast<uint16_t>(info.pic_height);
     Stream.Info.FrameRate = static_cast<float>(info.fps_numerator) / static_cast<float>(info.fps_denominator);
-    Stream.Info.Frames = static_cast<int32_t>(CountFrames(theora));
+    // The count comes from a granule position of the file; kept where Frames + 1 still counts.
+    Stream.Info.Frames = static_cast<int32_t>(std::min<int64_t>(CountFrames(theora), INT32_MAX - 1));
     Stream.Info.Duration = (Stream.Info.Frames + 1) / Stream.Info.FrameRate * 1000.0;
     oggApi.ogg_sync_reset(&theora.SyncState);
     oggApi.ogg_stream_reset(&theora.StreamState);

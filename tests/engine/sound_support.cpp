@@ -15,16 +15,6 @@ namespace sound_testing {
 
 using namespace zgl;
 
-std::vector<int16_t> Tone(double Hz, int Samples, int Rate, int Channels, double Amplitude) {
-  std::vector<int16_t> pcm;
-  pcm.reserve(static_cast<size_t>(Samples * Channels));
-  for (int i = 0; i < Samples; ++i) {
-    const auto value = static_cast<int16_t>(Amplitude * std::sin(2 * M_PI * Hz * i / Rate));
-    for (int c = 0; c < Channels; ++c) pcm.push_back(value);
-  }
-  return pcm;
-}
-
 std::string EncodeVorbis(const std::vector<int16_t>& Pcm, int Channels, int Rate) {
   return vorbis_writer::Encode(Pcm, Channels, Rate);
 }

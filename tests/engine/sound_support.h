@@ -11,11 +11,12 @@
 
 #include "engine/zgl_sound.h"
 #include "tests/common/temp_dir.h"
+#include "tools/lib/media_writer.h"
 
 namespace sound_testing {
 
-// A sine tone of `Samples` frames, the same on every channel, interleaved.
-std::vector<int16_t> Tone(double Hz, int Samples, int Rate, int Channels = 1, double Amplitude = 12000);
+// A sine tone of `Samples` frames, the same on every channel, interleaved (the tools' media writer).
+using tools::Tone;
 // OGG Vorbis bytes of interleaved 16-bit PCM.
 std::string EncodeVorbis(const std::vector<int16_t>& Pcm, int Channels, int Rate);
 

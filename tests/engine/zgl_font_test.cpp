@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/zgl_main.h"
+#include "engine/zgl_text.h"
 #include "engine/zgl_textures_png.h"
 #include "engine/zgl_textures_tga.h"
 #include "tests/common/temp_dir.h"
@@ -109,6 +112,46 @@ TEST(ZglFont_Load, MissingPagesBrokenFilesAndOutOfRangeGlyphs) {
   EXPECT_NE(partial->CharDesc['A'], nullptr);
   EXPECT_EQ(partial->CharDesc['B'], nullptr);
   zgl::font_Del(partial);
+}
+
+// Metrics are distances on the font's pages: a glyph whose shifts lie beyond the largest texture
+// is left out, and a font whose line metrics do is refused, so that laying out text (which sums
+// them) stays defined; a page number beyond 16 bits no longer wraps onto a page the font has.
+TEST(ZglFont_Load, MetricsBeyondTheLargestTextureAreRefused) {
+  FontEngine engine;
+  const int32_t largest = static_cast<int32_t>(zgl::TEX_MAX_PICTURE_SIDE);
+  tools::ZfiFont font = TwoPageFont();
+  auto shifted = [](uint32_t code, int32_t tools::ZfiGlyph::*field, int32_t value) {
+    tools::ZfiGlyph glyph = Glyph(code, 0, 4);
+    glyph.*field = value;
+    return glyph;
+  };
+  font.glyphs.push_back(shifted('C', &tools::ZfiGlyph::shiftX, INT32_MIN));
+  font.glyphs.push_back(shifted('D', &tools::ZfiGlyph::shiftY, largest + 1));
+  font.glyphs.push_back(shifted('E', &tools::ZfiGlyph::shiftP, INT32_MAX));
+  font.glyphs.push_back(shifted('F', &tools::ZfiGlyph::shiftP, -largest));
+  font.glyphs.push_back(Glyph('G', 65536 + 1, 4));
+  std::string bytes = tools::EncodeZfi(font);
+  zgl::zglTMemory memory{bytes.data(), static_cast<uint32_t>(bytes.size()), 0};
+  zgl::zglPFont loaded = nullptr;
+  zgl::font_Load(loaded, memory);
+  ASSERT_NE(loaded, nullptr);
+  for (char code : {'C', 'D', 'E', 'G'}) EXPECT_EQ(loaded->CharDesc[code], nullptr) << code;
+  EXPECT_NE(loaded->CharDesc['F'], nullptr);
+  EXPECT_GT(zgl::text_GetHeight(loaded, 40, "C DE F G A", 1, 1), 0);
+  zgl::font_Del(loaded);
+
+  for (auto [maxHeight, maxShiftY] : {std::pair{INT32_MIN, 0}, {0, largest + 1}, {-largest - 1, 3}}) {
+    tools::ZfiFont odd = TwoPageFont();
+    odd.maxHeight = maxHeight;
+    odd.maxShiftY = maxShiftY;
+    bytes = tools::EncodeZfi(odd);
+    memory = zgl::zglTMemory{bytes.data(), static_cast<uint32_t>(bytes.size()), 0};
+    zgl::zglPFont refused = nullptr;
+    zgl::font_Load(refused, memory);
+    EXPECT_EQ(refused, nullptr) << maxHeight << " " << maxShiftY;
+  }
+  EXPECT_EQ(zgl::managerFont.Count, 0);
 }
 
 }  // namespace

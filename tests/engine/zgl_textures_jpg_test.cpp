@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <utility>
 
 #include "engine/zgl_textures.h"
 #include "tests/engine/reader_support.h"
+#include "tools/lib/damaged_media.h"
 #include "tools/lib/jpeg_writer.h"
 
 namespace {
@@ -92,6 +94,37 @@ TEST(ZglJpg_Refused, CmykYcckAndBrokenDataGiveNoPicture) {
     auto decoded = Decode(zgl::jpg_LoadFromMemory, c.bytes);
     EXPECT_FALSE(decoded.ok) << c.what;
   }
+}
+
+// A picture the device cannot take is refused at its header, before libjpeg allocates for it.
+TEST(ZglJpg_Limits, SidesAboveTheLargestTextureAreRefused) {
+  const uint32_t largest = zgl::TEX_MAX_PICTURE_SIDE;
+  for (auto [w, h] : {std::pair<uint32_t, uint32_t>{largest + 1, 8}, {8, largest + 1}}) {
+    tools::JpegImage image;
+    image.width = w;
+    image.height = h;
+    image.samples = tools::JpegSamples::kGray;
+    image.pixels.assign(size_t{w} * h, 100);
+    std::string bytes = tools::EncodeJpeg(image);
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_FALSE(Decode(zgl::jpg_LoadFromMemory, bytes).ok) << w << " x " << h;
+  }
+  tools::JpegImage edge;
+  edge.width = largest;
+  edge.height = 8;
+  edge.samples = tools::JpegSamples::kGray;
+  edge.pixels.assign(size_t{largest} * 8, 100);
+  auto decoded = Decode(zgl::jpg_LoadFromMemory, tools::EncodeJpeg(edge));
+  ASSERT_TRUE(decoded.ok);
+  EXPECT_EQ(decoded.width, largest);
+}
+
+// Every scan of a progressive file runs over the whole picture: a file of endless scans is
+// refused instead of being decoded for minutes.
+TEST(ZglJpg_Limits, ProgressiveFilesWithTooManyScansAreRefused) {
+  const std::string progressive = tools::EncodeJpeg(Quadrants(true));
+  ASSERT_TRUE(Decode(zgl::jpg_LoadFromMemory, tools::RepeatFirstJpegScan(progressive, 20)).ok);
+  EXPECT_FALSE(Decode(zgl::jpg_LoadFromMemory, tools::RepeatFirstJpegScan(progressive, 300)).ok);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/zgl_textures.h"
 #include "platform/png_writer.h"
 #include "tests/engine/reader_support.h"
@@ -270,6 +272,31 @@ TEST(ZglPng_Refused, EveryFailureWithItsLogLines) {
     EXPECT_FALSE(decoded.ok) << c.what;
     EXPECT_EQ(log.Lines(), c.log) << c.what;
   }
+}
+
+// Sides above the largest texture are refused before the pixel block is allocated: W x H x 4 of
+// 32768 x 32769 once wrapped to 128 KB in 32 bits and the rows were written gigabytes past it, and
+// a file of a hundred bytes could ask for gigabytes.
+TEST(ZglPng_Sizes, SidesAboveTheLargestTextureAreRefusedFirst) {
+  const uint32_t largest = zgl::TEX_MAX_PICTURE_SIDE;
+  for (auto [w, h] : {std::pair<uint32_t, uint32_t>{32768, 32769},
+                      {largest + 1, 1},
+                      {1, largest + 1},
+                      {30000, 30000},
+                      {65535, 65535}}) {
+    LogCapture log;
+    std::string bytes = Chunks(
+        {RgbaHeader(w, h), platform::PngChunk("IDAT", RgbaData(1, 1)), platform::PngChunk("IEND", "")});
+    EXPECT_FALSE(Decode(zgl::png_LoadFromMemory, bytes).ok) << w << " x " << h;
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"PNG - Invalid image size", "PNG - Header not found"}))
+        << w << " x " << h;
+  }
+  auto decoded = Decode(zgl::png_LoadFromMemory,
+                        Chunks({RgbaHeader(largest, 1), platform::PngChunk("IDAT", RgbaData(largest, 1)),
+                                platform::PngChunk("IEND", "")}));
+  ASSERT_TRUE(decoded.ok);
+  EXPECT_EQ(decoded.width, largest);
+  EXPECT_EQ(decoded.rgba.back(), 77);
 }
 
 }  // namespace

@@ -177,4 +177,71 @@ TEST(ZglTga_Refused, BrokenOrUnsupportedFilesGiveNoData) {
   }
 }
 
+// Every header field is checked before anything is allocated or decoded: a run-length pixel
+// wider than four bytes once wrote past the decoder's pixel buffer, and sizes whose W x H x 4
+// passed 32 bits allocated a small block that the reader then wrote gigabytes past.
+TEST(ZglTga_Refused, HeaderFieldsAreCheckedBeforeDecoding) {
+  auto trueColour = [](uint8_t imageType, uint8_t depth) {
+    tools::TgaImage image;
+    image.width = 3;
+    image.height = 2;
+    image.imageType = imageType;
+    image.depth = depth;
+    image.pixels = SamplePicture(3, 2, true);
+    return tools::EncodeTga(image);
+  };
+  // The header's width and height (offsets 12 and 14) replaced after writing.
+  auto sized = [&](uint16_t width, uint16_t height) {
+    std::string bytes = trueColour(2, 32);
+    bytes[12] = static_cast<char>(width & 0xFF);
+    bytes[13] = static_cast<char>(width >> 8);
+    bytes[14] = static_cast<char>(height & 0xFF);
+    bytes[15] = static_cast<char>(height >> 8);
+    return bytes;
+  };
+  auto typed = [&](uint8_t imageType) {
+    std::string bytes = trueColour(2, 24);
+    bytes[2] = static_cast<char>(imageType);
+    return bytes;
+  };
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"run-length 16-bit true colour", trueColour(10, 16)},
+      {"run-length 8-bit true colour", trueColour(10, 8)},
+      {"run-length 255-bit true colour", trueColour(10, 255)},
+      {"run-length 40-bit true colour", trueColour(10, 40)},
+      {"plain 40-bit true colour", trueColour(2, 40)},
+      {"32768 x 32769", sized(32768, 32769)},
+      {"wider than the largest texture", sized(8193, 2)},
+      {"taller than the largest texture", sized(3, 8193)},
+      {"65535 x 65535", sized(65535, 65535)},
+      {"image type 0 (no picture)", typed(0)},
+      {"image type 4", typed(4)},
+      {"image type 8", typed(8)},
+      {"image type 12", typed(12)},
+      {"image type 255", typed(255)},
+  };
+  for (const Case& c : cases) {
+    reader_support::LogCapture log;
+    EXPECT_FALSE(Decode(zgl::tga_LoadFromMemory, c.bytes).ok) << c.what;
+    EXPECT_TRUE(log.Lines().empty()) << c.what;
+  }
+}
+
+TEST(ZglTga_Sizes, TheLargestTextureSideIsAccepted) {
+  tools::TgaImage image;
+  image.width = zgl::TEX_MAX_PICTURE_SIDE;
+  image.height = 1;
+  image.imageType = 10;
+  image.depth = 24;
+  image.pixels.assign(size_t{image.width} * 4, 90);
+  auto decoded = Decode(zgl::tga_LoadFromMemory, tools::EncodeTga(image));
+  ASSERT_TRUE(decoded.ok);
+  EXPECT_EQ(decoded.width, zgl::TEX_MAX_PICTURE_SIDE);
+  EXPECT_EQ(decoded.rgba[decoded.rgba.size() - 2], 90);
+}
+
 }  // namespace

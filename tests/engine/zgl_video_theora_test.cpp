@@ -133,5 +133,44 @@ TEST_F(ZglVideo_Theora, LargeClipSizeAndDormantSeek) {
   EXPECT_GE(stream.Frame, 24);
 }
 
+// The sizes the headers announce are bounded before the decoder is set up: a picture wider than
+// 65535 was cut to 16 bits for the frame block but converted at its full width, far past it.
+TEST_F(ZglVideo_Theora, PicturesTheDeviceCannotTakeAreRefusedAtTheHeaders) {
+  struct Case {
+    const char* what;
+    int frameWidth, frameHeight, picWidth, picHeight;
+  };
+  const Case cases[] = {
+      {"65537 wide", 65552, 16, 65537, 16},
+      {"wider than the largest texture", 8208, 16, 8193, 16},
+      {"taller than the largest texture", 16, 8208, 16, 8193},
+      {"a small picture in a frame above the largest texture", 8208, 16, 100, 16},
+  };
+  for (const Case& c : cases) {
+    Clip clip;
+    clip.frameWidth = c.frameWidth;
+    clip.frameHeight = c.frameHeight;
+    clip.picX = clip.picY = 0;
+    clip.picWidth = c.picWidth;
+    clip.picHeight = c.picHeight;
+    clip.colours = {RED};
+    EXPECT_FALSE(Open(clip)) << c.what;
+    EXPECT_EQ(stream._private.Data, nullptr) << c.what;
+  }
+  EXPECT_TRUE(LogHas("Theora: Frame size is not supported"));
+}
+
+// A decoder that cannot be set up ends the open; the frame count no longer reads through it.
+TEST_F(ZglVideo_Theora, DecoderThatCannotBeSetUpEndsTheOpen) {
+  const zglTTheoraApi real = theoraApi;
+  theoraApi.th_decode_alloc = [](const th_info*, const th_setup_info*) -> th_dec_ctx* { return nullptr; };
+  Clip clip;
+  clip.colours = {RED, GREEN};
+  EXPECT_FALSE(Open(clip));
+  theoraApi = real;
+  EXPECT_EQ(stream._private.Data, nullptr);
+  EXPECT_TRUE(LogHas("Theora: Cannot set up the decoder"));
+}
+
 }  // namespace
 }  // namespace zgl

@@ -1,9 +1,32 @@
-#include "tests/engine/video_support.h"
+#include "tools/lib/media_writer.h"
 
 #include <ogg/ogg.h>
 #include <theora/theoraenc.h>
 
-namespace video_testing {
+#include <algorithm>
+#include <cmath>
+
+namespace tools {
+
+std::vector<int16_t> Tone(double Hz, int Samples, int Rate, int Channels, double Amplitude) {
+  std::vector<int16_t> pcm;
+  pcm.reserve(static_cast<size_t>(Samples * Channels));
+  for (int i = 0; i < Samples; ++i) {
+    const auto value = static_cast<int16_t>(Amplitude * std::sin(2 * M_PI * Hz * i / Rate));
+    for (int c = 0; c < Channels; ++c) pcm.push_back(value);
+  }
+  return pcm;
+}
+
+std::vector<int16_t> Noise(int Samples, int Channels) {
+  std::vector<int16_t> pcm(static_cast<size_t>(Samples * Channels));
+  uint32_t state = 12345;
+  for (int16_t& value : pcm) {
+    state = state * 1664525u + 1013904223u;
+    value = static_cast<int16_t>(static_cast<int32_t>(state >> 16) - 32768);
+  }
+  return pcm;
+}
 
 namespace {
 
@@ -17,7 +40,7 @@ void AppendPages(ogg_stream_state& stream, std::string& out, bool flush) {
 
 }  // namespace
 
-std::string EncodeTheora(const Clip& C) {
+std::string EncodeTheora(const TheoraClip& C) {
   th_info info;
   th_info_init(&info);
   info.frame_width = static_cast<ogg_uint32_t>(C.frameWidth);
@@ -80,4 +103,4 @@ std::string EncodeTheora(const Clip& C) {
   return out;
 }
 
-}  // namespace video_testing
+}  // namespace tools

@@ -1,0 +1,17 @@
+#pragma once
+// A look at the Vorbis headers of an Ogg file before libvorbis decodes it. libvorbis accepts a
+// codebook of zero dimensions in a setup header and then divides by that count while decoding, or
+// loops forever while reading the header; a file that declares one is refused here first.
+#include <cstdint>
+#include <functional>
+
+namespace zgl {
+
+// Reads up to Bytes into Buffer; the count read, 0 at the end.
+using VorbisHeaderSource = std::function<uint32_t(void* Buffer, uint32_t Bytes)>;
+
+// False when a Vorbis stream of the file declares a codebook that cannot be decoded. Everything
+// else (a file that is not Ogg, broken pages or headers) is left to libvorbis, which refuses it.
+bool vorbis_HeadersDecodable(const VorbisHeaderSource& Source);
+
+}  // namespace zgl
