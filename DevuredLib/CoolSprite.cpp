@@ -189,6 +189,13 @@ std::string FolderOf(const std::string& FileName) {
 
 // ---- posing and drawing -----------------------------------------------------------------------
 
+// The whole frame number of a frame position. A position beyond 32 bits (a file may say
+// "Frame=1e21"), and NaN, count as frame 0.
+int32_t FrameNumber(float Frame) {
+  const double whole = std::trunc(static_cast<double>(Frame));
+  return whole >= -2147483648.0 && whole <= 2147483647.0 ? static_cast<int32_t>(whole) : 0;
+}
+
 bool KeyFlag(const clTKeyFrame* List, float F, bool Current) {
   if (List == nullptr) return Current;
   float value = Current ? 1.0f : 0.0f;
@@ -220,13 +227,13 @@ void cls_Calculate(clTSprite* Sprite, const clMatrix& P, float F) {
     Sprite->Frame = (F - static_cast<float>(k)) * Sprite->AnimSpeed + f;
     // A sprite without picture frames has no cycle to wrap around.
     if (Sprite->EndFrame > 0 && Sprite->Frame > static_cast<float>(Sprite->EndFrame)) {
-      int32_t cycles = (static_cast<int32_t>(std::trunc(Sprite->Frame)) - 1) / Sprite->EndFrame;
+      int32_t cycles = (FrameNumber(Sprite->Frame) - 1) / Sprite->EndFrame;
       Sprite->Frame -= static_cast<float>(cycles * Sprite->EndFrame);
     }
   }
 
   Sprite->CurFrame = Sprite->Frames;
-  int32_t number = static_cast<int32_t>(std::trunc(Sprite->Frame));
+  int32_t number = FrameNumber(Sprite->Frame);
   clTFrame* frame = Sprite->Frames;
   for (int32_t i = 1; frame != nullptr && i < number; ++i) frame = frame->Next;
   if (frame != nullptr && number >= 1) Sprite->CurFrame = frame;
@@ -372,7 +379,7 @@ void cls_CalcKF(const clTKeyFrame* List, float F, float& S1, float& S2, bool Wan
     if (F < n) {
       const float tc = F - static_cast<float>(kfp->N);
       const float t = n - static_cast<float>(kfp->N);
-      if (kfp->cType == kfcSmooth && kf->N - kfp->N != 1) {
+      if (kfp->cType == kfcSmooth && int64_t{kf->N} - kfp->N != 1) {
         const clTKeyFrame* k0 = kfpp != nullptr ? kfpp : kfp;
         const clTKeyFrame* k3 = kf->Next != nullptr ? kf->Next : kf;
         S1 = cls_Smooth(k0->S1, kfp->S1, kf->S1, k3->S1, tc, t);

@@ -101,6 +101,24 @@ void SetVerticalColors(const TColor4f& Top, const TColor4f& Bottom) {
   FontBackend().SetVCA(top, top, bottom, bottom, topAlpha, topAlpha, bottomAlpha, bottomAlpha);
 }
 
+// Glyph places and sizes are pixels on the font's texture and its metrics pixels of a line. A value
+// far beyond any texture marks a damaged file and is kept at that far bound, so that measuring and
+// laying out text (which sums them) stays defined.
+constexpr int32_t FONT_METRIC_LIMIT = 1 << 20;
+
+void KeepMetricsInRange(TPHXTextMetric& Metric, TPHXCharacterList& Characters) {
+  auto keep = [](int32_t Value) { return std::clamp(Value, -FONT_METRIC_LIMIT, FONT_METRIC_LIMIT); };
+  Metric.SetHeight(keep(Metric.GetHeight()));
+  Metric.SetAscent(keep(Metric.GetAscent()));
+  Metric.SetDescent(keep(Metric.GetDescent()));
+  for (int32_t i = 0; i < Characters.GetCount(); ++i) {
+    TPHXCharacter& glyph = Characters[i];
+    for (int32_t* value :
+         {&glyph.X, &glyph.Y, &glyph.Width, &glyph.Height, &glyph.XOffset, &glyph.YOffset, &glyph.XAdvance})
+      *value = keep(*value);
+  }
+}
+
 TFontRect EngineRect(const TRectf& Rect) {
   return {Rect.Left, Rect.Top, Rect.Right - Rect.Left, Rect.Bottom - Rect.Top};
 }
@@ -269,6 +287,7 @@ void TPHXFont::LoadFromStream(TStream& Stream) {
   FMetric->LoadFromStream(Stream);
   FCharacters->LoadFromStream(Stream);
   FKernings->LoadFromStream(Stream);
+  KeepMetricsInRange(*FMetric, *FCharacters);
   if (FExternalTexture) {
     FTexture = FontBackend().LoadTextureFromFile(ChangeExtension(FileName, ".png"), FONT_TEX_NO_COLORKEY,
                                                  FONT_TEX_DEFAULT_2D);
@@ -352,21 +371,25 @@ TVector2i TPHXFont::Extent(const std::u16string& Text, TExtentRule Rule) const {
     const TPHXCharacter& glyph = (*FCharacters)[index];
     return glyph.Width - glyph.XAdvance - glyph.XOffset;
   };
-  const int32_t height = FMetric->GetHeight();
-  TVector2i result{0, height};
-  int32_t lineWidth = correction(Text[0]);
+  // Summed in 64 bits: a text long enough to pass 32 bits gives the largest extent, not a wrap.
+  const int64_t height = FMetric->GetHeight();
+  int64_t width = 0, lines = height;
+  int64_t lineWidth = correction(Text[0]);
   for (char16_t c : Text) {
     int32_t index = CharacterMap[c];
     if (c == 13) {
-      result.Y += height;
-      result.X = std::max(result.X, lineWidth);
+      lines += height;
+      width = std::max(width, lineWidth);
       lineWidth = Rule == erAnsi ? correction(13) : 0;
     } else if (index >= 0) {
       lineWidth += (*FCharacters)[index].XAdvance;
     }
-    result.X = std::max(result.X, lineWidth);
+    width = std::max(width, lineWidth);
   }
-  return result;
+  auto fit = [](int64_t Value) {
+    return static_cast<int32_t>(std::clamp<int64_t>(Value, INT32_MIN, INT32_MAX));
+  };
+  return Vector2i(fit(width), fit(lines));
 }
 
 TVector2i TPHXFont::TextExtent(const std::u16string& Text) const { return Extent(Text, erWide); }

@@ -42,14 +42,13 @@ void TPHXParticleEffect::Update(TPHXParticleSystem* System, float FrameTime) {
   const TPHXParticleGraphs& graphs = *FGraphs;
   const int32_t samples = graphs.GetCount();
   TPHXParticleList& particles = system.GetParticles();
-  int32_t index = 0;
-  while (index < particles.GetCount() && samples > 0) {
+  // Expired particles are dropped in one pass: each survivor moves up once to the next free place,
+  // so the drawing order stays and a large quota costs one sweep instead of a move per particle.
+  int32_t kept = 0;
+  for (int32_t index = 0; index < particles.GetCount() && samples > 0; ++index) {
     TPHXParticle& p = particles[index];
     p.Time += FrameTime;
-    if (p.Life > 0 && p.Time > p.Life) {
-      particles.Delete(index);
-      continue;
-    }
+    if (p.Life > 0 && p.Time > p.Life) continue;
     p.PreviousPosition = p.Position;
     const int32_t g = GraphSample(p, samples);
     if (FLinkToSystem) {
@@ -70,8 +69,10 @@ void TPHXParticleEffect::Update(TPHXParticleSystem* System, float FrameTime) {
     p.Color.Blue = p.InitialColor.Blue * tint.Blue;
     p.Color.Alpha = p.InitialColor.Alpha * graphs.GetValuesAlpha()[g] * FGlobalAlpha * system.GetAlpha();
     p.ColorRGB = ColorToRGB(p.Color);
-    ++index;
+    if (kept != index) particles[kept] = p;
+    ++kept;
   }
+  if (samples > 0) particles.SetCount(kept);
 
   system.SetAlive(system.GetActive() || particles.GetCount() > 0);
   if (system.GetAlive()) {

@@ -171,6 +171,34 @@ TEST(CoolSprite_File, NotACoolSpriteFileGivesAnEmptyRootAndMissingFileRaises) {
   EXPECT_THROW(clSprite_LoadFromFile(dir.file("missing.txt")), std::exception);
 }
 
+// Numbers of a file beyond 32 bits pose the sprite with defined results: a frame number that does
+// not fit counts as frame 0 (the first frame), and keys as far apart as 32 bits allow interpolate.
+TEST(CoolSprite_File, FrameNumbersAndKeysBeyond32BitsPoseDefined) {
+  auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+    return text.replace(text.find(from), from.size(), to);
+  };
+  const std::string extremeKeys = "PosKeys=2\r\n-2147483648 2 0 0\r\n2147483647 1 100 50\r\n";
+  const std::string files[] = {
+      replaced(kFixture, "Frame=3", "Frame=1e21"),
+      replaced(kFixture, "Frame=3", "Frame=-1e21"),
+      replaced(kFixture, "Frame=3", "Frame=nan"),
+      replaced(replaced(kFixture, "Frame=3", "Frame=1e21"), "Speed=2.5", "Animated=1\r\nFrame=3e30"),
+      replaced(kFixture, "PosKeys=2\r\n1 1 0 0\r\n11 1 100 50\r\n", extremeKeys),
+  };
+  for (const std::string& file : files) {
+    testing_support::TempDir dir;
+    TRecordingBackend backend;
+    clTSprite* root = clSprite_LoadFromFile(dir.write("hero.txt", file));
+    clTSprite* body = root->FDraw;
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->CurFrame, body->Frames) << file;
+    clSprite_Calculate(root, 0, 0, 1, 0, 1e21f, false);
+    clSprite_Calculate(root, 0, 0, 1, 0, 0, false);
+    EXPECT_TRUE(std::isfinite(body->X)) << file;
+    clSprite_Free(root);
+  }
+}
+
 TEST(CoolSprite_Triangulate, BowTieGivesNothingAndLargeOutlinesKeepTheirCounts) {
   TRecordingBackend backend;
   clTTexture* texture = clTexture_Load("bowtie.png");

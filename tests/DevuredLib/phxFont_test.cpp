@@ -111,6 +111,31 @@ TEST(PhxFont_File, GlyphMapTakesTheLastOfEqualCodesAndSkipsCodesBeyond16Bits) {
   EXPECT_EQ(font.CharWidth(u'x'), 12);
 }
 
+// Glyph fields and metrics far beyond any texture (a damaged file) are kept at a far bound when
+// read, and extents are summed without wrapping: measuring and drawing such a font is defined.
+TEST(PhxFont_File, MetricsBeyondAnyTextureMeasureAndDrawDefined) {
+  TRecordingBackend backend;
+  TPHXFont written;
+  written.GetMetric().SetHeight(INT32_MAX);
+  written.GetMetric().SetDescent(INT32_MIN);
+  written.GetCharacters().Add(
+      TPHXCharacter{'A', INT32_MAX, INT32_MIN, INT32_MAX, INT32_MAX, INT32_MIN, 0, INT32_MAX});
+  written.GetCharacters().Add(TPHXCharacter{'B', 0, 0, INT32_MIN, 5, INT32_MAX, 0, INT32_MIN});
+  TMemoryStream stream;
+  written.SaveToStream(stream);
+  stream.WriteBuffer(TextureBlock("PNG").data(), static_cast<int64_t>(TextureBlock("PNG").size()));
+  stream.SetPosition(0);
+  TPHXFont font;
+  font.LoadFromStream(stream);
+  EXPECT_EQ(font.GetCharacters()[0].XAdvance, 1 << 20);
+  EXPECT_EQ(font.GetCharacters()[1].Width, -(1 << 20));
+  const std::u16string text = u"ABBA\rAAAA\rB";
+  EXPECT_EQ(font.TextWidth(text), 4 << 20);
+  EXPECT_EQ(font.TextHeight(text, 100), 3 << 20);
+  EXPECT_EQ(font.TextWidth(std::u16string(3000, u'A')), INT32_MAX);  // no wrap
+  font.TextOut(0, 0, text);
+}
+
 TEST(PhxFont_Measure, ExtentsSelectionsAndKerningIgnored) {
   TRecordingBackend backend;
   auto font = LoadedFont();

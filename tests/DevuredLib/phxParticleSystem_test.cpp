@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "DevuredLib/phxImage.h"
 #include "DevuredLib/phxParticle.h"
@@ -153,6 +154,45 @@ TEST(PhxParticleSystem_Update, ParticleWithoutLifeNeverDividesByZero) {
   EXPECT_TRUE(std::isfinite(p.Color.Alpha));
   EXPECT_TRUE(std::isfinite(p.Position.X));
   EXPECT_TRUE(std::isfinite(p.Size));
+}
+
+// Expired particles leave in one pass; the survivors keep their drawing order and are updated.
+TEST(PhxParticleSystem_Update, ExpiredParticlesLeaveTheSurvivorsInOrder) {
+  struct Case {
+    const char* what;
+    std::vector<bool> expires;
+  };
+  std::vector<bool> alternating(1000);
+  for (size_t i = 0; i < alternating.size(); i += 2) alternating[i] = true;
+  const Case cases[] = {
+      {"none", {false, false, false}},
+      {"all", {true, true, true, true}},
+      {"first and last", {true, false, false, true}},
+      {"a run inside", {false, true, true, true, false, false}},
+      {"every other of a thousand", alternating},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    f.effect->SetQuota(static_cast<int32_t>(c.expires.size()));
+    TPHXParticleSystem* system = f.Start();
+    system->setActive(false);
+    TPHXParticleList& particles = system->GetParticles();
+    const int32_t first = particles.Alloc(static_cast<int32_t>(c.expires.size()));
+    std::vector<float> survivors;  // the lives of the survivors, which nothing changes
+    for (size_t i = 0; i < c.expires.size(); ++i) {
+      TPHXParticle& p = particles[first + static_cast<int32_t>(i)];
+      p = TPHXParticle{};
+      p.Life = c.expires[i] ? 0.05f : 10.0f + static_cast<float>(i);
+      p.InitialSize = 1;
+      if (!c.expires[i]) survivors.push_back(p.Life);
+    }
+    system->Update(0.1f);
+    ASSERT_EQ(particles.GetCount(), static_cast<int32_t>(survivors.size())) << c.what;
+    for (size_t i = 0; i < survivors.size(); ++i) {
+      EXPECT_EQ(particles[static_cast<int32_t>(i)].Life, survivors[i]) << c.what << " " << i;
+      EXPECT_FLOAT_EQ(particles[static_cast<int32_t>(i)].Time, 0.1f) << c.what << " " << i;
+    }
+  }
 }
 
 TEST(PhxParticleSystem_Update, PointsInOrderAndBounds) {

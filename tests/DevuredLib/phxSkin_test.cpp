@@ -220,6 +220,31 @@ TEST(PhxSkin_Element, SpriteFormColourAndRounding) {
                                       "draw 4,8 at 0,0 2x2 a255 fx3145728", "color 16777215"}));
 }
 
+// Rectangles far beyond any texture (damaged files) are kept at a far bound: widths, client
+// rectangles and the nine-slice edges drawing sums from them stay defined.
+TEST(PhxSkin_Element, CoordinatesBeyondAnyTextureStayDefined) {
+  TPHXSkin written;
+  TPHXSkinElement* e = written.GetElements().Add("Wide", 0, 0, 4, 4);
+  e->SetBounds({INT32_MIN, INT32_MAX, INT32_MAX, INT32_MIN});
+  e->SetFixedMargins({INT32_MAX, INT32_MAX, INT32_MIN, INT32_MAX});
+  e->SetOuterMargins({INT32_MAX, INT32_MIN, INT32_MAX, INT32_MAX});
+  TMemoryStream stream;
+  e->SaveToStream(stream);
+  stream.SetPosition(0);
+  TPHXSkinElement read(nullptr);
+  read.LoadFromStream(stream);
+  EXPECT_GT(read.GetWidth(), 0);
+  EXPECT_LT(read.GetHeight(), 0);
+  zgl::zglTTexture texture;
+  texture.Width = texture.Height = 64;
+  read.Initialize(&texture);
+  EXPECT_EQ(read.PrimitiveCount, 9);
+  TPHXVertexList out;
+  read.Render(out, Matrix_Identity, 1, {20, 10});
+  EXPECT_EQ(out.GetCount(), 36);
+  read.GetClientRect({0, 10, 0, 10});
+}
+
 TEST(PhxSkin_List, FindIndexAndBounds) {
   TPHXSkin skin;
   TPHXSkinElementList& list = skin.GetElements();
