@@ -10,6 +10,14 @@ if(QUORIN_SANITIZE)
   add_compile_options(${_san})
   add_link_options(${_san})
 endif()
+if(QUORIN_FUZZ)
+  # The fuzzer's coverage in every library, with ASan and UBSan; a finding of either ends the run.
+  # float-divide-by-zero stays off for the reason above.
+  set(_fuzz -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=float-divide-by-zero
+            -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_compile_options(${_fuzz})
+  add_link_options(-fsanitize=address,undefined)
+endif()
 if(QUORIN_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)

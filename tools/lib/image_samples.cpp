@@ -58,12 +58,18 @@ std::string EncodePhxImage(const std::string& imageName, const SamplePicture& pi
   for (const SamplePattern& p : patterns) {
     image.GetPatterns().Add(p.name, p.x, p.y, p.width, p.height, p.pivotX, p.pivotY);
   }
+  phxStreams::TMemoryStream stream;
+  image.SaveToStream(stream);
+  // The reader takes the block's name as the image's.
+  return stream.ToString() + EncodeTextureBlock(image.GetName(), picture);
+}
+
+std::string EncodeTextureBlock(const std::string& name, const SamplePicture& picture) {
   phxDevice::TPHXTexture texture;
-  texture.SetName(image.GetName());  // the reader takes the block's name as the image's
+  texture.SetName(name);
   texture.Import(picture.width, picture.height, pfRGBA, picture.rgba.data());
   texture.SetCompressor(&RegisteredPngExporter());
   phxStreams::TMemoryStream stream;
-  image.SaveToStream(stream);
   texture.SaveToStream(stream);
   return stream.ToString();
 }

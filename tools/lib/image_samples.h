@@ -45,6 +45,8 @@ SamplePicture PaintPatterns(int32_t width, int32_t height, const std::vector<Sam
 // texture block holding the picture as PNG.
 std::string EncodePhxImage(const std::string& imageName, const SamplePicture& picture,
                            const std::vector<SamplePattern>& patterns);
+// A "PHXTEX" block holding the picture as PNG, as images, fonts and skins embed it.
+std::string EncodeTextureBlock(const std::string& name, const SamplePicture& picture);
 bool SavePhxImage(const std::string& fileName, const std::string& imageName, const SamplePicture& picture,
                   const std::vector<SamplePattern>& patterns);
 

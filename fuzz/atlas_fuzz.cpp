@@ -1,0 +1,29 @@
+// XML texture atlases on any bytes: the atlas is read into an image's pattern list, then every
+// pattern is drawn from the image's picture on the recording device.
+#include "DevuredLib/phxImage.h"
+#include "engine/zgl_textures.h"
+#include "fuzz/fuzz_support.h"
+#include "fuzz/library_support.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz_support::StartScreen();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+  using namespace phxImage;
+  TPHXImage image(zgl::tex_CreateZero(64, 32, 0xFF8040FFu, zgl::TEX_DEFAULT_2D));
+  image.UpdateSize();
+  if (!fuzz_support::Reads(
+          [&] { image.GetPatterns().LoadFromXml(fuzz_support::WriteInput("atlas.xml", Data, Size)); }))
+    return 0;
+  const TPHXPatternList& patterns = image.GetPatterns();
+  for (int32_t i = 0; i < patterns.GetCount() && i < 32; ++i) {
+    image.PatternRect(i);
+    image.Draw(20, 20, i, 1, 45, 255, 0xFFFFFF, false, dfNormal, 0, 1, 1);
+    image.Draw(20, 20, patterns.GetItem(i).Name, 2, 0, 255, 0xFFFFFF, true, dfNormal);
+  }
+  patterns.PatternAt(10, 10);
+  fuzz_support::ForgetDrawing();
+  return 0;
+}

@@ -1,0 +1,82 @@
+#include "fuzz/fuzz_support.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/zgl_main.h"
+#include "platform/exception.h"
+
+namespace fuzz_support {
+
+zgl::zglTMemory MemoryOf(const uint8_t* Data, size_t Size) {
+  zgl::zglTMemory memory;
+  memory.Memory = const_cast<uint8_t*>(Data);
+  memory.Size = static_cast<uint32_t>(Size);
+  return memory;
+}
+
+void FillStream(phxStreams::TMemoryStream& Stream, const uint8_t* Data, size_t Size) {
+  Stream.Clear();
+  if (Size > 0) Stream.WriteBuffer(Data, static_cast<int64_t>(Size));
+  Stream.SetPosition(0);
+}
+
+namespace {
+
+struct ProcessFolder {
+  std::string name;
+  ProcessFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "quorin-fuzz-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    name = pattern + "/";
+  }
+  ~ProcessFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(name, ignored);
+  }
+};
+
+}  // namespace
+
+const std::string& Folder() {
+  static ProcessFolder folder;
+  return folder.name;
+}
+
+std::string WriteInput(const std::string& Name, const uint8_t* Data, size_t Size) {
+  const std::string file = Folder() + Name;
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(Data), static_cast<std::streamsize>(Size));
+  return file;
+}
+
+bool Reads(const std::function<void()>& Read) {
+  try {
+    Read();
+    return true;
+  } catch (const platform::Exception&) {
+    return false;
+  }
+}
+
+uint32_t Touch(const void* Block, size_t Bytes) {
+  const auto* bytes = static_cast<const uint8_t*>(Block);
+  uint32_t sum = 0;
+  for (size_t i = 0; i < Bytes; ++i) sum += bytes[i];
+  return sum;
+}
+
+void RunPictureReader(zgl::zglTTextureMemLoader Loader, const uint8_t* Data, size_t Size) {
+  zgl::zglTMemory memory = MemoryOf(Data, Size);
+  void* pixels = nullptr;
+  uint16_t width = 0, height = 0, format = 0;
+  Loader(memory, pixels, width, height, format);
+  if (memory.Position != 0) std::abort();  // a memory reader leaves the caller's position alone
+  if (!pixels) return;
+  if (!zgl::tex_PictureSizeFits(width, height) || format != zgl::TEX_FORMAT_RGBA) std::abort();
+  Touch(pixels, size_t{width} * height * 4);
+  zgl::zgl_FreeMem(pixels);
+}
+
+}  // namespace fuzz_support

@@ -1,0 +1,39 @@
+#pragma once
+// What the fuzz targets share: the input as an engine memory block or a library stream, a folder of
+// the process's own for readers that take file names, and the first use of a decoded picture.
+//
+// A target catches only the errors the system raises for a bad file (platform::Exception and its
+// stream errors); anything else it throws (out of memory, out of range) ends the run as a finding.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "DevuredLib/phxStreams.h"
+#include "engine/zgl_textures.h"
+#include "engine/zgl_types.h"
+
+namespace fuzz_support {
+
+// The input as a memory block with its position at the first byte (the reader must not write).
+zgl::zglTMemory MemoryOf(const uint8_t* Data, size_t Size);
+// The input copied into a library memory stream positioned at its start.
+void FillStream(phxStreams::TMemoryStream& Stream, const uint8_t* Data, size_t Size);
+
+// A folder that lives as long as the process, ending in '/'.
+const std::string& Folder();
+// Writes the input to Folder() + Name and answers the full name.
+std::string WriteInput(const std::string& Name, const uint8_t* Data, size_t Size);
+
+// Runs a texture reader on the input and reads every byte of the picture it gives (the texture
+// manager's first use of it), then frees it.
+void RunPictureReader(zgl::zglTTextureMemLoader Loader, const uint8_t* Data, size_t Size);
+
+// Runs Read; false when it raised the error the system raises for a bad file. Anything else it
+// raises goes on up and ends the run as a finding.
+bool Reads(const std::function<void()>& Read);
+
+// Reads every byte of a block, so that a block shorter than its claimed size shows at once.
+uint32_t Touch(const void* Block, size_t Bytes);
+
+}  // namespace fuzz_support
