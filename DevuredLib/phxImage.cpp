@@ -73,8 +73,8 @@ void TPHXImage::LoadHeaderFromStream(TStream& Stream) {
                               " Code: " + IntText(PHXIMAGE_VERSION) + "].");
   }
   FName = ReadString(Stream);
-  FWidth = Stream.ReadValue<int32_t>();
-  FHeight = Stream.ReadValue<int32_t>();
+  FWidth = KeptCoordinate(Stream.ReadValue<int32_t>());
+  FHeight = KeptCoordinate(Stream.ReadValue<int32_t>());
   FPatterns->LoadFromStream(Stream);
   FTags->LoadFromStream(Stream);
 }

@@ -239,11 +239,11 @@ void TPHXPatternList::LoadFromStream(TStream& Stream) {
     pattern.Name = ReadShortString(Stream, PHXPATTERN_NAME_LENGTH, "pattern");
     pattern.Hash = NameHash(pattern.Name);
     TPatternFields f = Stream.ReadValue<TPatternFields>();
-    pattern.X = f.X;
-    pattern.Y = f.Y;
-    pattern.Width = f.Width;
-    pattern.Height = f.Height;
-    pattern.Pivot = {f.PivotX, f.PivotY};
+    pattern.X = KeptCoordinate(f.X);
+    pattern.Y = KeptCoordinate(f.Y);
+    pattern.Width = KeptCoordinate(f.Width);
+    pattern.Height = KeptCoordinate(f.Height);
+    pattern.Pivot = {KeptCoordinate(f.PivotX), KeptCoordinate(f.PivotY)};
     pattern.Flip = f.Flip != 0;
     pattern.Mirror = f.Mirror != 0;
     FList[FCount++] = pattern;
@@ -298,10 +298,10 @@ void TPHXPatternList::LoadFromXml(const std::string& AFileName) {
     TPHXPattern pattern;
     pattern.Name = CutAnsi(ReadText("name", line), PHXPATTERN_NAME_LENGTH);
     pattern.Hash = NameHash(pattern.Name);
-    pattern.X = AttributeToInt(ReadText("x", line));
-    pattern.Y = AttributeToInt(ReadText("y", line));
-    pattern.Width = AttributeToInt(ReadText("width", line));
-    pattern.Height = AttributeToInt(ReadText("height", line));
+    pattern.X = KeptCoordinate(AttributeToInt(ReadText("x", line)));
+    pattern.Y = KeptCoordinate(AttributeToInt(ReadText("y", line)));
+    pattern.Width = KeptCoordinate(AttributeToInt(ReadText("width", line)));
+    pattern.Height = KeptCoordinate(AttributeToInt(ReadText("height", line)));
     pattern.Pivot = {pattern.Width / 2, pattern.Height / 2};
     FList[FCount++] = pattern;
   }
@@ -394,8 +394,8 @@ void TPHXTagList::LoadFromStream(TStream& Stream) {
     tag.Name = ReadShortString(Stream, PHXTAG_NAME_LENGTH, "tag");
     TTagFields f = Stream.ReadValue<TTagFields>();
     tag.Pattern = f.Pattern;
-    tag.X = f.X;
-    tag.Y = f.Y;
+    tag.X = KeptCoordinate(f.X);
+    tag.Y = KeptCoordinate(f.Y);
     tag.Rotation = f.Rotation;
     tag.Flags = f.Flags;
     FList[FCount++] = tag;

@@ -70,6 +70,47 @@ TEST(PhxImage_Patterns, GoldenRecordAndEightBitNameHashedAsLookedUp) {
   EXPECT_THROW(list.LoadFromStream(huge), EReadError);
 }
 
+// Places and sizes far beyond any texture (a damaged pattern record, atlas line or image header)
+// are kept at a far bound when read, so that a pattern's edges are defined sums.
+TEST(PhxImage_Patterns, PlacesBeyondAnyTextureAreKeptAtAFarBound) {
+  const int32_t far = 1 << 20;
+  TBytesStream s(Le<int32_t>(1) +
+                 PatternRecord("wide", INT32_MAX, INT32_MIN, INT32_MAX, INT32_MAX, INT32_MIN, 7));
+  TPHXImage image;
+  image.GetPatterns().LoadFromStream(s);
+  const TPHXPattern p = image.GetPatterns()[0];
+  EXPECT_EQ(p.X, far);
+  EXPECT_EQ(p.Y, -far);
+  EXPECT_EQ(p.Width, far);
+  EXPECT_EQ(p.Height, far);
+  EXPECT_EQ(p.Pivot.X, -far);
+  EXPECT_EQ(p.Pivot.Y, 7);
+  const zgl::zglTRect rect = image.PatternRect(0);
+  EXPECT_EQ(rect.W, far);  // from the right edge, X + Width
+  EXPECT_EQ(image.GetPatterns().GetBoundingBox(0).Right, 2.0f * far);
+
+  testing_support::TempDir dir;
+  dir.write(
+      "far.xml",
+      "<SubTexture name=\"a\" x=\"2147483647\" y=\"-2147483648\" width=\"2147483647\" height=\"9\"/>\n");
+  TPHXPatternList atlas;
+  atlas.LoadFromXml(dir.file("far.xml"));
+  ASSERT_EQ(atlas.GetCount(), 1);
+  EXPECT_EQ(atlas[0].X, far);
+  EXPECT_EQ(atlas[0].Y, -far);
+  EXPECT_EQ(atlas[0].Pivot.X, far / 2);
+
+  TPHXTagList tags(nullptr);
+  tags.Add("t", INT32_MAX, INT32_MIN);
+  TMemoryStream tagBytes;
+  tags.SaveToStream(tagBytes);
+  tagBytes.SetPosition(0);
+  TPHXTagList back(nullptr);
+  back.LoadFromStream(tagBytes);
+  EXPECT_EQ(back[0].X, far);
+  EXPECT_EQ(back[0].Y, -far);
+}
+
 TEST(PhxImage_Patterns, LastFoundCacheBelongsToItsList) {
   TPHXPattern p;
   {
