@@ -9,15 +9,13 @@
 #include "DevuredLib/phxSkin.h"
 #include "platform/exception.h"
 #include "platform/rounding.h"
+#include "scene/phxHiddenObject_records.h"
 
 namespace phxHiddenObject {
 
 using phxSkin::TPHXSkinElement;
 
 namespace {
-
-// The end byte some blocks close with; read and otherwise ignored.
-uint8_t FAcabouComponente = 0;
 
 // Button records carry margins and the glow from this version, then the scale, the wrap flag,
 // the game-dialog focus flag, the glow strength and the alignment.
@@ -34,16 +32,45 @@ constexpr int32_t FIXED_MARGIN_X = 15;
 constexpr uint32_t VERSION_ON_COMPLETED = 56;
 
 constexpr float CAPTION_SHRINK_STEP = 0.02f;
-
-bool ReadFlag(TStream& Stream) { return Stream.ReadValue<uint8_t>() != 0; }
-void WriteFlag(TStream& Stream, bool Value) { Stream.WriteValue<uint8_t>(Value ? 1 : 0); }
-
-bool Named(const TPHXScriptProperty& Prop, const char* Name) { return SameTextAscii(Prop.GetName(), Name); }
+// A scale more steps than this above the fitting one starts from just above it instead.
+constexpr double CAPTION_MAX_STEPS = 1000;
+constexpr double CAPTION_RESTART_STEPS = 50;
 
 IPHXGuiEngineEX* Extended(TPHXGuiEngine* Engine) { return SceneAs<IPHXGuiEngineEX>(Engine); }
 
+// Lowers Scale by steps of 0.02 while Width at that scale is wider than Room. The scale stays
+// positive: a caption that fits nowhere (an empty one on a button narrower than its margins)
+// ends at the smallest step. A scale far above the fit (or infinite) first comes down to a
+// few steps above it, and the steps stop where one no longer changes the value, so huge scales
+// end too; ordinary scales step down exactly as before.
+float FittedCaptionScale(float Scale, float Room, float Width) {
+  if (Width > 0) {
+    const double fit = std::max(double(Room) / double(Width), 0.0);
+    if (double(Scale) - fit > CAPTION_MAX_STEPS * CAPTION_SHRINK_STEP)
+      Scale = float(fit + CAPTION_RESTART_STEPS * CAPTION_SHRINK_STEP);
+  }
+  while (Room < Width * Scale) {
+    const float lower = Scale - CAPTION_SHRINK_STEP;
+    if (!(lower > 0) || lower == Scale) break;
+    Scale = lower;
+  }
+  return Scale;
+}
+
 [[noreturn]] void RaiseBadFormat(const std::string& AFormat) {
   throw platform::Exception("Format '" + AFormat + "' invalid or incompatible with argument");
+}
+
+// The widest field a count caption may ask for.
+constexpr size_t MAX_FORMAT_WIDTH = 255;
+
+// The decimal number at Position (0 when there is none), moving Position past its digits; a
+// number above the bound reads as one more than it, whatever its length.
+size_t ReadFormatNumber(const std::string& AFormat, size_t& Position) {
+  size_t value = 0;
+  for (; Position < AFormat.size() && AFormat[Position] >= '0' && AFormat[Position] <= '9'; ++Position)
+    value = std::min(value * 10 + size_t(AFormat[Position] - '0'), MAX_FORMAT_WIDTH + 1);
+  return value;
 }
 
 }  // namespace
@@ -64,14 +91,11 @@ std::string FormatInteger(const std::string& AFormat, int64_t Value) {
     }
     const bool left = j < AFormat.size() && AFormat[j] == '-';
     if (left) ++j;
-    size_t width = 0, precision = 0;
-    while (j < AFormat.size() && AFormat[j] >= '0' && AFormat[j] <= '9')
-      width = width * 10 + size_t(AFormat[j++] - '0');
-    if (j < AFormat.size() && AFormat[j] == '.') {
-      ++j;
-      while (j < AFormat.size() && AFormat[j] >= '0' && AFormat[j] <= '9')
-        precision = precision * 10 + size_t(AFormat[j++] - '0');
-    }
+    const size_t width = ReadFormatNumber(AFormat, j);
+    size_t precision = 0;
+    if (j < AFormat.size() && AFormat[j] == '.') precision = ReadFormatNumber(AFormat, ++j);
+    // Width and precision come from data files: beyond the bound they are refused, not honoured.
+    if (width > MAX_FORMAT_WIDTH || precision > MAX_FORMAT_WIDTH) RaiseBadFormat(AFormat);
     if (j >= AFormat.size() || (AFormat[j] != 'd' && AFormat[j] != 'D') || used) RaiseBadFormat(AFormat);
     used = true;
     // Digits padded with zeros to the precision, the sign before them, spaces to the width.
@@ -121,12 +145,8 @@ void TPHXButtonFont::SetCaptionLocalized(const std::string& Value) {
   if (FWordWrap && caption.find(' ') != std::string::npos) return;
   phxFont::TPHXFont* font = GetFont().GetFont();
   if (!font) return;
-  const float room = GetWidth() - 2.0f * float(FMarginX);
-  const float width = float(font->TextWidth(caption));
-  // The scale stays positive: a caption that fits nowhere (an empty one on a button narrower
-  // than its margins) ends at the smallest step instead of shrinking for ever.
-  while (room < width * FFontScaleAtual && FFontScaleAtual - CAPTION_SHRINK_STEP > 0)
-    FFontScaleAtual -= CAPTION_SHRINK_STEP;
+  FFontScaleAtual =
+      FittedCaptionScale(FFontScale, GetWidth() - 2.0f * float(FMarginX), float(font->TextWidth(caption)));
 }
 
 void TPHXButtonFont::Loaded() {
@@ -198,14 +218,23 @@ void TPHXButtonFont::RenderSkin(TPHXGuiRenderer* Renderer, const TRectf& Rect, f
   if (Renderer) Renderer->Flush();
 }
 
-void TPHXButtonFont::Render(TPHXGuiRenderer* Renderer) {
-  TRectf r = GetClientRect();
-  const float alpha = GetFinalAlpha();
-  if ((FControlStates & csPressed) && FEnabled) r = {r.Left + 1, r.Right + 1, r.Top + 1, r.Bottom + 1};
-  RenderSkin(Renderer, r, alpha);
+TRectf TPHXButtonFont::FaceRect() const {
+  const TRectf r = GetClientRect();
+  if ((FControlStates & csPressed) && FEnabled) return {r.Left + 1, r.Right + 1, r.Top + 1, r.Bottom + 1};
+  return r;
+}
+
+void TPHXButtonFont::DrawCaption(const TRectf& Rect, float Alpha, TPHXTextAlign Align, bool Wrap,
+                                 float Scale) {
   if (!GetFont().GetFont()) return;
-  CaptionFont().TextOut(r, GetCaptionLocalized(), alpha, FAlign, FWordWrap, FMarginX, FMarginY,
-                        FFontScaleAtual);
+  CaptionFont().TextOut(Rect, GetCaptionLocalized(), Alpha, Align, Wrap, FMarginX, FMarginY, Scale);
+}
+
+void TPHXButtonFont::Render(TPHXGuiRenderer* Renderer) {
+  const TRectf r = FaceRect();
+  const float alpha = GetFinalAlpha();
+  RenderSkin(Renderer, r, alpha);
+  DrawCaption(r, alpha, FAlign, FWordWrap, FFontScaleAtual);
 }
 
 void TPHXButtonFont::mouseReleased(const TPHXMouseEvent& Event) {
@@ -265,14 +294,14 @@ void TPHXLabelWriting::LoadFromStream(TStream& Stream) {
   TPHXLabel::LoadFromStream(Stream);
   FTime = Stream.ReadValue<float>();
   FDelay = Stream.ReadValue<float>();
-  FAcabouComponente = Stream.ReadValue<uint8_t>();
+  ReadEndByte(Stream);
 }
 
 void TPHXLabelWriting::SaveToStream(TStream& Stream) {
   TPHXLabel::SaveToStream(Stream);
   Stream.WriteValue<float>(FTime);
   Stream.WriteValue<float>(FDelay);
-  Stream.WriteValue<uint8_t>(1);
+  WriteEndByte(Stream);
 }
 
 void TPHXLabelWriting::SetCaptionLocalized(const std::string& Value) {

@@ -65,6 +65,13 @@ class TPHXButtonFont : public TPHXButton, public IPHXButtonFont {
   TPHXTextAlign GetAlign() const { return FAlign; }
   void SetAlign(TPHXTextAlign Value) { FAlign = Value; }
 
+ protected:
+  // The client rectangle, one pixel right and down while the button is pressed and enabled.
+  TRectf FaceRect() const;
+  // The caption in the font of the button's state (the disabled or hover font when it is loaded,
+  // else the normal font), drawn only while the normal font is loaded.
+  void DrawCaption(const TRectf& Rect, float Alpha, TPHXTextAlign Align, bool Wrap, float Scale);
+
  private:
   void RenderSkin(TPHXGuiRenderer* Renderer, const TRectf& Rect, float Alpha);
   TPHXGuiFont& CaptionFont();

@@ -14,8 +14,6 @@ using phxClasses::SameTextAscii;
 using phxClasses::WriteWideString;
 using phxPath::TPathObject;
 
-uint8_t FAcabouComponente = 0;
-
 namespace {
 
 // A linear path through three alphas: AMin, AMax, AMin, each segment a third of ADuration.

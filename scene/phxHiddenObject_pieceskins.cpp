@@ -1,7 +1,9 @@
 #include "scene/phxHiddenObject_pieceskins.h"
 
+#include <algorithm>
+
 #include "DevuredLib/phxClasses.h"
-#include "platform/rounding.h"
+#include "scene/phxHiddenObject_patterns.h"
 
 namespace phxHiddenObject {
 
@@ -56,13 +58,6 @@ void ReadFlag(TStream& Stream, bool& Value, bool Lenient) {
   Value = byte != 0;
 }
 
-int32_t Rnd(float Value) { return platform::RoundToInt(Value); }
-
-// A whole piece with its top-left corner at (X, Y).
-void DrawWhole(TPHXImage* Image, int32_t Index, float X, float Y, int32_t Alpha) {
-  Image->Draw(X, Y, Index, 1, 0, Alpha, 0xFFFFFF, true, phxImage::dfNormal, phxImage::FX_BLEND, 1, 1);
-}
-
 // The left and top part of a piece, Width x Height texels drawn at that size at (X, Y).
 void DrawCut(TPHXImage* Image, int32_t Index, float X, float Y, int32_t Width, int32_t Height,
              int32_t Alpha) {
@@ -72,6 +67,10 @@ void DrawCut(TPHXImage* Image, int32_t Index, float X, float Y, int32_t Width, i
   phxImage::ImageEngine().SpriteDraw(Image->GetTexture(), X, Y, float(Width), float(Height), 0, cut,
                                      uint8_t(Alpha & 0xFF), phxImage::FX_BLEND);
 }
+
+// An inset as the frame uses it: within a few screens' width of the owner's rectangle.
+constexpr int32_t MAX_INSET = 4096;
+int64_t BoundedInset(int32_t Value) { return std::clamp(Value, -MAX_INSET, MAX_INSET); }
 
 }  // namespace
 
@@ -127,54 +126,64 @@ void TWindowPegaPedacos::Render(TPHXGuiRenderer*) {
   TPHXImage* image = FImage ? FImage->GetphxImage() : nullptr;
   if (!image || !FParent) return;
   const TRectf client = FParent->GetClientRect();
-  const int32_t L = Rnd(client.Left), R = Rnd(client.Right);
-  const int32_t T = Rnd(client.Top), B = Rnd(client.Bottom);
+  // Positions are summed in 64 bits and the insets taken within their bounds, so no sum of
+  // values read from a file overflows and every run ends after a bounded number of pieces.
+  const int64_t L = Rnd(client.Left), R = Rnd(client.Right);
+  const int64_t T = Rnd(client.Top), B = Rnd(client.Bottom);
   const int32_t alpha = Rnd(FParent->GetFinalAlpha() * 255);
+  const int64_t backLeft = BoundedInset(FBackgroundOffSet->FLeft),
+                backTop = BoundedInset(FBackgroundOffSet->FTop);
+  const int64_t borderLeft = BoundedInset(FBorderOffSet->FLeft),
+                borderTop = BoundedInset(FBorderOffSet->FTop);
 
   // Background tiles; the first tile of a row is always whole in width.
-  const int32_t bw = PatternBack.Width, bh = PatternBack.Height;
+  const int64_t bw = PatternBack.Width, bh = PatternBack.Height;
   if (bw > 0 && bh > 0) {
-    const int32_t XR = R - FBackgroundOffSet->FRight, YB = B - FBackgroundOffSet->FBottom;
-    int32_t x = FBackgroundOffSet->FLeft, y = FBackgroundOffSet->FTop;
+    const int64_t XR = R - BoundedInset(FBackgroundOffSet->FRight);
+    const int64_t YB = B - BoundedInset(FBackgroundOffSet->FBottom);
+    int64_t x = backLeft, y = backTop;
     while (T + y < YB) {
       const bool lastRow = T + y + bh >= YB;
-      const int32_t rowHeight = lastRow ? YB - (T + y) : bh;
+      const int64_t rowHeight = lastRow ? YB - (T + y) : bh;
       for (;;) {
         if (lastRow)
-          DrawCut(image, PatternBackIndex, float(L + x), float(T + y), bw, rowHeight, alpha);
+          DrawCut(image, PatternBackIndex, float(L + x), float(T + y), int32_t(bw), int32_t(rowHeight),
+                  alpha);
         else
-          DrawWhole(image, PatternBackIndex, float(L + x), float(T + y), alpha);
+          DrawPatternAt(image, PatternBackIndex, float(L + x), float(T + y), alpha);
         x += bw;
         if (L + x + bw <= XR) continue;
         if (L + x < XR)
-          DrawCut(image, PatternBackIndex, float(L + x), float(T + y), XR - (L + x), rowHeight, alpha);
+          DrawCut(image, PatternBackIndex, float(L + x), float(T + y), int32_t(XR - (L + x)),
+                  int32_t(rowHeight), alpha);
         break;
       }
       y += bh;
-      x = FBackgroundOffSet->FLeft;
+      x = backLeft;
     }
   }
 
-  const int32_t runRight = R - FBorderOffSet->FRight, runBottom = B - FBorderOffSet->FBottom;
+  const int64_t runRight = R - BoundedInset(FBorderOffSet->FRight);
+  const int64_t runBottom = B - BoundedInset(FBorderOffSet->FBottom);
   // A horizontal edge run at Y: whole pieces while they fit, then one piece cut to the rest.
-  auto horizontalRun = [&](int32_t Index, const TPHXPattern& Piece, int32_t Y) {
-    int32_t x = FBorderOffSet->FLeft;
+  auto horizontalRun = [&](int32_t Index, const TPHXPattern& Piece, int64_t Y) {
+    int64_t x = borderLeft;
     while (L + x + Piece.Width <= runRight) {
-      DrawWhole(image, Index, float(L + x), float(Y), alpha);
+      DrawPatternAt(image, Index, float(L + x), float(Y), alpha);
       x += Piece.Width;
     }
     if (L + x < runRight)
-      DrawCut(image, Index, float(L + x), float(Y), runRight - (L + x), Piece.Height, alpha);
+      DrawCut(image, Index, float(L + x), float(Y), int32_t(runRight - (L + x)), Piece.Height, alpha);
   };
   // A vertical edge run at X; the last piece is always drawn through the cut form.
-  auto verticalRun = [&](int32_t Index, const TPHXPattern& Piece, int32_t X) {
-    int32_t y = FBorderOffSet->FTop;
+  auto verticalRun = [&](int32_t Index, const TPHXPattern& Piece, int64_t X) {
+    int64_t y = borderTop;
     while (T + y + Piece.Height < runBottom) {
-      DrawWhole(image, Index, float(X), float(T + y), alpha);
+      DrawPatternAt(image, Index, float(X), float(T + y), alpha);
       y += Piece.Height;
     }
     if (T + y < runBottom)
-      DrawCut(image, Index, float(X), float(T + y), Piece.Width, runBottom - (T + y), alpha);
+      DrawCut(image, Index, float(X), float(T + y), Piece.Width, int32_t(runBottom - (T + y)), alpha);
   };
   if (PatternUp.Width > 0) horizontalRun(PatternUpIndex, PatternUp, T);
   if (PatternDown.Width > 0) horizontalRun(PatternDownIndex, PatternDown, B - PatternDown.Height);
@@ -182,26 +191,27 @@ void TWindowPegaPedacos::Render(TPHXGuiRenderer*) {
   if (PatternRight.Height > 0) verticalRun(PatternRightIndex, PatternRight, R - PatternRight.Width);
 
   if (PatternCornerUpLeftIndex >= 0)
-    DrawWhole(image, PatternCornerUpLeftIndex, float(L + FCornerUpLeft->FX), float(T + FCornerUpLeft->FY),
-              alpha);
+    DrawPatternAt(image, PatternCornerUpLeftIndex, float(L + FCornerUpLeft->FX), float(T + FCornerUpLeft->FY),
+                  alpha);
   if (PatternCornerUpRightIndex >= 0)
-    DrawWhole(image, PatternCornerUpRightIndex, float(R - PatternCornerUpRight.Width + FCornerUpRight->FX),
-              float(T + FCornerUpRight->FY), alpha);
+    DrawPatternAt(image, PatternCornerUpRightIndex,
+                  float(R - PatternCornerUpRight.Width + FCornerUpRight->FX), float(T + FCornerUpRight->FY),
+                  alpha);
   if (PatternCornerDownLeftIndex >= 0)
-    DrawWhole(image, PatternCornerDownLeftIndex, float(L + FCornerDownLeft->FX),
-              float(B - PatternCornerDownLeft.Height + FCornerDownLeft->FY), alpha);
+    DrawPatternAt(image, PatternCornerDownLeftIndex, float(L + FCornerDownLeft->FX),
+                  float(B - PatternCornerDownLeft.Height + FCornerDownLeft->FY), alpha);
   if (PatternCornerDownRightIndex >= 0)
-    DrawWhole(image, PatternCornerDownRightIndex,
-              float(R - PatternCornerDownRight.Width + FCornerDownRight->FX),
-              float(B - PatternCornerDownRight.Height + FCornerDownRight->FY), alpha);
+    DrawPatternAt(image, PatternCornerDownRightIndex,
+                  float(R - PatternCornerDownRight.Width + FCornerDownRight->FX),
+                  float(B - PatternCornerDownRight.Height + FCornerDownRight->FY), alpha);
 
   const float middle = float(L) + float(R - L) / 2;
   if (PatternCenterUpIndex >= 0 && FCenterUpVisible)
-    DrawWhole(image, PatternCenterUpIndex, middle - float(PatternCenterUp.Width) / 2,
-              float(T + FCenterUpOffSetY), alpha);
+    DrawPatternAt(image, PatternCenterUpIndex, middle - float(PatternCenterUp.Width) / 2,
+                  float(T + FCenterUpOffSetY), alpha);
   if (PatternCenterDownIndex >= 0 && FCenterDownVisible)
-    DrawWhole(image, PatternCenterDownIndex, middle - float(PatternCenterDown.Width) / 2,
-              float(B + FCenterDownOffSetY), alpha);
+    DrawPatternAt(image, PatternCenterDownIndex, middle - float(PatternCenterDown.Width) / 2,
+                  float(B + FCenterDownOffSetY), alpha);
 }
 
 void TWindowPegaPedacos::ReadBlock(TStream& Stream, uint32_t Version, bool Lenient) {
@@ -292,7 +302,8 @@ void TButtonPegaPedacos::Render(const TRectf& ARect, float AAlpha) {
   if (Lw < 1) {
     // Not resolved yet: resolve now, draw the middle from the next frame on.
     VerifyNeedSetPattern();
-  } else if (image) {
+  } else if (image && PatternMiddle.Width > 0) {
+    // A middle piece that is missing (or has no width) is not drawn, like any missing piece.
     const float rw = float(PatternRight.Width), mw = float(PatternMiddle.Width);
     float x = Lw;
     while (x1 - rw > x0 + x + mw - 1) {

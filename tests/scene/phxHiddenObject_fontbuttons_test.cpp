@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 #include "DevuredLib/phxScripting.h"
 #include "platform/exception.h"
@@ -20,63 +21,14 @@ using phxguicontrols_fixture::OwnBlock;
 using phxguicontrols_fixture::RoundTrip;
 using phxguicontrols_fixture::SkinRecorder;
 using phxguicontrols_fixture::SoundEngine;
+using scene_widgets_fixture::ButtonFontRecord;
+using scene_widgets_fixture::FontBlock;
+using scene_widgets_fixture::RectRecorder;
+using scene_widgets_fixture::WidgetEngine;
 
 namespace {
 
-std::string FontBlock(const std::string& Name = "") {
-  return Wide(Name) + Le32(-1) + Le32(-1) + Le32(0) + Le32(0);
-}
-
-// An extended engine (sounds recorded, design mode switchable) with the fixture font, whose
-// glyphs advance 10 pixels, as its only font.
-struct WidgetEngine : SoundEngine {
-  WidgetEngine() {
-    auto* font = new phxFont::TPHXFont();
-    phxStreams::TBytesStream s(phxfont_fixture::FontBytes());
-    font->LoadFromStream(s);
-    fonts.Add(font);
-    SetFonts(&fonts);
-  }
-  bool GetDesignMode() const override { return design; }
-  bool design = false;
-  phxfont_fixture::TRecordingBackend backend;  // before the font, which loads through it
-  phxFont::TPHXFontList fonts;
-};
-
-// Records the rectangles the debug signs and strike lines draw.
-struct RectRecorder {
-  RectRecorder() : saved(GuiPrimitives().Rect) {
-    GuiPrimitives().Rect = [this](float X, float Y, float W, float H, uint32_t Color, uint8_t Alpha,
-                                  uint32_t FX) {
-      char line[128];
-      std::snprintf(line, sizeof line, "%g,%g %gx%g c%06x a%u f%x", X, Y, W, H, Color, Alpha, FX);
-      rects.push_back(line);
-    };
-  }
-  ~RectRecorder() { GuiPrimitives().Rect = saved; }
-  std::vector<std::string> rects;
-  decltype(GuiPrimitives().Rect) saved;
-};
-
 // ---- TPHXButtonFont ---------------------------------------------------------------------------
-
-// The record of a font button of version V: the base and button parts as that version lays them
-// out, then the button's own fields up to that version.
-std::string ButtonFontRecord(WidgetEngine& Engine, uint32_t V, int32_t MarginX) {
-  std::unique_ptr<TPHXButton> plain(NewControl<TPHXButton>(&Engine, nullptr));
-  std::string button = OwnBlock<TPHXControl>(*plain);
-  if (V <= 80) button.resize(button.size() - Wide("sfx-mouse-hover").size());
-  if (V <= 54) button.resize(button.size() - Wide("click").size());
-  if (V <= 50) button.resize(button.size() - 1);
-  std::string own = FontBlock() + FontBlock();
-  if (V >= 14) own += Le32(MarginX) + Le32(6) + std::string(1, '\0');
-  if (V >= 29) own += F32(0.5f);
-  if (V >= 31) own += std::string(1, '\x01');
-  if (V >= 59) own += std::string(1, '\0');
-  if (V >= 66) own += Le32(99);
-  if (V >= 71) own += std::string(1, '\x06');
-  return BaseRecord(V, "B", 150) + button + own;
-}
 
 TEST(PhxFontButtons_ButtonFont, DefaultsBlockAndVersionGates) {
   WidgetEngine engine;
@@ -167,6 +119,16 @@ TEST(PhxFontButtons_ButtonFont, CaptionShrinksToFit) {
   b->SetCaptionLocalized("");
   EXPECT_GT(b->GetFontScaleAtual(), 0.0f);
   EXPECT_LT(b->GetFontScaleAtual(), 0.03f);
+  // Scales so large that a step of 0.02 no longer changes them (or infinite) end too, close
+  // above the fitting scale; a large one still fits the caption.
+  b->SetWidth(150);
+  for (float scale : {1e9f, std::numeric_limits<float>::infinity(), 3e4f}) {
+    SCOPED_TRACE(scale);
+    b->SetFontScale(scale);
+    b->SetCaptionLocalized(twenty);
+    EXPECT_LE(197 * b->GetFontScaleAtual(), 130.0f);
+    EXPECT_GT(b->GetFontScaleAtual(), 0.6f);
+  }
   // Without a font nothing is fitted.
   engine.SetFonts(nullptr);
   std::unique_ptr<TPHXButtonFont> bare(NewControl<TPHXButtonFont>(&engine, nullptr));
@@ -436,7 +398,11 @@ TEST(PhxFontButtons_Format, OneIntegerArgument) {
       {"x %d", 50, "x 50"}, {"%d%%", -3, "-3%"}, {"[%5d]", 42, "[   42]"},          {"[%-4d]", 7, "[7   ]"},
       {"%.3d", 7, "007"},   {"none", 1, "none"}, {"%d", 5000000000LL, "5000000000"}};
   for (const Case& c : cases) EXPECT_EQ(FormatInteger(c.format, c.value), c.text) << c.format;
-  for (const char* bad : {"%s", "%d %d", "%", "%n", "%x"}) {
+  // Width and precision come from data: beyond 255 they are refused, however long the number.
+  EXPECT_EQ(FormatInteger("%255d", 1).size(), 255u);
+  EXPECT_EQ(FormatInteger("%.255d", 1).size(), 255u);
+  for (const char* bad : {"%s", "%d %d", "%", "%n", "%x", "%256d", "%.256d", "%1500000000d",
+                          "%99999999999999999999999d", "%-.18446744073709551617d"}) {
     try {
       FormatInteger(bad, 1);
       ADD_FAILURE() << bad;

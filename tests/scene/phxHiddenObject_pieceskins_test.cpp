@@ -153,6 +153,22 @@ TEST_F(PhxPieceSkins_Window, MissingLeftPieceKeepsLookingUp) {
   EXPECT_TRUE(recorder.sprites.empty());
 }
 
+TEST_F(PhxPieceSkins_Window, InsetsFromAFileStayWithinBounds) {
+  // Insets at the ends of their range: the sums do not overflow, and every run is cut to the
+  // bounded area instead of running on for billions of pieces.
+  skin->GetBorderOffSet()->SetLeft(INT32_MIN);
+  skin->GetBorderOffSet()->SetRight(INT32_MIN);
+  skin->GetBackgroundOffSet()->SetLeft(INT32_MAX);
+  skin->GetBackgroundOffSet()->SetBottom(INT32_MIN);
+  std::vector<std::string> up = Piece("up");
+  ASSERT_FALSE(up.empty());
+  EXPECT_EQ(up.front(), "up -4086,20 30x5");  // 4096 to the left of the window's left edge
+  EXPECT_LT(up.size(), 300u);
+  // The background starts beyond its right edge: nothing but the first, whole tile of a row.
+  EXPECT_EQ(Piece("back").front(), "back 4106,20 40x25");
+  EXPECT_LT(Piece("back").size(), 200u);
+}
+
 // ---- streams ----
 
 using phxGuiBytes::Le32;
@@ -296,6 +312,22 @@ TEST_F(PhxPieceSkins_Bar, NarrowRoomDrawsOneCutMiddle) {
   EXPECT_EQ(Render(),
             (std::vector<std::string>{"middle 110,50 14x16 from 14x8", "left 100,50 10x16 from 10x8",
                                       "right 124,50 6x16 from 6x8"}));
+}
+
+TEST_F(PhxPieceSkins_Bar, MissingOrEmptyMiddleIsNotDrawn) {
+  // A bar without a middle piece (or one of no width) draws its caps and ends.
+  for (int32_t width : {0, -4}) {
+    SCOPED_TRACE(width);
+    image->GetPatterns().Add("gap_left", 600, 0, 10, 8);
+    image->GetPatterns().Add("gap_right", 700, 0, 6, 8);
+    if (width != 0) image->GetPatterns().Add("gap_middle", 800, 0, width, 8);
+    bar->SetPatternName("gap_");
+    bar->PatternMiddle = {};
+    bar->PatternLeftIndex = -1;
+    bar->VerifyNeedSetPattern();
+    EXPECT_EQ(Render(), (std::vector<std::string>{"? 100,50 10x16 from 10x8", "? 158,50 6x16 from 6x8"}));
+    image->GetPatterns().Clear();
+  }
 }
 
 TEST_F(PhxPieceSkins_Bar, DisabledOwnerUsesDisabledPiecesWhenPresent) {

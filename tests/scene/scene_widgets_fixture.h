@@ -1,16 +1,26 @@
 #pragma once
 // What the scene widget tests share: an image engine that writes down every sprite drawn (the
-// source rectangle tells the pieces apart), and an image whose patterns lie 100 texels apart.
+// source rectangle tells the pieces apart), an image whose patterns lie 100 texels apart, an
+// extended engine with the test font, a recorder of filled rectangles, and font button records
+// of any version.
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "DevuredLib/phxFont.h"
 #include "DevuredLib/phxImage.h"
 #include "engine/zgl_textures.h"
+#include "tests/DevuredLib/phxFont_fixture.h"
+#include "tests/DevuredLib/phxGuiControls_fixture.h"
 
 namespace scene_widgets_fixture {
+
+using namespace phxguicontrols_fixture;
+using phxGuiBytes::F32;
+using phxGuiBytes::Le32;
+using phxGuiBytes::Wide;
 
 class SpriteRecorder : public phxImage::TPHXImageEngine {
  public:
@@ -79,5 +89,59 @@ class SpriteRecorder : public phxImage::TPHXImageEngine {
   std::vector<int> blends;
   std::vector<std::unique_ptr<zgl::zglTTexture>> textures;
 };
+
+// A font reference's block: the name, white colours, no offset.
+inline std::string FontBlock(const std::string& Name = "") {
+  return Wide(Name) + Le32(-1) + Le32(-1) + Le32(0) + Le32(0);
+}
+
+// An extended engine (sounds recorded, design mode switchable) with the fixture font, whose
+// glyphs advance 10 pixels, as its only font.
+struct WidgetEngine : phxguicontrols_fixture::SoundEngine {
+  WidgetEngine() {
+    auto* font = new phxFont::TPHXFont();
+    phxStreams::TBytesStream s(phxfont_fixture::FontBytes());
+    font->LoadFromStream(s);
+    fonts.Add(font);
+    SetFonts(&fonts);
+  }
+  bool GetDesignMode() const override { return design; }
+  bool design = false;
+  phxfont_fixture::TRecordingBackend backend;  // before the font, which loads through it
+  phxFont::TPHXFontList fonts;
+};
+
+// Records the rectangles the debug signs and strike lines draw.
+struct RectRecorder {
+  RectRecorder() : saved(GuiPrimitives().Rect) {
+    GuiPrimitives().Rect = [this](float X, float Y, float W, float H, uint32_t Color, uint8_t Alpha,
+                                  uint32_t FX) {
+      char line[128];
+      std::snprintf(line, sizeof line, "%g,%g %gx%g c%06x a%u f%x", X, Y, W, H, Color, Alpha, FX);
+      rects.push_back(line);
+    };
+  }
+  ~RectRecorder() { GuiPrimitives().Rect = saved; }
+  std::vector<std::string> rects;
+  decltype(GuiPrimitives().Rect) saved;
+};
+
+// The record of a font button of version V: the base and button parts as that version lays them
+// out, then the button's own fields up to that version.
+inline std::string ButtonFontRecord(WidgetEngine& Engine, uint32_t V, int32_t MarginX) {
+  std::unique_ptr<phxGuiControls::TPHXButton> plain(NewControl<phxGuiControls::TPHXButton>(&Engine, nullptr));
+  std::string button = OwnBlock<TPHXControl>(*plain);
+  if (V <= 80) button.resize(button.size() - Wide("sfx-mouse-hover").size());
+  if (V <= 54) button.resize(button.size() - Wide("click").size());
+  if (V <= 50) button.resize(button.size() - 1);
+  std::string own = FontBlock() + FontBlock();
+  if (V >= 14) own += Le32(MarginX) + Le32(6) + std::string(1, '\0');
+  if (V >= 29) own += F32(0.5f);
+  if (V >= 31) own += std::string(1, '\x01');
+  if (V >= 59) own += std::string(1, '\0');
+  if (V >= 66) own += Le32(99);
+  if (V >= 71) own += std::string(1, '\x06');
+  return BaseRecord(V, "B", 150) + button + own;
+}
 
 }  // namespace scene_widgets_fixture
