@@ -11,6 +11,7 @@
 #include "engine/zgl_keyboard.h"
 #include "engine/zgl_mouse.h"
 #include "scene/phxHiddenObject_ambience.h"
+#include "scene/phxHiddenObject_dialogs.h"
 #include "scene/phxHiddenObject_dragable.h"
 #include "scene/phxHiddenObject_droptargets.h"
 #include "scene/phxHiddenObject_engine.h"
@@ -21,6 +22,9 @@
 #include "scene/phxHiddenObject_pathimage.h"
 #include "scene/phxHiddenObject_random.h"
 #include "scene/phxHiddenObject_sceneplay.h"
+#include "scene/phxHiddenObject_skinbuttons.h"
+#include "scene/phxHiddenObject_skincontrols.h"
+#include "scene/phxHiddenObject_windows.h"
 
 namespace phxHiddenObject {
 
@@ -543,10 +547,13 @@ void RegisterSceneControls() {
   TPHXControlFactory::Add<TPHXLabelWriting>();
   TPHXControlFactory::Add<TPHXLabelStrike>();
   TPHXControlFactory::Add<TPHXGameContainer>();
+  TPHXControlFactory::Add<TPHXListBoxNew>();
   TPHXControlFactory::Add<TPHXLayer>();
   TPHXControlFactory::Add<TPHXImagem>();
+  TPHXControlFactory::Add<TPHXJanela>();
   TPHXControlFactory::Add<TPHXAnimacao>();
   TPHXControlFactory::Add<TPHXParticle>();
+  TPHXControlFactory::Add<TPHXPopUp>();
   TPHXControlFactory::Add<TPHXBackground>();
   TPHXControlFactory::Add<TDragableObject>();
   TPHXControlFactory::Add<TDragToPolygon>();
@@ -554,11 +561,29 @@ void RegisterSceneControls() {
   TPHXControlFactory::Add<TPHXSparkle>();
   TPHXControlFactory::Add<TPHXSparkleNew>();
   TPHXControlFactory::Add<TPHXLayerPath>();
+  TPHXControlFactory::Add<TPHXDialogEX>();
+  TPHXControlFactory::Add<TPHXDialogEXModal>();
+  TPHXControlFactory::Add<TGameDialog>();
   TPHXControlFactory::Add<TInventoryObject>();
   TPHXControlFactory::Add<TDragToPolygonAttach>();
   TPHXControlFactory::Add<TDragToPolygonBalanca>();
+  TPHXControlFactory::Add<TPHXButtonFontNew>();
+  TPHXControlFactory::Add<TPHXWindowNew>();
+  TPHXControlFactory::Add<TPHXDialogNew>();
+  TPHXControlFactory::Add<TPHXButtonFontImage>();
+  TPHXControlFactory::Add<TPHXButtonFontImagePlus>();
+  TPHXControlFactory::Add<TGameDialogNew>();
+  TPHXControlFactory::Add<TGameDialogNewStretch>();
+  TPHXControlFactory::Add<TGameDialogNewPedacos>();
+  TPHXControlFactory::Add<TPHXCheckBoxNew>();
+  TPHXControlFactory::Add<TPHXEditNew>();
+  TPHXControlFactory::Add<TPHXRadioBox>();
+  TPHXControlFactory::Add<TPHXSliderNew>();
+  TPHXControlFactory::Add<TPHXSliderNewImage>();
+  TPHXControlFactory::Add<TPHXButtonFontAnimation>();
   TPHXControlFactory::Add<TPHXContador>();
   TPHXControlFactory::Add<TAnimation>();
+  TPHXControlFactory::Add<TPHXPanelPedacos>();
   TPHXControlFactory::Add<TPHXSparkleSuper>();
   TPHXControlFactory::Add<TDragToPolygonObject>();
   TPHXControlFactory::Add<TPHXSFXAmbience>();

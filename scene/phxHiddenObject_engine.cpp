@@ -1,5 +1,7 @@
 #include "scene/phxHiddenObject_engine.h"
 
+#include <algorithm>
+
 #include "DevuredLib/phxGuiProject.h"
 #include "DevuredLib/phxImage.h"
 #include "engine/zgl_file.h"
@@ -178,6 +180,12 @@ void TPHXGuiEngineEX::HandleEvent(const phxEvents::TPHXEvent& Event) {
 }
 
 void TPHXGuiEngineEX::mousePressed(const phxEvents::TPHXMouseEvent& Event) {
+  // A control may leave the tree inside its handler (the item-found dialog does); it is freed
+  // once the press has been handled, even when the handler raised.
+  struct FreeAfterPress {
+    TPHXGuiEngineEX* Engine;
+    ~FreeAfterPress() { Engine->FreeReleasedControls(); }
+  } freeAfterPress{this};
   TPHXGuiEngine::mousePressed(Event);
   if (Event.Button == 0) FMouseLeftDown = true;
   if (Event.Button == 1) FMouseRightDown = true;
@@ -389,6 +397,40 @@ void TPHXGuiEngineEX::ShowPopUp(const std::string& AName) {
 void TPHXGuiEngineEX::ClosePopUp(const std::string& AName) {
   TPHXControl* control = GetRoot() ? GetRoot()->ComponentByName(AName) : nullptr;
   if (control) control->GetAnimation().AnimateAlpha(1, 0, 0, 0.5f, true);
+}
+
+int TPHXGuiEngineEX::CloseModal(lua_State* L) {
+  std::string name;
+  const phxScripting::TLuaApi* lua = L ? &phxScripting::Lua() : nullptr;
+  const bool named = lua && (lua->lua_type(L, 1) == LUA_TSTRING || lua->lua_type(L, 1) == LUA_TNUMBER);
+  if (named) {
+    name = lua->toText(L, 1);
+  } else if (TPHXControl* modal = GetModal()) {
+    name = modal->GetName();
+  } else if (TPHXControl* dialog = GetGameDialog()) {
+    name = dialog->GetName();
+  }
+  TPHXControl* control = GetRoot() ? GetRoot()->ComponentByName(name) : nullptr;
+  if (control) control->SetVisible(false);
+  PlaySfx("closemenu", false, 0, 1);
+  return 0;
+}
+
+void TPHXGuiEngineEX::ReleaseAfterEvent(std::unique_ptr<TPHXControl> AControl) {
+  if (AControl) FReleased.push_back(std::move(AControl));
+}
+
+void TPHXGuiEngineEX::FreeReleasedControls() {
+  while (!FReleased.empty()) {
+    std::unique_ptr<TPHXControl> control = std::move(FReleased.back());
+    FReleased.pop_back();
+    // The control or one of its children.
+    auto inside = [c = control.get()](const TPHXControl* X) { return X && X->IsChildOf(c); };
+    for (TPHXControl** pointer : {&FHover, &FFocused, &FPressed, &FDragged, &FSourceControl})
+      if (inside(*pointer)) *pointer = nullptr;
+    for (std::vector<TPHXControl*>* list : {&FModals, &FPopups, &FListeners, &GetGamesDialog()})
+      list->erase(std::remove_if(list->begin(), list->end(), inside), list->end());
+  }
 }
 
 // ---- particles --------------------------------------------------------------------------------

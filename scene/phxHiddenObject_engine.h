@@ -163,6 +163,13 @@ class TPHXGuiEngineEX : public TPHXGuiEngine,
   void HideWindowNew(const std::string& AName, int32_t AStyle, float ATime);
   void ShowPopUp(const std::string& AName);
   void ClosePopUp(const std::string& AName);
+  // Hides the control named by the script's first argument, else the top modal window, else the
+  // open game dialog, and plays "closemenu" in every case. The game calls it with no Lua state.
+  int CloseModal(lua_State* L);
+
+  // Takes a control that has left the tree inside one of its own mouse handlers; the engine frees
+  // it once the event has been handled, leaving nothing of its own pointing at it.
+  void ReleaseAfterEvent(std::unique_ptr<TPHXControl> AControl);
 
   // -- particles
   void loadParticleEffect(const std::string& AName);
@@ -241,6 +248,8 @@ class TPHXGuiEngineEX : public TPHXGuiEngine,
   std::function<void()> WrongClickEvent;
 
  private:
+  // Frees the controls released during an event, after the engine has forgotten them.
+  void FreeReleasedControls();
   TPHXParticleSystem* StartParticleSystem(TPHXParticleManager& Manager, const std::string& AName, float ALeft,
                                           float ATop);
   // The first existing file among the sound folders (and "videos" when AWithVideos); empty when
@@ -278,6 +287,7 @@ class TPHXGuiEngineEX : public TPHXGuiEngine,
   float FLevelToLoadTickCount = 0;
   std::vector<std::unique_ptr<TDelayedEvent>> FDelayedEvents;
   std::vector<std::unique_ptr<TStreamAFadeOut>> FSonsAFadeOut;
+  std::vector<std::unique_ptr<TPHXControl>> FReleased;
 };
 
 // The image an effect draws with: its texture's file name without the extension.

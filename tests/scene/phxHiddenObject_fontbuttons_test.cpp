@@ -587,7 +587,7 @@ TEST(PhxFontButtons_Animacao, LoadsItsAnimationOnDemand) {
 
 namespace {
 
-TEST(PhxFontButtons_Registry, TextWidgetsJoinTheSceneClassesInOrder) {
+TEST(PhxFontButtons_Registry, WidgetsAndDialogsJoinTheSceneClassesInOrder) {
   TPHXControlFactory::Finalize();
   RegisterSceneControls();
   std::vector<std::string> names;
@@ -597,10 +597,13 @@ TEST(PhxFontButtons_Registry, TextWidgetsJoinTheSceneClassesInOrder) {
                                              "TPHXLabelWriting",
                                              "TPHXLabelStrike",
                                              "TPHXGameContainer",
+                                             "TPHXListBoxNew",
                                              "TPHXLayer",
                                              "TPHXImagem",
+                                             "TPHXJanela",
                                              "TPHXAnimacao",
                                              "TPHXParticle",
+                                             "TPHXPopUp",
                                              "TPHXBackground",
                                              "TDragableObject",
                                              "TDragToPolygon",
@@ -608,11 +611,29 @@ TEST(PhxFontButtons_Registry, TextWidgetsJoinTheSceneClassesInOrder) {
                                              "TPHXSparkle",
                                              "TPHXSparkleNew",
                                              "TPHXLayerPath",
+                                             "TPHXDialogEX",
+                                             "TPHXDialogEXModal",
+                                             "TGameDialog",
                                              "TInventoryObject",
                                              "TDragToPolygonAttach",
                                              "TDragToPolygonBalanca",
+                                             "TPHXButtonFontNew",
+                                             "TPHXWindowNew",
+                                             "TPHXDialogNew",
+                                             "TPHXButtonFontImage",
+                                             "TPHXButtonFontImagePlus",
+                                             "TGameDialogNew",
+                                             "TGameDialogNewStretch",
+                                             "TGameDialogNewPedacos",
+                                             "TPHXCheckBoxNew",
+                                             "TPHXEditNew",
+                                             "TPHXRadioBox",
+                                             "TPHXSliderNew",
+                                             "TPHXSliderNewImage",
+                                             "TPHXButtonFontAnimation",
                                              "TPHXContador",
                                              "TAnimation",
+                                             "TPHXPanelPedacos",
                                              "TPHXSparkleSuper",
                                              "TDragToPolygonObject",
                                              "TPHXSFXAmbience",
