@@ -21,7 +21,6 @@
 #include "DevuredLib/phxParticle.h"
 #include "engine/zgl_file.h"
 #include "engine/zgl_main.h"
-#include "engine/zgl_screen.h"
 #include "platform/png_writer.h"
 #include "scene/phxHiddenObject_container.h"
 #include "scene/phxHiddenObject_engine.h"
@@ -189,12 +188,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "map_frame: cannot write the map's files into %s\n", folder.c_str());
     return 1;
   }
-  zgl::zgl_Disable(zgl::APP_USE_LOG);
-  zgl::zgl_Reg(zgl::SYS_LOAD, Load);
-  zgl::zgl_Reg(zgl::SYS_DRAW, Draw);
-  zgl::zgl_Reg(zgl::SYS_EXIT, Exit);
-  zgl::scr_SetOptions(tools::kMapWidth, tools::kMapHeight, 0, false, false);
-  zgl::zgl_Init();
+  tools::RunDrawing(tools::kMapWidth, tools::kMapHeight, Load, Draw, Exit);
   if (!loaded) {
     std::fprintf(stderr, "map_frame: the map did not load\n");
     return 1;

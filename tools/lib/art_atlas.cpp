@@ -44,9 +44,11 @@ Atlas::Packed Atlas::Pack() const {
     shelf = std::max(shelf, h);
     width = std::max(width, x);
   }
+  // The sheet starts transparent and the places never overlap, so each picture is laid over it as
+  // it stands (a source copy would also clear everything outside the picture).
   Canvas sheet(std::max(width, 1), std::max(y + shelf, 1));
   for (size_t i = 0; i < FEntries.size(); ++i)
-    sheet.Draw(FEntries[i].Picture, packed.Patterns[i].x, packed.Patterns[i].y, 1, CAIRO_OPERATOR_SOURCE);
+    sheet.Draw(FEntries[i].Picture, packed.Patterns[i].x, packed.Patterns[i].y);
   packed.Sheet = sheet.Picture();
   return packed;
 }

@@ -2,8 +2,10 @@
 
 #include "engine/zgl_direct3d.h"
 #include "engine/zgl_font.h"
+#include "engine/zgl_main.h"
 #include "engine/zgl_particles_2d.h"
 #include "engine/zgl_render_target.h"
+#include "engine/zgl_screen.h"
 #include "engine/zgl_startup.h"
 #include "engine/zgl_textures.h"
 
@@ -21,6 +23,15 @@ zgl::zglTStartUpSteps DrawingSteps() {
   if (!steps.renderTargets) steps.renderTargets = zgl::rtarget_StartUp;
   if (!steps.engines2D) steps.engines2D = zgl::engines2d_StartUp;
   return steps;
+}
+
+void RunDrawing(int Width, int Height, void (*Load)(), void (*Draw)(), void (*Exit)()) {
+  zgl::zgl_Disable(zgl::APP_USE_LOG);
+  zgl::zgl_Reg(zgl::SYS_LOAD, Load);
+  zgl::zgl_Reg(zgl::SYS_DRAW, Draw);
+  zgl::zgl_Reg(zgl::SYS_EXIT, Exit);
+  zgl::scr_SetOptions(Width, Height, 0, false, false);
+  zgl::zgl_Init();
 }
 
 }  // namespace tools
