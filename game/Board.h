@@ -86,6 +86,13 @@ struct TBoardStatistics {
 };
 
 // The frame pieces of one cell: the border names and the four corners.
+// An exchange of two neighbouring tokens that makes a run, and the cells of every run of three
+// or more it makes (a cell can be in two runs).
+struct TMovimentoValido {
+  TVector2i A, B;
+  std::vector<TVector2i> Corrida;
+};
+
 struct TMolduraCelula {
   std::string Borda1, Borda2;
   bool Quina1 = false, Quina2 = false, Quina3 = false, Quina4 = false;
@@ -296,6 +303,8 @@ class TBoard {
   // Whether any exchange of two neighbouring tokens the player may swap makes a run of three;
   // the first one found goes to ACelulaA and ACelulaB (columns and rows) when given.
   bool TemMovimentoValido(TVector2i* ACelulaA = nullptr, TVector2i* ACelulaB = nullptr) const;
+  // Every such exchange, in the order the search above meets them.
+  std::vector<TMovimentoValido> MovimentosValidos() const;
   // Whether an object of the grid is flying for a shuffle or dying (the board is not settled,
   // although such objects do not count as moving).
   bool TemObjetoEmVoo() const;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 #include <typeinfo>
+#include <utility>
 
 #include "DevuredLib/phxClasses.h"
 #include "DevuredLib/phxFont.h"
@@ -326,6 +327,14 @@ void TBoard::MostraLevelCompletedDialog() {
 // ---- no moves left ----------------------------------------------------------------------------
 
 bool TBoard::TemMovimentoValido(TVector2i* ACelulaA, TVector2i* ACelulaB) const {
+  const std::vector<TMovimentoValido> movimentos = MovimentosValidos();
+  if (movimentos.empty()) return false;
+  if (ACelulaA != nullptr) *ACelulaA = movimentos.front().A;
+  if (ACelulaB != nullptr) *ACelulaB = movimentos.front().B;
+  return true;
+}
+
+std::vector<TMovimentoValido> TBoard::MovimentosValidos() const {
   // The colour a cell would hold with the tokens of A and B exchanged; -1 for a cell whose
   // occupant cannot be part of a run.
   auto corDe = [this](int32_t c, int32_t r) {
@@ -340,6 +349,7 @@ bool TBoard::TemMovimentoValido(TVector2i* ACelulaA, TVector2i* ACelulaB) const 
     return objeto != nullptr && objeto->IsToken() && !objeto->GetMorrendo() &&
            !objeto->GetEstaPresoCompleto() && objeto->GetPodeFazerShuffle();
   };
+  std::vector<TMovimentoValido> movimentos;
   for (int32_t c = 0; c < Info.TotalColunas; ++c)
     for (int32_t r = 0; r < Info.TotalLinhas; ++r) {
       if (!trocavel(c, r)) continue;
@@ -352,21 +362,22 @@ bool TBoard::TemMovimentoValido(TVector2i* ACelulaA, TVector2i* ACelulaB) const 
           return corDe(x, y);
         };
         // A run of three through either moved cell, along a row or a column.
-        for (const TVector2i& celula : {Vector2i(c, r), Vector2i(c2, r2)}) {
+        TMovimentoValido movimento{Vector2i(c, r), Vector2i(c2, r2), {}};
+        for (const TVector2i& celula : {movimento.A, movimento.B}) {
           const int32_t cor = apos(celula.X, celula.Y);
           for (const TVector2i& eixo : {Vector2i(1, 0), Vector2i(0, 1)}) {
-            int32_t corrida = 1;
-            for (int32_t k = 1; apos(celula.X + k * eixo.X, celula.Y + k * eixo.Y) == cor; ++k) ++corrida;
-            for (int32_t k = 1; apos(celula.X - k * eixo.X, celula.Y - k * eixo.Y) == cor; ++k) ++corrida;
-            if (corrida < 3) continue;
-            if (ACelulaA != nullptr) *ACelulaA = Vector2i(c, r);
-            if (ACelulaB != nullptr) *ACelulaB = Vector2i(c2, r2);
-            return true;
+            int32_t antes = 0, depois = 0;
+            while (apos(celula.X - (antes + 1) * eixo.X, celula.Y - (antes + 1) * eixo.Y) == cor) ++antes;
+            while (apos(celula.X + (depois + 1) * eixo.X, celula.Y + (depois + 1) * eixo.Y) == cor) ++depois;
+            if (antes + 1 + depois < 3) continue;
+            for (int32_t k = -antes; k <= depois; ++k)
+              movimento.Corrida.push_back(Vector2i(celula.X + k * eixo.X, celula.Y + k * eixo.Y));
           }
         }
+        if (!movimento.Corrida.empty()) movimentos.push_back(std::move(movimento));
       }
     }
-  return false;
+  return movimentos;
 }
 
 bool TBoard::TemObjetoEmVoo() const {

@@ -3,6 +3,7 @@
 // cells and the reshuffle of a board without moves.
 #include "game/LevelCompletedDialog.h"
 #include "tests/game/level_fixture.h"
+#include "tools/lib/level_player.h"
 
 namespace level_test {
 namespace {
@@ -229,6 +230,32 @@ TEST_F(BoardLevel, TheCompleteSearchFindsMovesTheHintPatternsMiss) {
     for (int32_t r = 0; r < 2; ++r) hint |= swap->VerificaHintSwap(c, r);
   EXPECT_FALSE(hint);
   EXPECT_TRUE(board().TemMovimentoValido());
+}
+
+TEST_F(BoardLevel, EveryValidSwapIsListedWithItsRunsAndTheSeededPlayerPrefersAGoal) {
+  // Two swaps make runs: the 8 and 7 of the lower row (7s at columns 1 to 3), and the 2 and 1 of
+  // the upper row (1s at columns 0 to 2).
+  const std::vector<std::string> rows = {"1121", "7877"};
+  LoadPreset(rows);
+  const std::vector<TMovimentoValido> moves = board().MovimentosValidos();
+  ASSERT_EQ(moves.size(), 2u);
+  auto cells = [](const std::vector<TVector2i>& ACells) {
+    std::string text;
+    for (const TVector2i& c : ACells) text += std::to_string(c.X) + std::to_string(c.Y) + " ";
+    return text;
+  };
+  EXPECT_EQ(cells({moves[0].A, moves[0].B}), "01 11 ");
+  EXPECT_EQ(cells(moves[0].Corrida), "11 21 31 ");
+  EXPECT_EQ(cells({moves[1].A, moves[1].B}), "20 30 ");
+  EXPECT_EQ(cells(moves[1].Corrida), "00 10 20 ");
+  TVector2i a, b;
+  ASSERT_TRUE(board().TemMovimentoValido(&a, &b));
+  EXPECT_EQ(cells({a, b}), "01 11 ");
+
+  // Without goals the player takes the lower run; a goal under the upper run draws it there.
+  EXPECT_EQ(cells({tools::ChooseMove(board())->A}), "01 ");
+  LoadPreset(rows, {{0, 0}});
+  EXPECT_EQ(cells({tools::ChooseMove(board())->A}), "20 ");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // won, the completed window's count-up, then the score and the statistics.
 #include "game/LevelCompletedDialog.h"
 #include "tests/game/level_fixture.h"
+#include "tools/lib/level_player.h"
 
 namespace level_test {
 namespace {
@@ -26,49 +27,6 @@ class LevelPlay : public LevelFixture {
     SetBoardLink(&score);
   }
 
-  struct TSwap {
-    TVector2i a, b;
-    bool especial;
-  };
-
-  int32_t Cor(int32_t c, int32_t r) {
-    TBoardTab* tab = board().BoardTabInColunaLinha(c, r);
-    TBoardObject* o = tab != nullptr && tab->GetVisible() ? tab->GetBoardToken() : nullptr;
-    return o != nullptr && o->IsToken() ? o->GetTipoToken() : -1;
-  }
-  // A swap that makes a run, one whose run lies on a special cell first.
-  bool EscolheSwap(TSwap& ASwap) {
-    const int32_t W = board().Info.TotalColunas, H = board().Info.TotalLinhas;
-    bool achou = false;
-    for (int32_t c = 0; c < W; ++c)
-      for (int32_t r = 0; r < H; ++r)
-        for (const TVector2i& d : {Vector2i(1, 0), Vector2i(0, 1)}) {
-          const TVector2i a = Vector2i(c, r), b = Vector2i(c + d.X, r + d.Y);
-          if (Cor(a.X, a.Y) < 0 || Cor(b.X, b.Y) < 0 || Cor(a.X, a.Y) == Cor(b.X, b.Y)) continue;
-          auto apos = [&](int32_t x, int32_t y) {
-            if (x == a.X && y == a.Y) return Cor(b.X, b.Y);
-            if (x == b.X && y == b.Y) return Cor(a.X, a.Y);
-            return Cor(x, y);
-          };
-          bool run = false, especial = false;
-          for (const TVector2i& p : {a, b})
-            for (const TVector2i& e : {Vector2i(1, 0), Vector2i(0, 1)}) {
-              std::vector<TVector2i> cells = {p};
-              for (int32_t k = 1; apos(p.X + k * e.X, p.Y + k * e.Y) == apos(p.X, p.Y); ++k)
-                cells.push_back(Vector2i(p.X + k * e.X, p.Y + k * e.Y));
-              for (int32_t k = 1; apos(p.X - k * e.X, p.Y - k * e.Y) == apos(p.X, p.Y); ++k)
-                cells.push_back(Vector2i(p.X - k * e.X, p.Y - k * e.Y));
-              if (cells.size() < 3) continue;
-              run = true;
-              for (const TVector2i& q : cells)
-                especial |= board().BoardTabInColunaLinha(q.X, q.Y)->GetTokenSpecial() > 0;
-            }
-          if (!run || (achou && (ASwap.especial || !especial))) continue;
-          ASwap = {a, b, especial};
-          achou = true;
-        }
-    return achou;
-  }
   void Mouse(const TVector2i& ACell, bool ADown, bool AClick) {
     score.Mouse = Vector2f(float(board().BoardXToX(ACell.X) + 22), float(board().BoardYToY(ACell.Y) + 22));
     score.Down = ADown;
@@ -77,11 +35,11 @@ class LevelPlay : public LevelFixture {
     score.Click = false;
   }
   // Click a token, release, click its neighbour, release; then frames until the board settles.
-  void Troca(const TSwap& ASwap) {
-    Mouse(ASwap.a, true, true);
-    Mouse(ASwap.a, false, false);
-    Mouse(ASwap.b, true, true);
-    Mouse(ASwap.b, false, false);
+  void Troca(const TMovimentoValido& ASwap) {
+    Mouse(ASwap.A, true, true);
+    Mouse(ASwap.A, false, false);
+    Mouse(ASwap.B, true, true);
+    Mouse(ASwap.B, false, false);
     for (int32_t i = 0; i < 200; ++i) {
       Frame(0.02f);
       if (board().GetLevelStatus() == lsCompleted || board().TaTudoParado()) break;
@@ -98,13 +56,13 @@ TEST_F(LevelPlay, ALevelWrittenByTheLevelWriterIsWonBySwapsAndPaysItsBonus) {
   EXPECT_EQ(board().GetSpecialTokenAEncontrar(), 3);
   StartPlay();
   int32_t trocas = 0;
-  TSwap swap;
   while (board().GetLevelStatus() == lsPlaying && trocas < 200) {
-    if (!EscolheSwap(swap)) {
+    const std::optional<TMovimentoValido> swap = tools::ChooseMove(board());
+    if (!swap) {
       Frame(0.1f);  // a board without a move is reshuffled
       continue;
     }
-    Troca(swap);
+    Troca(*swap);
     ++trocas;
   }
   for (int32_t i = 0; i < 300 && !board().GetLevelCompleted(); ++i) Frame(0.02f);
