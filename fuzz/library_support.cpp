@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/zgl_render_2d.h"
 #include "tests/engine/device_fixture.h"
 
 namespace fuzz_support {
@@ -20,7 +21,12 @@ void StartScreen() {
 }
 
 void ForgetDrawing() {
-  if (Screen()) Screen()->Dev().ClearLog();
+  if (!Screen()) return;
+  // Quads wait in the batch until the next draw of another kind: drawn now, they are logged now
+  // and forgotten with the rest, instead of filling the log during the next input (which would
+  // make libFuzzer take every input for a leak and scan the heap after it).
+  zgl::batch2d_Flush();
+  Screen()->Dev().ClearLog();
 }
 
 }  // namespace fuzz_support

@@ -5,7 +5,7 @@ namespace fuzz_support {
 
 // Starts the screen the first time; later calls do nothing.
 void StartScreen();
-// Forgets the calls the device recorded for the last input.
+// Draws what waits in the 2D batch, then forgets the calls the device recorded for the input.
 void ForgetDrawing();
 
 }  // namespace fuzz_support

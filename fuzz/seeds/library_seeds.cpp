@@ -16,6 +16,7 @@
 #include "DevuredLib/phxStreams.h"
 #include "fuzz/seeds/seed_writer.h"
 #include "game/Game.h"
+#include "game/LevelFile.h"
 #include "game/Player.h"
 #include "scene/phxHiddenObject_container.h"
 #include "scene/phxHiddenObject_engine.h"
@@ -24,6 +25,7 @@
 #include "scene/phxHiddenObject_variables.h"
 #include "tools/lib/font_baker.h"
 #include "tools/lib/image_samples.h"
+#include "tools/lib/level_writer.h"
 #include "tools/lib/particle_samples.h"
 #include "tools/lib/phxfnt_baker.h"
 #include "tools/lib/sprite_scene.h"
@@ -249,6 +251,30 @@ void WriteSceneSeeds(const SeedWriter& out) {
            "<Play> Play\r\n<Quit> Leave the game\r\n<Empty>\r\nno tag here\r\n");
 }
 
+// A level of every kind of cell through the level writer, and the older pair (options, then cell
+// records) the level editor imports; the first byte tells the target which form follows.
+void WriteLevelSeeds(const SeedWriter& out) {
+  tools::LevelSketch sketch;
+  sketch.rows = {"SSSS.", "o1*2o", "#BKRM", "oc7ie", ".8oo."};
+  sketch.background = "bk2";
+  sketch.totalCaveira = 3;
+  const LevelFile::TLevelFile level = tools::BuildLevel(sketch);
+  out.Seed("level", "level.lvl",
+           std::string(1, '\0') + Written([&](TStream& s) { LevelFile::WriteLevelFile(s, level); }));
+  LevelFile::TLevelOptions options;
+  options.TotalTime = 300;
+  options.FBackground = 4;
+  options.Music = "level1";
+  options.SpriteTree = options.SpriteRed = options.SpriteGota = options.SpriteFire = true;
+  options.SpriteCaveira = 2;
+  const std::string older = Written([&](TStream& s) {
+    LevelFile::WriteLevelOptions(s, options);
+    for (uint8_t state = 0; state <= LevelFile::ForceField2; ++state)
+      for (int32_t x = 0; x < 3; ++x) LevelFile::WriteBrick(s, {x + state, x, 0, state, x == 0});
+  });
+  out.Seed("level", "older.dat", std::string(1, '\1') + older);
+}
+
 // The profile and the settings naming it, written in a folder of the seed program's own.
 void WriteGameSeeds(const SeedWriter& out, const std::string& folder) {
   Game_Main::InitGlobals();
@@ -263,6 +289,7 @@ void WriteGameSeeds(const SeedWriter& out, const std::string& folder) {
   std::string bytes(static_cast<size_t>(file.GetSize()), '\0');
   file.ReadBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
   out.Seed("profile", "anna.sav", bytes);
+  WriteLevelSeeds(out);
   out.Seed("config", "config.dat",
            "[Config]\r\nDeviceWidth=1024\r\nDeviceHeight=768\r\nFullScreen=0\r\nCustomCursom=1\r\n"
            "SFXVolume=70\r\nMusicVolume=55\r\nMusicPlaying=1\r\nPlayer=anna.sav\r\n");
