@@ -236,7 +236,7 @@ void WriteSceneSeeds(const SeedWriter& out) {
   phxGuiProject::TPHXGuiProject& project = *engine.GetProject();
   project.SetWidth(320);
   project.SetHeight(240);
-  auto* scene = phxGuiEngine::NewControl<phxHiddenObject::TPHXGameContainerEX>(&engine, project.GetRoot());
+  auto* scene = phxGuiEngine::NewControl<phxHiddenObject::TPHXGameContainer>(&engine, project.GetRoot());
   scene->SetName("Scene");
   scene->SetWidth(320);
   scene->SetHeight(240);
@@ -247,6 +247,13 @@ void WriteSceneSeeds(const SeedWriter& out) {
   phxGuiEngine::NewControl<phxHiddenObject::TPHXButtonFont>(&engine, scene)->SetName("Leave");
   phxGuiEngine::NewControl<phxHiddenObject::TPHXLabelWriting>(&engine, scene)->SetName("Story");
   out.Seed("scenesave", "scene.sav", Written([&](TStream& s) { project.SaveToStream(s); }));
+  // The same scene with one control of every registered class beside it, so that each class's
+  // own record is there to be changed.
+  auto* every = phxGuiEngine::NewControl<phxHiddenObject::TPHXGameContainer>(&engine, project.GetRoot());
+  every->SetName("Every");
+  for (const phxGuiEngine::TPHXControlFactoryItem& item : phxGuiEngine::TPHXControlFactory::List())
+    phxGuiEngine::TPHXControlFactory::CreateControl(item.Name, &engine, every)->SetName("A" + item.Name);
+  out.Seed("scenesave", "every.sav", Written([&](TStream& s) { project.SaveToStream(s); }));
   out.Seed("scenetranslations", "en.lng",
            "<Play> Play\r\n<Quit> Leave the game\r\n<Empty>\r\nno tag here\r\n");
 }
