@@ -1,6 +1,7 @@
 // Seeds and regression inputs of the library's, the GUI's, the scene's and the game's readers.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -22,6 +23,7 @@
 #include "scene/phxHiddenObject_engine.h"
 #include "scene/phxHiddenObject_fontbuttons.h"
 #include "scene/phxHiddenObject_layer.h"
+#include "scene/phxHiddenObject_pieceskins.h"
 #include "scene/phxHiddenObject_variables.h"
 #include "tools/lib/font_baker.h"
 #include "tools/lib/image_samples.h"
@@ -254,6 +256,19 @@ void WriteSceneSeeds(const SeedWriter& out) {
   for (const phxGuiEngine::TPHXControlFactoryItem& item : phxGuiEngine::TPHXControlFactory::List())
     phxGuiEngine::TPHXControlFactory::CreateControl(item.Name, &engine, every)->SetName("A" + item.Name);
   out.Seed("scenesave", "every.sav", Written([&](TStream& s) { project.SaveToStream(s); }));
+  // A window piece skin preset with every inset and corner offset set.
+  phxGuiEngine::TPHXGuiEngine plain;
+  std::unique_ptr<phxGuiEngine::TPHXControl> owner(
+      phxGuiEngine::NewControl<phxGuiEngine::TPHXControl>(&plain, nullptr));
+  phxHiddenObject::TWindowPegaPedacos pieces(owner.get(), nullptr);
+  pieces.GetBackgroundOffSet()->SetLeft(3);
+  pieces.GetBackgroundOffSet()->SetBottom(4);
+  pieces.GetBorderOffSet()->SetTop(2);
+  pieces.GetBorderOffSet()->SetRight(1);
+  pieces.GetCornerUpRight()->SetX(-2);
+  pieces.GetCornerDownLeft()->SetY(5);
+  pieces.SetCenterDownVisible(false);
+  out.Seed("pieceskin", "window.pieces", Written([&](TStream& s) { pieces.SaveToStream(s); }));
   out.Seed("scenetranslations", "en.lng",
            "<Play> Play\r\n<Quit> Leave the game\r\n<Empty>\r\nno tag here\r\n");
 }
