@@ -1,6 +1,6 @@
 // Plays a level headless on the software device and presents its frames:
 //   level_frames <work folder>
-// The board's picture (plain coloured patterns), a baked font, and a level with boxes, a rock, a
+// The board's picture (the game's board art), a baked font, and a level with boxes, a rock, a
 // metal block and a bomb box are written into the work folder; the level is loaded through the
 // match-3 engine and played by mouse swaps until it is won, and the level-completed window opens.
 // With TESSARY_CAPTURE naming a folder, every presented frame lands there as a PNG (run it with
@@ -26,6 +26,9 @@
 #include "game/Match3Engine.h"
 #include "game/Player.h"
 #include "scene/phxHiddenObject_engine.h"
+#include "tools/lib/art_atlas.h"
+#include "tools/lib/art_board.h"
+#include "tools/lib/art_widgets.h"
 #include "tools/lib/drawing_steps.h"
 #include "tools/lib/image_samples.h"
 #include "tools/lib/level_writer.h"
@@ -68,54 +71,13 @@ std::unique_ptr<phxFont::TPHXFontList> fonts;
 std::unique_ptr<phxHiddenObject::TPHXGuiEngineEX> gui;
 std::unique_ptr<Match3Engine::TMatch3Engine> engine;
 
-// The patterns of the board's picture, each a 44 x 44 square of its own colour.
+// The board's picture as the game paints it, with the completed window's panel.
 bool WriteBoardImage(const std::string& fileName) {
-  struct Entry {
-    const char* name;
-    uint32_t color;  // RGBA
-  };
-  std::vector<Entry> entries = {
-      {"tab", 0x2A3550FF},
-      {"tab_focused", 0x8090FF80},
-      {"token1", 0x30C050FF},
-      {"token2", 0xE04040FF},
-      {"token7", 0x3080F0FF},
-      {"token8", 0xF0D030FF},
-      {"token_special_1", 0xA0703080},
-      {"token_special_2", 0xC0C0C0A0},
-      {"stone1", 0x8B5A2BFF},
-      {"stone2", 0x6B4220FF},
-      {"token_rock1", 0x707070FF},
-      {"token_metal1", 0xB0C4DEFF},
-      {"token_box_bomb1", 0xB03000FF},
-      {"Bomb", 0x202020FF},
-      // The tokens' eyes blink through three patterns; a missing one would draw pattern 0 instead.
-      {"eye0", 0x00000000},
-      {"eye1", 0x00000000},
-      {"eye2", 0x00000000},
-      {"panel", 0x402860E0},
-      {"token_cage_1", 0xFFFFFF60},
-  };
-  for (int i = 1; i <= 17; ++i) entries.push_back({nullptr, i == 9 ? 0x101828FFu : 0x506080FFu});
-  std::vector<tools::SamplePattern> patterns;
-  std::vector<uint32_t> colors;
-  int32_t x = 0, y = 0;
-  for (size_t i = 0; i < entries.size(); ++i) {
-    const std::string name =
-        entries[i].name ? entries[i].name : "b" + std::to_string(i - entries.size() + 18);
-    patterns.push_back({name, x, y, 44, 44});
-    colors.push_back(entries[i].color);
-    x += 44;
-    if (x + 44 > 440) {
-      x = 0;
-      y += 44;
-    }
-  }
-  // The completed window's panel is larger.
-  patterns.push_back({"dialog", 0, 220, 400, 240});
-  colors.push_back(0x283C70F0);
-  const tools::SamplePicture picture = tools::PaintPatterns(440, 460, patterns, colors);
-  return tools::SavePhxImage(fileName, "gameobjects", picture, patterns);
+  art::Atlas atlas(1024);
+  art::AddBoardPatterns(atlas, 44);
+  atlas.Add("dialog", art::PaintPanel(400, 240, art::PanelKind::Parchment, 24));
+  const art::Atlas::Packed packed = atlas.Pack();
+  return tools::SavePhxImage(fileName, "gameobjects", packed.Sheet, packed.Patterns);
 }
 
 void BuildWindow() {

@@ -15,6 +15,7 @@
 #include "game/Match3Engine.h"
 #include "game/Player.h"
 #include "scene/phxHiddenObject_engine.h"
+#include "tools/lib/art_board.h"
 
 namespace tools {
 
@@ -28,37 +29,12 @@ constexpr float kStep = 0.02f;
 // Steps the player waits after the board settles before its next click.
 constexpr int32_t kThinkSteps = 5;
 
-// The game's side of the board: a player, the mouse this player moves, and a picture that has
-// every pattern the board asks for (nothing is drawn).
+// The game's side of the board: a player, the mouse this player moves, and a picture with the
+// patterns of the game's board picture (nothing is drawn).
 class PlayerLink : public Board::TBoardGameLink {
  public:
   PlayerLink() : player("Player") {
-    std::vector<std::string> names = {"tab",
-                                      "tab_focused",
-                                      "token_special_1",
-                                      "token_special_2",
-                                      "forcefield1",
-                                      "forcefield2",
-                                      "arrow",
-                                      "eye0",
-                                      "eye1",
-                                      "eye2",
-                                      "token_cage_1",
-                                      "token_cage_2",
-                                      "token_ice_1",
-                                      "token_root_1",
-                                      "token_root_2",
-                                      "chain1",
-                                      "stone0",
-                                      "stone1",
-                                      "stone2",
-                                      "token_rock1",
-                                      "token_metal1",
-                                      "token_box_bomb1",
-                                      "Bomb"};
-    for (int i = 1; i <= 17; ++i) names.push_back(std::string("b").append(std::to_string(i)));
-    for (int i = 1; i <= 8; ++i) names.push_back(std::string("token").append(std::to_string(i)));
-    for (const std::string& name : names) image.GetPatterns().Add(name, 0, 0, 44, 44);
+    for (const std::string& name : art::BoardPatternNames()) image.GetPatterns().Add(name, 0, 0, 44, 44);
   }
   void PlaySfx(const std::string&, float, float) override {}
   TVector2f MousePos() override { return mouse; }
