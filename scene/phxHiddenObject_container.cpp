@@ -22,8 +22,10 @@
 #include "scene/phxHiddenObject_pathimage.h"
 #include "scene/phxHiddenObject_random.h"
 #include "scene/phxHiddenObject_sceneplay.h"
+#include "scene/phxHiddenObject_simplelayers.h"
 #include "scene/phxHiddenObject_skinbuttons.h"
 #include "scene/phxHiddenObject_skincontrols.h"
+#include "scene/phxHiddenObject_wanimation.h"
 #include "scene/phxHiddenObject_windows.h"
 
 namespace phxHiddenObject {
@@ -549,6 +551,7 @@ void RegisterSceneControls() {
   TPHXControlFactory::Add<TPHXGameContainer>();
   TPHXControlFactory::Add<TPHXListBoxNew>();
   TPHXControlFactory::Add<TPHXLayer>();
+  TPHXControlFactory::Add<TPHXLayerAnim>();
   TPHXControlFactory::Add<TPHXImagem>();
   TPHXControlFactory::Add<TPHXJanela>();
   TPHXControlFactory::Add<TPHXAnimacao>();
@@ -567,6 +570,7 @@ void RegisterSceneControls() {
   TPHXControlFactory::Add<TInventoryObject>();
   TPHXControlFactory::Add<TDragToPolygonAttach>();
   TPHXControlFactory::Add<TDragToPolygonBalanca>();
+  TPHXControlFactory::Add<TLayerClickRotate>();
   TPHXControlFactory::Add<TPHXButtonFontNew>();
   TPHXControlFactory::Add<TPHXWindowNew>();
   TPHXControlFactory::Add<TPHXDialogNew>();
@@ -583,6 +587,12 @@ void RegisterSceneControls() {
   TPHXControlFactory::Add<TPHXButtonFontAnimation>();
   TPHXControlFactory::Add<TPHXContador>();
   TPHXControlFactory::Add<TAnimation>();
+  TPHXControlFactory::Add<TWAnimation>();
+  TPHXControlFactory::Add<TWAnimationObject>();
+  TPHXControlFactory::Add<TWAnimationFrame>();
+  TPHXControlFactory::Add<TWAnimationGridPoint>();
+  TPHXControlFactory::Add<TWAnimationGrid>();
+  TPHXControlFactory::Add<TPhxLayerStretch>();
   TPHXControlFactory::Add<TPHXPanelPedacos>();
   TPHXControlFactory::Add<TPHXSparkleSuper>();
   TPHXControlFactory::Add<TDragToPolygonObject>();

@@ -155,6 +155,7 @@ void TPHXGuiEngineEX::Init(bool ACallLoaded) {
 }
 
 void TPHXGuiEngineEX::Update(float FrameTime) {
+  FreeReleasedControls();
   if (!FLoading) TPHXGuiEngine::Update(FrameTime);
   RunJobs(FDelayedEvents, FrameTime);
   FLevelToLoadTickCount += FrameTime;

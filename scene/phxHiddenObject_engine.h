@@ -167,8 +167,9 @@ class TPHXGuiEngineEX : public TPHXGuiEngine,
   // open game dialog, and plays "closemenu" in every case. The game calls it with no Lua state.
   int CloseModal(lua_State* L);
 
-  // Takes a control that has left the tree inside one of its own mouse handlers; the engine frees
-  // it once the event has been handled, leaving nothing of its own pointing at it.
+  // Takes a control that has left the tree inside one of its own mouse handlers or updates; the
+  // engine frees it once the event has been handled or at the start of the next update, leaving
+  // nothing of its own pointing at it.
   void ReleaseAfterEvent(std::unique_ptr<TPHXControl> AControl);
 
   // -- particles

@@ -29,6 +29,7 @@ class SpriteRecorder : public phxImage::TPHXImageEngine {
     zgl::zglTRect Cut;
     uint8_t Alpha;
     uint32_t FX;
+    float ScaleX, ScaleY;  // the sprite scale set when it was drawn
   };
   SpriteRecorder() { phxImage::SetImageEngine(this); }
   ~SpriteRecorder() override { phxImage::SetImageEngine(nullptr); }
@@ -48,9 +49,12 @@ class SpriteRecorder : public phxImage::TPHXImageEngine {
   int32_t TextureHeight(const zgl::zglTTexture* T) override { return T ? T->Height : 0; }
   void SpriteDraw(zgl::zglTTexture*, float X, float Y, float W, float H, float, const zgl::zglTRect& Cut,
                   uint8_t Alpha, uint32_t FX) override {
-    sprites.push_back({X, Y, W, H, Cut, Alpha, FX});
+    sprites.push_back({X, Y, W, H, Cut, Alpha, FX, scaleX, scaleY});
   }
-  void SetScale(float, float) override {}
+  void SetScale(float X, float Y) override {
+    scaleX = X;
+    scaleY = Y;
+  }
   void SetColor(uint32_t) override {}
   void SetVCA(uint32_t, uint32_t, uint32_t, uint32_t, uint8_t, uint8_t, uint8_t, uint8_t) override {}
   void SetBlendMode(uint8_t Mode, bool) override { blends.push_back(Mode); }
@@ -86,6 +90,7 @@ class SpriteRecorder : public phxImage::TPHXImageEngine {
   }
 
   std::vector<Sprite> sprites;
+  float scaleX = 1, scaleY = 1;
   std::vector<int> blends;
   std::vector<std::unique_ptr<zgl::zglTTexture>> textures;
 };
