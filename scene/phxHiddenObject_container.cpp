@@ -22,9 +22,11 @@
 #include "scene/phxHiddenObject_pathimage.h"
 #include "scene/phxHiddenObject_random.h"
 #include "scene/phxHiddenObject_sceneplay.h"
+#include "scene/phxHiddenObject_scrolllayers.h"
 #include "scene/phxHiddenObject_simplelayers.h"
 #include "scene/phxHiddenObject_skinbuttons.h"
 #include "scene/phxHiddenObject_skincontrols.h"
+#include "scene/phxHiddenObject_video.h"
 #include "scene/phxHiddenObject_wanimation.h"
 #include "scene/phxHiddenObject_windows.h"
 
@@ -571,6 +573,7 @@ void RegisterSceneControls() {
   TPHXControlFactory::Add<TDragToPolygonAttach>();
   TPHXControlFactory::Add<TDragToPolygonBalanca>();
   TPHXControlFactory::Add<TLayerClickRotate>();
+  TPHXControlFactory::Add<TPHXLayerParallax>();
   TPHXControlFactory::Add<TPHXButtonFontNew>();
   TPHXControlFactory::Add<TPHXWindowNew>();
   TPHXControlFactory::Add<TPHXDialogNew>();
@@ -592,7 +595,10 @@ void RegisterSceneControls() {
   TPHXControlFactory::Add<TWAnimationFrame>();
   TPHXControlFactory::Add<TWAnimationGridPoint>();
   TPHXControlFactory::Add<TWAnimationGrid>();
+  TPHXControlFactory::Add<TCoolSprite>();
   TPHXControlFactory::Add<TPhxLayerStretch>();
+  TPHXControlFactory::Add<TPHXLayerVideo>();
+  TPHXControlFactory::Add<TPHXLayerVideoMask>();
   TPHXControlFactory::Add<TPHXPanelPedacos>();
   TPHXControlFactory::Add<TPHXSparkleSuper>();
   TPHXControlFactory::Add<TDragToPolygonObject>();

@@ -13,6 +13,7 @@
 #include "scene/phxHiddenObject_ambience.h"
 #include "scene/phxHiddenObject_container.h"
 #include "scene/phxHiddenObject_game.h"
+#include "scene/phxHiddenObject_paths.h"
 #include "scene/phxHiddenObject_random.h"
 #include "scene/phxHiddenObject_sceneplay.h"
 
@@ -213,12 +214,13 @@ void TPHXGuiEngineEX::PlaySfx(const std::string& AName, bool ALooped, float ADel
 
 void TPHXGuiEngineEX::LoadSfx(const std::string& AName) {
   if (FDesignMode || !FHOGame || !FSoundEngine || FSoundEngine->SfxLoaded(AName)) return;
+  if (!AcceptFolderName(AName)) return;
   const std::string file = GetDir(GetDataFolder()) + "musicsfx/sfx/" + AName + ".ogg";
   if (file_Exists(file)) FSoundEngine->LoadSfx(AName, file);
 }
 
 void TPHXGuiEngineEX::PlayMusic(const std::string& AName, bool ALooped) {
-  if (!FSoundEngine || !FHOGame) return;
+  if (!FSoundEngine || !FHOGame || !AcceptFolderName(AName)) return;
   const std::string folder = FHOGame->GetDataPath() + "musicsfx/music/";
   std::string name = AName;
   if (!file_Exists(folder + name + ".ogg")) {
@@ -232,6 +234,7 @@ void TPHXGuiEngineEX::PlayMusic(const std::string& AName, bool ALooped) {
 }
 
 std::string TPHXGuiEngineEX::FindSoundFile(const std::string& AName, bool AWithVideos) {
+  if (!AcceptFolderName(AName)) return std::string();
   const std::string folder = GetDir(GetDataFolder());
   std::vector<std::string> candidates = {
       folder + "musicsfx/sfx/" + AName + ".ogg",
@@ -443,7 +446,7 @@ std::string ParticleImageName(const phxParticle::TPHXParticleEffect& Effect) {
 }
 
 void TPHXGuiEngineEX::loadParticleEffect(const std::string& AName) {
-  if (FParticles->GetEffects()->Find(AName) || !FHOGame) return;
+  if (FParticles->GetEffects()->Find(AName) || !FHOGame || !AcceptFolderName(AName)) return;
   const std::string file = FHOGame->GetDataPath() + "particles/" + AName + ".phxpar";
   if (!file_Exists(file)) return;
   for (TPHXParticleManager* manager : {FParticles.get(), FParticlesManuais.get(), FParticlesCamera.get()})

@@ -8,6 +8,7 @@
 #include "engine/zgl_file.h"
 #include "engine/zgl_log.h"
 #include "scene/phxHiddenObject_engine.h"
+#include "scene/phxHiddenObject_paths.h"
 
 namespace phxHiddenObject {
 
@@ -88,6 +89,7 @@ bool TPHXHiddenObjectGame::CarregaImagem(const std::string& AName) {
   phxImage::TPHXImageList* images = FEngine->GetImages();
   if (!images) return false;
   if (images->Find(AName)) return true;
+  if (!AcceptFolderName(AName)) return false;
   const std::string pd = ProjectFolder();
   const std::string& dp = FDataPath;
   const std::string file = FirstExisting({
@@ -110,6 +112,7 @@ bool TPHXHiddenObjectGame::CarregaFont(const std::string& AName) {
   phxFont::TPHXFontList* fonts = FEngine->GetFonts();
   if (!fonts) return false;
   if (fonts->Find(AName)) return true;
+  if (!AcceptFolderName(AName)) return false;
   zgl::log_Add("Loading Font - " + AName);
   const std::string file = FirstExisting({
       FDataPath + "fonts/" + AName + ".phxfnt",
@@ -124,6 +127,7 @@ bool TPHXHiddenObjectGame::CarregaAnimacao(const std::string& AName) {
   phxImage::TPHXAnimationSet* animations = FEngine->GetAnimations();
   if (!animations) return false;
   if (animations->Find(AName)) return true;
+  if (!AcceptFolderName(AName)) return false;
   const std::string file = FirstExisting({
       FDataPath + "animations/" + AName + ".phxani",
       FDataPath + "images/" + AName + ".phxani",
