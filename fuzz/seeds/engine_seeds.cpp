@@ -1,4 +1,5 @@
 // Seeds and regression inputs of the engine's readers: pictures, fonts, settings, sound and video.
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -142,6 +143,14 @@ void WriteFontSeeds(const SeedWriter& out) {
   }
   font.pages.push_back({8, 8, std::vector<uint8_t>(8 * 8 * 4, 255)});
   out.Seed("zfi", "font.zfi", tools::EncodeZfi(font));
+  // Metrics far beyond a page: a line height laid out as 1 - INT32_MIN, a glyph shifted as far.
+  tools::ZfiFont far = font;
+  far.maxHeight = INT32_MIN;
+  out.Regression("zfi", "line-height-int32-min.zfi", tools::EncodeZfi(far));
+  far = font;
+  far.glyphs[1].shiftX = INT32_MIN;
+  far.glyphs[2].shiftP = INT32_MAX;
+  out.Regression("zfi", "glyph-shifts-beyond-a-page.zfi", tools::EncodeZfi(far));
 }
 
 void WriteIniSeeds(const SeedWriter& out) {

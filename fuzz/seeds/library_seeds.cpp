@@ -152,6 +152,10 @@ void WriteImageSeeds(const SeedWriter& out) {
   const std::vector<tools::SamplePattern> patterns = {
       {"ball", 0, 0, 16, 16, 8, 8}, {"box", 16, 0, 16, 8, 0, 0}, {"bar", 0, 16, 32, 4, 16, 2}};
   out.Seed("phximg", "sheet.phximg", tools::EncodePhxImage("sheet", Quarters(32, 32), patterns));
+  // A pattern whose right edge, as a 32-bit sum, lies beyond the largest int.
+  out.Regression(
+      "phximg", "pattern-edge-beyond-int.phximg",
+      tools::EncodePhxImage("sheet", Quarters(32, 32), {{"far", 1414748232, 0, 1744892927, 16, 0, 0}}));
   out.Seed("atlas", "sheet.xml", tools::EncodeAtlasXml("sheet.png", patterns));
   phxImage::TPHXAnimation animation;
   animation.SetName("spin");
@@ -269,6 +273,14 @@ void WriteSceneSeeds(const SeedWriter& out) {
   pieces.GetCornerDownLeft()->SetY(5);
   pieces.SetCenterDownVisible(false);
   out.Seed("pieceskin", "window.pieces", Written([&](TStream& s) { pieces.SaveToStream(s); }));
+  // Insets and offsets at the ends of the 32-bit range: the background would be tiled billions of
+  // times, and the frame's sums overflow.
+  pieces.GetBackgroundOffSet()->SetLeft(INT32_MIN);
+  pieces.GetBackgroundOffSet()->SetTop(INT32_MIN);
+  pieces.GetBorderOffSet()->SetRight(INT32_MIN);
+  pieces.GetCornerDownRight()->SetY(INT32_MAX);
+  pieces.SetCenterUpOffSetY(INT32_MAX);
+  out.Regression("pieceskin", "far-insets.pieces", Written([&](TStream& s) { pieces.SaveToStream(s); }));
   out.Seed("scenetranslations", "en.lng",
            "<Play> Play\r\n<Quit> Leave the game\r\n<Empty>\r\nno tag here\r\n");
 }
