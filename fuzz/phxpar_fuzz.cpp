@@ -3,11 +3,18 @@
 #include "DevuredLib/phxParticle.h"
 #include "fuzz/fuzz_support.h"
 
+// The random table is filled once (filling it costs far more than a run); each input starts from
+// its first entry, so that every run of an input draws the same numbers.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  phxParticle::TPHXParticleRandom::Initialize(77);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   using namespace phxParticle;
   phxStreams::TMemoryStream stream;
   fuzz_support::FillStream(stream, Data, Size);
-  TPHXParticleRandom::Initialize(77);
+  TPHXParticleRandom::SetIndex(0);
   TPHXParticleManager manager(nullptr, 2);
   TPHXParticleEffect* effect = manager.GetEffects()->Add();
   if (!fuzz_support::Reads([&] { effect->LoadFromStream(stream); })) return 0;
