@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "game/BoardGame.h"
+#include "game/BoardInterface.h"
 #include "game/BoardObject.h"
 #include "game/BoardSwap.h"
 #include "game/BoardTab.h"
@@ -96,8 +97,8 @@ TBoard::TBoard(TBoardHost* AParent, int32_t AWidth, int32_t AHeight, int32_t ATa
   FListaParticulasHint.clear();
   FTickCountPlaying = 0;
 
-  // The in-level display draws from this image; its owner attaches the display.
   BoardLink().CarregaImagem("images\\hud.png", "hud");
+  FInterface = std::make_unique<TBoardInterface>(this, BoardLink().FindImage("hud"));
 }
 
 TBoard::~TBoard() {

@@ -18,6 +18,7 @@
 #include "DevuredLib/phxPath.h"
 #include "DevuredLib/phxTypes.h"
 #include "game/GameRoutines.h"
+#include "game/Player.h"
 
 namespace phxStreams {
 class TStream;
@@ -144,13 +145,15 @@ class TBoardHost {
   virtual phxHiddenObject::TPHXGuiEngineEX* GetGuiEngine() const { return nullptr; }
 };
 
-// The in-level display (score, gauges, clock) that the board advances and draws every frame;
-// the level screen attaches it.
+// The in-level display (score, gauges, clock) that the board advances and draws every frame
+// (game/BoardInterface.h); the board makes its own and owns it.
 class TBoardDisplay {
  public:
   virtual ~TBoardDisplay() = default;
   virtual void DoMove(float MoveCount) = 0;
   virtual void DoDraw() = 0;
+  // Flashes the lock of a locked gauge (an orb reached it).
+  virtual void LockGlow(Player::TElemento AElemento) {}
 };
 
 class TBoard {
@@ -286,7 +289,7 @@ class TBoard {
   // Opens the level-completed window once after a win; true in the frame it opens.
   bool VerificaCompletouLevel();
   void MostraLevelCompletedDialog();
-  // The tutorial windows; they come with the level screen's help form.
+  // The tutorials of the first levels, one at a time in the level screen's help window.
   void ControlaHelp();
   // Makes the special cells glow after 20 s while at most five remain.
   void ControlaHintSpecialToken(float MoveCount);
@@ -316,10 +319,12 @@ class TBoard {
   // The play timers: combo decay and the hint timer.
   void ControlaTickCounts(float MoveCount);
   void AdicionaScore(int32_t AScore);
-  // Whether the cell lies in the strike area of the armed power.
-  virtual bool GetEstaNoFocoDoPoder(const TBoardTab* ATab) const { return false; }
-  // Whether a power was released onto the board this frame.
-  virtual bool VerificaClicouPoderes() { return false; }
+  // Whether the cell lies in the strike area of the armed power around the focused token.
+  virtual bool GetEstaNoFocoDoPoder(const TBoardTab* ATab) const;
+  // Fires the armed power when the left button is released over a token; true when one fired.
+  virtual bool VerificaClicouPoderes();
+  // Whether (column AX, row AY) is a visible cell of the board, which a strike may hit.
+  bool PoderExplodir(int32_t AX, int32_t AY) const;
   bool GetLevelEditor() const { return FParent && FParent->GetLevelEditor(); }
 
   // ---- fields with plain accessors ----
@@ -349,8 +354,8 @@ class TBoard {
   void SetSpecialTokenTotal(int32_t Value) { FSpecialTokenTotal = Value; }
   int32_t GetSpecialTokenAEncontrar() const { return FSpecialTokenAEncontrar; }
   void SetSpecialTokenAEncontrar(int32_t Value) { FSpecialTokenAEncontrar = Value; }
-  TBoardDisplay* GetInterface() const { return FInterface; }
-  void SetInterface(TBoardDisplay* Value) { FInterface = Value; }
+  TBoardDisplay* GetInterface() const { return FInterface.get(); }
+  void SetInterface(std::unique_ptr<TBoardDisplay> Value) { FInterface = std::move(Value); }
   TLevelStatistics* GetLevelStatistics() const { return FLevelStatistics.get(); }
   void SetLevelStatistics(std::unique_ptr<TLevelStatistics> Value) { FLevelStatistics = std::move(Value); }
 
@@ -431,7 +436,8 @@ class TBoard {
   void SetPodeUsarOMouse(bool Value) { FPodeUsarOMouse = Value; }
 
   TTipoPoder GetPoderAtivo() const { return FPoderAtivo; }
-  void SetPoderAtivo(TTipoPoder Value) { FPoderAtivo = Value; }
+  // Arms a power (its use particles follow the mouse) or disarms with tpNone.
+  void SetPoderAtivo(TTipoPoder Value);
   TPHXParticleSystem* ParticulaPoder = nullptr;
   GameRoutines::TValorSobeDesce& GetFireAlpha() { return *FFireAlpha; }
   GameRoutines::TValorSobeDesce& GetEscalaFoco() { return *FEscalaFoco; }
@@ -475,7 +481,7 @@ class TBoard {
   int32_t FTotalCaveira = 0;
   int32_t FSpecialTokenTotal = 0;
   int32_t FSpecialTokenAEncontrar = 0;
-  TBoardDisplay* FInterface = nullptr;
+  std::unique_ptr<TBoardDisplay> FInterface;
   std::unique_ptr<TLevelStatistics> FLevelStatistics;
 
   TLevelStatus FLevelStatus = lsStart;

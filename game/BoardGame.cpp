@@ -3,6 +3,7 @@
 #include "DevuredLib/phxTemplate.h"
 #include "engine/zgl_mouse.h"
 #include "game/BoardEffects.h"
+#include "game/BoardPowers.h"
 #include "game/FontEffects.h"
 #include "game/Game.h"
 #include "game/GameRoutines.h"
@@ -41,6 +42,10 @@ bool TBoardGameLink::MouseLeftDown() { return zgl::mouse_Down(0); }
 
 bool TBoardGameLink::MouseLeftClick() { return zgl::mouse_Click(0); }
 
+bool TBoardGameLink::MouseLeftUp() { return zgl::mouse_Up(0); }
+
+bool TBoardGameLink::MouseRightDown() { return zgl::mouse_Down(2); }
+
 void TBoardGameLink::SetMouseLeftDown(bool Value) {
   if (Game_Main::Game != nullptr) Game_Main::Game->SetMouseLeftDown(Value);
 }
@@ -69,8 +74,10 @@ void TBoardGameLink::TextFadeOut(TBoard* ABoard, const TVector2f& Posicao, const
   new FontEffects::TTextFadeOut(Posicao, ABoard->GetBoardSprites(), Game_Main::Impact20Font, AText, ATipo);
 }
 
-// The mana orbs come with the powers and the in-level display.
-void TBoardGameLink::CriaMana(TBoard* ABoard, TBoardTab* ATab, int32_t ATipo, int32_t AQtdeMana) {}
+void TBoardGameLink::CriaMana(TBoard* ABoard, TBoardTab* ATab, int32_t ATipo, int32_t AQtdeMana) {
+  if (ABoard == nullptr || ABoard->GetBoardSprites() == nullptr) return;
+  new TSpecialTokenMana(ABoard->GetBoardSprites(), ABoard, ATab, ATipo, AQtdeMana);
+}
 
 void TBoardGameLink::CriaSpecialTokenQuebrando(TBoard* ABoard, TBoardTab* ATab,
                                                const std::string& APatternName) {

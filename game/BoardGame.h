@@ -40,6 +40,9 @@ class TBoardGameLink {
   // The left button held now, and clicked since the mouse state was last cleared.
   virtual bool MouseLeftDown();
   virtual bool MouseLeftClick();
+  // The left button released since the mouse state was last cleared; the right button held now.
+  virtual bool MouseLeftUp();
+  virtual bool MouseRightDown();
   // The game's own left-button flag (cleared when a board click has been handled).
   virtual void SetMouseLeftDown(bool Value);
   // An image of the game's image list, or none.

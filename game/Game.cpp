@@ -206,6 +206,17 @@ void TGame::Comeca() {
       {"sfx_levelcompleted", "sfx_levelcompleted.ogg"},
       {"sfx_points", "sfx_points.ogg"},
       {"sfx_forcefield", "sfx_forcefield.ogg"},
+      // Played by the board, its obstacles, the mana orbs and the scene engine's windows.
+      {"sfx_token_move", "sfx_token_move.ogg"},
+      {"sfx_manafill", "sfx_manafill.ogg"},
+      {"sfx_bomb_explode", "sfx_bomb_explode.ogg"},
+      {"sfx_pavio", "sfx_pavio.ogg"},
+      {"sfx_rock_breaking", "sfx_rock_breaking.ogg"},
+      {"sfx_root_break", "sfx_root_break.ogg"},
+      {"sfx_chain_breaking", "sfx_chain_breaking.ogg"},
+      {"sfx_cage_break", "sfx_cage_break.ogg"},
+      {"sfx_box_breaking", "sfx_box_breaking.ogg"},
+      {"sfx_dialogmove", "sfx_dialogmove.ogg"},
   };
   for (const auto& effect : effects) {
     CarregaSfx(std::string("musicsfx\\sfx\\") + effect[1], effect[0]);
@@ -216,6 +227,9 @@ void TGame::Comeca() {
       "box",        "specialhint", "mapexplode",  "blue",         "red",          "green",       "yellow",
       "blueunlock", "redunlock",   "greenunlock", "yellowunlock", "blueforce",    "orangeforce", "greenuse",
       "reduse",     "yellowuse",   "blueuse",     "mainmenuleft", "mainmenufire",
+      // Started by the board's tokens, cells and obstacles.
+      "token_explode", "SmokeExplode", "bombparticle", "rock_quebrando", "cage_quebrando_1", "cage_quebrando_2",
+      "ice_quebrando", "root_quebrando_1", "root_quebrando_2",
   };
   for (const char* particle : particles) {
     CarregaParticula(std::string("particles/") + particle + ".phxpar");
@@ -246,8 +260,11 @@ void TGame::CarregaCoisas() {
   GameScreens::RegisterMainMenu(*this);
   GameRoutines::CarregaImagem("images\\gameobjects.png", "gameobjects");
   GameRoutines::CarregaImagem("images\\particles.png", "particles");
-  if (phxImage::TPHXImage* particles = FImages->Find("particles")) {
-    zgl::zglPTexture texture = particles->GetTexture();
+  // The pieces that break off locked tokens and rocks fly with their own picture.
+  GameRoutines::CarregaImagem("images\\particulasquebrando.png", "particulasquebrando");
+  for (const char* name : {"particles", "particulasquebrando"}) {
+    phxImage::TPHXImage* particles = FImages->Find(name);
+    zgl::zglPTexture texture = particles ? particles->GetTexture() : nullptr;
     if (texture) zgl::tex_SetFrameSize(texture, 32, 32);
   }
   GameScreens::RegisterOtherScreens(*this);
@@ -470,6 +487,9 @@ int32_t TGame::PlayStream(const std::string& FileName) {
 }
 
 void TGame::StopStream(int32_t AIndex) {
+  // Ids outside the stream slots (0 for a stream that waits for its delay, -1 for none) name no
+  // stream, and the sound backends take slot numbers only.
+  if (AIndex < 1 || AIndex > zgl::SND_MAX) return;
   if (MusicSfxEngine) MusicSfxEngine->StopStream(AIndex);
 }
 

@@ -14,8 +14,5 @@ void Missing(const char* What) { zgl::log_Add(std::string("Game starts without "
 void ShowFirstScreen(Game_Main::TGame& Game, uint32_t Ident) { Missing("its first screen"); }
 void RegisterMainMenu(Game_Main::TGame& Game) { Missing("the main menu"); }
 void RegisterOtherScreens(Game_Main::TGame& Game) { Missing("the game screens"); }
-void CreateAchievements(Game_Main::TGame& Game) { Missing("the achievement pop-ups"); }
-void UpdateAchievements(float FrameTime) {}
-void RenderAchievements() {}
 
 }  // namespace GameScreens

@@ -26,6 +26,8 @@ void ShowFirstScreen(Game_Main::TGame& Game, uint32_t Ident);
 void RegisterMainMenu(Game_Main::TGame& Game);
 // The level screen, the map, the story, the game over, the ending and the credits, in that order.
 void RegisterOtherScreens(Game_Main::TGame& Game);
+// The achievement pop-ups (game/achievements.cpp): made once the game's lists exist, when the data
+// folder holds their form, then updated and drawn every frame.
 void CreateAchievements(Game_Main::TGame& Game);
 void UpdateAchievements(float FrameTime);
 void RenderAchievements();

@@ -7,7 +7,10 @@
 #include "DevuredLib/phxClasses.h"
 #include "DevuredLib/phxStreams.h"
 #include "engine/zgl_file.h"
+#include "game/Elements.h"
 #include "game/Game.h"
+#include "game/Tutorials.h"
+#include "game/achievements.h"
 #include "platform/files.h"
 
 namespace Player {
@@ -61,35 +64,87 @@ std::string ProfileFileName(int Day, int Month, int Year, int Hour, int Minute, 
 
 // ---- TPowers ----
 
-void TPowers::SetGreenLocked(bool Value) {
-  FGreenLocked = Value;
-  VerifyPowerofElements();
+bool& TPowers::Locked(TElemento AElemento) {
+  bool* flags[] = {&FGreenLocked, &FYellowLocked, &FRedLocked, &FBlueLocked};
+  return *flags[AElemento];
 }
-void TPowers::SetRedLocked(bool Value) {
-  FRedLocked = Value;
-  VerifyPowerofElements();
+
+int32_t& TPowers::ManaNow(TElemento AElemento) {
+  int32_t* values[] = {&FGreenManaNow, &FYellowManaNow, &FRedManaNow, &FBlueManaNow};
+  return *values[AElemento];
 }
-void TPowers::SetYellowLocked(bool Value) {
-  FYellowLocked = Value;
-  VerifyPowerofElements();
-}
-void TPowers::SetBlueLocked(bool Value) {
-  FBlueLocked = Value;
+
+bool TPowers::GetLocked(TElemento AElemento) const { return const_cast<TPowers*>(this)->Locked(AElemento); }
+
+void TPowers::SetLocked(TElemento AElemento, bool Value) {
+  Locked(AElemento) = Value;
   VerifyPowerofElements();
 }
 
-void TPowers::VerifyPowerofElements() {
-  if (FGreenLocked || FRedLocked || FYellowLocked || FBlueLocked) return;
-  TPlayer* current = Game_Main::Game ? Game_Main::Game->GetPlayer() : nullptr;
-  if (!current || current->GetAchievementsSave()->GetPowerofElements()) return;
-  // The pop-up queue is not part of this module: the award sets the flag and keeps it.
-  try {
-    Game_Main::Game->PlaySfx("achievement");
-    current->GetAchievementsSave()->SetPowerofElements(true);
-    Game_Main::Game->Save();
-  } catch (const std::exception&) {
-    // An award never interrupts the change that caused it.
+int32_t TPowers::GetMana(TElemento AElemento) const {
+  const int32_t values[] = {FGreenMana, FYellowMana, FRedMana, FBlueMana};
+  return values[AElemento];
+}
+
+void TPowers::SetMana(TElemento AElemento, int32_t Value) {
+  int32_t* values[] = {&FGreenMana, &FYellowMana, &FRedMana, &FBlueMana};
+  *values[AElemento] = Value;
+}
+
+int32_t TPowers::GetManaNow(TElemento AElemento) const {
+  return const_cast<TPowers*>(this)->ManaNow(AElemento);
+}
+
+void TPowers::SetManaNow(TElemento AElemento, int32_t Value) {
+  const int32_t custo = Elements::Elemento(AElemento).Custo;
+  int32_t& gauge = ManaNow(AElemento);
+  if (gauge < custo && Value >= custo) {
+    if (Game_Main::Game) Game_Main::Game->PlaySfx("sfx_powerfull");
+    // The tutorial belongs to the player at the board: only the current profile opens it.
+    if (FOwner != nullptr && Game_Main::Game && Game_Main::Game->GetPlayer() == FOwner)
+      Tutorials::MostraTutorialPoder(*FOwner, Elements::Elemento(AElemento).Cheio, AElemento, true);
   }
+  gauge = Value > custo ? custo : Value;
+}
+
+void TPowers::SetGreenLocked(bool Value) { SetLocked(elGreen, Value); }
+void TPowers::SetRedLocked(bool Value) { SetLocked(elRed, Value); }
+void TPowers::SetYellowLocked(bool Value) { SetLocked(elYellow, Value); }
+void TPowers::SetBlueLocked(bool Value) { SetLocked(elBlue, Value); }
+
+void TPowers::VerifyPowerofElements() {
+  if (FGreenLocked || FRedLocked || FYellowLocked || FBlueLocked || FOwner == nullptr) return;
+  achievements::Premia(*FOwner, achievements::akPowerofElements);
+}
+
+// ---- TPlayerStatistics ----
+
+namespace {
+
+void VerificaContagem(TPlayer* AOwner, int32_t AValue, int32_t AThreshold, achievements::TAchievementKind AKind) {
+  if (AOwner != nullptr && AValue >= AThreshold) achievements::Premia(*AOwner, AKind);
+}
+
+}  // namespace
+
+void TPlayerStatistics::SetTreesTokens(int32_t Value) {
+  FTreesTokens = Value;
+  VerificaContagem(FOwner, Value, 5000, achievements::akPowerofForest);
+}
+
+void TPlayerStatistics::SetWaterTokens(int32_t Value) {
+  FWaterTokens = Value;
+  VerificaContagem(FOwner, Value, 7000, achievements::akPowerofOcean);
+}
+
+void TPlayerStatistics::SetFireTokens(int32_t Value) {
+  FFireTokens = Value;
+  VerificaContagem(FOwner, Value, 9000, achievements::akPowerofFire);
+}
+
+void TPlayerStatistics::SetMountainTokens(int32_t Value) {
+  FMountainTokens = Value;
+  VerificaContagem(FOwner, Value, 12000, achievements::akPowerofMountains);
 }
 
 // ---- TPlayer ----
@@ -97,7 +152,7 @@ void TPowers::VerifyPowerofElements() {
 TPlayer::TPlayer(const std::string& AName)
     : FName(AName),
       FAchievementsSave(std::make_unique<TAchievementsSave>()),
-      FStatistics(std::make_unique<TPlayerStatistics>()) {
+      FStatistics(std::make_unique<TPlayerStatistics>(this)) {
   ResetPlayer();
   FFileName = NowFileName();
   SetNextExtraLife(ExtraLifePoints);
@@ -114,7 +169,12 @@ void TPlayer::ResetPlayer() {
   FPassouLevel = false;
   FJaMostrouHistoria = false;
   FMostraHints = true;
-  FPowers = std::make_unique<TPowers>();
+  FPowers = std::make_unique<TPowers>(this);
+}
+
+void TPlayer::SetPowers(std::unique_ptr<TPowers> Value) {
+  FPowers = std::move(Value);
+  if (FPowers) FPowers->FOwner = this;
 }
 
 void TPlayer::ProximoLevel() { Game_Main::CompletouLevelMasFaltaMudarPlayer = false; }
@@ -161,11 +221,12 @@ bool TPlayer::Load(const std::string& AFileName) {
       powers.SetRedMana(stream.ReadValue<int32_t>());
       powers.SetGreenMana(stream.ReadValue<int32_t>());
       powers.SetYellowMana(stream.ReadValue<int32_t>());
-      FStatistics->SetTreesTokens(stream.ReadValue<int32_t>());
-      FStatistics->SetWaterTokens(stream.ReadValue<int32_t>());
-      FStatistics->SetFireTokens(stream.ReadValue<int32_t>());
-      FStatistics->SetMountainTokens(stream.ReadValue<int32_t>());
-      FStatistics->SetLevelsWithOutElementalPower(stream.ReadValue<int32_t>());
+      // The counters too: a profile read awards nothing.
+      FStatistics->FTreesTokens = stream.ReadValue<int32_t>();
+      FStatistics->FWaterTokens = stream.ReadValue<int32_t>();
+      FStatistics->FFireTokens = stream.ReadValue<int32_t>();
+      FStatistics->FMountainTokens = stream.ReadValue<int32_t>();
+      FStatistics->FLevelsWithOutElementalPower = stream.ReadValue<int32_t>();
     } catch (const EReadError&) {
       // A profile cut short keeps the values it had for the fields it lacks.
     }

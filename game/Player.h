@@ -28,10 +28,18 @@ struct THelpInfo {
   bool helpfirefull = true;
 };
 
-// The four elemental powers: green = tree, red = mountain, yellow = fire, blue = water.
+class TPlayer;
+
+// The four elements, in the order the in-level display lists them.
+enum TElemento : uint8_t { elGreen = 0, elYellow = 1, elRed = 2, elBlue = 3 };
+
+// The four elemental powers: green = tree, red = mountain, yellow = fire, blue = water. The record
+// belongs to one profile (its owner): what the powers earn goes to that profile.
 class TPowers {
  public:
+  explicit TPowers(TPlayer* AOwner = nullptr) : FOwner(AOwner) {}
   virtual ~TPowers() = default;
+  TPlayer* GetOwner() const { return FOwner; }
 
   bool GetGreenLocked() const { return FGreenLocked; }
   bool GetRedLocked() const { return FRedLocked; }
@@ -56,16 +64,28 @@ class TPowers {
   int32_t GetRedManaNow() const { return FRedManaNow; }
   int32_t GetYellowManaNow() const { return FYellowManaNow; }
   int32_t GetBlueManaNow() const { return FBlueManaNow; }
-  // The gauge value, cut to the power's cost.
-  void SetGreenManaNow(int32_t Value) { FGreenManaNow = CapToCost(Value, 40); }
-  void SetRedManaNow(int32_t Value) { FRedManaNow = CapToCost(Value, 60); }
-  void SetYellowManaNow(int32_t Value) { FYellowManaNow = CapToCost(Value, 50); }
-  void SetBlueManaNow(int32_t Value) { FBlueManaNow = CapToCost(Value, 70); }
+  // The gauge value, cut to the power's cost; a gauge that becomes full plays its sound and, once
+  // per profile, opens its tutorial.
+  void SetGreenManaNow(int32_t Value) { SetManaNow(elGreen, Value); }
+  void SetRedManaNow(int32_t Value) { SetManaNow(elRed, Value); }
+  void SetYellowManaNow(int32_t Value) { SetManaNow(elYellow, Value); }
+  void SetBlueManaNow(int32_t Value) { SetManaNow(elBlue, Value); }
+
+  // The same fields by element.
+  bool GetLocked(TElemento AElemento) const;
+  void SetLocked(TElemento AElemento, bool Value);
+  int32_t GetMana(TElemento AElemento) const;
+  void SetMana(TElemento AElemento, int32_t Value);
+  int32_t GetManaNow(TElemento AElemento) const;
+  void SetManaNow(TElemento AElemento, int32_t Value);
 
  private:
   friend class TPlayer;
-  static int32_t CapToCost(int32_t Value, int32_t Cost) { return Value > Cost ? Cost : Value; }
   void VerifyPowerofElements();
+  bool& Locked(TElemento AElemento);
+  int32_t& ManaNow(TElemento AElemento);
+
+  TPlayer* FOwner = nullptr;
 
   bool FGreenLocked = true;
   bool FRedLocked = true;
@@ -107,21 +127,28 @@ class TAchievementsSave {
   void SetMardukCrystal(bool Value) { Flags[8] = Value; }
 };
 
+// Play statistics of one profile (its owner); a counter reaching its threshold awards the owner its
+// achievement.
 class TPlayerStatistics {
  public:
+  explicit TPlayerStatistics(TPlayer* AOwner = nullptr) : FOwner(AOwner) {}
   virtual ~TPlayerStatistics() = default;
+  TPlayer* GetOwner() const { return FOwner; }
   int32_t GetTreesTokens() const { return FTreesTokens; }
   int32_t GetWaterTokens() const { return FWaterTokens; }
   int32_t GetFireTokens() const { return FFireTokens; }
   int32_t GetMountainTokens() const { return FMountainTokens; }
   int32_t GetLevelsWithOutElementalPower() const { return FLevelsWithOutElementalPower; }
-  void SetTreesTokens(int32_t Value) { FTreesTokens = Value; }
-  void SetWaterTokens(int32_t Value) { FWaterTokens = Value; }
-  void SetFireTokens(int32_t Value) { FFireTokens = Value; }
-  void SetMountainTokens(int32_t Value) { FMountainTokens = Value; }
+  // Each stores the counter, then checks that counter's achievement.
+  void SetTreesTokens(int32_t Value);
+  void SetWaterTokens(int32_t Value);
+  void SetFireTokens(int32_t Value);
+  void SetMountainTokens(int32_t Value);
   void SetLevelsWithOutElementalPower(int32_t Value) { FLevelsWithOutElementalPower = Value; }
 
  private:
+  friend class TPlayer;
+  TPlayer* FOwner = nullptr;
   int32_t FTreesTokens = 0;
   int32_t FWaterTokens = 0;
   int32_t FFireTokens = 0;
@@ -172,7 +199,8 @@ class TPlayer {
   bool GetPassouLevel() const { return FPassouLevel; }
   void SetPassouLevel(bool Value) { FPassouLevel = Value; }
   TPowers* GetPowers() const { return FPowers.get(); }
-  void SetPowers(std::unique_ptr<TPowers> Value) { FPowers = std::move(Value); }
+  // The profile becomes the owner of the record it is given.
+  void SetPowers(std::unique_ptr<TPowers> Value);
   TAchievementsSave* GetAchievementsSave() const { return FAchievementsSave.get(); }
   TPlayerStatistics* GetStatistics() const { return FStatistics.get(); }
 

@@ -1,0 +1,217 @@
+#include "game/BoardPowers.h"
+
+#include <cstdlib>
+
+#include "game/Board.h"
+#include "game/BoardGame.h"
+#include "game/BoardObject.h"
+#include "game/BoardToken.h"
+#include "game/Elements.h"
+#include "game/Game.h"
+#include "game/Player.h"
+#include "game/Tutorials.h"
+
+namespace Board {
+
+using Elements::Elemento;
+using Elements::TElementoInfo;
+using Player::TElemento;
+
+namespace {
+
+// The particle effects are textured with this image of the game's list.
+constexpr const char* Particulas = "particles";
+// Every flight's middle key lies near the screen's centre.
+constexpr float CentroX = 640, CentroY = 360;
+
+TElemento ElementoDoPoder(TTipoPoder APoder) {
+  for (TElemento elemento : Elements::Todos)
+    if (Elemento(elemento).Poder == APoder) return elemento;
+  return Player::elGreen;
+}
+
+void SegueOCaminho(phxParticle::TPHXParticleSystem* ASistema, TPathObject& APath) {
+  if (ASistema == nullptr) return;
+  const TVector3f posicao = APath.Status().GetPosition();
+  ASistema->SetPosition(Vector3f(posicao.X, posicao.Y, 0));
+}
+
+TVector2f PosicaoDaCelula(const TBoardTab* ATab) {
+  TVector2f posicao{0, 0};
+  if (ATab != nullptr) ATab->GetPosicaoXY(posicao);
+  return posicao;
+}
+
+}  // namespace
+
+// ---- the mana orb -----------------------------------------------------------------------------
+
+TSpecialTokenMana::TSpecialTokenMana(TSprite* AParent, TBoard* ABoard, TBoardTab* ABoardTab, int32_t ATipo,
+                                     int32_t AQtdeMana)
+    : TBufferSprite(AParent, ABoard),
+      FPath(std::make_unique<TPathObject>(false, phxPath::ipCubic)),
+      FTipo(ATipo),
+      FQtdeMana(AQtdeMana) {
+  const TElementoInfo& info = Elemento(Elements::ElementoDoTipo(ATipo));
+  const TVector2f inicio = PosicaoDaCelula(ABoardTab);
+  FPath->AddKey(1, Vector3f(inicio.X, inicio.Y, 1), Vector3f_Zero, clrWhite);
+  FPath->AddKey(1, Vector3f(CentroX, CentroY, 1), Vector3f_Zero, clrWhite);
+  FPath->AddKey(1, Vector3f(float(info.GaugeX), float(info.GaugeY), 1), Vector3f_Zero, clrWhite);
+  FPath->Reset();
+  FParticula = BoardLink().AdicionaParticulas(info.Particula, inicio.X, inicio.Y, Particulas, nullptr);
+}
+
+TSpecialTokenMana::~TSpecialTokenMana() = default;
+
+void TSpecialTokenMana::doMove(float MoveCount) {
+  TBufferSprite::doMove(MoveCount);
+  FPath->doMove(MoveCount);
+  SegueOCaminho(FParticula, *FPath);
+  if (!FPath->Status().GetDone()) return;
+  if (FParticula != nullptr) FParticula->setActive(false);
+  FParticula = nullptr;
+  const TVector3f posicao = FPath->Status().GetPosition();
+  BoardLink().PlaySfx("sfx_manafill", posicao.X, posicao.Y);
+  Chega();
+  Dead();
+}
+
+void TSpecialTokenMana::Chega() {
+  TBoardGameLink& link = BoardLink();
+  Player::TPlayer* jogador = link.Jogador();
+  if (jogador == nullptr) return;
+  Player::TPowers& poderes = *jogador->GetPowers();
+  const TElemento elemento = Elements::ElementoDoTipo(FTipo);
+  const TElementoInfo& info = Elemento(elemento);
+  poderes.SetMana(elemento, poderes.GetMana(elemento) + FQtdeMana);
+  if (!poderes.GetLocked(elemento)) {
+    poderes.SetManaNow(elemento, poderes.GetManaNow(elemento) + FQtdeMana);
+    return;
+  }
+  if (FBoard != nullptr && FBoard->GetInterface() != nullptr) FBoard->GetInterface()->LockGlow(elemento);
+  if (poderes.GetMana(elemento) < info.Desbloqueio) return;
+  poderes.SetLocked(elemento, false);
+  link.PlaySfx("sfx_powerfull", 0, 0);
+  link.AdicionaParticulas(info.ParticulaDesbloqueio, float(info.GaugeX), float(info.GaugeY), Particulas, nullptr);
+  Tutorials::MostraTutorialPoder(*jogador, info.Desbloqueado, elemento, false);
+  poderes.SetManaNow(elemento, 0);
+}
+
+// ---- the strike -------------------------------------------------------------------------------
+
+TPoderExplode::TPoderExplode(TSprite* AParent, int32_t AX, int32_t AY, TBoard* ABoard, TBoardTab* ABoardTab,
+                             int32_t ATipo)
+    : TBufferSprite(AParent, ABoard),
+      FPath(std::make_unique<TPathObject>(false, phxPath::ipCubic)),
+      FTab(ABoardTab),
+      FTipo(ATipo) {
+  TBoardGameLink& link = BoardLink();
+  const float u = float(link.Random(200));
+  const float v = float(link.Random(200));
+  const TVector2f alvo = PosicaoDaCelula(ABoardTab);
+  FPath->AddKey(1, Vector3f(float(AX), float(AY), 1), Vector3f_Zero, clrWhite);
+  FPath->AddKey(1, Vector3f(740 - u, 460 - v, 1), Vector3f_Zero, clrWhite);
+  FPath->AddKey(1, Vector3f(alvo.X, alvo.Y, 1), Vector3f_Zero, clrWhite);
+  FPath->Reset();
+  const TElementoInfo& info = Elemento(Elements::ElementoDoTipo(ATipo));
+  FParticula = link.AdicionaParticulas(info.Particula, float(AX), float(AY), Particulas, nullptr);
+}
+
+TPoderExplode::~TPoderExplode() = default;
+
+void TPoderExplode::doMove(float MoveCount) {
+  TBufferSprite::doMove(MoveCount);
+  FPath->doMove(MoveCount);
+  SegueOCaminho(FParticula, *FPath);
+  if (!FPath->Status().GetDone()) return;
+  if (FParticula != nullptr) FParticula->setActive(false);
+  FParticula = nullptr;
+  // A strike that outlives its board hits nothing.
+  if (FBoard != nullptr && FTab != nullptr)
+    if (TBoardObject* objeto = FTab->GetBoardToken()) objeto->Mata(0, false, true, true);
+  if (FTipo == 3) BoardLink().PlaySfx("sfx_water", 0, 0);
+  if (FTipo == 4) BoardLink().PlaySfx("sfx_fire", 0, 0);
+  Dead();
+}
+
+// ---- the board's powers -----------------------------------------------------------------------
+
+void TBoard::SetPoderAtivo(TTipoPoder Value) {
+  FPoderAtivo = Value;
+  if (ParticulaPoder != nullptr) ParticulaPoder->setActive(false);
+  ParticulaPoder = nullptr;
+  if (Value == tpNone) return;
+  const TVector2f mouse = BoardLink().MousePos();
+  ParticulaPoder = BoardLink().AdicionaParticulas(Elemento(ElementoDoPoder(Value)).ParticulaUso, mouse.X,
+                                                  mouse.Y, Particulas, nullptr);
+}
+
+bool TBoard::PoderExplodir(int32_t AX, int32_t AY) const {
+  const TBoardTab* tab = BoardTabInColunaLinha(AX, AY);
+  return tab != nullptr && tab->GetVisible();
+}
+
+bool TBoard::VerificaClicouPoderes() {
+  TBoardGameLink& link = BoardLink();
+  if (FTokenMouseEmCima == nullptr || FPoderAtivo == tpNone || !link.MouseLeftUp()) return false;
+  TBoardTab* alvo = FTokenMouseEmCima->GetAnexadoEm();
+  if (alvo == nullptr) return false;
+  const TTipoPoder poder = FPoderAtivo;
+  const TElemento elemento = ElementoDoPoder(poder);
+  const TElementoInfo& info = Elemento(elemento);
+  // Disarmed first: one release fires at most one power.
+  SetPoderAtivo(tpNone);
+  if (Player::TPlayer* jogador = link.Jogador()) jogador->GetPowers()->SetManaNow(elemento, 0);
+  const int32_t c = alvo->GetColuna(), r = alvo->GetLinha();
+  auto golpe = [&](int32_t coluna, int32_t linha) {
+    new TPoderExplode(FBoardSprites, info.GaugeX, info.GaugeY, this, BoardTabInColunaLinha(coluna, linha),
+                      info.Tipo);
+  };
+  auto golpeSePuder = [&](int32_t coluna, int32_t linha) {
+    if (PoderExplodir(coluna, linha)) golpe(coluna, linha);
+  };
+  switch (poder) {
+    case tpGreen:
+      golpe(c, r);
+      link.PlaySfx("sfx_use_magic", 0, 0);
+      break;
+    case tpRed: {
+      golpe(c, r);
+      const int32_t vizinhos[][2] = {{0, -1}, {0, 1}, {-1, 0}, {-1, 1}, {-1, -1}, {1, 0}, {1, 1}, {1, -1}};
+      for (const auto& v : vizinhos) golpeSePuder(c + v[0], r + v[1]);
+      link.PlaySfx("sfx_use_magic", 0, 0);
+      break;
+    }
+    case tpYellow:
+      for (int32_t linha = 0; linha < Info.TotalLinhas; ++linha) golpeSePuder(c, linha);
+      link.PlaySfx("sfx_fire", 0, 0);
+      break;
+    case tpBlue:
+      for (int32_t coluna = 0; coluna < Info.TotalColunas; ++coluna) golpeSePuder(coluna, r);
+      for (int32_t linha = 0; linha < Info.TotalLinhas; ++linha) golpeSePuder(c, linha);
+      link.PlaySfx("sfx_water", 0, 0);
+      break;
+    case tpNone:
+      break;
+  }
+  Game_Main::UsouElemental = true;
+  return true;
+}
+
+bool TBoard::GetEstaNoFocoDoPoder(const TBoardTab* ATab) const {
+  if (ATab == nullptr || FTokenEmFoco == nullptr || FTokenEmFoco->GetAnexadoEm() == nullptr) return false;
+  const TBoardTab* foco = FTokenEmFoco->GetAnexadoEm();
+  const int32_t dc = ATab->GetColuna() - foco->GetColuna(), dr = ATab->GetLinha() - foco->GetLinha();
+  switch (FPoderAtivo) {
+    case tpRed:
+      return std::abs(dc) <= 1 && std::abs(dr) <= 1 && (dc != 0 || dr != 0);
+    case tpBlue:
+      return dc == 0 || dr == 0;
+    case tpYellow:
+      return dc == 0;
+    default:
+      return false;
+  }
+}
+
+}  // namespace Board

@@ -1,0 +1,38 @@
+#include "game/Elements.h"
+
+namespace Elements {
+
+namespace {
+
+// Green = tree, yellow = fire, red = mountain, blue = water; the board's powers are red 1,
+// blue 2, yellow 3, green 4.
+const TElementoInfo Tabela[] = {
+    {"token1", 4, 1, 481, 651, 40, 180, "green", "green_glow", "green", "greenuse", "greenunlock",
+     461, 631, 501, 671, 1, "greenpower", 0x41C600,
+     {&THelpInfo::helptreemana, "helptreemana", 595, 410, 4, "tuto6"},
+     {&THelpInfo::helptreefull, "helptreefull", 595, 410, 1, "tuto7"}},
+    {"token8", 3, 4, 573, 651, 50, 260, "yellow", "yellow_glow", "yellow", "yellowuse", "yellowunlock",
+     553, 631, 593, 671, 2, "yellowpower", 0x88FFF1,
+     {&THelpInfo::helpfiremana, "helpfiremana", 691, 410, 1, "tuto12"},
+     {&THelpInfo::helpfirefull, "helpfirefull", 691, 410, 1, "tuto13"}},
+    {"token2", 1, 2, 527, 679, 60, 220, "red", "red_glow", "red", "reduse", "redunlock",
+     507, 659, 547, 699, 3, "redpower", 0x8C8CFE,
+     {&THelpInfo::helpmountainmana, "helpmountainmana", 643, 440, 1, "tuto8"},
+     {&THelpInfo::helpmoutainfull, "helpmountainfull", 643, 440, 1, "tuto9"}},
+    {"token7", 2, 3, 527, 623, 70, 300, "blue", "blue_glow", "blue", "blueuse", "blueunlock",
+     507, 603, 547, 643, 4, "bluepower", 0xEFE988,
+     {&THelpInfo::helpwatermana, "helpwatermana", 643, 380, 1, "tuto10"},
+     {&THelpInfo::helpwaterfull, "helpwaterfull", 643, 380, 1, "tuto11"}},
+};
+
+}  // namespace
+
+const TElementoInfo& Elemento(TElemento AElemento) { return Tabela[AElemento <= Player::elBlue ? AElemento : 0]; }
+
+TElemento ElementoDoTipo(int32_t ATipo) {
+  for (TElemento elemento : Todos)
+    if (Elemento(elemento).Tipo == ATipo) return elemento;
+  return Player::elGreen;
+}
+
+}  // namespace Elements
