@@ -27,7 +27,8 @@ const TTutorial Tutoriais[] = {
     {&Player::THelpInfo::helpwood, 0, "helpwood", "help2", "musicsfx\\sfx\\tuto2.ogg"},
     {&Player::THelpInfo::helpiron, 3, "helpiron", "help3", "musicsfx\\sfx\\tuto3.ogg"},
     {&Player::THelpInfo::helpblueforcefield, 5, "helpblueforcefield", "help4", "musicsfx\\sfx\\tuto4.ogg"},
-    {&Player::THelpInfo::helporangeforcefield, 5, "helporangeforcefield", "help5", "musicsfx\\sfx\\tuto5.ogg"},
+    {&Player::THelpInfo::helporangeforcefield, 5, "helporangeforcefield", "help5",
+     "musicsfx\\sfx\\tuto5.ogg"},
 };
 
 constexpr float EsperaAjuda = 3;
@@ -44,7 +45,8 @@ void TBoard::ControlaHelp() {
   if (janela == nullptr || janela->GetVisible()) return;
   try {
     for (const TTutorial& tutorial : Tutoriais) {
-      if (!(jogador->HelpInfo.*tutorial.Flag) || !(jogador->GetActiveLevel() > tutorial.DepoisDoLevel)) continue;
+      if (!(jogador->HelpInfo.*tutorial.Flag) || !(jogador->GetActiveLevel() > tutorial.DepoisDoLevel))
+        continue;
       jogador->HelpInfo.*tutorial.Flag = false;
       FTickCountHelp = 0;
       if (auto* texto = dynamic_cast<phxGuiControls::TPHXLabel*>(Tutorials::Controle(engine, "lbHelp")))

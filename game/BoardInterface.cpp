@@ -34,8 +34,8 @@ bool JogoComTempo() {
 
 phxImage::TPHXImage* ImagemDoTabuleiro() { return BoardLink().FindImage("gameobjects"); }
 
-void Texto(phxFont::TPHXFont* AFont, float ALeft, float ATop, float AWidth, float AHeight, const std::string& AText,
-           float AScale) {
+void Texto(phxFont::TPHXFont* AFont, float ALeft, float ATop, float AWidth, float AHeight,
+           const std::string& AText, float AScale) {
   if (AFont == nullptr) return;
   AFont->TextOut(Rectf(ALeft, ATop, ALeft + AWidth, ATop + AHeight), phxClasses::Utf8ToUtf16(AText), taCenter,
                  clrWhite, clrWhite, AScale);
@@ -149,12 +149,13 @@ void TGuiInterface::DesenhaGauge(TElemento AElemento, const Player::TPowers& APo
   const float x = float(info.GaugeX), y = float(info.GaugeY);
   const int32_t indice = FPatternIndex[AElemento];
   if (APowers.GetLocked(AElemento)) {
-    if (indice >= 0) hud->Draw(x, y, indice, 1, 0, 255, Branco, false, phxImage::dfNormal, phxImage::FX_BLEND, 1, 1);
+    if (indice >= 0)
+      hud->Draw(x, y, indice, 1, 0, 255, Branco, false, phxImage::dfNormal, phxImage::FX_BLEND, 1, 1);
     hud->Draw(x, y, "locked", 1, 0, 255, Branco, true, phxImage::dfADD);
     TPathObject& flash = *FGlowLock[AElemento];
     if (!flash.Status().GetDone())
-      hud->Draw(x, y, "locked", 1, 0, platform::RoundToInt(flash.Status().GetColor().Alpha * 255), Branco, true,
-                phxImage::dfADD);
+      hud->Draw(x, y, "locked", 1, 0, platform::RoundToInt(flash.Status().GetColor().Alpha * 255), Branco,
+                true, phxImage::dfADD);
     return;
   }
   float cheio = float(APowers.GetManaNow(AElemento)) * 100 / float(info.Custo) / 100;
@@ -164,7 +165,8 @@ void TGuiInterface::DesenhaGauge(TElemento AElemento, const Player::TPowers& APo
       hud->Draw(x, y, indice, 1, 0, 255, Branco, false, phxImage::dfNormal, phxImage::FX_BLEND, 1, 1);
     } else if (cheio > 0) {
       const int32_t topo = platform::RoundToInt(Gauge - Gauge * cheio);
-      hud->DrawArea(int32_t(x) - 24, int32_t(y) - 24 + topo, Recti(0, topo, Gauge, Gauge), indice, Branco, 255);
+      hud->DrawArea(int32_t(x) - 24, int32_t(y) - 24 + topo, Recti(0, topo, Gauge, Gauge), indice, Branco,
+                    255);
     }
   }
   if (phxImage::TPHXImage* objetos = ImagemDoTabuleiro()) {
@@ -173,7 +175,8 @@ void TGuiInterface::DesenhaGauge(TElemento AElemento, const Player::TPowers& APo
                   phxImage::dfNormal);
   }
   if (cheio >= 1)
-    hud->Draw(x, y, info.Glow, 1, 0, platform::RoundToInt(FGlowValue->GetValor()), Branco, true, phxImage::dfADD);
+    hud->Draw(x, y, info.Glow, 1, 0, platform::RoundToInt(FGlowValue->GetValor()), Branco, true,
+              phxImage::dfADD);
 }
 
 // ---- TTimeInterface -----------------------------------------------------------------------------

@@ -92,7 +92,8 @@ void TSpecialTokenMana::Chega() {
   if (poderes.GetMana(elemento) < info.Desbloqueio) return;
   poderes.SetLocked(elemento, false);
   link.PlaySfx("sfx_powerfull", 0, 0);
-  link.AdicionaParticulas(info.ParticulaDesbloqueio, float(info.GaugeX), float(info.GaugeY), Particulas, nullptr);
+  link.AdicionaParticulas(info.ParticulaDesbloqueio, float(info.GaugeX), float(info.GaugeY), Particulas,
+                          nullptr);
   Tutorials::MostraTutorialPoder(*jogador, info.Desbloqueado, elemento, false);
   poderes.SetManaNow(elemento, 0);
 }

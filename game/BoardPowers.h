@@ -38,7 +38,8 @@ class TSpecialTokenMana : public TBufferSprite {
 class TPoderExplode : public TBufferSprite {
  public:
   // A strike of type ATipo (1..4) from (AX, AY) onto ABoardTab.
-  TPoderExplode(TSprite* AParent, int32_t AX, int32_t AY, TBoard* ABoard, TBoardTab* ABoardTab, int32_t ATipo);
+  TPoderExplode(TSprite* AParent, int32_t AX, int32_t AY, TBoard* ABoard, TBoardTab* ABoardTab,
+                int32_t ATipo);
   ~TPoderExplode() override;
 
   void doDraw() override {}

@@ -23,21 +23,21 @@ struct TTutorialPoder {
 };
 
 struct TElementoInfo {
-  const char* Token;      // pattern of the element's token in "gameobjects"
-  int32_t Poder;          // the board's power (TTipoPoder)
-  int32_t Tipo;           // orb and strike type, 1..4
-  int32_t GaugeX, GaugeY; // the gauge's centre on the 1280 x 720 screen
-  int32_t Custo;          // displayed mana that fills the gauge and arms the power
-  int32_t Desbloqueio;    // stored mana that unlocks the power
-  const char* Gauge;      // the gauge's pattern in "hud"
-  const char* Glow;       // its glow when full
-  const char* Particula;  // the orb's and the strike's effect
+  const char* Token;       // pattern of the element's token in "gameobjects"
+  int32_t Poder;           // the board's power (TTipoPoder)
+  int32_t Tipo;            // orb and strike type, 1..4
+  int32_t GaugeX, GaugeY;  // the gauge's centre on the 1280 x 720 screen
+  int32_t Custo;           // displayed mana that fills the gauge and arms the power
+  int32_t Desbloqueio;     // stored mana that unlocks the power
+  const char* Gauge;       // the gauge's pattern in "hud"
+  const char* Glow;        // its glow when full
+  const char* Particula;   // the orb's and the strike's effect
   const char* ParticulaUso;
   const char* ParticulaDesbloqueio;
   int32_t HoverLeft, HoverTop, HoverRight, HoverBottom;  // the box the mouse rests in
-  int32_t HintTag;        // the hint window's Tag
-  const char* NomeTag;    // the power's name in the hint window
-  uint32_t CorFonte;      // the hint window's font colour, packed with red in the low byte
+  int32_t HintTag;                                       // the hint window's Tag
+  const char* NomeTag;                                   // the power's name in the hint window
+  uint32_t CorFonte;            // the hint window's font colour, packed with red in the low byte
   TTutorialPoder Desbloqueado;  // when the power unlocks
   TTutorialPoder Cheio;         // when the gauge fills
 };

@@ -224,12 +224,35 @@ void TGame::Comeca() {
   CarregaSfx("musicsfx\\sfx\\achievement.ogg", "achievement");
 
   static const char* const particles[] = {
-      "box",        "specialhint", "mapexplode",  "blue",         "red",          "green",       "yellow",
-      "blueunlock", "redunlock",   "greenunlock", "yellowunlock", "blueforce",    "orangeforce", "greenuse",
-      "reduse",     "yellowuse",   "blueuse",     "mainmenuleft", "mainmenufire",
+      "box",
+      "specialhint",
+      "mapexplode",
+      "blue",
+      "red",
+      "green",
+      "yellow",
+      "blueunlock",
+      "redunlock",
+      "greenunlock",
+      "yellowunlock",
+      "blueforce",
+      "orangeforce",
+      "greenuse",
+      "reduse",
+      "yellowuse",
+      "blueuse",
+      "mainmenuleft",
+      "mainmenufire",
       // Started by the board's tokens, cells and obstacles.
-      "token_explode", "SmokeExplode", "bombparticle", "rock_quebrando", "cage_quebrando_1", "cage_quebrando_2",
-      "ice_quebrando", "root_quebrando_1", "root_quebrando_2",
+      "token_explode",
+      "SmokeExplode",
+      "bombparticle",
+      "rock_quebrando",
+      "cage_quebrando_1",
+      "cage_quebrando_2",
+      "ice_quebrando",
+      "root_quebrando_1",
+      "root_quebrando_2",
   };
   for (const char* particle : particles) {
     CarregaParticula(std::string("particles/") + particle + ".phxpar");

@@ -121,7 +121,8 @@ void TPowers::VerifyPowerofElements() {
 
 namespace {
 
-void VerificaContagem(TPlayer* AOwner, int32_t AValue, int32_t AThreshold, achievements::TAchievementKind AKind) {
+void VerificaContagem(TPlayer* AOwner, int32_t AValue, int32_t AThreshold,
+                      achievements::TAchievementKind AKind) {
   if (AOwner != nullptr && AValue >= AThreshold) achievements::Premia(*AOwner, AKind);
 }
 

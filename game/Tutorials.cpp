@@ -1,8 +1,10 @@
 #include "game/Tutorials.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "DevuredLib/phxGuiControls.h"
+#include "game/BoardGame.h"
 #include "game/Game.h"
 #include "scene/phxHiddenObject_engine.h"
 #include "scene/phxHiddenObject_translations.h"
@@ -14,15 +16,31 @@ using phxHiddenObject::TPHXGuiEngineEX;
 
 namespace {
 
-// A narration asked for with a delay: its stream id is known only once it starts, and then only
-// as the scene engine's last stream.
-bool NarracaoAtrasada = false;
+// A narration asked for with a delay: the engine queues it as a timed job and answers no id. The
+// job is ours until it starts; once it starts, its stream id becomes the tutorial's stream.
+class TNarracaoATocar : public phxHiddenObject::TStreamATocar {
+ public:
+  using TStreamATocar::TStreamATocar;
+  ~TNarracaoATocar() override;
+  bool Update(float FrameTime) override {
+    const bool comecou = TStreamATocar::Update(FrameTime);
+    if (comecou) Game_Main::QuorinStreamId = phxHiddenObject::StreamId;
+    return comecou;
+  }
+};
 
-// Hides the top modal window, else the open game dialog.
+TNarracaoATocar* NarracaoPendente = nullptr;
+
+TNarracaoATocar::~TNarracaoATocar() {
+  if (NarracaoPendente == this) NarracaoPendente = nullptr;
+}
+
+// Hides the top modal window, else the open game dialog, with the closing sound.
 void FechaModal(TPHXGuiEngineEX& AEngine) {
   TPHXControl* janela = AEngine.GetModal();
   if (janela == nullptr) janela = AEngine.GetGameDialog();
   if (janela != nullptr) janela->SetVisible(false);
+  AEngine.PlaySfx("closemenu", false, 0, 1);
 }
 
 }  // namespace
@@ -58,35 +76,38 @@ void MostraTutorialPoder(Player::TPlayer& AJogador, const Elements::TTutorialPod
 }
 
 void TocaNarracao(TPHXGuiEngineEX& AEngine, const std::string& AName, float ADelay) {
+  auto& jobs = AEngine.GetSonsATocar();
+  const size_t antes = jobs.size();
   Game_Main::QuorinStreamId = AEngine.PlayStream(AName, ADelay, 100, false);
-  NarracaoAtrasada = ADelay > 0;
+  if (jobs.size() == antes) return;
+  // The job the engine just queued becomes one that hands its stream id over when it starts.
+  std::unique_ptr<phxHiddenObject::TSomATocar>& job = jobs.back();
+  auto narracao =
+      std::make_unique<TNarracaoATocar>(job->Engine, job->FName, job->FDelay, job->FLooped, job->FVolume);
+  NarracaoPendente = narracao.get();
+  job = std::move(narracao);
 }
 
 void TocaNarracaoArquivo(const std::string& AFileName) {
   Game_Main::QuorinStreamId = Game_Main::Game != nullptr ? Game_Main::Game->PlayStream(AFileName) : 0;
-  NarracaoAtrasada = false;
 }
 
 void ParaNarracao() {
-  if (TPHXGuiEngineEX* engine = Game_Main::GuiEngineEX) {
-    auto& jobs = engine->GetSonsATocar();
-    jobs.erase(std::remove_if(jobs.begin(), jobs.end(),
-                              [](const auto& job) {
-                                return dynamic_cast<phxHiddenObject::TStreamATocar*>(job.get()) != nullptr;
-                              }),
-               jobs.end());
+  if (NarracaoPendente != nullptr) {
+    const phxHiddenObject::TSomATocar* pendente = NarracaoPendente;
+    NarracaoPendente = nullptr;
+    auto& jobs = pendente->Engine->GetSonsATocar();
+    jobs.erase(
+        std::remove_if(jobs.begin(), jobs.end(), [&](const auto& job) { return job.get() == pendente; }),
+        jobs.end());
   }
-  if (Game_Main::Game != nullptr) {
-    Game_Main::Game->StopStream(Game_Main::QuorinStreamId);
-    // A narration that waited has started as the scene engine's last stream.
-    if (NarracaoAtrasada) Game_Main::Game->StopStream(phxHiddenObject::StreamId);
-  }
-  NarracaoAtrasada = false;
+  if (Game_Main::Game != nullptr) Game_Main::Game->StopStream(Game_Main::QuorinStreamId);
 }
 
 void CloseHelp(TPHXGuiEngineEX& AEngine) {
   ParaNarracao();
-  Player::TPlayer* jogador = Game_Main::Game != nullptr ? Game_Main::Game->GetPlayer() : nullptr;
+  // The player at the board: the game's current one.
+  Player::TPlayer* jogador = Board::BoardLink().Jogador();
   if (auto* caixa = dynamic_cast<phxGuiControls::TPHXCheckbox*>(Controle(&AEngine, "cbShowHelp")))
     if (jogador != nullptr) jogador->SetMostraHints(caixa->GetChecked());
   FechaModal(AEngine);

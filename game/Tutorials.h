@@ -29,7 +29,8 @@ void MostraTutorialPoder(Player::TPlayer& AJogador, const Elements::TTutorialPod
                          Player::TElemento AElemento, bool AParaAnterior);
 
 // Starts a narration through the engine (found under the data folder's sound folders by name),
-// after ADelay seconds or at once; its stream id goes to QuorinStreamId (0 while it waits).
+// after ADelay seconds or at once; its stream id goes to QuorinStreamId (0 while it waits, its
+// id once it starts).
 void TocaNarracao(phxHiddenObject::TPHXGuiEngineEX& AEngine, const std::string& AName, float ADelay);
 // Starts a narration file (relative to the data folder) at once through the game's streams.
 void TocaNarracaoArquivo(const std::string& AFileName);

@@ -42,6 +42,17 @@ constexpr int32_t LevelsSemPoder = 9;
 constexpr int32_t LevelCastelo = 54;
 constexpr int32_t UltimoLevel = 110;
 
+// Whether a picture of the tree draws the image.
+bool DesenhaImagem(const TPHXControl* AControl, const phxImage::TPHXImage* AImage) {
+  if (AControl == nullptr) return false;
+  if (auto* figura = dynamic_cast<const phxGuiControls::TPHXPicture*>(AControl))
+    if (const_cast<phxGuiControls::TPHXPicture*>(figura)->GetImage().GetphxImage() == AImage) return true;
+  if (auto* container = dynamic_cast<const phxGuiEngine::TPHXContainer*>(AControl))
+    for (const TPHXControl* filho : container->GetControls()->GetList())
+      if (DesenhaImagem(filho, AImage)) return true;
+  return false;
+}
+
 }  // namespace
 
 const TAchievementInfo& Info(TAchievementKind AKind) { return Infos[AKind <= akMardukCrystal ? AKind : 0]; }
@@ -81,7 +92,8 @@ void PremiaLevelCompletado(Player::TPlayer& APlayer, bool AUsouElemental) {
 
 // ---- the pop-ups ------------------------------------------------------------------------------
 
-TAchievements::TAchievements(phxImage::TPHXImageList* AImages, phxHiddenObject::TPHXGuiTranslations* ATranslations,
+TAchievements::TAchievements(phxImage::TPHXImageList* AImages,
+                             phxHiddenObject::TPHXGuiTranslations* ATranslations,
                              const std::string& ADataFolder, phxFont::TPHXFontList* AFonts)
     : FImages(AImages), FDataFolder(ADataFolder) {
   FGuiEngine = std::make_unique<phxHiddenObject::TPHXGuiEngineEX>(nullptr, nullptr, true);
@@ -122,10 +134,13 @@ void TAchievements::Mostra(const TAchievement& AEntry) {
   // An image that left the list with the pop-up before comes back for this one.
   CarregaImagem(AEntry.GetImage());
   formAC->SetVisible(true);
-  formAC->GetAnimation().AnimatePosition({FormLeft, -formAC->GetHeight()}, {FormLeft, FormTop}, 0, Slide, false);
-  if (auto* titulo = dynamic_cast<phxGuiControls::TPHXLabel*>(FGuiEngine->GetRoot()->ComponentByName("lbacname")))
+  formAC->GetAnimation().AnimatePosition({FormLeft, -formAC->GetHeight()}, {FormLeft, FormTop}, 0, Slide,
+                                         false);
+  if (auto* titulo =
+          dynamic_cast<phxGuiControls::TPHXLabel*>(FGuiEngine->GetRoot()->ComponentByName("lbacname")))
     titulo->SetCaption(phxClasses::Utf8ToUtf16(AEntry.GetTexto()));
-  if (auto* figura = dynamic_cast<phxGuiControls::TPHXPicture*>(FGuiEngine->GetRoot()->ComponentByName("acPattern"))) {
+  if (auto* figura =
+          dynamic_cast<phxGuiControls::TPHXPicture*>(FGuiEngine->GetRoot()->ComponentByName("acPattern"))) {
     figura->GetImage().SetImageName(AEntry.GetImage());
     figura->GetImage().SetPatternName(AEntry.GetPattern().empty() ? AEntry.GetImage() : AEntry.GetPattern());
   }
@@ -135,21 +150,27 @@ void TAchievements::Mostra(const TAchievement& AEntry) {
 void TAchievements::Termina() {
   const std::string imagem = FList.front()->GetImage();
   FList.erase(FList.begin());
-  if (auto* figura = dynamic_cast<phxGuiControls::TPHXPicture*>(FGuiEngine->GetRoot()->ComponentByName("acPattern")))
+  if (auto* figura =
+          dynamic_cast<phxGuiControls::TPHXPicture*>(FGuiEngine->GetRoot()->ComponentByName("acPattern")))
     figura->GetImage().SetImage(nullptr);
-  const bool propria = std::find(FCarregadas.begin(), FCarregadas.end(), imagem) != FCarregadas.end();
+  const auto propria = std::find(FCarregadas.begin(), FCarregadas.end(), imagem);
   const bool aindaNaFila = std::any_of(FList.begin(), FList.end(),
                                        [&](const auto& entrada) { return entrada->GetImage() == imagem; });
-  if (!propria || aindaNaFila || FImages == nullptr) return;
-  if (phxImage::TPHXImage* figura = FImages->Find(imagem)) FImages->Remove(figura);
-  FCarregadas.erase(std::find(FCarregadas.begin(), FCarregadas.end(), imagem));
+  if (propria == FCarregadas.end() || aindaNaFila || FImages == nullptr) return;
+  phxImage::TPHXImage* figura = FImages->Find(imagem);
+  // A picture that still shows it (one the current screen bound while it was listed) keeps it.
+  if (figura == nullptr || DesenhaImagem(FGuiEngine->GetRoot(), figura) ||
+      (Game_Main::GuiEngineEX != nullptr && DesenhaImagem(Game_Main::GuiEngineEX->GetRoot(), figura)))
+    return;
+  FCarregadas.erase(propria);
+  FImages->Remove(figura);
 }
 
 void TAchievements::Update(float AFrameTime) {
   if (!FList.empty() && formAC != nullptr && !formAC->GetAnimation().GetActive()) {
     if (formAC->GetVisible()) {
-      formAC->GetAnimation().AnimatePosition({FormLeft, FormTop}, {FormLeft, -formAC->GetHeight()}, Stay, Slide,
-                                             false);
+      formAC->GetAnimation().AnimatePosition({FormLeft, FormTop}, {FormLeft, -formAC->GetHeight()}, Stay,
+                                             Slide, false);
       formAC->GetAnimation().AnimateAlpha(1, 0, Stay + Slide, 0, true);
     } else {
       Termina();

@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
   }
   const std::string only = argc > 2 ? argv[2] : "";
   std::vector<game_sounds::SoundFile> files;
-  for (auto& list : {game_sounds::MusicTracks(), game_sounds::SoundEffects()})
+  for (auto& list : {game_sounds::MusicTracks(), game_sounds::SoundEffects(), game_sounds::Narrations()})
     for (const auto& file : list)
       if (only.empty() || file.Path.find(only) != std::string::npos) files.push_back(file);
   try {

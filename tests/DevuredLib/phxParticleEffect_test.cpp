@@ -385,7 +385,7 @@ TEST(PhxParticleEmissionPoints, BuildersPlaceTheirPoints) {
 TEST(PhxParticleEffect_Samples, GameEffectsWriteReadAndStartByName) {
   testing_support::TempDir dir;
   ASSERT_TRUE(tools::WriteSampleEffects(dir.path()));
-  ASSERT_EQ(tools::GameParticleEffectNames().size(), 19u);
+  ASSERT_EQ(tools::GameParticleEffectNames().size(), 28u);
   TPHXParticleManager manager(nullptr, 40);
   for (const std::string& name : tools::GameParticleEffectNames()) {
     manager.GetEffects()->Add()->LoadFromFile(dir.file(name + ".phxpar"));

@@ -16,6 +16,7 @@
 #include "game/BoardSwap.h"
 #include "game/BoardTab.h"
 #include "game/BoardToken.h"
+#include "game/Player.h"
 
 namespace board_test {
 
@@ -35,13 +36,22 @@ class TTestLink : public TBoardGameLink {
   TVector2f Mouse{-1, -1};
   bool Down = false;
   bool Click = false;
+  bool Up = false;
+  bool RightDown = false;
   phxImage::TPHXImage* Image = nullptr;
+  // The player at the board (the game's current one when none is given).
+  Player::TPlayer* Player = nullptr;
+  // Orbs are made for real instead of only written down.
+  bool RealMana = false;
 
   void PlaySfx(const std::string& AName, float, float) override { Sons.push_back(AName); }
   void AdicionaScore(int32_t AScore) override { Score += AScore; }
   TVector2f MousePos() override { return Mouse; }
   bool MouseLeftDown() override { return Down; }
   bool MouseLeftClick() override { return Click; }
+  bool MouseLeftUp() override { return Up; }
+  bool MouseRightDown() override { return RightDown; }
+  Player::TPlayer* Jogador() override { return Player != nullptr ? Player : TBoardGameLink::Jogador(); }
   phxImage::TPHXImage* FindImage(const std::string& AName) override {
     return AName == "gameobjects" ? Image : nullptr;
   }
@@ -54,8 +64,9 @@ class TTestLink : public TBoardGameLink {
   void TextFadeOut(TBoard*, const TVector2f&, const std::string& AText, TTipoTextFadeOut) override {
     Textos.push_back(AText);
   }
-  void CriaMana(TBoard*, TBoardTab*, int32_t ATipo, int32_t AQtdeMana) override {
+  void CriaMana(TBoard* ABoard, TBoardTab* ATab, int32_t ATipo, int32_t AQtdeMana) override {
     Manas.push_back({ATipo, AQtdeMana});
+    if (RealMana) TBoardGameLink::CriaMana(ABoard, ATab, ATipo, AQtdeMana);
   }
   void ContaTokenDestruido(const std::string& APatternName) override { Contados.push_back(APatternName); }
   int32_t Count(const std::string& Som) const {

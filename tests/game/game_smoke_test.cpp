@@ -4,14 +4,17 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "DevuredLib/MusicSFX.h"
+#include "DevuredLib/phxParticle.h"
 #include "engine/zgl_file.h"
 #include "engine/zgl_main.h"
 #include "game/Game.h"
 #include "game/GameEntry.h"
 #include "game/GameStartUp.h"
 #include "tests/common/temp_dir.h"
+#include "tools/lib/game_sounds.h"
 #include "tools/lib/particle_samples.h"
 
 namespace {
@@ -22,12 +25,25 @@ using testing_support::TempDir;
 int FramesToRun = 0;
 int FramesRun = 0;
 bool LevelCompletedTrack = false;
+// The effects the board, its obstacles and the mana orbs play or start, seen loaded at start-up.
+const char* const BoardSounds[] = {
+    "sfx_token_move", "sfx_manafill",       "sfx_bomb_explode", "sfx_pavio",        "sfx_rock_breaking",
+    "sfx_root_break", "sfx_chain_breaking", "sfx_cage_break",   "sfx_box_breaking", "sfx_dialogmove"};
+std::vector<std::string> EffectsMissing;
 
 // The game's own update, then the exit action once enough frames have passed.
 void CountingUpdate(double dt) {
   GameEntry::Update(dt);
   if (++FramesRun != FramesToRun) return;
   LevelCompletedTrack = Game_Main::Game->GetMusicSfxEngine()->MusicLoaded("LevelCompleted");
+  EffectsMissing.clear();
+  for (const char* sound : BoardSounds)
+    if (!Game_Main::Game->GetMusicSfxEngine()->SfxLoaded(sound)) EffectsMissing.push_back(sound);
+  phxParticle::TPHXParticleEffectList& particles = *Game_Main::GameParticles->GetEffects();
+  for (const char* effect :
+       {"token_explode", "SmokeExplode", "bombparticle", "rock_quebrando", "cage_quebrando_1",
+        "cage_quebrando_2", "ice_quebrando", "root_quebrando_1", "root_quebrando_2"})
+    if (particles.IndexOf(effect) < 0) EffectsMissing.push_back(effect);
   Game_Main::Game->SetSaiDoJogo(true);
 }
 
@@ -39,6 +55,11 @@ TEST(GameSmoke_Program, StartsRunsFramesAndStopsCleanly) {
   std::filesystem::create_directories(dir.path() + "xdg");
   std::filesystem::create_directories(dir.path() + "data/particles");
   ASSERT_TRUE(tools::WriteSampleEffects(dir.path() + "data/particles/"));
+  std::vector<game_sounds::SoundFile> sounds;
+  for (const game_sounds::SoundFile& sound : game_sounds::SoundEffects())
+    for (const char* name : BoardSounds)
+      if (sound.Path == std::string("musicsfx/sfx/") + name + ".ogg") sounds.push_back(sound);
+  game_sounds::WriteSounds(dir.path() + "data", sounds);
   // The log is written to the current folder.
   std::filesystem::current_path(dir.path());
 
@@ -53,6 +74,7 @@ TEST(GameSmoke_Program, StartsRunsFramesAndStopsCleanly) {
 
   EXPECT_EQ(FramesRun, FramesToRun + 1) << "the update after the exit action stops the game";
   EXPECT_TRUE(LevelCompletedTrack) << "a won level's music is among the tracks";
+  EXPECT_EQ(EffectsMissing, std::vector<std::string>{}) << "every effect the board plays is loaded";
   EXPECT_EQ(Game_Main::Game, nullptr) << "the exit callback frees the game";
   const std::string settings = dir.read("xdg/Orvelle/Quorin - Velkaris/config.dat");
   EXPECT_NE(settings.find("[ Config ]"), std::string::npos);

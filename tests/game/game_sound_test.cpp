@@ -7,41 +7,12 @@
 
 #include "DevuredLib/MusicSFX.h"
 #include "game/Game.h"
+#include "tests/game/recording_sound.h"
 
 namespace {
 
 using namespace Game_Main;
-using MusicSFX::zglPSound;
-
-class RecordingSound : public MusicSFX::TMusicSound {
- public:
-  struct Played {
-    std::string name;
-    float x, y;
-  };
-  std::vector<std::string> loaded;
-  std::vector<Played> played;
-  std::vector<float> streamVolumes;
-
-  bool FileExists(const std::string&) override { return true; }
-  zglPSound LoadFromFile(const std::string& name, int32_t) override {
-    loaded.push_back(name);
-    return reinterpret_cast<zglPSound>(loaded.size());
-  }
-  int32_t Play(zglPSound sound, bool, float x, float y, float, float) override {
-    played.push_back({loaded[reinterpret_cast<size_t>(sound) - 1], x, y});
-    return static_cast<int32_t>(played.size());
-  }
-  void Stop(zglPSound, int32_t) override {}
-  void SetVolume(zglPSound, int32_t, float) override {}
-  int32_t Get(zglPSound, int32_t, int32_t) override { return 0; }
-  int32_t PlayFile(const std::string&, bool, float volume) override {
-    streamVolumes.push_back(volume);
-    return 1;
-  }
-  void StopStream(int32_t) override {}
-  uint32_t StreamStarts(int32_t) override { return 1; }
-};
+using game_testing::RecordingSound;
 
 class GameSound : public ::testing::Test {
  protected:
@@ -100,6 +71,15 @@ TEST_F(GameSound, StreamsTakeTheEffectVolumeAsAPercent) {
   game.MusicSfxEngine.reset();
   EXPECT_EQ(game.PlayStream("voice.ogg"), -1) << "nothing once the sound manager is gone";
   EXPECT_EQ(game.PlaySfx("sfx_match"), -1);
+}
+
+TEST_F(GameSound, StopStreamIgnoresIdsThatNameNoStreamSlot) {
+  // 0 is what a stream that waits for its delay answers, -1 what a refused one answers.
+  for (int32_t id : {0, -1, 9, 1000}) game.StopStream(id);
+  EXPECT_TRUE(sound.stopped.empty());
+  game.StopStream(3);
+  game.StopStream(8);
+  EXPECT_EQ(sound.stopped, (std::vector<int32_t>{3, 8}));
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "scene/phxHiddenObject_engine.h"
 #include "tests/common/temp_dir.h"
 #include "tests/game/board_fixture.h"
+#include "tools/lib/level_windows.h"
 #include "tools/lib/level_writer.h"
 
 namespace level_test {
@@ -74,7 +75,8 @@ class TLevelLink : public TBoardGameLink {
 };
 
 // Writes "level.phxgui" with the windows the level's play drives: "formLevelCompleted" with its
-// labels and its continue button, "fmTimeOver", and the editor test's "LevelCompleted".
+// labels and its continue button, "fmTimeOver", the editor test's "LevelCompleted", and the
+// windows of the powers and of the tutorials (tools/lib/level_windows.h).
 inline std::string WriteLevelGui(const std::string& AFileName) {
   using namespace phxGuiControls;
   phxGuiEngine::TPHXGuiEngine engine;
@@ -108,6 +110,8 @@ inline std::string WriteLevelGui(const std::string& AFileName) {
   auto* editorCompleted = phxGuiEngine::NewControl<TPHXLabel>(&engine, project.GetRoot());
   editorCompleted->SetName("LevelCompleted");
   editorCompleted->SetVisible(false);
+  tools::BuildPowerWindows(engine, project.GetRoot(), "none");
+  tools::BuildHelpWindow(engine, project.GetRoot(), "none");
   project.SaveToFile(AFileName, false);
   return AFileName;
 }

@@ -66,7 +66,8 @@ TEST_P(GameSounds, ReadsBackAsTheGameWillHearIt) {
   if (music) {
     EXPECT_GE(seconds, file.Path.find("LevelCompleted") != std::string::npos ? 3.0 : 30.0);
   } else {
-    EXPECT_LE(seconds, 3.0);
+    // A tutorial's narration speaks a few phrases; an effect is short.
+    EXPECT_LE(seconds, file.Path.find("/tuto") != std::string::npos ? 6.0 : 3.0);
   }
   int peak = 0;
   for (int16_t v : sound.Pcm) peak = std::max(peak, std::abs(static_cast<int>(v)));
@@ -78,6 +79,7 @@ TEST_P(GameSounds, ReadsBackAsTheGameWillHearIt) {
 std::vector<SoundFile> AllSounds() {
   std::vector<SoundFile> all = game_sounds::MusicTracks();
   for (SoundFile& effect : game_sounds::SoundEffects()) all.push_back(effect);
+  for (SoundFile& narration : game_sounds::Narrations()) all.push_back(narration);
   return all;
 }
 

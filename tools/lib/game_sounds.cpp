@@ -385,6 +385,38 @@ Song MakeSong(int Tonic, bool Minor, double Bpm, std::vector<int> Progression, L
   return s;
 }
 
+// ---- the tutorials' narration
+
+// A narrator's murmur: syllables of a low buzz with a vowel colour of their own, rising and falling
+// in pitch as speech does, in phrases with short pauses. Each narration has its own seed and length.
+Mix Narration(int Number) {
+  Rng random(700 + static_cast<uint64_t>(Number));
+  const double seconds = 2.5 + random.Range(0, 1.5);
+  Mix out(seconds + 0.4, 1);
+  Voice voice;
+  voice.Shape = Wave::Saw;
+  voice.Env = Envelope{0.02, 0.05, 0.8, 0.06};
+  voice.VibratoHz = 5;
+  voice.VibratoCents = 18;
+  double time = 0.1;
+  while (time < seconds) {
+    const int syllables = 3 + random.Below(5);
+    const double base = 47 + random.Range(-1.5, 1.5);
+    for (int i = 0; i < syllables && time < seconds; ++i) {
+      const double length = random.Range(0.09, 0.22);
+      voice.CutoffHz = random.Range(700, 1800);  // the vowel
+      const double pitch =
+          base + 2.5 * std::sin(double(i) / double(syllables) * 3.1) + random.Range(-0.7, 0.7);
+      Note(out, time, length, pitch, 0.35, 0, voice);
+      if (random.Below(3) == 0)  // a consonant's hiss
+        NoiseSweep(out, time, 0.04, 4500, 3000, 1.5, 0.12, Hit(0.03), 0, random);
+      time += length + random.Range(0.02, 0.06);
+    }
+    time += random.Range(0.25, 0.45);
+  }
+  return Finish(std::move(out), 0.3, 0.12);
+}
+
 }  // namespace
 
 std::vector<SoundFile> MusicTracks() {
@@ -456,6 +488,14 @@ std::vector<SoundFile> SoundEffects() {
   std::vector<SoundFile> files;
   for (const auto& [name, make] : effects)
     files.push_back(SoundFile{std::string("musicsfx/sfx/") + name + ".ogg", make});
+  return files;
+}
+
+std::vector<SoundFile> Narrations() {
+  std::vector<SoundFile> files;
+  for (int number = 1; number <= 13; ++number)
+    files.push_back(SoundFile{"musicsfx/sfx/tuto" + std::to_string(number) + ".ogg",
+                              [number] { return Narration(number); }});
   return files;
 }
 

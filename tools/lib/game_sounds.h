@@ -21,6 +21,9 @@ std::vector<SoundFile> MusicTracks();
 // can place them.
 std::vector<SoundFile> SoundEffects();
 
+// "musicsfx/sfx/tuto1.ogg" to "tuto13.ogg": the narration of the tutorials. Mono.
+std::vector<SoundFile> Narrations();
+
 // Synthesises and encodes each file into DataFolder (made where missing); answers the paths
 // written. Raises std::runtime_error when a file cannot be written.
 std::vector<std::string> WriteSounds(const std::string& DataFolder, const std::vector<SoundFile>& Files);

@@ -1,0 +1,237 @@
+#include "tools/lib/hud_art.h"
+
+#include <cmath>
+#include <filesystem>
+
+#include "tools/lib/art_gems.h"
+#include "tools/lib/art_widgets.h"
+
+namespace art {
+
+namespace {
+
+struct Element {
+  const char* Name;
+  int Token;  // the gem of the element's token
+  Rgba Colour;
+};
+
+const Element Elements[] = {{"green", 1, palette::Forest},
+                            {"yellow", 8, palette::Sun},
+                            {"red", 2, palette::Fire},
+                            {"blue", 7, palette::Ocean}};
+
+// The gauges' centres relative to the bar's top-left corner (the bar lies at (396, 600)).
+constexpr double GaugeX[] = {481 - 396, 573 - 396, 527 - 396, 527 - 396};
+constexpr double GaugeY[] = {651 - 600, 651 - 600, 679 - 600, 623 - 600};
+
+void Circle(cairo_t* Cr, double X, double Y, double R) {
+  cairo_new_sub_path(Cr);
+  cairo_arc(Cr, X, Y, R, 0, 2 * M_PI);
+}
+
+// The bar: a night-stone band in a gold frame, with four round sockets for the gauges and three
+// sunken slots for level, lives and score.
+Canvas PaintBar() {
+  Canvas bar(kHudBarWidth, kHudBarHeight);
+  const Canvas panel = PaintPanel(kHudBarWidth, kHudBarHeight - 14, PanelKind::NightStone, 12);
+  bar.Draw(panel, 0, 14);
+  cairo_t* cr = bar.Cr();
+  // The diamond of sockets rises above the band.
+  Circle(cr, 131, 60, 60);
+  FillRadial(cr, 131, 60, 60, {{0, Hex(0x2B2250)}, {0.8, Hex(0x171232)}, {1, Hex(0x8A5A12)}}, 120, 40);
+  cairo_new_path(cr);
+  for (int i = 0; i < 4; ++i) {
+    Circle(cr, GaugeX[i], GaugeY[i], 26);
+    FillRadial(cr, GaugeX[i], GaugeY[i], 26, {{0, Hex(0x05060C)}, {0.85, Hex(0x1B1A2E)}, {1, palette::Gold}},
+               GaugeX[i] - 6, GaugeY[i] - 6);
+    cairo_new_path(cr);
+  }
+  // The slots, behind the captions and values (level, lives, score).
+  const double left[] = {600 - 396, 710 - 396, 820 - 396}, width[] = {82, 80, 145};
+  for (int i = 0; i < 3; ++i) {
+    RoundedRect(cr, left[i], 28, width[i], 64, 8);
+    FillLinear(cr, 0, 28, 0, 92, {{0, Hex(0x0A0A18, 0.95)}, {1, Hex(0x262046, 0.95)}});
+    cairo_set_line_width(cr, 1.5);
+    SetColour(cr, WithAlpha(palette::Gold, 0.7));
+    cairo_stroke(cr);
+  }
+  return bar;
+}
+
+// A gauge: a glass orb full of the element's liquid, with its token's gem faint inside.
+Canvas PaintGauge(const Element& E) {
+  Canvas gauge(kGaugeSize, kGaugeSize);
+  gauge.Draw(PaintOrb(kGaugeSize, E.Colour), 0, 0);
+  return gauge;
+}
+
+// The lock, drawn additively over a gauge: a pale padlock that lightens the orb.
+Canvas PaintLock() {
+  Canvas lock(kGaugeSize, kGaugeSize);
+  const Canvas icon = PaintIcon(Icon::Lock, 30, Hex(0x9AA0B8));
+  lock.Draw(icon, (kGaugeSize - 30) / 2.0, (kGaugeSize - 30) / 2.0);
+  return lock;
+}
+
+// The clock of timed play: a frame with an hourglass and a groove for the bar.
+Canvas PaintTimedHud() {
+  Canvas hud(236, 90);
+  hud.Draw(PaintPanel(236, 76, PanelKind::NightStone, 10), 0, 14);
+  cairo_t* cr = hud.Cr();
+  RoundedRect(cr, 21, 14, 189, 45, 6);
+  FillLinear(cr, 0, 14, 0, 59, {{0, Hex(0x06060E)}, {1, Hex(0x1E1A38)}});
+  cairo_new_path(cr);
+  hud.Draw(PaintIcon(Icon::Clock, 26, palette::Gold), 206, 60);
+  return hud;
+}
+
+Canvas PaintTimedBar() { return PaintBarFill(185, 41, palette::Amber); }
+
+Canvas PaintPanelOf(int Width, int Height) { return PaintPanel(Width, Height, PanelKind::NightStone, 12); }
+
+// An emblem: a gold medallion with the achievement's sign on a coloured field.
+Canvas PaintEmblem(int Index) {
+  const int size = 96;
+  Canvas emblem(size, size);
+  cairo_t* cr = emblem.Cr();
+  const Rgba fields[] = {palette::Amethyst, palette::Forest, palette::Ocean, palette::Rose, palette::Stone,
+                         palette::Fire,     palette::Amber,  palette::Gold,  palette::Frost};
+  const Rgba field = fields[Index];
+  Circle(cr, 48, 48, 46);
+  FillLinear(cr, 0, 0, 0, size, {{0, Hex(0xFFF1B8)}, {0.5, palette::Gold}, {1, palette::GoldDark}});
+  cairo_new_path(cr);
+  Circle(cr, 48, 48, 38);
+  FillRadial(cr, 48, 48, 38, {{0, Lighter(field, 0.3)}, {1, Darker(field, 0.45)}}, 38, 34);
+  cairo_new_path(cr);
+  switch (Index) {
+    case 0:  // the four elements together
+      for (int i = 0; i < 4; ++i) {
+        const Canvas gem = PaintGem(TokenGem(Elements[i].Token), 30);
+        emblem.Draw(gem, i % 2 == 0 ? 18 + i * 8 : 33, i % 2 == 0 ? 33 : 18 + (i - 1) * 15);
+      }
+      break;
+    case 1:  // forest, ocean, fire, mountains: the element's gem
+    case 2:
+    case 5:
+    case 6: {
+      const int token = Index == 1 ? 1 : Index == 2 ? 7 : Index == 5 ? 8 : 2;
+      emblem.Draw(PaintGem(TokenGem(token), 54), 21, 21);
+      break;
+    }
+    case 3:  // the mind: an eye
+      emblem.Draw(PaintIcon(Icon::Eye, 52, palette::White), 22, 22);
+      break;
+    case 4: {  // the path to the castle: towers
+      for (int i = 0; i < 3; ++i) {
+        const double x = 26 + i * 15, h = i == 1 ? 44 : 32;
+        cairo_rectangle(cr, x, 70 - h, 13, h);
+        for (int k = 0; k < 3; ++k) cairo_rectangle(cr, x + k * 5, 70 - h - 4, 3, 4);
+      }
+      SetColour(cr, palette::Parchment);
+      cairo_fill(cr);
+      break;
+    }
+    case 7:  // the book
+      RoundedRect(cr, 26, 28, 44, 40, 4);
+      SetColour(cr, Hex(0x7A2A1A));
+      cairo_fill(cr);
+      cairo_rectangle(cr, 30, 31, 36, 34);
+      SetColour(cr, palette::Parchment);
+      cairo_fill(cr);
+      emblem.Draw(PaintIcon(Icon::Star, 22, palette::Gold), 37, 37);
+      break;
+    default:  // the crystal
+      Star(cr, 48, 48, 6, 30, 12, 0);
+      FillRadial(cr, 48, 48, 30, {{0, palette::White}, {1, palette::Frost}}, 44, 40);
+      cairo_new_path(cr);
+      break;
+  }
+  return emblem;
+}
+
+// A tutorial's picture: a little board with the thing it explains.
+Canvas PaintHelp(int Number) {
+  Canvas help(200, 150);
+  cairo_t* cr = help.Cr();
+  RoundedRect(cr, 0, 0, 200, 150, 10);
+  FillLinear(cr, 0, 0, 0, 150, {{0, Hex(0x2A3550)}, {1, Hex(0x141A2C)}});
+  cairo_new_path(cr);
+  const int rows[3][4] = {{1, 2, 7, 8}, {7, 1, 1, 2}, {8, 7, 1, 2}};
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 4; ++c) help.Draw(PaintGem(TokenGem(rows[r][c]), 40), 16 + c * 44, 10 + r * 44);
+  switch (Number) {
+    case 1:  // a swap makes three in a row
+      cairo_move_to(cr, 58, 120);
+      cairo_line_to(cr, 58, 100);
+      cairo_move_to(cr, 50, 108);
+      cairo_line_to(cr, 58, 100);
+      cairo_line_to(cr, 66, 108);
+      break;
+    case 2:  // wood round a gem
+      RoundedRect(cr, 102, 52, 44, 44, 4);
+      break;
+    case 3:  // iron
+      cairo_rectangle(cr, 58, 8, 44, 44);
+      break;
+    default:  // force fields
+      Circle(cr, 124, 74, 26);
+      break;
+  }
+  cairo_set_line_width(cr, 5);
+  const Rgba marks[] = {palette::White, Hex(0x8B5A2B), Hex(0xB0C4DE), palette::Ocean, palette::Amber};
+  SetColour(cr, marks[Number - 1]);
+  cairo_stroke(cr);
+  return help;
+}
+
+}  // namespace
+
+const std::vector<std::string>& AchievementPatterns() {
+  static const std::vector<std::string> names = {"power_of_elements",  "power_of_forest", "power_of_ocean",
+                                                 "power_of_mind",      "path_to_castle",  "power_of_fire",
+                                                 "power_of_mountains", "book_of_quorin",  "marduk_crystal"};
+  return names;
+}
+
+Atlas HudAtlas() {
+  Atlas atlas;
+  atlas.Add("gui", PaintBar());
+  for (const Element& e : Elements) {
+    atlas.Add(e.Name, PaintGauge(e));
+    atlas.Add(std::string(e.Name) + "_glow", PaintGlow(64, e.Colour));
+  }
+  atlas.Add("locked", PaintLock());
+  atlas.Add("timed_hud", PaintTimedHud());
+  atlas.Add("timed_bar", PaintTimedBar());
+  atlas.Add("map-point", PaintOrb(24, palette::Gold));
+  atlas.Add("map-head", PaintGlow(48, palette::Sun));
+  atlas.Add("cursor", PaintPointer(32));
+  atlas.Add("panel_hint", PaintPanelOf(230, 120));
+  atlas.Add("panel_popup", PaintPanelOf(440, 130));
+  atlas.Add("panel_help", PaintPanelOf(520, 300));
+  return atlas;
+}
+
+Atlas AchievementsAtlas() {
+  Atlas atlas;
+  for (size_t i = 0; i < AchievementPatterns().size(); ++i)
+    atlas.Add(AchievementPatterns()[i], PaintEmblem(int(i)));
+  return atlas;
+}
+
+Atlas HelpAtlas() {
+  Atlas atlas;
+  for (int n = 1; n <= 5; ++n) atlas.Add("help" + std::to_string(n), PaintHelp(n));
+  return atlas;
+}
+
+void WriteHudImages(const std::string& ImagesFolder) {
+  std::filesystem::create_directories(ImagesFolder);
+  const std::string folder = (std::filesystem::path(ImagesFolder) / "").string();
+  HudAtlas().Save(folder + "hud.png");
+  AchievementsAtlas().Save(folder + "achievements.png");
+  HelpAtlas().Save(folder + "help.png");
+}
+
+}  // namespace art
