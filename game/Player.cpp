@@ -7,6 +7,8 @@
 #include "DevuredLib/phxClasses.h"
 #include "DevuredLib/phxStreams.h"
 #include "engine/zgl_file.h"
+#include "game/Board.h"
+#include "game/BoardGame.h"
 #include "game/Elements.h"
 #include "game/Game.h"
 #include "game/Tutorials.h"
@@ -190,6 +192,10 @@ void TPlayer::SetNextExtraLife(float Value) {
   if (FTipoJogo != tjTimed || Value >= 0) return;
   FLives += 1;
   FNextExtraLife = ExtraLifePoints;
+  // The news rises over the display, on the board being played.
+  if (Board::TBoard* board = Board::BoardMestre)
+    Board::BoardLink().TextFadeOut(board, phxTypes::Vector2f(892, 630),
+                                   Board::BoardLink().TranslateTag("extralife"), Board::tfoExtraFile);
   if (Game_Main::Game) Game_Main::Game->PlaySfx("sfx_extralife");
 }
 

@@ -1,12 +1,16 @@
 // Plays a level headless on the software device and presents its frames:
 //   level_frames <work folder>
-// The board's picture (the game's board art), a baked font, and a level with boxes, a rock, a
-// metal block and a bomb box are written into the work folder; the level is loaded through the
-// match-3 engine and played by mouse swaps until it is won, and the level-completed window opens.
+// The board's picture (the game's board art), a baked font, the in-level display's and the
+// achievements' pictures, the achievement pop-up's form, and a level with boxes, a rock, a metal
+// block and a bomb box are written into the work folder; the level is loaded through the match-3
+// engine and played by mouse swaps until it is won, and the level-completed window opens. The
+// player has two powers unlocked (the green gauge full, the blue one half full) and one short of
+// unlocking red; an achievement pops up a second into play.
 // With TESSARY_CAPTURE naming a folder, every presented frame lands there as a PNG (run it with
 // TESSARY_VIDEO=headless).
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,12 +29,15 @@
 #include "game/Game.h"
 #include "game/Match3Engine.h"
 #include "game/Player.h"
+#include "game/achievements.h"
 #include "scene/phxHiddenObject_engine.h"
 #include "tools/lib/art_atlas.h"
 #include "tools/lib/art_board.h"
 #include "tools/lib/art_widgets.h"
 #include "tools/lib/drawing_steps.h"
+#include "tools/lib/hud_art.h"
 #include "tools/lib/image_samples.h"
+#include "tools/lib/level_windows.h"
 #include "tools/lib/level_writer.h"
 #include "tools/lib/phxfnt_baker.h"
 
@@ -70,6 +77,7 @@ std::unique_ptr<FramesLink> link;
 std::unique_ptr<phxFont::TPHXFontList> fonts;
 std::unique_ptr<phxHiddenObject::TPHXGuiEngineEX> gui;
 std::unique_ptr<Match3Engine::TMatch3Engine> engine;
+std::unique_ptr<achievements::TAchievements> popups;
 
 // The board's picture as the game paints it, with the completed window's panel.
 bool WriteBoardImage(const std::string& fileName) {
@@ -115,12 +123,28 @@ void Load() {
   try {
     link = std::make_unique<FramesLink>();
     link->images.LoadImage(folder + "gameobjects.phximg");
+    link->images.LoadImage(folder + "images/hud.png");
+    Player::TPowers& powers = *link->player.GetPowers();
+    powers.SetLocked(Player::elGreen, false);
+    powers.SetLocked(Player::elBlue, false);
+    powers.SetManaNow(Player::elGreen, 40);
+    powers.SetManaNow(Player::elBlue, 35);
+    powers.SetMana(Player::elRed, 218);
+    link->player.SetScore(12345);
     link->Randomize(77);
     Board::SetBoardLink(link.get());
     fonts = std::make_unique<phxFont::TPHXFontList>();
     phxFont::TPHXFont* font = fonts->LoadFont(folder + "frames.phxfnt", "frames");
     Game_Main::Impact20Font = font;
+    Game_Main::Impact20ColorFont = font;
     Game_Main::DefaultFont = font;
+    popups = std::make_unique<achievements::TAchievements>(&link->images, nullptr, folder, fonts.get());
+    // The windows' pictures draw their pattern with its top-left corner at the control's.
+    phxGuiEngine::GuiPrimitives().DrawImage = [](phxImage::TPHXImage* Image, int32_t Pattern, float X,
+                                                 float Y, uint8_t Alpha, float Scale, float Angle) {
+      Image->Draw(X, Y, Pattern, Scale, Angle, Alpha, 0xFFFFFF, true, phxImage::dfNormal, phxImage::FX_BLEND,
+                  1, 1);
+    };
     gui = std::make_unique<phxHiddenObject::TPHXGuiEngineEX>(nullptr, nullptr, false);
     gui->SetImages(&link->images);
     gui->SetFonts(fonts.get());
@@ -140,6 +164,7 @@ void Load() {
 int swapsLeft = 4;
 int pauseSteps = 0;
 int clickStep = -1;
+int steps = 0;
 TVector2i cellA, cellB;
 
 void Click(const TVector2i& cell, bool down) {
@@ -169,6 +194,8 @@ void Step() {
     clickStep = 0;
   }
   engine->DoMove(kStep);
+  if (++steps == 50) popups->Add("acPowerofFire", "achievements", "Power of Fire", "power_of_fire");
+  popups->Update(kStep);
   if (AsphyreSprite::TSprite* dialog = board.GetLevelCompletedDialog()) dialog->doMove(kStep);
   gui->Update(kStep);
 }
@@ -183,14 +210,18 @@ void Draw() {
   engine->DoDraw();
   engine->DoDrawFrente();
   gui->Render();
+  popups->Render();
   if (++framesDrawn >= kMaxFrames) zgl::zgl_Exit();
 }
 
 void Exit() {
+  phxGuiEngine::GuiPrimitives().DrawImage = nullptr;
   engine.reset();
+  popups.reset();
   Game_Main::GuiEngineEX = nullptr;
   gui.reset();
   Game_Main::Impact20Font = nullptr;
+  Game_Main::Impact20ColorFont = nullptr;
   Game_Main::DefaultFont = nullptr;
   fonts.reset();
   Board::SetBoardLink(nullptr);
@@ -204,6 +235,9 @@ bool WriteFiles() {
   tools::BakeOptions options;
   options.pixelSize = 28;
   if (!tools::SavePhxFnt(dejaVu, "frames", options, folder + "frames.phxfnt")) return false;
+  art::WriteHudImages(folder + "images");
+  std::filesystem::create_directories(folder + "gui");
+  tools::SaveAchievementForm(folder + "gui/formachievement.phxgui", "frames");
   tools::LevelSketch sketch;
   sketch.rows = {"..........", ".SSSSSSSS.", ".oooooooo.", ".ooBooRoo.", ".oooooooo.",
                  ".oMooooKo.", ".oooooooo.", ".oooBoooo.", ".oooooooo.", ".........."};
