@@ -275,7 +275,7 @@ int Lua_ControlGetProperty(lua_State* L) {
       return 1;
     }
   }
-  if (Is(name, "Play") && SceneAs<IPHXLayerParticle>(control)) {
+  if (Is(name, "Play") && control->PlaysParticles()) {
     lua.pushCFunction(L, MethodOf(luaControl_method, "Play"));
     return 1;
   }
@@ -367,7 +367,7 @@ int Lua_ControlAnimateAlpha(lua_State* L) {
 
 int Lua_ControlPlay(lua_State* L) {
   TPHXControl* control = ControlAt(L);
-  if (auto* particles = SceneAs<IPHXLayerParticle>(control)) particles->Play(0);
+  control->PlayParticles(0);
   return 0;
 }
 

@@ -192,6 +192,10 @@ class TPHXButton : public TPHXControl {
   void SetLocale(const std::string& Locale) override;
   void SetSkin(phxSkin::TPHXSkin* Skin) override;
   void mouseReleased(const TPHXMouseEvent& Event) override;
+  // With its Enter flag set, Enter runs the click event (see the engine's Enter rule).
+  bool ActsOnEnter() const override { return FEnterButtonExecute; }
+  void EnterPressed() override { RunEvent(FOnClick); }
+  bool YieldsHoverToHeldObject() const override { return true; }
   // Sets only the drawn text.
   virtual void SetCaptionLocalized(const std::string& Value) { FCaptionLocalized = Value; }
 
@@ -289,6 +293,8 @@ class TPHXEdit : public TPHXControl {
   TPHXEdit(TPHXGuiEngine* AEngine, TPHXContainer* AParent);
 
   std::string GetDefaultName() const override { return "Edit"; }
+  bool TakesTypedText() const override { return true; }
+  std::string TypedText() const override { return FText; }
   void PushProperty(TPHXScriptProperty& Prop) override;
   void ReadProperty(TPHXScriptProperty& Prop) override;
   void mouseDragged(const TPHXMouseEvent&) override {}
@@ -475,6 +481,7 @@ class TPHXScrollBar : public TPHXControl {
   TPHXScrollBar(TPHXGuiEngine* AEngine, TPHXContainer* AParent);
 
   std::string GetDefaultName() const override { return "ScrollBar"; }
+  bool IsScrollBar() const final { return true; }
   void PushProperty(TPHXScriptProperty& Prop) override;
   void ReadProperty(TPHXScriptProperty& Prop) override;
   void mouseExited(const TPHXMouseEvent& Event) override;
@@ -739,6 +746,7 @@ class TPHXActionBar : public TPHXControl {
   }
   // Dropped on another bar, gives that bar one more slot.
   void controlDropped(const TPHXMouseEvent& Event, TPHXControl* Control) override;
+  void TakeDroppedActionBar() override { AddButton(); }
   // Notes the slot under the mouse.
   void mouseMoved(const TPHXMouseEvent& Event) override;
   void LoadFromStream(TStream& Stream) override;

@@ -41,18 +41,14 @@ void LocalizeCaption(TTextControl& Control, const TPHXGuiEngine* Engine, const s
       phxGuiProject::LocalizedCaption(Engine, Locale, Caption, Control.GetCaptionLocalized()));
 }
 
-// The scene's extended engine when Engine is one.
-IPHXGuiEngineEX* Extended(TPHXGuiEngine* Engine) { return SceneAs<IPHXGuiEngineEX>(Engine); }
-
-// The scene container when it is the first child of the engine's root.
-IPHXGameContainer* SceneContainer(const TPHXGuiEngine& Engine) {
-  TPHXContainer* root = Engine.GetRoot();
-  if (!root || root->GetControls()->GetCount() == 0) return nullptr;
-  return SceneAs<IPHXGameContainer>(root->GetControls()->GetItem(0));
+void PlaySound(TPHXGuiEngine* Engine, const std::string& Name) {
+  if (Engine) Engine->PlaySfx(Name, false, 0, 1);
 }
 
-void PlaySound(TPHXGuiEngine* Engine, const std::string& Name) {
-  if (IPHXGuiEngineEX* ex = Extended(Engine)) ex->PlaySfx(Name, false, 0, 1);
+// True while the scene holds an object (its root container is the root's first child).
+bool SceneHoldsObject(const TPHXGuiEngine& Engine) {
+  const TPHXControl* scene = Engine.GetGameContainer();
+  return scene && scene->HeldObject();
 }
 
 }  // namespace
@@ -401,7 +397,7 @@ void TPHXButton::LoadFromStream(TStream& Stream) {
   SetActionName(actionName);
   FCaptionLocalized = Utf16ToUtf8(FCaption);
   if (FSfx != "click") {
-    if (IPHXGuiEngineEX* ex = Extended(FEngine)) ex->LoadSfx(FSfx);
+    if (FEngine) FEngine->LoadSfx(FSfx);
   }
 }
 
@@ -422,8 +418,7 @@ void TPHXButton::Update(float FrameTime) {
   TPHXControl::Update(FrameTime);
   FTickCountClick += FrameTime;
   FTransition->Update(FrameTime);
-  IPHXGameContainer* scene = SceneContainer(*FEngine);
-  if (scene && scene->GetObjectSelected()) {
+  if (SceneHoldsObject(*FEngine)) {
     FTickCountClick = 0;
     if (FEngine->GetHover() == this) FEngine->SetHover(nullptr);
   }
@@ -452,12 +447,11 @@ void TPHXButton::Render(TPHXGuiRenderer* Renderer) {
 }
 
 void TPHXButton::mouseEntered(const TPHXMouseEvent& Event) {
-  IPHXGuiEngineEX* ex = Extended(FEngine);
-  if (FEnabled && ex) {
-    IPHXGameContainer* scene = SceneContainer(*FEngine);
-    if (scene && !scene->GetObjectSelected()) ex->PlaySfx("pop", false, 0, 1);
+  if (FEnabled && FEngine) {
+    // "pop" only over a scene that holds nothing.
+    if (FEngine->GetGameContainer() && !SceneHoldsObject(*FEngine)) PlaySound(FEngine, "pop");
     // The hover sound is the fixed one whatever the setting names.
-    if (!FSfxHover.empty()) ex->PlaySfx("sfx-mouse-hover", false, 0, 1);
+    if (!FSfxHover.empty()) PlaySound(FEngine, "sfx-mouse-hover");
   }
   TPHXControl::mouseEntered(Event);
 }

@@ -307,9 +307,7 @@ void TPHXActionBar::mouseReleased(const TPHXMouseEvent& Event) {
 
 void TPHXActionBar::controlDropped(const TPHXMouseEvent& Event, TPHXControl* Control) {
   TPHXControl::controlDropped(Event, Control);
-  if (auto* other = dynamic_cast<TPHXActionBar*>(Control); other && other != this) {
-    other->AddButton();
-  }
+  if (Control && Control != this) Control->TakeDroppedActionBar();
 }
 
 void TPHXActionBar::LoadFromStream(TStream& Stream) {

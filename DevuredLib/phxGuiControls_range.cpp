@@ -372,9 +372,8 @@ void TPHXListBox::SetScrollbar(TPHXScrollBar* Value) {
 void TPHXListBox::SetScrollbarName(const std::string& Value) {
   FScrollbarName = Value;
   if (!FParent) return;
-  if (auto* bar = dynamic_cast<TPHXScrollBar*>(FParent->GetControls()->Find(Value))) {
-    FScrollbar = bar;
-  }
+  TPHXControl* sibling = FParent->GetControls()->Find(Value);
+  if (sibling && sibling->IsScrollBar()) FScrollbar = static_cast<TPHXScrollBar*>(sibling);
 }
 
 void TPHXListBox::Loaded() {

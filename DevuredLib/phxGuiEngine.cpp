@@ -7,7 +7,6 @@
 
 #include "DevuredLib/phxFont.h"
 #include "DevuredLib/phxGuiBinding.h"
-#include "DevuredLib/phxGuiControls.h"
 #include "DevuredLib/phxGuiProject.h"
 #include "DevuredLib/phxSkin.h"
 #include "engine/zgl_file.h"
@@ -67,12 +66,6 @@ std::string ExtractFilePath(const std::string& FileName) {
 
 std::string WithDelimiter(const std::string& Path) {
   return !Path.empty() && IsSeparator(Path.back()) ? Path : Path + "/";
-}
-
-// A standard button (or subclass) that Enter presses.
-phxGuiControls::TPHXButton* AsEnterButton(TPHXControl* Control) {
-  auto* button = dynamic_cast<phxGuiControls::TPHXButton*>(Control);
-  return button && button->GetEnterButtonExecute() ? button : nullptr;
 }
 
 }  // namespace
@@ -164,15 +157,15 @@ bool TPHXGuiEngine::RunEnterButtons() {
   if (!zgl::key_Press(zgl::K_ENTER) || !FFocused || !FFocused->GetParent()) return false;
   const std::vector<TPHXControl*> siblings = FFocused->GetParent()->GetControls()->GetList();
   for (TPHXControl* sibling : siblings) {
-    if (auto* button = AsEnterButton(sibling)) {
-      ExecuteEvent(sibling, button->GetOnClick());
+    if (sibling->ActsOnEnter()) {
+      sibling->EnterPressed();
       return true;
     }
   }
   if (auto* container = dynamic_cast<TPHXContainer*>(FFocused)) {
     const std::vector<TPHXControl*> children = container->GetControls()->GetList();
     for (TPHXControl* child : children) {
-      if (auto* button = AsEnterButton(child)) ExecuteEvent(child, button->GetOnClick());
+      if (child->ActsOnEnter()) child->EnterPressed();
     }
   }
   return false;
@@ -340,10 +333,7 @@ void TPHXGuiEngine::SetViewportSize(int32_t Width, int32_t Height) {
   FViewport.Height = Height;
 }
 
-bool TPHXGuiEngine::DesignMode() {
-  auto* extended = SceneAs<IPHXGuiEngineEX>(this);
-  return extended && extended->GetDesignMode();
-}
+bool TPHXGuiEngine::DesignMode() { return GetDesignMode(); }
 
 void TPHXGuiEngine::SetDataFolder(const std::string& Value) {
   FDataFolder = Value.empty() ? std::string() : WithDelimiter(Value);

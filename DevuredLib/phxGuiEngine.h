@@ -5,8 +5,9 @@
 // runs one tree.
 //
 // The scene layer sits above this library; where a control or engine must know about one of its
-// classes, it asks through the small interfaces of phxGuiSceneHooks.h, which the scene classes
-// implement.
+// classes, it asks the questions of phxGuiSceneHooks.h, which the scene classes answer. Likewise
+// the engine asks its controls questions (acts on Enter, takes typed text, ...) instead of testing
+// them for the standard control classes.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -208,7 +209,7 @@ using phxGuiProject::TPHXGuiProject;
 // Every control of a tree. Create controls with NewControl: the C++ constructor sets the
 // defaults and makes the owned parts, then AfterCreate joins the parent, takes a name, the
 // engine's skin and the first transform with every override of the final class in place.
-class TPHXControl {
+class TPHXControl : public virtual IPHXSceneControl {
  public:
   TPHXControl(TPHXGuiEngine* AEngine, TPHXContainer* AParent);
   virtual ~TPHXControl();
@@ -264,6 +265,21 @@ class TPHXControl {
   virtual void keyReleased(const phxEvents::TPHXKeyboardEvent&) {}
   virtual void Loaded() {}
   virtual bool BeforeSave();
+
+  // -- what the engine and other controls ask instead of testing for a class
+  // Enter, pressed while this control or a sibling holds the focus, runs EnterPressed (a default
+  // button's click).
+  virtual bool ActsOnEnter() const { return false; }
+  virtual void EnterPressed() {}
+  // Focusing the control starts the keyboard's text reading from TypedText (an edit box).
+  virtual bool TakesTypedText() const { return false; }
+  virtual std::string TypedText() const { return {}; }
+  // The control does not take the hover while the scene holds an object (a button).
+  virtual bool YieldsHoverToHeldObject() const { return false; }
+  // A dragged action bar was dropped onto this control: another action bar takes one more button.
+  virtual void TakeDroppedActionBar() {}
+  // A scroll bar, which a list box follows; only the standard scroll bar class answers true.
+  virtual bool IsScrollBar() const { return false; }
 
   // -- life
   // Hides, disables and flags the control; unsaveable too when MataDeVerdade; running tweens
@@ -572,7 +588,7 @@ inline constexpr int32_t WAIT_TO_UPDATE_FRAMES = 50;
 // and animations it is given, and each frame updates, renders and routes input. The scene
 // engine's extended engine derives from it and overrides PreLoading, ClearScript, Init, Update,
 // Render, HandleEvent, mousePressed and mouseReleased, calling these as its base.
-class TPHXGuiEngine {
+class TPHXGuiEngine : public virtual IPHXSceneEngine {
  public:
   explicit TPHXGuiEngine(void* Device = nullptr);
   virtual ~TPHXGuiEngine();
@@ -702,8 +718,15 @@ class TPHXGuiEngine {
   bool NaoTemGameDialogModal() const;
   bool TemModalEControlEstaNoModal(const TPHXControl* Control) const;
   bool TemGameDialogeControlEstaNoGameDialog(const TPHXControl* Control) const;
+
+  // -- the engine's rules, asked of its controls; an extended engine may refine them
   // Whether a mouse handler may deliver to C (modal stack and game dialogs).
-  bool Accepts(const TPHXControl* C) const;
+  virtual bool Accepts(const TPHXControl* C) const;
+  // Whether C may become the hover control: one that yields to a held scene object does not
+  // while the scene holds one.
+  virtual bool MayTakeHover(const TPHXControl* C) const;
+  // The scene's root container when it is the root's first child; nullptr otherwise.
+  TPHXControl* GetGameContainer() const;
 
   // Frames since the last main project load, up to WAIT_TO_UPDATE_FRAMES.
   int32_t WaitToUpdate = 0;

@@ -7,7 +7,6 @@
 
 #include "DevuredLib/phxFont.h"
 #include "DevuredLib/phxGuiBinding.h"
-#include "DevuredLib/phxGuiControls.h"
 #include "DevuredLib/phxGuiProject.h"
 #include "DevuredLib/phxSkin.h"
 #include "engine/zgl_file.h"

@@ -7,7 +7,6 @@
 
 #include "DevuredLib/phxFont.h"
 #include "DevuredLib/phxGuiBinding.h"
-#include "DevuredLib/phxGuiControls.h"
 #include "DevuredLib/phxGuiProject.h"
 #include "DevuredLib/phxSkin.h"
 #include "engine/zgl_file.h"
@@ -228,9 +227,8 @@ void TPHXControl::Transform() {
 }
 
 const TPHXContainer* TPHXControl::ClientReference() const {
-  if (FParent && SceneAs<const IPHXAnimationFrame>(this)) {
-    auto* animation = SceneAs<const IPHXAnimationObject>(FParent);
-    if (animation && animation->GetControl()) return animation->GetControl()->GetParent();
+  if (FParent && IsKeyframe()) {
+    if (const TPHXControl* animated = FParent->AnimatedControl()) return animated->GetParent();
   }
   return FParent;
 }
@@ -466,12 +464,9 @@ void TPHXControl::PushProperty(phxScripting::TPHXScriptProperty& Prop) {
   } else if (is("Scale")) {
     Prop.pushNumber(FScale);
   } else if (is("Focusable")) {
-    // A control that is not a scene layer has no such flag and reads false.
-    auto* layer = SceneAs<IPHXLayer>(this);
-    Prop.pushBoolean(layer && layer->GetFocusable());
+    Prop.pushBoolean(GetLayerFocusable());
   } else if (is("Dragable")) {
-    auto* dragable = SceneAs<IPHXDragableObject>(this);
-    Prop.pushBoolean(dragable && dragable->GetDragable());
+    Prop.pushBoolean(GetObjectDragable());
   } else if (is("AnimationActive")) {
     Prop.pushBoolean(GetAnimation().GetActive());
   } else if (is("ClassName")) {
@@ -511,10 +506,9 @@ void TPHXControl::ReadProperty(phxScripting::TPHXScriptProperty& Prop) {
   } else if (is("Scale")) {
     SetScale(static_cast<float>(Prop.toNumber()));
   } else if (is("Focusable")) {
-    // Writing the flag of a control that is not a scene layer has no effect.
-    if (auto* layer = SceneAs<IPHXLayer>(this)) layer->SetFocusable(Prop.toBoolean());
+    SetLayerFocusable(Prop.toBoolean());
   } else if (is("Dragable")) {
-    if (auto* dragable = SceneAs<IPHXDragableObject>(this)) dragable->SetDragable(Prop.toBoolean());
+    SetObjectDragable(Prop.toBoolean());
   } else {
     NotScriptable(n);
   }

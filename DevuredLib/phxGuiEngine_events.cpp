@@ -7,7 +7,6 @@
 
 #include "DevuredLib/phxFont.h"
 #include "DevuredLib/phxGuiBinding.h"
-#include "DevuredLib/phxGuiControls.h"
 #include "DevuredLib/phxGuiProject.h"
 #include "DevuredLib/phxSkin.h"
 #include "engine/zgl_file.h"
@@ -94,13 +93,25 @@ bool TPHXGuiEngine::Accepts(const TPHXControl* C) const {
     if (C->IsChildOf(modal)) return true;
   } else {
     const TPHXControl* dialog = GetGameDialog();
-    if (!dialog || C->IsChildOf(dialog) || SceneAs<const IPHXInventoryObject>(C) ||
-        (C->GetParent() && SceneAs<const IPHXGameDialog>(C->GetParent()))) {
+    if (!dialog || C->IsChildOf(dialog) || C->TakesMouseBesideGameDialog() ||
+        (C->GetParent() && C->GetParent()->IsGameDialog())) {
       return true;
     }
   }
-  auto* fontButton = SceneAs<const IPHXButtonFont>(C);
-  return fontButton && fontButton->GetFocusableWithGameDialog();
+  return C->TakesMouseWhateverIsOpen();
+}
+
+bool TPHXGuiEngine::MayTakeHover(const TPHXControl* C) const {
+  if (!C || !C->YieldsHoverToHeldObject()) return true;
+  const TPHXControl* scene = GetGameContainer();
+  return !(scene && scene->HeldObject());
+}
+
+TPHXControl* TPHXGuiEngine::GetGameContainer() const {
+  TPHXContainer* root = GetRoot();
+  if (!root || root->GetControls()->GetCount() == 0) return nullptr;
+  TPHXControl* first = root->GetControls()->GetItem(0);
+  return first->IsGameContainer() ? first : nullptr;
 }
 
 void TPHXGuiEngine::mouseMoved(const phxEvents::TPHXMouseEvent& Event) {
@@ -205,13 +216,7 @@ void TPHXGuiEngine::FocusNextSibling() {
 
 void TPHXGuiEngine::SetHover(TPHXControl* Control) {
   ClearState(FHover, csHover);
-  if (Control && dynamic_cast<phxGuiControls::TPHXButton*>(Control)) {
-    TPHXContainer* root = GetRoot();
-    if (root && root->GetControls()->GetCount() > 0) {
-      auto* scene = SceneAs<IPHXGameContainer>(root->GetControls()->GetItem(0));
-      if (scene && scene->GetObjectSelected()) return;
-    }
-  }
+  if (!MayTakeHover(Control)) return;
   FHover = Control;
   AddState(FHover, csHover);
 }
@@ -237,9 +242,7 @@ void TPHXGuiEngine::SetFocused(TPHXControl* Control) {
   FFocused = Control;
   AddState(FFocused, csFocused);
   zgl::key_EndReadText();
-  if (auto* edit = dynamic_cast<phxGuiControls::TPHXEdit*>(FFocused)) {
-    zgl::key_BeginReadText(edit->GetText(), -1);
-  }
+  if (FFocused && FFocused->TakesTypedText()) zgl::key_BeginReadText(FFocused->TypedText(), -1);
 }
 
 void TPHXGuiEngine::ForgetInteraction() {
@@ -263,8 +266,7 @@ void TPHXGuiEngine::SetModal(TPHXControl* Control, bool IsModal) {
 
 TPHXControl* TPHXGuiEngine::GetGameDialog() const {
   for (auto it = FGamesDialog->rbegin(); it != FGamesDialog->rend(); ++it) {
-    auto* dialog = SceneAs<IPHXGameDialog>(*it);
-    if (dialog && dialog->GetModal()) return *it;
+    if ((*it)->IsModalGameDialog()) return *it;
   }
   return nullptr;
 }
@@ -280,14 +282,12 @@ bool TPHXGuiEngine::TemGameDialogeControlEstaNoGameDialog(const TPHXControl* Con
   if (!Control) return false;
   const TPHXControl* dialog = GetGameDialog();
   if (!GetModal()) {
-    if ((dialog && Control->IsChildOf(dialog)) || SceneAs<const IPHXInventoryObject>(Control) ||
-        (Control->GetParent() && SceneAs<const IPHXGameDialog>(Control->GetParent()))) {
+    if ((dialog && Control->IsChildOf(dialog)) || Control->TakesMouseBesideGameDialog() ||
+        (Control->GetParent() && Control->GetParent()->IsGameDialog())) {
       return true;
     }
   }
-  auto* fontButton = SceneAs<const IPHXButtonFont>(Control);
-  return fontButton && Control->GetEnabled() && fontButton->GetFocusableWithGameDialog() && !GetModal() &&
-         !dialog;
+  return Control->GetEnabled() && Control->TakesMouseWhateverIsOpen() && !GetModal() && !dialog;
 }
 
 }  // namespace phxGuiEngine

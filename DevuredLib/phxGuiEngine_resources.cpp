@@ -7,7 +7,6 @@
 
 #include "DevuredLib/phxFont.h"
 #include "DevuredLib/phxGuiBinding.h"
-#include "DevuredLib/phxGuiControls.h"
 #include "DevuredLib/phxGuiProject.h"
 #include "DevuredLib/phxSkin.h"
 #include "engine/zgl_file.h"
@@ -158,10 +157,7 @@ void TPHXGuiPicture::LoadFromStream(TStream& Stream) {
   ReadString(Stream, FPattern);
   FphxImage = nullptr;
   if (FEngine->GetImages() && !FImage.empty()) {
-    auto* extended = SceneAs<IPHXGuiEngineEX>(FEngine);
-    if (extended && extended->GetAutoLoadImages()) {
-      FphxImage = FEngine->SelectOrLoadImage(FImage);
-    }
+    if (FEngine->GetAutoLoadImages()) FphxImage = FEngine->SelectOrLoadImage(FImage);
     if (FphxImage) {
       FphxPattern = FphxImage->GetPatterns().IndexOf(FPattern);
       if (FphxPattern == -1 && FphxImage->GetPatterns().GetCount() == 1) FphxPattern = 0;

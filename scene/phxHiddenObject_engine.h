@@ -14,6 +14,17 @@
 #include "DevuredLib/phxParticle.h"
 #include "scene/phxHiddenObject_variables.h"
 
+namespace phxGuiEngine {
+
+// The scene interface an object implements, or nullptr: the scene's own cross-cast between its
+// classes and the hooks of phxGuiSceneHooks.h (the GUI itself asks questions and never casts).
+template <class TInterface, class TObject>
+TInterface* SceneAs(TObject* Object) {
+  return dynamic_cast<TInterface*>(Object);
+}
+
+}  // namespace phxGuiEngine
+
 namespace phxHiddenObject {
 
 using namespace phxGuiEngine;

@@ -20,10 +20,7 @@ bool EditorIsolaAnimacao = false;
 
 namespace {
 
-bool InDesignMode(TPHXGuiEngine* Engine) {
-  auto* engine = SceneAs<IPHXGuiEngineEX>(Engine);
-  return engine && engine->GetDesignMode();
-}
+bool InDesignMode(TPHXGuiEngine* Engine) { return Engine && Engine->GetDesignMode(); }
 
 // The pose between two keyframes by the first one's interpolation.
 TVector2f PointBetween(const std::vector<TWAnimationFrame*>& Frames, size_t I, float Delta) {
