@@ -56,6 +56,52 @@ const luaL_Reg luaControl_method[] = {
     {nullptr, nullptr},
 };
 
+// ---- script property tables ------------------------------------------------------------------
+
+TPHXPropertyTable::TPHXPropertyTable(const TPHXPropertyTable* Parent, std::vector<TEntry> Entries)
+    : FParent(Parent), FEntries(std::move(Entries)) {
+  for (size_t i = 0; i < FEntries.size(); ++i) {
+    for (size_t j = 0; j < i; ++j) {
+      if (phxClasses::SameTextAscii(FEntries[i].Name, FEntries[j].Name)) {
+        throw platform::Exception("Property \"" + FEntries[i].Name + "\" is listed twice.");
+      }
+    }
+  }
+}
+
+const TPHXPropertyTable::TEntry* TPHXPropertyTable::Find(const std::string& Name) const {
+  for (const TEntry& entry : FEntries) {
+    if (phxClasses::SameTextAscii(entry.Name, Name)) return &entry;
+  }
+  return nullptr;
+}
+
+namespace {
+
+[[noreturn]] void NotScriptable(const std::string& Name) {
+  throw platform::Exception("Property \"" + Name + "\" is not scriptable.");
+}
+
+}  // namespace
+
+void TPHXPropertyTable::Push(TPHXControl& Control, TPHXScriptProperty& Prop) const {
+  for (const TPHXPropertyTable* table = this; table; table = table->FParent) {
+    const TEntry* entry = table->Find(Prop.GetName());
+    if (entry && entry->Get) return entry->Get(Control, Prop);
+  }
+  NotScriptable(Prop.GetName());
+}
+
+void TPHXPropertyTable::Read(TPHXControl& Control, TPHXScriptProperty& Prop) const {
+  for (const TPHXPropertyTable* table = this; table; table = table->FParent) {
+    const TEntry* entry = table->Find(Prop.GetName());
+    if (entry && entry->Set) return entry->Set(Control, Prop);
+  }
+  NotScriptable(Prop.GetName());
+}
+
+// ---- Lua objects ------------------------------------------------------------------------------
+
 namespace {
 
 // Sets every function of Entries as a field of the table on the stack top.

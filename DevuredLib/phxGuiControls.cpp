@@ -7,8 +7,6 @@ namespace phxGuiControls {
 
 using phxSkin::TPHXSkinElement;
 
-bool Named(TPHXScriptProperty& Prop, const char* Name) { return SameTextAscii(Prop.GetName(), Name); }
-
 void DrawElement(TPHXSkinElement* Element, TPHXGuiRenderer* Renderer, float X, float Y, const TVector2f& Size,
                  float Alpha) {
   if (!Element) return;

@@ -39,8 +39,7 @@ class TPHXWindow : public TPHXContainer {
   TPHXWindow(TPHXGuiEngine* AEngine, TPHXContainer* AParent);
 
   std::string GetDefaultName() const override { return "Window"; }
-  void PushProperty(TPHXScriptProperty& Prop) override;
-  void ReadProperty(TPHXScriptProperty& Prop) override;
+  const phxGuiBinding::TPHXPropertyTable& ScriptProperties() const override;
   void mouseDragged(const TPHXMouseEvent& Event) override;
   void mousePressed(const TPHXMouseEvent& Event) override;
   void Show() override;
@@ -110,8 +109,7 @@ class TPHXLabel : public TPHXControl {
 
   std::string GetDefaultName() const override { return "Label"; }
   bool GetFocusable() const override { return false; }
-  void PushProperty(TPHXScriptProperty& Prop) override;
-  void ReadProperty(TPHXScriptProperty& Prop) override;
+  const phxGuiBinding::TPHXPropertyTable& ScriptProperties() const override;
   void LoadFromStream(TStream& Stream) override;
   void SaveToStream(TStream& Stream) override;
   void Render(TPHXGuiRenderer* Renderer) override;
@@ -158,8 +156,7 @@ class TPHXPicture : public TPHXControl {
 
   std::string GetDefaultName() const override { return "Picture"; }
   bool GetFocusable() const override { return false; }
-  void PushProperty(TPHXScriptProperty& Prop) override;
-  void ReadProperty(TPHXScriptProperty& Prop) override;
+  const phxGuiBinding::TPHXPropertyTable& ScriptProperties() const override;
   void LoadFromStream(TStream& Stream) override;
   void SaveToStream(TStream& Stream) override;
   void Render(TPHXGuiRenderer* Renderer) override;
@@ -181,8 +178,7 @@ class TPHXButton : public TPHXControl {
 
   std::string GetDefaultName() const override { return "Button"; }
   void SetControlStates(TPHXControlStates Value) override;
-  void PushProperty(TPHXScriptProperty& Prop) override;
-  void ReadProperty(TPHXScriptProperty& Prop) override;
+  const phxGuiBinding::TPHXPropertyTable& ScriptProperties() const override;
   void mouseEntered(const TPHXMouseEvent& Event) override;
   void mouseExited(const TPHXMouseEvent& Event) override;
   void LoadFromStream(TStream& Stream) override;
@@ -247,8 +243,7 @@ class TPHXCheckbox : public TPHXControl {
   void AfterCreate() override;
 
   std::string GetDefaultName() const override { return "CheckBox"; }
-  void PushProperty(TPHXScriptProperty& Prop) override;
-  void ReadProperty(TPHXScriptProperty& Prop) override;
+  const phxGuiBinding::TPHXPropertyTable& ScriptProperties() const override;
   void LoadFromStream(TStream& Stream) override;
   void SaveToStream(TStream& Stream) override;
   void Render(TPHXGuiRenderer* Renderer) override;
@@ -295,8 +290,7 @@ class TPHXEdit : public TPHXControl {
   std::string GetDefaultName() const override { return "Edit"; }
   bool TakesTypedText() const override { return true; }
   std::string TypedText() const override { return FText; }
-  void PushProperty(TPHXScriptProperty& Prop) override;
-  void ReadProperty(TPHXScriptProperty& Prop) override;
+  const phxGuiBinding::TPHXPropertyTable& ScriptProperties() const override;
   void mouseDragged(const TPHXMouseEvent&) override {}
   void LoadFromStream(TStream& Stream) override;
   void SaveToStream(TStream& Stream) override;
@@ -355,8 +349,7 @@ class TPHXKeyBinder : public TPHXControl {
   TPHXKeyBinder(TPHXGuiEngine* AEngine, TPHXContainer* AParent);
 
   std::string GetDefaultName() const override { return "KeyBinder"; }
-  void PushProperty(TPHXScriptProperty& Prop) override;
-  void ReadProperty(TPHXScriptProperty& Prop) override;
+  const phxGuiBinding::TPHXPropertyTable& ScriptProperties() const override;
   void LoadFromStream(TStream& Stream) override;
   void SaveToStream(TStream& Stream) override;
   void Render(TPHXGuiRenderer* Renderer) override;
@@ -390,8 +383,7 @@ class TPHXComboBox : public TPHXControl {
   TPHXComboBox(TPHXGuiEngine* AEngine, TPHXContainer* AParent);
 
   std::string GetDefaultName() const override { return "Edit"; }
-  void PushProperty(TPHXScriptProperty& Prop) override;
-  void ReadProperty(TPHXScriptProperty& Prop) override;
+  const phxGuiBinding::TPHXPropertyTable& ScriptProperties() const override;
   void mouseDragged(const TPHXMouseEvent&) override {}
   void LoadFromStream(TStream& Stream) override;
   void SaveToStream(TStream& Stream) override;
@@ -430,8 +422,7 @@ class TPHXSlider : public TPHXControl {
   TPHXSlider(TPHXGuiEngine* AEngine, TPHXContainer* AParent);
 
   std::string GetDefaultName() const override { return "Slider"; }
-  void PushProperty(TPHXScriptProperty& Prop) override;
-  void ReadProperty(TPHXScriptProperty& Prop) override;
+  const phxGuiBinding::TPHXPropertyTable& ScriptProperties() const override;
   void mouseDragged(const TPHXMouseEvent& Event) override;
   void LoadFromStream(TStream& Stream) override;
   void SaveToStream(TStream& Stream) override;
@@ -482,8 +473,7 @@ class TPHXScrollBar : public TPHXControl {
 
   std::string GetDefaultName() const override { return "ScrollBar"; }
   bool IsScrollBar() const final { return true; }
-  void PushProperty(TPHXScriptProperty& Prop) override;
-  void ReadProperty(TPHXScriptProperty& Prop) override;
+  const phxGuiBinding::TPHXPropertyTable& ScriptProperties() const override;
   void mouseExited(const TPHXMouseEvent& Event) override;
   void mouseDragged(const TPHXMouseEvent& Event) override;
   void mouseMoved(const TPHXMouseEvent& Event) override;
@@ -544,8 +534,7 @@ class TPHXListBox : public TPHXControl {
   TPHXListBox(TPHXGuiEngine* AEngine, TPHXContainer* AParent);
 
   std::string GetDefaultName() const override { return "ListBox"; }
-  void PushProperty(TPHXScriptProperty& Prop) override;
-  void ReadProperty(TPHXScriptProperty& Prop) override;
+  const phxGuiBinding::TPHXPropertyTable& ScriptProperties() const override;
   void mouseDragged(const TPHXMouseEvent& Event) override;
   void LoadFromStream(TStream& Stream) override;
   void SaveToStream(TStream& Stream) override;
@@ -608,8 +597,7 @@ class TPHXSpinner : public TPHXControl {
 
   std::string GetDefaultName() const override { return "Spinner"; }
   bool GetFocusable() const override { return false; }
-  void PushProperty(TPHXScriptProperty& Prop) override;
-  void ReadProperty(TPHXScriptProperty& Prop) override;
+  const phxGuiBinding::TPHXPropertyTable& ScriptProperties() const override;
   void LoadFromStream(TStream& Stream) override;
   void SaveToStream(TStream& Stream) override;
   void Update(float FrameTime) override;
@@ -643,8 +631,7 @@ class TPHXAnimationCtrl : public TPHXControl {
 
   std::string GetDefaultName() const override { return "AnimationCtrl"; }
   bool GetFocusable() const override { return false; }
-  void PushProperty(TPHXScriptProperty& Prop) override;
-  void ReadProperty(TPHXScriptProperty& Prop) override;
+  const phxGuiBinding::TPHXPropertyTable& ScriptProperties() const override;
   void LoadFromStream(TStream& Stream) override;
   void SaveToStream(TStream& Stream) override;
   // Advances the animation; its end runs OnAnimationEnd once.
@@ -739,8 +726,6 @@ class TPHXActionBar : public TPHXControl {
   TPHXActionBar(TPHXGuiEngine* AEngine, TPHXContainer* AParent);
 
   std::string GetDefaultName() const override { return "ActionBar"; }
-  void PushProperty(TPHXScriptProperty& Prop) override { TPHXControl::PushProperty(Prop); }
-  void ReadProperty(TPHXScriptProperty& Prop) override { TPHXControl::ReadProperty(Prop); }
   void controlDragged(const TPHXMouseEvent& Event, TPHXControl* Control) override {
     TPHXControl::controlDragged(Event, Control);
   }

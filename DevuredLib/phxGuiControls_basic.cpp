@@ -60,26 +60,6 @@ TPHXWindow::TPHXWindow(TPHXGuiEngine* AEngine, TPHXContainer* AParent)
   FSize = {320, 200};
 }
 
-void TPHXWindow::PushProperty(TPHXScriptProperty& Prop) {
-  if (Named(Prop, "Movable")) {
-    Prop.pushBoolean(FMovable);
-  } else if (Named(Prop, "Resizable")) {
-    Prop.pushBoolean(FResizable);
-  } else {
-    TPHXContainer::PushProperty(Prop);
-  }
-}
-
-void TPHXWindow::ReadProperty(TPHXScriptProperty& Prop) {
-  if (Named(Prop, "Movable")) {
-    FMovable = Prop.toBoolean();
-  } else if (Named(Prop, "Resizable")) {
-    FResizable = Prop.toBoolean();
-  } else {
-    TPHXContainer::ReadProperty(Prop);
-  }
-}
-
 void TPHXWindow::mousePressed(const TPHXMouseEvent& Event) {
   TPHXContainer::mousePressed(Event);
   if (Event.Button != 0) return;
@@ -203,24 +183,6 @@ void TPHXLabel::SetLocale(const std::string& Locale) {
   LocalizeCaption(*this, FEngine, Locale, Utf16ToUtf8(FCaption));
 }
 
-void TPHXLabel::PushProperty(TPHXScriptProperty& Prop) {
-  if (Named(Prop, "Font")) {
-    phxGuiBinding::Lua_PushFont(Prop.GetLuaState(), FFont.get());
-  } else if (Named(Prop, "Caption")) {
-    Prop.pushString(Utf16ToUtf8(FCaption));
-  } else {
-    TPHXControl::PushProperty(Prop);
-  }
-}
-
-void TPHXLabel::ReadProperty(TPHXScriptProperty& Prop) {
-  if (Named(Prop, "Caption")) {
-    SetCaption(Utf8ToUtf16(Prop.toString()));
-  } else {
-    TPHXControl::ReadProperty(Prop);
-  }
-}
-
 void TPHXLabel::LoadFromStream(TStream& Stream) {
   TPHXControl::LoadFromStream(Stream);
   ReadString(Stream, FCaption);
@@ -291,16 +253,6 @@ TPHXPicture::TPHXPicture(TPHXGuiEngine* AEngine, TPHXContainer* AParent)
   FSize = {32, 32};
 }
 
-void TPHXPicture::PushProperty(TPHXScriptProperty& Prop) {
-  if (Named(Prop, "Image")) {
-    phxGuiBinding::Lua_PushImage(Prop.GetLuaState(), FIcon.get());
-  } else {
-    TPHXControl::PushProperty(Prop);
-  }
-}
-
-void TPHXPicture::ReadProperty(TPHXScriptProperty& Prop) { TPHXControl::ReadProperty(Prop); }
-
 void TPHXPicture::LoadFromStream(TStream& Stream) {
   TPHXControl::LoadFromStream(Stream);
   FIcon->LoadFromStream(Stream);
@@ -363,24 +315,6 @@ void TPHXButton::SetSkin(phxSkin::TPHXSkin* Skin) {
 
 void TPHXButton::SetLocale(const std::string& Locale) {
   LocalizeCaption(*this, FEngine, Locale, Utf16ToUtf8(FCaption));
-}
-
-void TPHXButton::PushProperty(TPHXScriptProperty& Prop) {
-  if (Named(Prop, "Font")) {
-    phxGuiBinding::Lua_PushFont(Prop.GetLuaState(), FFont.get());
-  } else if (Named(Prop, "Caption")) {
-    Prop.pushString(Utf16ToUtf8(FCaption));
-  } else {
-    TPHXControl::PushProperty(Prop);
-  }
-}
-
-void TPHXButton::ReadProperty(TPHXScriptProperty& Prop) {
-  if (Named(Prop, "Caption")) {
-    SetCaption(Utf8ToUtf16(Prop.toString()));
-  } else {
-    TPHXControl::ReadProperty(Prop);
-  }
 }
 
 void TPHXButton::LoadFromStream(TStream& Stream) {
@@ -493,28 +427,6 @@ void TPHXCheckbox::SetSkin(phxSkin::TPHXSkin* Skin) {
 }
 
 void TPHXCheckbox::SetLocale(const std::string& Locale) { LocalizeCaption(*this, FEngine, Locale, FCaption); }
-
-void TPHXCheckbox::PushProperty(TPHXScriptProperty& Prop) {
-  if (Named(Prop, "Font")) {
-    phxGuiBinding::Lua_PushFont(Prop.GetLuaState(), FFont.get());
-  } else if (Named(Prop, "Caption")) {
-    Prop.pushString(FCaption);
-  } else if (Named(Prop, "Checked")) {
-    Prop.pushBoolean(FChecked);
-  } else {
-    TPHXControl::PushProperty(Prop);
-  }
-}
-
-void TPHXCheckbox::ReadProperty(TPHXScriptProperty& Prop) {
-  if (Named(Prop, "Caption")) {
-    SetCaption(Prop.toString());
-  } else if (Named(Prop, "Checked")) {
-    SetChecked(Prop.toBoolean());
-  } else {
-    TPHXControl::ReadProperty(Prop);
-  }
-}
 
 void TPHXCheckbox::LoadFromStream(TStream& Stream) {
   TPHXControl::LoadFromStream(Stream);

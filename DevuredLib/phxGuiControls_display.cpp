@@ -76,30 +76,6 @@ void TPHXSpinner::SetSkin(phxSkin::TPHXSkin* Skin) {
   FSkin->SetSkin(Skin);
 }
 
-void TPHXSpinner::PushProperty(TPHXScriptProperty& Prop) {
-  if (Named(Prop, "Progress")) {
-    Prop.pushNumber(FProgress);
-  } else if (Named(Prop, "Color1")) {
-    Prop.pushInteger(static_cast<int32_t>(FColor1));
-  } else if (Named(Prop, "Color2")) {
-    Prop.pushInteger(static_cast<int32_t>(FColor2));
-  } else {
-    TPHXControl::PushProperty(Prop);
-  }
-}
-
-void TPHXSpinner::ReadProperty(TPHXScriptProperty& Prop) {
-  if (Named(Prop, "Progress")) {
-    FProgress = static_cast<float>(Prop.toNumber());
-  } else if (Named(Prop, "Color1")) {
-    FColor1 = static_cast<uint32_t>(Prop.toInteger());
-  } else if (Named(Prop, "Color2")) {
-    FColor2 = static_cast<uint32_t>(Prop.toInteger());
-  } else {
-    TPHXControl::ReadProperty(Prop);
-  }
-}
-
 void TPHXSpinner::LoadFromStream(TStream& Stream) {
   TPHXControl::LoadFromStream(Stream);
   FProgress = Stream.ReadValue<float>();
@@ -144,22 +120,6 @@ void TPHXAnimationCtrl::Loaded() {
   // last one, quietly.
   for (int i = 0; i < 10; ++i) FAnimation->Update(1e15f);
   FAnimation->SetAnimationName(FAnimation->GetAnimation());
-}
-
-void TPHXAnimationCtrl::PushProperty(TPHXScriptProperty& Prop) {
-  if (Named(Prop, "Animation")) {
-    Prop.pushString(FAnimation->GetAnimation());
-  } else {
-    TPHXControl::PushProperty(Prop);
-  }
-}
-
-void TPHXAnimationCtrl::ReadProperty(TPHXScriptProperty& Prop) {
-  if (Named(Prop, "Animation")) {
-    FAnimation->SetAnimationName(Prop.toString());
-  } else {
-    TPHXControl::ReadProperty(Prop);
-  }
 }
 
 void TPHXAnimationCtrl::LoadFromStream(TStream& Stream) {

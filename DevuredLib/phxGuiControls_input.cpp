@@ -172,36 +172,6 @@ void TPHXEdit::keyPressed(const TPHXKeyboardEvent& Event) {
   }
 }
 
-void TPHXEdit::PushProperty(TPHXScriptProperty& Prop) {
-  if (Named(Prop, "Font")) {
-    phxGuiBinding::Lua_PushFont(Prop.GetLuaState(), FFont.get());
-  } else if (Named(Prop, "Text")) {
-    Prop.pushString(FText);
-  } else if (Named(Prop, "SelStart")) {
-    Prop.pushNumber(FSelStart);
-  } else if (Named(Prop, "SelLength")) {
-    Prop.pushNumber(FSelLength);
-  } else if (Named(Prop, "MaxLength")) {
-    Prop.pushNumber(FMaxLength);
-  } else {
-    TPHXControl::PushProperty(Prop);
-  }
-}
-
-void TPHXEdit::ReadProperty(TPHXScriptProperty& Prop) {
-  if (Named(Prop, "Text")) {
-    SetText(Prop.toString());
-  } else if (Named(Prop, "SelStart")) {
-    SetSelStart(Prop.toInteger());
-  } else if (Named(Prop, "SelLength")) {
-    SetSelLength(Prop.toInteger());
-  } else if (Named(Prop, "MaxLength")) {
-    SetMaxLength(Prop.toInteger());
-  } else {
-    TPHXControl::ReadProperty(Prop);
-  }
-}
-
 void TPHXEdit::LoadFromStream(TStream& Stream) {
   TPHXControl::LoadFromStream(Stream);
   ReadString(Stream, FText);
@@ -291,22 +261,6 @@ void TPHXKeyBinder::SetSkin(phxSkin::TPHXSkin* Skin) {
   FSkin->SetSkin(Skin);
 }
 
-void TPHXKeyBinder::PushProperty(TPHXScriptProperty& Prop) {
-  if (Named(Prop, "ShortCut")) {
-    Prop.pushInteger(FInputKey);
-  } else {
-    TPHXControl::PushProperty(Prop);
-  }
-}
-
-void TPHXKeyBinder::ReadProperty(TPHXScriptProperty& Prop) {
-  if (Named(Prop, "ShortCut")) {
-    FInputKey = static_cast<uint16_t>(Prop.toInteger());
-  } else {
-    TPHXControl::ReadProperty(Prop);
-  }
-}
-
 void TPHXKeyBinder::LoadFromStream(TStream& Stream) {
   TPHXControl::LoadFromStream(Stream);
   FInputKey = Stream.ReadValue<uint16_t>();
@@ -358,24 +312,6 @@ void TPHXComboBox::SetSkin(phxSkin::TPHXSkin* Skin) {
 
 void TPHXComboBox::mousePressed(const TPHXMouseEvent& Event) {
   if (PointInControl(Event.X, Event.Y, false)) FDroppedDown = !FDroppedDown;
-}
-
-void TPHXComboBox::PushProperty(TPHXScriptProperty& Prop) {
-  if (Named(Prop, "Font")) {
-    phxGuiBinding::Lua_PushFont(Prop.GetLuaState(), FFont.get());
-  } else if (Named(Prop, "Text")) {
-    Prop.pushString(FText);
-  } else {
-    TPHXControl::PushProperty(Prop);
-  }
-}
-
-void TPHXComboBox::ReadProperty(TPHXScriptProperty& Prop) {
-  if (Named(Prop, "Text")) {
-    SetText(Prop.toString());
-  } else {
-    TPHXControl::ReadProperty(Prop);
-  }
 }
 
 void TPHXComboBox::LoadFromStream(TStream& Stream) {

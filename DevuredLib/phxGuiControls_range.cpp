@@ -81,30 +81,6 @@ void TPHXSlider::mouseDragged(const TPHXMouseEvent& Event) {
   if (a != b) SetPosition(FMin + (Event.X - a) / (b - a) * (FMax - FMin));
 }
 
-void TPHXSlider::PushProperty(TPHXScriptProperty& Prop) {
-  if (Named(Prop, "Min")) {
-    Prop.pushNumber(FMin);
-  } else if (Named(Prop, "Max")) {
-    Prop.pushNumber(FMax);
-  } else if (Named(Prop, "Position")) {
-    Prop.pushNumber(FPosition);
-  } else {
-    TPHXControl::PushProperty(Prop);
-  }
-}
-
-void TPHXSlider::ReadProperty(TPHXScriptProperty& Prop) {
-  if (Named(Prop, "Min")) {
-    SetMin(static_cast<float>(Prop.toNumber()));
-  } else if (Named(Prop, "Max")) {
-    SetMax(static_cast<float>(Prop.toNumber()));
-  } else if (Named(Prop, "Position")) {
-    SetPosition(static_cast<float>(Prop.toNumber()));
-  } else {
-    TPHXControl::ReadProperty(Prop);
-  }
-}
-
 void TPHXSlider::LoadFromStream(TStream& Stream) {
   TPHXControl::LoadFromStream(Stream);
   FMax = Stream.ReadValue<float>();
@@ -276,30 +252,6 @@ void TPHXScrollBar::mouseExited(const TPHXMouseEvent& Event) {
   FButtonState = 0;
 }
 
-void TPHXScrollBar::PushProperty(TPHXScriptProperty& Prop) {
-  if (Named(Prop, "Min")) {
-    Prop.pushInteger(FMin);
-  } else if (Named(Prop, "Max")) {
-    Prop.pushInteger(FMax);
-  } else if (Named(Prop, "Position")) {
-    Prop.pushInteger(FPosition);
-  } else {
-    TPHXControl::PushProperty(Prop);
-  }
-}
-
-void TPHXScrollBar::ReadProperty(TPHXScriptProperty& Prop) {
-  if (Named(Prop, "Min")) {
-    SetMin(Prop.toInteger());
-  } else if (Named(Prop, "Max")) {
-    SetMax(Prop.toInteger());
-  } else if (Named(Prop, "Position")) {
-    SetPosition(Prop.toInteger());
-  } else {
-    TPHXControl::ReadProperty(Prop);
-  }
-}
-
 void TPHXScrollBar::LoadFromStream(TStream& Stream) {
   TPHXControl::LoadFromStream(Stream);
   FKind = static_cast<TPHXScrollBarKind>(Stream.ReadValue<uint8_t>());
@@ -445,30 +397,6 @@ void TPHXListBox::mousePressed(const TPHXMouseEvent& Event) {
 void TPHXListBox::mouseDragged(const TPHXMouseEvent& Event) {
   TPHXControl::mouseDragged(Event);
   SelectAt(Event);
-}
-
-void TPHXListBox::PushProperty(TPHXScriptProperty& Prop) {
-  if (Named(Prop, "Font")) {
-    phxGuiBinding::Lua_PushFont(Prop.GetLuaState(), FFont.get());
-  } else if (Named(Prop, "Items")) {
-    Prop.pushStrings(FItems);
-  } else if (Named(Prop, "ItemIndex")) {
-    Prop.pushInteger(FItemIndex);
-  } else if (Named(Prop, "ItemHeight")) {
-    Prop.pushInteger(FItemHeight);
-  } else {
-    TPHXControl::PushProperty(Prop);
-  }
-}
-
-void TPHXListBox::ReadProperty(TPHXScriptProperty& Prop) {
-  if (Named(Prop, "ItemIndex")) {
-    SetItemIndex(Prop.toInteger());
-  } else if (Named(Prop, "ItemHeight")) {
-    FItemHeight = Prop.toInteger();
-  } else {
-    TPHXControl::ReadProperty(Prop);
-  }
 }
 
 void TPHXListBox::LoadFromStream(TStream& Stream) {

@@ -5,9 +5,6 @@
 
 namespace phxGuiControls {
 
-// True when the script property asked for is Name (ASCII case ignored).
-bool Named(TPHXScriptProperty& Prop, const char* Name);
-
 // Draws a skin element stretched over Size at the rectangle's top-left corner, then flushes.
 void DrawElement(phxSkin::TPHXSkinElement* Element, TPHXGuiRenderer* Renderer, float X, float Y,
                  const TVector2f& Size, float Alpha);

@@ -45,6 +45,9 @@ class TPHXActionList;
 namespace phxGuiLocalization {
 class TPHXGuiTranslations;
 }
+namespace phxGuiBinding {
+class TPHXPropertyTable;
+}
 
 namespace phxGuiEngine {
 
@@ -231,8 +234,8 @@ class TPHXControl : public virtual IPHXSceneControl {
   virtual void Resized() {}
   virtual void SetControlStates(TPHXControlStates Value) { FControlStates = Value; }
   virtual void EnumProperties(std::vector<std::string>& List);
-  virtual void PushProperty(phxScripting::TPHXScriptProperty& Prop);
-  virtual void ReadProperty(phxScripting::TPHXScriptProperty& Prop);
+  // The script properties of the control's class (phxGuiBinding.h tells how a class gets its own).
+  virtual const phxGuiBinding::TPHXPropertyTable& ScriptProperties() const;
   virtual void controlDragged(const phxEvents::TPHXMouseEvent&, TPHXControl*) {}
   virtual void controlDropped(const phxEvents::TPHXMouseEvent&, TPHXControl*) {}
   virtual void keyCharacter(const phxEvents::TPHXKeyboardEvent&) {}
@@ -280,6 +283,12 @@ class TPHXControl : public virtual IPHXSceneControl {
   virtual void TakeDroppedActionBar() {}
   // A scroll bar, which a list box follows; only the standard scroll bar class answers true.
   virtual bool IsScrollBar() const { return false; }
+
+  // -- script properties: pushes the named property's value onto the script property's Lua state,
+  // or sets the property from it; a name no class of the control knows raises
+  // "Property \"<name>\" is not scriptable."
+  void PushProperty(phxScripting::TPHXScriptProperty& Prop);
+  void ReadProperty(phxScripting::TPHXScriptProperty& Prop);
 
   // -- life
   // Hides, disables and flags the control; unsaveable too when MataDeVerdade; running tweens

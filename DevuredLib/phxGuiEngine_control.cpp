@@ -418,100 +418,17 @@ bool TPHXControl::BeforeSave() {
 }
 
 // ---- TPHXControl: script properties ------------------------------------------------------------
+// The table and the property access live with the binding code (phxGuiBinding_properties.cpp).
 
 namespace {
 
 const char* const kBaseProperties[] = {"Name", "Hint", "Tag",   "Visible", "Enabled",  "Saveable",
                                        "Left", "Top",  "Width", "Height",  "Rotation", "Alpha"};
 
-[[noreturn]] void NotScriptable(const std::string& Name) {
-  Fail("Property \"" + Name + "\" is not scriptable.");
-}
-
 }  // namespace
 
 void TPHXControl::EnumProperties(std::vector<std::string>& List) {
   for (const char* name : kBaseProperties) List.push_back(name);
-}
-
-void TPHXControl::PushProperty(phxScripting::TPHXScriptProperty& Prop) {
-  const std::string& n = Prop.GetName();
-  auto is = [&](const char* Name) { return SameTextAscii(n, Name); };
-  if (is("Name")) {
-    Prop.pushString(FName);
-  } else if (is("Hint")) {
-    Prop.pushString(Utf16ToUtf8(FHint));
-  } else if (is("Tag")) {
-    Prop.pushInteger(FTag);
-  } else if (is("Visible")) {
-    Prop.pushBoolean(FVisible);
-  } else if (is("Enabled")) {
-    Prop.pushBoolean(FEnabled);
-  } else if (is("Saveable")) {
-    Prop.pushBoolean(FSaveable);
-  } else if (is("Left")) {
-    Prop.pushNumber(FPosition.X);
-  } else if (is("Top")) {
-    Prop.pushNumber(FPosition.Y);
-  } else if (is("Width")) {
-    Prop.pushNumber(FSize.X);
-  } else if (is("Height")) {
-    Prop.pushNumber(FSize.Y);
-  } else if (is("Rotation")) {
-    Prop.pushNumber(FRotation);
-  } else if (is("Alpha")) {
-    Prop.pushNumber(FAlpha);
-  } else if (is("Scale")) {
-    Prop.pushNumber(FScale);
-  } else if (is("Focusable")) {
-    Prop.pushBoolean(GetLayerFocusable());
-  } else if (is("Dragable")) {
-    Prop.pushBoolean(GetObjectDragable());
-  } else if (is("AnimationActive")) {
-    Prop.pushBoolean(GetAnimation().GetActive());
-  } else if (is("ClassName")) {
-    Prop.pushString(GetClassName());
-  } else {
-    NotScriptable(n);
-  }
-}
-
-void TPHXControl::ReadProperty(phxScripting::TPHXScriptProperty& Prop) {
-  const std::string& n = Prop.GetName();
-  auto is = [&](const char* Name) { return SameTextAscii(n, Name); };
-  if (is("Name")) {
-    SetName(Prop.toString());
-  } else if (is("Hint")) {
-    FHint = Utf8ToUtf16(Prop.toString());
-  } else if (is("Tag")) {
-    FTag = Prop.toInteger();
-  } else if (is("Visible")) {
-    SetVisible(Prop.toBoolean());
-  } else if (is("Enabled")) {
-    SetEnabled(Prop.toBoolean());
-  } else if (is("Saveable")) {
-    SetSaveable(Prop.toBoolean());
-  } else if (is("Left")) {
-    SetLeft(static_cast<float>(Prop.toNumber()));
-  } else if (is("Top")) {
-    SetTop(static_cast<float>(Prop.toNumber()));
-  } else if (is("Width")) {
-    SetWidth(static_cast<float>(Prop.toNumber()));
-  } else if (is("Height")) {
-    SetHeight(static_cast<float>(Prop.toNumber()));
-  } else if (is("Rotation")) {
-    SetRotation(static_cast<float>(Prop.toNumber()));
-  } else if (is("Alpha")) {
-    SetAlpha(static_cast<float>(Prop.toNumber()));
-  } else if (is("Scale")) {
-    SetScale(static_cast<float>(Prop.toNumber()));
-  } else if (is("Focusable")) {
-    SetLayerFocusable(Prop.toBoolean());
-  } else if (is("Dragable")) {
-    SetObjectDragable(Prop.toBoolean());
-  } else {
-    NotScriptable(n);
-  }
 }
 
 // ---- TPHXControl: the control record ----------------------------------------------------------

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "DevuredLib/phxClasses.h"
-#include "DevuredLib/phxGuiBinding.h"
 #include "DevuredLib/phxGuiControls.h"
 #include "DevuredLib/phxGuiProject.h"
 #include "DevuredLib/phxLuaLibrary.h"
@@ -78,18 +77,6 @@ TPHXGameContainer::~TPHXGameContainer() {
     (*manager)->Clear();
     manager->reset();
   }
-}
-
-void TPHXGameContainer::PushProperty(phxScripting::TPHXScriptProperty& Prop) {
-  if (phxClasses::SameTextAscii(Prop.GetName(), "Image")) {
-    phxGuiBinding::Lua_PushImage(Prop.GetLuaState(), FImage);
-    return;
-  }
-  TPHXContainer::PushProperty(Prop);
-}
-
-void TPHXGameContainer::ReadProperty(phxScripting::TPHXScriptProperty& Prop) {
-  TPHXContainer::ReadProperty(Prop);
 }
 
 void TPHXGameContainer::LoadFromStream(TStream& Stream) {

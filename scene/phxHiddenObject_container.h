@@ -55,8 +55,7 @@ class TPHXGameContainer : public TPHXContainer, public IPHXGameContainer {
   TPHXGameContainer(TPHXGuiEngine* AEngine, TPHXContainer* AParent);
   ~TPHXGameContainer() override;
 
-  void PushProperty(phxScripting::TPHXScriptProperty& Prop) override;
-  void ReadProperty(phxScripting::TPHXScriptProperty& Prop) override;
+  const phxGuiBinding::TPHXPropertyTable& ScriptProperties() const override;
   // After the container block: background picture, LevelName, BackToLevelName, PositionLocked
   // (v>=42).
   void LoadFromStream(TStream& Stream) override;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "DevuredLib/phxGuiBinding.h"
 #include "DevuredLib/phxGuiProject.h"
 #include "DevuredLib/phxSkin.h"
 #include "engine/zgl_fx.h"
@@ -100,22 +99,6 @@ TGameDialog::~TGameDialog() {
   // A dialog freed while shown (its project replaced) leaves no entry in the engine's list.
   std::vector<TPHXControl*>& dialogs = FEngine->GetGamesDialog();
   dialogs.erase(std::remove(dialogs.begin(), dialogs.end(), this), dialogs.end());
-}
-
-void TGameDialog::PushProperty(TPHXScriptProperty& Prop) {
-  if (Named(Prop, "Image"))
-    phxGuiBinding::Lua_PushImage(Prop.GetLuaState(), FImage.get());
-  else if (Named(Prop, "Modal"))
-    Prop.pushBoolean(FModal);
-  else
-    TPHXWindow::PushProperty(Prop);
-}
-
-void TGameDialog::ReadProperty(TPHXScriptProperty& Prop) {
-  if (Named(Prop, "Modal"))
-    SetModal(Prop.toBoolean());
-  else
-    TPHXWindow::ReadProperty(Prop);
 }
 
 void TGameDialog::Show() {

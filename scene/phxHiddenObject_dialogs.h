@@ -56,8 +56,7 @@ class TGameDialog : public TPHXDialogEX, public IPHXGameDialog {
   // Frees the offscreen target and leaves the engine's list of open game dialogs.
   ~TGameDialog() override;
 
-  void PushProperty(TPHXScriptProperty& Prop) override;
-  void ReadProperty(TPHXScriptProperty& Prop) override;
+  const phxGuiBinding::TPHXPropertyTable& ScriptProperties() const override;
   // Brings the dialog to the front and into the engine's list of game dialogs.
   void Show() override;
   // The window's hide, then out of the engine's list.

@@ -1,6 +1,5 @@
 #include "scene/phxHiddenObject_droptargets.h"
 
-#include "DevuredLib/phxGuiBinding.h"
 #include "DevuredLib/phxImage.h"
 #include "engine/zgl_fx.h"
 #include "platform/rounding.h"
@@ -38,15 +37,6 @@ void TDragToPolygon::Render(TPHXGuiRenderer* Renderer) {
 }
 
 // ---- slot -------------------------------------------------------------------------------------
-
-void TDragToPolygonAttach::PushProperty(phxScripting::TPHXScriptProperty& Prop) {
-  if (SameTextAscii(Prop.GetName(), "CorrectObjectAttached"))
-    Prop.pushBoolean(GetCorrectObjectAttached());
-  else if (SameTextAscii(Prop.GetName(), "AttachedObject"))
-    phxGuiBinding::Lua_PushControl(Prop.GetLuaState(), FAttachedObject);
-  else
-    TDragToPolygon::PushProperty(Prop);
-}
 
 void TDragToPolygonAttach::LoadFromStream(TStream& Stream) {
   TDragToPolygon::LoadFromStream(Stream);
@@ -111,13 +101,6 @@ bool TDragToPolygonAttach::ObjectDragged(TDragableObject* AObject) {
 }
 
 // ---- scale plate ------------------------------------------------------------------------------
-
-void TDragToPolygonBalanca::PushProperty(phxScripting::TPHXScriptProperty& Prop) {
-  if (SameTextAscii(Prop.GetName(), "Peso"))
-    Prop.pushInteger(FPesoAtual);
-  else
-    TDragToPolygon::PushProperty(Prop);
-}
 
 void TDragToPolygonBalanca::LoadFromStream(TStream& Stream) {
   TDragToPolygon::LoadFromStream(Stream);

@@ -48,7 +48,7 @@ class TDragToPolygonAttach : public TDragToPolygon {
  public:
   using TDragToPolygon::TDragToPolygon;
 
-  void PushProperty(phxScripting::TPHXScriptProperty& Prop) override;
+  const phxGuiBinding::TPHXPropertyTable& ScriptProperties() const override;
   // After the target block: CorrectObjectName (v>=16).
   void LoadFromStream(TStream& Stream) override;
   void SaveToStream(TStream& Stream) override;
@@ -80,7 +80,7 @@ class TDragToPolygonBalanca : public TDragToPolygon {
  public:
   using TDragToPolygon::TDragToPolygon;
 
-  void PushProperty(phxScripting::TPHXScriptProperty& Prop) override;
+  const phxGuiBinding::TPHXPropertyTable& ScriptProperties() const override;
   // After the target block: BalancaIndex.
   void LoadFromStream(TStream& Stream) override;
   void SaveToStream(TStream& Stream) override;

@@ -353,20 +353,6 @@ void TPHXLabelWriting::Render(TPHXGuiRenderer*) {
 
 // ---- TPHXLabelStrike --------------------------------------------------------------------------
 
-void TPHXLabelStrike::PushProperty(TPHXScriptProperty& Prop) {
-  if (Named(Prop, "Strike"))
-    Prop.pushBoolean(FStrike);
-  else
-    TPHXLabel::PushProperty(Prop);
-}
-
-void TPHXLabelStrike::ReadProperty(TPHXScriptProperty& Prop) {
-  if (Named(Prop, "Strike"))
-    SetStrike(Prop.toBoolean());
-  else
-    TPHXLabel::ReadProperty(Prop);
-}
-
 void TPHXLabelStrike::LoadFromStream(TStream& Stream) {
   TPHXLabel::LoadFromStream(Stream);
   FStrike = ReadFlag(Stream);
@@ -468,20 +454,6 @@ void TPHXContador::SetMinValue(float Value) {
 void TPHXContador::SetMaxValue(float Value) {
   FMaxValue = Value;
   if (FValor > Value) FValor = Value;
-}
-
-void TPHXContador::PushProperty(TPHXScriptProperty& Prop) {
-  if (Named(Prop, "Valor"))
-    Prop.pushNumber(FValor);
-  else
-    TPHXControl::PushProperty(Prop);
-}
-
-void TPHXContador::ReadProperty(TPHXScriptProperty& Prop) {
-  if (Named(Prop, "Valor"))
-    SetValor(float(Prop.toNumber()));
-  else
-    TPHXControl::ReadProperty(Prop);
 }
 
 void TPHXContador::LoadFromStream(TStream& Stream) {

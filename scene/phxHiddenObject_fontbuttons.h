@@ -159,8 +159,7 @@ class TPHXLabelStrike : public TPHXLabel {
  public:
   TPHXLabelStrike(TPHXGuiEngine* AEngine, TPHXContainer* AParent) : TPHXLabel(AEngine, AParent) {}
 
-  void PushProperty(TPHXScriptProperty& Prop) override;
-  void ReadProperty(TPHXScriptProperty& Prop) override;
+  const phxGuiBinding::TPHXPropertyTable& ScriptProperties() const override;
   void LoadFromStream(TStream& Stream) override;
   void SaveToStream(TStream& Stream) override;
   void Render(TPHXGuiRenderer* Renderer) override;
@@ -222,8 +221,7 @@ class TPHXContador : public TPHXControl {
  public:
   TPHXContador(TPHXGuiEngine* AEngine, TPHXContainer* AParent);
 
-  void PushProperty(TPHXScriptProperty& Prop) override;
-  void ReadProperty(TPHXScriptProperty& Prop) override;
+  const phxGuiBinding::TPHXPropertyTable& ScriptProperties() const override;
   void LoadFromStream(TStream& Stream) override;
   void SaveToStream(TStream& Stream) override;
   void Update(float FrameTime) override;

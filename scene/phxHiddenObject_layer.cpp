@@ -301,34 +301,6 @@ void TPHXLayer::RemoveBehavior(TPHXBehavior* ABehavior) {
   }
 }
 
-void TPHXLayer::PushProperty(phxScripting::TPHXScriptProperty& Prop) {
-  const std::string& name = Prop.GetName();
-  if (SameTextAscii(name, "Cursor"))
-    Prop.pushString(FCursor);
-  else if (SameTextAscii(name, "TimeToDie"))
-    Prop.pushNumber(FTimeToDie);
-  else if (SameTextAscii(name, "Color"))
-    Prop.pushInteger(static_cast<int32_t>(FColor->GetColor()));
-  else if (SameTextAscii(name, "AdditiveBlending"))
-    Prop.pushBoolean(FAdditiveBlending);
-  else
-    TPHXLayerBase::PushProperty(Prop);
-}
-
-void TPHXLayer::ReadProperty(phxScripting::TPHXScriptProperty& Prop) {
-  const std::string& name = Prop.GetName();
-  if (SameTextAscii(name, "Cursor"))
-    FCursor = Prop.toString();
-  else if (SameTextAscii(name, "TimeToDie"))
-    FTimeToDie = static_cast<float>(Prop.toNumber());
-  else if (SameTextAscii(name, "Color"))
-    FColor->SetColor(static_cast<uint32_t>(Prop.toInteger()));
-  else if (SameTextAscii(name, "AdditiveBlending"))
-    FAdditiveBlending = Prop.toBoolean();
-  else
-    TPHXLayerBase::ReadProperty(Prop);
-}
-
 void TPHXLayer::mouseEntered(const phxEvents::TPHXMouseEvent& Event) {
   if (FEnabled) TPHXLayerBase::mouseEntered(Event);
 }

@@ -238,8 +238,7 @@ class TPHXLayer : public TPHXLayerBase, public IPHXLayer {
 
   bool GetFocusable() const override { return FFocusable; }
   void SetFocusable(bool Value) override { FFocusable = Value; }
-  void PushProperty(phxScripting::TPHXScriptProperty& Prop) override;
-  void ReadProperty(phxScripting::TPHXScriptProperty& Prop) override;
+  const phxGuiBinding::TPHXPropertyTable& ScriptProperties() const override;
   void mouseEntered(const phxEvents::TPHXMouseEvent& Event) override;
   void mouseExited(const phxEvents::TPHXMouseEvent& Event) override;
   void LoadFromStream(TStream& Stream) override;

@@ -124,20 +124,6 @@ TPHXLayerParticle::~TPHXLayerParticle() {
   FParticle->GetParticles().Clear();
 }
 
-void TPHXLayerParticle::PushProperty(phxScripting::TPHXScriptProperty& Prop) {
-  if (SameTextAscii(Prop.GetName(), "AutoPlay"))
-    Prop.pushBoolean(FAutoPlay);
-  else
-    TDragableObject::PushProperty(Prop);
-}
-
-void TPHXLayerParticle::ReadProperty(phxScripting::TPHXScriptProperty& Prop) {
-  if (SameTextAscii(Prop.GetName(), "AutoPlay"))
-    SetAutoPlay(Prop.toBoolean());
-  else
-    TDragableObject::ReadProperty(Prop);
-}
-
 void TPHXLayerParticle::SetVisible(bool AValue) {
   TDragableObject::SetVisible(AValue);
   if (!AValue) Stop();
@@ -344,20 +330,6 @@ TPHXSparkleNew::TPHXSparkleNew(TPHXGuiEngine* AEngine, TPHXContainer* AParent)
   SparkleIndex = ++TotalSparklesNew;
 }
 
-void TPHXSparkleNew::PushProperty(phxScripting::TPHXScriptProperty& Prop) {
-  if (SameTextAscii(Prop.GetName(), "Active"))
-    Prop.pushBoolean(FActive);
-  else
-    TPHXSparkle::PushProperty(Prop);
-}
-
-void TPHXSparkleNew::ReadProperty(phxScripting::TPHXScriptProperty& Prop) {
-  if (SameTextAscii(Prop.GetName(), "Active"))
-    FActive = Prop.toBoolean();
-  else
-    TPHXSparkle::ReadProperty(Prop);
-}
-
 void TPHXSparkleNew::LoadFromStream(TStream& Stream) {
   TPHXSparkle::LoadFromStream(Stream);
   const uint32_t version = Header.Version;
@@ -453,24 +425,6 @@ TPHXSparkleSuper::TPHXSparkleSuper(TPHXGuiEngine* AEngine, TPHXContainer* AParen
 }
 
 TPHXSparkleSuper::~TPHXSparkleSuper() = default;
-
-void TPHXSparkleSuper::PushProperty(phxScripting::TPHXScriptProperty& Prop) {
-  if (SameTextAscii(Prop.GetName(), "BlackBarText"))
-    Prop.pushString(FBlackBarText);
-  else if (SameTextAscii(Prop.GetName(), "PopUp"))
-    Prop.pushString(FPopUp);
-  else
-    TPHXSparkle::PushProperty(Prop);
-}
-
-void TPHXSparkleSuper::ReadProperty(phxScripting::TPHXScriptProperty& Prop) {
-  if (SameTextAscii(Prop.GetName(), "BlackBarText"))
-    FBlackBarText = Prop.toString();
-  else if (SameTextAscii(Prop.GetName(), "PopUp"))
-    FPopUp = Prop.toString();
-  else
-    TPHXSparkle::ReadProperty(Prop);
-}
 
 void TPHXSparkleSuper::LoadFromStream(TStream& Stream) {
   TPHXSparkle::LoadFromStream(Stream);

@@ -60,8 +60,7 @@ class TPHXLayerParticle : public TDragableObject, public IPHXLayerParticle {
   ~TPHXLayerParticle() override;
 
   std::string GetDefaultName() const override { return "lParticle"; }
-  void PushProperty(phxScripting::TPHXScriptProperty& Prop) override;
-  void ReadProperty(phxScripting::TPHXScriptProperty& Prop) override;
+  const phxGuiBinding::TPHXPropertyTable& ScriptProperties() const override;
   // Hiding the layer stops it.
   void SetVisible(bool AValue) override;
   // After the draggable block: ParticleX, ParticleY, ParticleName, AutoPlay, OnParticleEnded,
@@ -162,8 +161,7 @@ class TPHXSparkleNew : public TPHXSparkle {
  public:
   TPHXSparkleNew(TPHXGuiEngine* AEngine, TPHXContainer* AParent);
 
-  void PushProperty(phxScripting::TPHXScriptProperty& Prop) override;
-  void ReadProperty(phxScripting::TPHXScriptProperty& Prop) override;
+  const phxGuiBinding::TPHXPropertyTable& ScriptProperties() const override;
   // After the sparkle block: HintPos; Active (v>=49); ItemInventario (v>=57); ItemNaCena
   // (v>=61); OnHint (v>=62).
   void LoadFromStream(TStream& Stream) override;
@@ -228,8 +226,7 @@ class TPHXSparkleSuper : public TPHXSparkle {
   TPHXSparkleSuper(TPHXGuiEngine* AEngine, TPHXContainer* AParent);
   ~TPHXSparkleSuper() override;
 
-  void PushProperty(phxScripting::TPHXScriptProperty& Prop) override;
-  void ReadProperty(phxScripting::TPHXScriptProperty& Prop) override;
+  const phxGuiBinding::TPHXPropertyTable& ScriptProperties() const override;
   // After the sparkle block: Active, the conditions; BlackBarText (v>=79); LevelToLoad (v>=83);
   // PopUp (v>=85).
   void LoadFromStream(TStream& Stream) override;

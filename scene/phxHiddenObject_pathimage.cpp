@@ -43,38 +43,6 @@ bool TPHXImagem::GetFocusable() const { return Header.Version <= 40 || FEngine->
 
 int32_t TPHXImagem::GetTempAlpha() const { return platform::RoundToInt(TempColor.Alpha * 255); }
 
-void TPHXImagem::PushProperty(phxScripting::TPHXScriptProperty& Prop) {
-  const std::string& name = Prop.GetName();
-  if (SameTextAscii(name, "TempAlpha"))
-    Prop.pushNumber(GetTempAlpha());
-  else if (SameTextAscii(name, "TempLeft"))
-    Prop.pushNumber(TempLeft);
-  else if (SameTextAscii(name, "TempTop"))
-    Prop.pushNumber(TempTop);
-  else if (SameTextAscii(name, "UpdateColor"))
-    Prop.pushBoolean(FUpdateColor);
-  else if (SameTextAscii(name, "UpdatePosition"))
-    Prop.pushBoolean(FUpdatePosition);
-  else if (SameTextAscii(name, "Playing"))
-    Prop.pushBoolean(FPathStatus == psPlaying);
-  else if (SameTextAscii(name, "AutoPlay"))
-    Prop.pushBoolean(FAutoPlay);
-  else
-    TPHXLayerBase::PushProperty(Prop);
-}
-
-void TPHXImagem::ReadProperty(phxScripting::TPHXScriptProperty& Prop) {
-  const std::string& name = Prop.GetName();
-  if (SameTextAscii(name, "UpdateColor"))
-    FUpdateColor = Prop.toBoolean();
-  else if (SameTextAscii(name, "UpdatePosition"))
-    FUpdatePosition = Prop.toBoolean();
-  else if (SameTextAscii(name, "AutoPlay"))
-    FAutoPlay = Prop.toBoolean();
-  else
-    TPHXLayerBase::ReadProperty(Prop);
-}
-
 void TPHXImagem::LoadFromStream(TStream& Stream) {
   TPHXLayerBase::LoadFromStream(Stream);
   const uint32_t version = Header.Version;

@@ -22,8 +22,7 @@ class TPHXImagem : public TPHXLayerBase {
 
   // Images of records newer than version 40 take the mouse only in design mode.
   bool GetFocusable() const override;
-  void PushProperty(phxScripting::TPHXScriptProperty& Prop) override;
-  void ReadProperty(phxScripting::TPHXScriptProperty& Prop) override;
+  const phxGuiBinding::TPHXPropertyTable& ScriptProperties() const override;
   // After the layer base block: the path; AutoPlay (v>=4, older: on); the five switches (v>=5);
   // OnAnimationEnded; the old cursor bytes (below 40); AdditiveBlending (v>=28); PathStatus
   // (v>=37); TimeLoaded (v>=38); SavePosition and UpdateInicial (v>=52). An auto-playing image

@@ -1,7 +1,5 @@
 #include "scene/phxHiddenObject_records.h"
 
-#include "DevuredLib/phxClasses.h"
-
 namespace phxHiddenObject {
 
 uint8_t FAcabouComponente = 0;
@@ -13,9 +11,5 @@ void WriteEndByte(phxStreams::TStream& Stream) { Stream.WriteValue<uint8_t>(1); 
 bool ReadFlag(phxStreams::TStream& Stream) { return Stream.ReadValue<uint8_t>() != 0; }
 
 void WriteFlag(phxStreams::TStream& Stream, bool Value) { Stream.WriteValue<uint8_t>(Value ? 1 : 0); }
-
-bool Named(const phxScripting::TPHXScriptProperty& Prop, const char* Name) {
-  return phxClasses::SameTextAscii(Prop.GetName(), Name);
-}
 
 }  // namespace phxHiddenObject

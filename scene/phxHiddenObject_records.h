@@ -1,9 +1,8 @@
 #pragma once
-// What the scene controls' stream blocks and script properties share: the end byte some blocks
-// close with, one-byte flags, and property names compared without regard to ASCII case.
+// What the scene controls' stream blocks share: the end byte some blocks close with and one-byte
+// flags.
 #include <cstdint>
 
-#include "DevuredLib/phxScripting.h"
 #include "DevuredLib/phxStreams.h"
 
 namespace phxHiddenObject {
@@ -17,7 +16,5 @@ void WriteEndByte(phxStreams::TStream& Stream);
 
 bool ReadFlag(phxStreams::TStream& Stream);
 void WriteFlag(phxStreams::TStream& Stream, bool Value);
-
-bool Named(const phxScripting::TPHXScriptProperty& Prop, const char* Name);
 
 }  // namespace phxHiddenObject

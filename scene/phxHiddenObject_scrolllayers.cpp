@@ -14,39 +14,10 @@
 namespace phxHiddenObject {
 
 using phxClasses::ReadString;
-using phxClasses::SameTextAscii;
 using phxClasses::WriteWideString;
 using platform::RoundToInt;
 
 // ---- scroll layer -----------------------------------------------------------------------------
-
-void TPHXLayerParallax::PushProperty(phxScripting::TPHXScriptProperty& Prop) {
-  const std::string& name = Prop.GetName();
-  if (SameTextAscii(name, "Active"))
-    Prop.pushBoolean(FActive);
-  else if (SameTextAscii(name, "MoveX"))
-    Prop.pushNumber(FMoveX);
-  else if (SameTextAscii(name, "MoveY"))
-    Prop.pushNumber(FMoveY);
-  else if (SameTextAscii(name, "PositionX"))
-    Prop.pushNumber(FPositionX);
-  else
-    TPHXLayer::PushProperty(Prop);
-}
-
-void TPHXLayerParallax::ReadProperty(phxScripting::TPHXScriptProperty& Prop) {
-  const std::string& name = Prop.GetName();
-  if (SameTextAscii(name, "Active"))
-    FActive = Prop.toBoolean();
-  else if (SameTextAscii(name, "MoveX"))
-    FMoveX = static_cast<float>(Prop.toNumber());
-  else if (SameTextAscii(name, "MoveY"))
-    FMoveY = static_cast<float>(Prop.toNumber());
-  else if (SameTextAscii(name, "PositionX"))
-    SetPositionX(static_cast<float>(Prop.toNumber()));
-  else
-    TPHXLayer::ReadProperty(Prop);
-}
 
 void TPHXLayerParallax::LoadFromStream(TStream& Stream) {
   TPHXLayer::LoadFromStream(Stream);

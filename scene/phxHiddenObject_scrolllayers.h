@@ -17,8 +17,7 @@ class TPHXLayerParallax : public TPHXLayer {
 
  public:
   using TPHXLayer::TPHXLayer;
-  void PushProperty(phxScripting::TPHXScriptProperty& Prop) override;
-  void ReadProperty(phxScripting::TPHXScriptProperty& Prop) override;
+  const phxGuiBinding::TPHXPropertyTable& ScriptProperties() const override;
   // After the layer block: SpeedX, SpeedY (float32), Active (byte); PositionX, PositionY
   // (float32, v>=39).
   void LoadFromStream(TStream& Stream) override;

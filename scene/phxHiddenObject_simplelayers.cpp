@@ -12,7 +12,6 @@
 namespace phxHiddenObject {
 
 using phxClasses::ReadString;
-using phxClasses::SameTextAscii;
 using phxClasses::WriteWideString;
 
 // ---- bubble -----------------------------------------------------------------------------------
@@ -81,28 +80,6 @@ void TLayerClickRotate::Update(float FrameTime) {
 }
 
 // ---- frame animation --------------------------------------------------------------------------
-
-void TPHXLayerAnim::PushProperty(phxScripting::TPHXScriptProperty& Prop) {
-  if (SameTextAscii(Prop.GetName(), "Speed"))
-    Prop.pushNumber(FSpeed);
-  else if (SameTextAscii(Prop.GetName(), "Looped"))
-    Prop.pushBoolean(FLooped);
-  else if (SameTextAscii(Prop.GetName(), "AnimName"))
-    Prop.pushString(FAnimName);
-  else
-    TPHXLayer::PushProperty(Prop);
-}
-
-void TPHXLayerAnim::ReadProperty(phxScripting::TPHXScriptProperty& Prop) {
-  if (SameTextAscii(Prop.GetName(), "Speed"))
-    FSpeed = static_cast<float>(Prop.toNumber());
-  else if (SameTextAscii(Prop.GetName(), "Looped"))
-    FLooped = Prop.toBoolean();
-  else if (SameTextAscii(Prop.GetName(), "AnimName"))
-    FAnimName = Prop.toString();
-  else
-    TPHXLayer::ReadProperty(Prop);
-}
 
 void TPHXLayerAnim::LoadFromStream(TStream& Stream) {
   TPHXLayer::LoadFromStream(Stream);

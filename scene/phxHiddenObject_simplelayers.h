@@ -60,8 +60,7 @@ class TPHXLayerAnim : public TPHXLayer {
 
  public:
   using TPHXLayer::TPHXLayer;
-  void PushProperty(phxScripting::TPHXScriptProperty& Prop) override;
-  void ReadProperty(phxScripting::TPHXScriptProperty& Prop) override;
+  const phxGuiBinding::TPHXPropertyTable& ScriptProperties() const override;
   // After the layer block: Speed (float32), Looped (byte), AnimName (tagged string).
   void LoadFromStream(TStream& Stream) override;
   void SaveToStream(TStream& Stream) override;

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "DevuredLib/phxClasses.h"
-#include "DevuredLib/phxGuiBinding.h"
 #include "scene/phxHiddenObject_patterns.h"
 #include "scene/phxHiddenObject_records.h"
 
@@ -101,26 +100,6 @@ TPHXButtonFontImage::TPHXButtonFontImage(TPHXGuiEngine* AEngine, TPHXContainer* 
                                          const TPHXButtonClickEvent& AButtonClickEvent)
     : TPHXButtonFontImage(AEngine, AParent) {
   SetButtonClickEvent(AButtonClickEvent);
-}
-
-void TPHXButtonFontImage::PushProperty(TPHXScriptProperty& Prop) {
-  if (Named(Prop, "PatternName"))
-    Prop.pushString(FPatternName);
-  else if (Named(Prop, "ScaleX"))
-    Prop.pushNumber(GetScaleX());
-  else if (Named(Prop, "ScaleY"))
-    Prop.pushNumber(GetScaleY());
-  else if (Named(Prop, "Image"))
-    phxGuiBinding::Lua_PushImage(Prop.GetLuaState(), FImage.get());
-  else
-    TPHXButton::PushProperty(Prop);
-}
-
-void TPHXButtonFontImage::ReadProperty(TPHXScriptProperty& Prop) {
-  if (Named(Prop, "PatternName"))
-    SetPatternName(Prop.toString());
-  else
-    TPHXButton::ReadProperty(Prop);
 }
 
 void TPHXButtonFontImage::LoadFromStream(TStream& Stream) {
@@ -220,24 +199,6 @@ void TPHXButtonFontImage::RenderButton(const TRectf& ARect, float AAlpha) {
 }
 
 // ---- TPHXButtonFontImagePlus ------------------------------------------------------------------
-
-void TPHXButtonFontImagePlus::PushProperty(TPHXScriptProperty& Prop) {
-  if (Named(Prop, "BlackWhite"))
-    Prop.pushBoolean(FBlackWhite);
-  else if (Named(Prop, "Checked"))
-    Prop.pushBoolean(FChecked);
-  else
-    TPHXButtonFontImage::PushProperty(Prop);
-}
-
-void TPHXButtonFontImagePlus::ReadProperty(TPHXScriptProperty& Prop) {
-  if (Named(Prop, "BlackWhite"))
-    SetBlackWhite(Prop.toBoolean());
-  else if (Named(Prop, "Checked"))
-    SetChecked(Prop.toBoolean());
-  else
-    TPHXButtonFontImage::ReadProperty(Prop);
-}
 
 void TPHXButtonFontImagePlus::LoadFromStream(TStream& Stream) {
   TPHXButtonFontImage::LoadFromStream(Stream);

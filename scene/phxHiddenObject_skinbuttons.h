@@ -76,8 +76,7 @@ class TPHXButtonFontImage : public TPHXButtonFont, public IUsaTPHXGuiPicture, pu
   TPHXButtonFontImage(TPHXGuiEngine* AEngine, TPHXContainer* AParent,
                       const TPHXButtonClickEvent& AButtonClickEvent);
 
-  void PushProperty(TPHXScriptProperty& Prop) override;
-  void ReadProperty(TPHXScriptProperty& Prop) override;
+  const phxGuiBinding::TPHXPropertyTable& ScriptProperties() const override;
   void LoadFromStream(TStream& Stream) override;
   void SaveToStream(TStream& Stream) override;
   void Update(float FrameTime) override;
@@ -121,8 +120,7 @@ class TPHXButtonFontImagePlus : public TPHXButtonFontImage {
  public:
   using TPHXButtonFontImage::TPHXButtonFontImage;
 
-  void PushProperty(TPHXScriptProperty& Prop) override;
-  void ReadProperty(TPHXScriptProperty& Prop) override;
+  const phxGuiBinding::TPHXPropertyTable& ScriptProperties() const override;
   void LoadFromStream(TStream& Stream) override;
   void SaveToStream(TStream& Stream) override;
   void Update(float FrameTime) override;

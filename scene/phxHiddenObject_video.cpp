@@ -12,7 +12,6 @@
 namespace phxHiddenObject {
 
 using phxClasses::ReadString;
-using phxClasses::SameTextAscii;
 using phxClasses::WriteWideString;
 using zgl::zglTVideoStream;
 
@@ -69,15 +68,6 @@ void video_Update_Mask(zglTVideoStream* Stream, double Milliseconds, bool Loop) 
 // ---- video layer ------------------------------------------------------------------------------
 
 TPHXLayerVideo::~TPHXLayerVideo() { zgl::video_Del(GameVideo); }
-
-void TPHXLayerVideo::PushProperty(phxScripting::TPHXScriptProperty& Prop) {
-  if (SameTextAscii(Prop.GetName(), "VideoWidth"))
-    Prop.pushInteger(GetVideoWidth());
-  else if (SameTextAscii(Prop.GetName(), "VideoHeight"))
-    Prop.pushInteger(GetVideoHeight());
-  else
-    TPHXLayerBase::PushProperty(Prop);
-}
 
 void TPHXLayerVideo::LoadFromStream(TStream& Stream) {
   TPHXLayerBase::LoadFromStream(Stream);

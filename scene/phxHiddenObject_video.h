@@ -26,7 +26,7 @@ class TPHXLayerVideo : public TPHXLayerBase {
   ~TPHXLayerVideo() override;
 
   // "VideoWidth" and "VideoHeight" (read only); other names go to the picture's.
-  void PushProperty(phxScripting::TPHXScriptProperty& Prop) override;
+  const phxGuiBinding::TPHXPropertyTable& ScriptProperties() const override;
   // After the layer base block: Video (v>=73), Speed (v>=74), Active and Looped (v>=87),
   // OnVideoCompleted (v>=88).
   void LoadFromStream(TStream& Stream) override;

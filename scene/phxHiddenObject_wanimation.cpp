@@ -9,7 +9,6 @@
 namespace phxHiddenObject {
 
 using phxClasses::ReadString;
-using phxClasses::SameTextAscii;
 using phxClasses::WriteWideString;
 using phxPath::CubicInterpolate;
 using phxPath::LinearInterpolate;
@@ -49,13 +48,6 @@ TWAnimation::TWAnimation(TPHXGuiEngine* AEngine, TPHXContainer* AParent) : TPHXC
 
 TWAnimation::~TWAnimation() {
   if (SelectedAnimation == this) SelectedAnimation = nullptr;
-}
-
-void TWAnimation::PushProperty(phxScripting::TPHXScriptProperty& Prop) {
-  if (SameTextAscii(Prop.GetName(), "Playing"))
-    Prop.pushBoolean(getPlaying());
-  else
-    TPHXContainer::PushProperty(Prop);
 }
 
 void TWAnimation::LoadFromStream(TStream& Stream) {

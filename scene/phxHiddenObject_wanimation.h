@@ -41,7 +41,7 @@ class TWAnimation : public TPHXContainer {
   TWAnimation(TPHXGuiEngine* AEngine, TPHXContainer* AParent);
   ~TWAnimation() override;
 
-  void PushProperty(phxScripting::TPHXScriptProperty& Prop) override;
+  const phxGuiBinding::TPHXPropertyTable& ScriptProperties() const override;
   // After the container block: Time, TimeTotal (float32), Looped (byte), OnAnimationEnded;
   // Active and Status (v>=44; older records are active), RelativeToOriginalObject (v>=48).
   void LoadFromStream(TStream& Stream) override;

@@ -7,6 +7,7 @@
 #include "DevuredLib/phxGuiProject.h"
 #include "DevuredLib/phxScripting.h"
 #include "engine/zgl_mouse.h"
+#include "platform/exception.h"
 #include "scene/phxHiddenObject_container.h"
 #include "scene/phxHiddenObject_dialogs.h"
 #include "scene/phxHiddenObject_game.h"
@@ -98,6 +99,32 @@ TEST(PhxDialogs_GameDialog, BlockAndEveryVersionGate) {
     EXPECT_EQ(l->GetCanbeLoadedVisible(), c.loadedVisible);
     EXPECT_EQ(l->GetImage().GetImage(), "img");
   }
+}
+
+// "Modal" reads and writes, "Image" is the dialog's picture, every other name is the window's.
+TEST(PhxDialogs_GameDialog, ScriptProperties) {
+  DialogEngine engine;
+  std::unique_ptr<TGameDialog> d(NewControl<TGameDialog>(&engine, nullptr));
+  phxScripting::TPHXScript script("x");
+  phxScripting::TPHXScriptProperty prop(script.GetLuaState());
+  prop.SetLuaIndex(-1);
+  prop.SetName("modal");
+  prop.pushBoolean(false);
+  d->ReadProperty(prop);
+  EXPECT_FALSE(d->GetModal());
+  d->SetModal(true);
+  d->PushProperty(prop);
+  EXPECT_TRUE(prop.toBoolean());
+  prop.SetName("Image");
+  d->PushProperty(prop);
+  EXPECT_EQ(phxGuiBinding::Lua_This(script.GetLuaState(), -1), &d->GetImage());
+  EXPECT_THROW(d->ReadProperty(prop), platform::Exception);  // the picture is read-only
+  prop.SetName("Movable");
+  prop.pushBoolean(true);
+  d->ReadProperty(prop);
+  EXPECT_TRUE(d->GetMovable());
+  prop.SetName("Nothing");
+  EXPECT_THROW(d->PushProperty(prop), platform::Exception);
 }
 
 TEST(PhxDialogs_Family, BlocksOfTheOtherDialogs) {
