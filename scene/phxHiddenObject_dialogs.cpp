@@ -209,7 +209,10 @@ void TGameDialog::Update(float FrameTime) {
   if (FUseCloseButton && !FCloseButton) CreateCloseButton(FEngine);
   if (FCloseButton) {
     FCloseButton->SetButtonClickEvent([this](TPHXContainer* C) { ButtonClickEvent(C); });
-    FCloseButton->SetName(GetName() + "cbutton");
+    // A name read from a file is taken as it stands; one that no control may carry leaves the
+    // button its own name rather than raising in the frame's update.
+    const std::string buttonName = GetName() + "cbutton";
+    if (CheckControlName(buttonName)) FCloseButton->SetName(buttonName);
     FCloseButton->SetLeft(float(FButtonOffSetX) + GetWidth());
     FCloseButton->SetTop(float(FButtonOffSetY));
   }

@@ -20,6 +20,7 @@
 #include "game/LevelFile.h"
 #include "game/Player.h"
 #include "scene/phxHiddenObject_container.h"
+#include "scene/phxHiddenObject_dialogs.h"
 #include "scene/phxHiddenObject_engine.h"
 #include "scene/phxHiddenObject_fontbuttons.h"
 #include "scene/phxHiddenObject_layer.h"
@@ -260,6 +261,21 @@ void WriteSceneSeeds(const SeedWriter& out) {
   for (const phxGuiEngine::TPHXControlFactoryItem& item : phxGuiEngine::TPHXControlFactory::List())
     phxGuiEngine::TPHXControlFactory::CreateControl(item.Name, &engine, every)->SetName("A" + item.Name);
   out.Seed("scenesave", "every.sav", Written([&](TStream& s) { project.SaveToStream(s); }));
+  // A game dialog read with a name no control may be given (a space in it, where the writer had
+  // an "X"): its close button, named after it in every frame, must not make the frame raise.
+  {
+    phxHiddenObject::TPHXGuiEngineEX dialogs(nullptr, nullptr, false);
+    phxGuiEngine::NewControl<phxHiddenObject::TGameDialog>(&dialogs, dialogs.GetProject()->GetRoot())
+        ->SetName("formXOptions");
+    std::string bytes = Written([&](TStream& s) { dialogs.GetProject()->SaveToStream(s); });
+    const std::string written = Written([](TStream& s) { WriteWideString(s, "formXOptions"); });
+    const std::string unfit = Written([](TStream& s) { WriteWideString(s, "form Options"); });
+    const size_t at = bytes.find(written);
+    if (at == std::string::npos)
+      throw std::runtime_error("scenesave: the dialog's name is not in its project");
+    bytes.replace(at, written.size(), unfit);
+    out.Regression("scenesave", "dialog-name-with-space.sav", bytes);
+  }
   // A window piece skin preset with every inset and corner offset set.
   phxGuiEngine::TPHXGuiEngine plain;
   std::unique_ptr<phxGuiEngine::TPHXControl> owner(

@@ -330,6 +330,24 @@ TEST(PhxDialogs_CloseButton, MadeInTheFirstUpdateNamedPlacedAndRemovable) {
   EXPECT_NE(d->GetCloseButton(), button);
 }
 
+// A name read from a file is taken as it stands, even one no control may be given; the close
+// button then keeps its own name, and the frame's update goes on.
+TEST(PhxDialogs_CloseButton, ADialogReadWithAnUnfitNameStillGetsItsButton) {
+  DialogEngine engine;
+  auto* d = NewControl<TGameDialog>(&engine, engine.GetRoot());
+  phxStreams::TBytesStream in(BaseRecord(60, "form Options") + WindowBlock(engine, false) + kPicture +
+                              GameDialogFields(60));
+  d->LoadFromStream(in);
+  ASSERT_EQ(d->GetName(), "form Options");
+  d->SetUseCloseButton(true);  // the record's fields are the opposite of the defaults
+  EXPECT_NO_THROW(d->Update(0.01f));
+  TPHXButtonFont* button = d->GetCloseButton();
+  ASSERT_NE(button, nullptr);
+  EXPECT_TRUE(CheckControlName(button->GetName())) << button->GetName();
+  EXPECT_EQ(button->GetLeft(), -50.0f + 10);
+  EXPECT_NO_THROW(d->Update(0.01f));
+}
+
 TEST(PhxDialogs_CloseButton, ClickFadesTheDialogOutWithAClick) {
   struct Case {
     int32_t tag;
