@@ -2,7 +2,9 @@
 // full-screen picture, 2000 alpha-blended 64x64 sprites at fractional positions with a vertex
 // colour (a third scaled and rotated), 300 additive 16x16 particles and 50 untextured blended
 // rectangles. Both draw the same draw list; SDL samples nearest, so the like-for-like figure uses
-// point sampling on our side, and our linear-filtered time (what the game uses) is shown too.
+// point sampling on our side, and our linear-filtered time (what the game uses) is set against
+// the same SDL time too. Our device draws with as many threads as it takes by default
+// (TESSARY_RENDER_THREADS, else one per processor), and with one thread for comparison.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -107,8 +109,10 @@ Scene MakeScene() {
 
 class OurRenderer {
  public:
-  OurRenderer(const Scene& scene, DevFilter filter) : scene_(scene) {
-    SoftwareDeviceFactory factory{SoftwareDeviceConfig{}};
+  OurRenderer(const Scene& scene, DevFilter filter, uint32_t threads) : scene_(scene) {
+    SoftwareDeviceConfig config;
+    config.threads = threads;
+    SoftwareDeviceFactory factory(config);
     DevPresentParameters params;
     params.backBufferWidth = kWidth;
     params.backBufferHeight = kHeight;
@@ -140,6 +144,8 @@ class OurRenderer {
     device_->SetSamplerState(0, DevSamplerState::AddressU, uint32_t(DevAddress::Clamp));
     device_->SetSamplerState(0, DevSamplerState::AddressV, uint32_t(DevAddress::Clamp));
   }
+
+  uint32_t Threads() const { return static_cast<const SoftwareDevice&>(*device_).DrawingThreadCount(); }
 
   void Frame() {
     device_->BeginScene();
@@ -246,15 +252,15 @@ const Scene& TheScene() {
   return scene;
 }
 
-void BM_OurDevicePoint(benchmark::State& state) {
-  OurRenderer renderer(TheScene(), DevFilter::Point);
+// state.range(0): the threads asked for (0: the device's own choice).
+void OurDevice(benchmark::State& state, DevFilter filter) {
+  OurRenderer renderer(TheScene(), filter, static_cast<uint32_t>(state.range(0)));
   for (auto _ : state) renderer.Frame();
+  state.counters["threads"] = renderer.Threads();
 }
 
-void BM_OurDeviceLinear(benchmark::State& state) {
-  OurRenderer renderer(TheScene(), DevFilter::Linear);
-  for (auto _ : state) renderer.Frame();
-}
+void BM_OurDevicePoint(benchmark::State& state) { OurDevice(state, DevFilter::Point); }
+void BM_OurDeviceLinear(benchmark::State& state) { OurDevice(state, DevFilter::Linear); }
 
 void BM_Sdl2Software(benchmark::State& state) {
   SdlRenderer renderer(TheScene());
@@ -265,32 +271,44 @@ void BM_Sdl2Software(benchmark::State& state) {
   for (auto _ : state) renderer.Frame();
 }
 
-BENCHMARK(BM_OurDevicePoint)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_OurDeviceLinear)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Sdl2Software)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_OurDevicePoint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_OurDeviceLinear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_Sdl2Software)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
-// Prints the usual table, then the times per frame and the like-for-like ratio.
+// Prints the usual table, then the times per frame and both ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (run.iterations > 0 && !run.error_occurred)
-        msPerFrame_[run.benchmark_name()] = run.GetAdjustedRealTime();
+    for (const Run& run : runs) {
+      if (run.iterations == 0 || run.error_occurred) continue;
+      // "BM_OurDevicePoint/0/min_time:2.000/real_time" -> "BM_OurDevicePoint/0"
+      std::string name = run.benchmark_name();
+      size_t cut = name.find("/min_time");
+      msPerFrame_[name.substr(0, cut)] = run.GetAdjustedRealTime();
+      auto threads = run.counters.find("threads");
+      if (threads != run.counters.end() && name.rfind("BM_OurDevicePoint/0", 0) == 0)
+        threads_ = threads->second;
+    }
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    double ours = msPerFrame_["BM_OurDevicePoint/min_time:2.000"];
-    double linear = msPerFrame_["BM_OurDeviceLinear/min_time:2.000"];
-    double sdl = msPerFrame_["BM_Sdl2Software/min_time:2.000"];
-    std::printf("\nper frame at %dx%d: our device %.2f ms (point), %.2f ms (linear); SDL2 software %.2f ms\n",
-                kWidth, kHeight, ours, linear, sdl);
-    if (ours > 0 && sdl > 0)
-      std::printf("ratio SDL2 / ours, like for like (point sampling): %.2f\n", sdl / ours);
+    double point = msPerFrame_["BM_OurDevicePoint/0"], linear = msPerFrame_["BM_OurDeviceLinear/0"];
+    double point1 = msPerFrame_["BM_OurDevicePoint/1"], linear1 = msPerFrame_["BM_OurDeviceLinear/1"];
+    double sdl = msPerFrame_["BM_Sdl2Software"];
+    std::printf(
+        "\nper frame at %dx%d, our device on %.0f threads: %.2f ms (point), %.2f ms (linear); "
+        "on one thread: %.2f ms (point), %.2f ms (linear); SDL2 software %.2f ms\n",
+        kWidth, kHeight, threads_, point, linear, point1, linear1, sdl);
+    if (point > 0 && linear > 0 && sdl > 0) {
+      std::printf("ratio SDL2 / ours, like for like (point sampling): %.2f\n", sdl / point);
+      std::printf("ratio SDL2 / ours, linear filtering (as the game draws): %.2f\n", sdl / linear);
+    }
   }
 
  private:
   std::map<std::string, double> msPerFrame_;
+  double threads_ = 0;
 };
 
 }  // namespace

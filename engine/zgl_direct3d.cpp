@@ -64,10 +64,9 @@ std::unique_ptr<platform::DeviceFactory> MakeSoftwareFactory() {
   config.desktop = toMode(desktop);
   for (const platform::DisplayMode& m : window.DisplayModes()) config.modes.push_back(toMode(m));
   auto capture = std::make_shared<platform::FrameCapture>();
-  config.presenter = [capture](const uint32_t* pixels, uint32_t width, uint32_t height, uint32_t pitch) {
-    wnd_Backend().Present(pixels, static_cast<int32_t>(width), static_cast<int32_t>(height),
-                          static_cast<int32_t>(pitch * 4));
-    if (capture->Enabled()) capture->Write(pixels, width, height, pitch);
+  config.presenter = [capture](const platform::SharedFrame& frame) {
+    if (capture->Enabled()) capture->Write(frame.Data(), frame.width, frame.height, frame.width);
+    wnd_Backend().Present(frame);
   };
   return std::make_unique<platform::SoftwareDeviceFactory>(std::move(config));
 }

@@ -7,14 +7,26 @@ namespace platform {
 DevSurface::DevSurface(uint32_t width, uint32_t height, DevFormat format, DevPool pool, uint32_t usage)
     : width_(width), height_(height), format_(format), pool_(pool), usage_(usage) {
   size_t count = static_cast<size_t>(width) * height;
-  if (format == DevFormat::D16)
-    depth_.assign(count, 1.0f);
+  if (format == DevFormat::D16) depth_.assign(count, 1.0f);
+  pixels_ = std::make_shared<std::vector<uint32_t>>(format == DevFormat::D16 ? 0 : count, 0u);
+}
+
+void DevSurface::Own(bool keep) {
+  if (pixels_.use_count() == 1) return;
+  std::shared_ptr<std::vector<uint32_t>> own;
+  if (spare_ && spare_.use_count() == 1)
+    own = std::move(spare_);
   else
-    pixels_.assign(count, 0u);
+    own = std::make_shared<std::vector<uint32_t>>(pixels_->size());
+  if (keep) *own = *pixels_;
+  spare_ = std::move(pixels_);
+  pixels_ = std::move(own);
 }
 
 DevResult DevSurface::LockRect(DevLockedRect& locked, const DevRect* rect, uint32_t flags) {
   if (locked_) return DevResult::InvalidCall;
+  Settle();
+  if (!(flags & kDevLockReadOnly)) Own(true);
   DevRect r{0, 0, static_cast<int32_t>(width_), static_cast<int32_t>(height_)};
   if (rect) {
     if (rect->left < 0 || rect->top < 0 || rect->right > r.right || rect->bottom > r.bottom ||
@@ -27,7 +39,7 @@ DevResult DevSurface::LockRect(DevLockedRect& locked, const DevRect* rect, uint3
     locked.bits = depth_.data() + static_cast<size_t>(r.top) * width_ + r.left;
   } else {
     locked.pitch = static_cast<int32_t>(width_ * sizeof(uint32_t));
-    locked.bits = pixels_.data() + static_cast<size_t>(r.top) * width_ + r.left;
+    locked.bits = pixels_->data() + static_cast<size_t>(r.top) * width_ + r.left;
   }
   locked_ = true;
   return DevResult::Ok;

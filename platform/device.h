@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/shared_frame.h"
+
 namespace platform {
 
 // ---------------------------------------------------------------------------------------------
@@ -240,6 +242,15 @@ struct DevLockedRect {
 // ---------------------------------------------------------------------------------------------
 // Surfaces and textures: plain memory every backend shares.
 
+// Drawing a device has queued and not carried out yet. A surface that queued work reads or
+// writes refers to it, and has it finished before its memory is handed to anyone else.
+class DevPendingWork {
+ public:
+  virtual ~DevPendingWork() = default;
+  // Carries the work out; afterwards no surface refers to it.
+  virtual void Finish() = 0;
+};
+
 // One 2D picture of 32-bit texels (colour formats) or floats (D16 depth). Rows top first.
 class DevSurface {
  public:
@@ -257,20 +268,55 @@ class DevSurface {
   DevResult UnlockRect();
   bool Locked() const { return locked_; }
 
-  // Direct access for the backends.
-  uint32_t* Pixels() { return pixels_.data(); }
-  const uint32_t* Pixels() const { return pixels_.data(); }
-  float* Depth() { return depth_.data(); }
+  // Direct access, once every queued draw that touches the surface is done.
+  uint32_t* Pixels() {
+    Settle();
+    Own(true);
+    return pixels_->data();
+  }
+  const uint32_t* Pixels() const {
+    Settle();
+    return pixels_->data();
+  }
+  float* Depth() {
+    Settle();
+    return depth_.data();
+  }
   uint32_t PitchPixels() const { return width_; }
 
+  // The memory as it stands, for the device that queues work on the surface (the writable one
+  // only on the thread that queues).
+  uint32_t* Bits() {
+    Own(true);
+    return pixels_->data();
+  }
+  const uint32_t* Bits() const { return pixels_->data(); }
+  float* DepthBits() { return depth_.data(); }
+  // The colour pixels, shared with whoever keeps the result: they stay as they are, and the
+  // surface writes its next pixels elsewhere (copying them first when it is not cleared whole).
+  std::shared_ptr<const std::vector<uint32_t>> Share() const { return pixels_; }
+  // The contents are not needed any more: the next write need not copy shared pixels.
+  void Discard() { Own(false); }
+  // The device marks a surface that its queued work reads or writes (nullptr: none does).
+  void SetPendingWork(DevPendingWork* work) const { pending_ = work; }
+  DevPendingWork* PendingWork() const { return pending_; }
+
  private:
+  void Settle() const {
+    if (pending_) pending_->Finish();
+  }
+  // Makes the colour pixels this surface's alone, keeping (or not) their contents.
+  void Own(bool keep);
+
   uint32_t width_, height_;
   DevFormat format_;
   DevPool pool_;
   uint32_t usage_;
   bool locked_ = false;
-  std::vector<uint32_t> pixels_;
+  std::shared_ptr<std::vector<uint32_t>> pixels_;
+  std::shared_ptr<std::vector<uint32_t>> spare_;  // shared pixels given up, taken back once free
   std::vector<float> depth_;
+  mutable DevPendingWork* pending_ = nullptr;
 };
 
 using DevSurfacePtr = std::shared_ptr<DevSurface>;
@@ -371,9 +417,8 @@ class Device {
                                     uint32_t stride) = 0;
 };
 
-// Receives each presented frame: 0xAARRGGBB pixels, rows top first, pitch in pixels.
-using DevPresenter =
-    std::function<void(const uint32_t* pixels, uint32_t width, uint32_t height, uint32_t pitch)>;
+// Receives each presented frame.
+using DevPresenter = std::function<void(const SharedFrame& frame)>;
 
 // The object that describes the adapter and creates devices.
 class DeviceFactory {

@@ -28,11 +28,15 @@ bool FrameCapture::Write(const uint32_t* pixels, uint32_t width, uint32_t height
   if (!Enabled() || !pixels) return false;
   std::error_code ignored;
   std::filesystem::create_directories(folder_, ignored);
-  std::vector<uint8_t> rgba(size_t(width) * height * 4);
+  // The image's samples straight from the frame's pixels.
+  PngImage image;
+  image.width = width;
+  image.height = height;
+  image.rows.resize(size_t(width) * height * 4);
+  uint8_t* out = image.rows.data();
   for (uint32_t y = 0; y < height; ++y) {
-    for (uint32_t x = 0; x < width; ++x) {
+    for (uint32_t x = 0; x < width; ++x, out += 4) {
       uint32_t p = pixels[size_t(y) * pitch + x];
-      uint8_t* out = &rgba[(size_t(y) * width + x) * 4];
       out[0] = uint8_t(p >> 16);
       out[1] = uint8_t(p >> 8);
       out[2] = uint8_t(p);
@@ -40,7 +44,7 @@ bool FrameCapture::Write(const uint32_t* pixels, uint32_t width, uint32_t height
     }
   }
   ++count_;
-  return SavePngRgba(FileName(count_), width, height, rgba.data(), size_t(width) * 4);
+  return SavePngRgba(FileName(count_), image);
 }
 
 }  // namespace platform

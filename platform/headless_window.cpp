@@ -108,19 +108,26 @@ bool HeadlessWindow::ButtonHeld(Button button) {
 }
 
 void HeadlessWindow::Present(const uint32_t* argb, int32_t width, int32_t height, int32_t pitch) {
-  ++presents_;
   if (!argb || width <= 0 || height <= 0) {
-    frame_.clear();
-    frameWidth_ = frameHeight_ = 0;
+    Present(SharedFrame{});
     return;
   }
-  frameWidth_ = width;
-  frameHeight_ = height;
-  frame_.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+  // The caller keeps its pixels: a copy of our own.
+  auto pixels =
+      std::make_shared<std::vector<uint32_t>>(static_cast<size_t>(width) * static_cast<size_t>(height));
   const auto* row = reinterpret_cast<const uint8_t*>(argb);
   for (int32_t y = 0; y < height; ++y, row += pitch)
-    std::memcpy(&frame_[static_cast<size_t>(y) * static_cast<size_t>(width)], row,
+    std::memcpy(pixels->data() + static_cast<size_t>(y) * static_cast<size_t>(width), row,
                 static_cast<size_t>(width) * sizeof(uint32_t));
+  Present(SharedFrame{std::move(pixels), static_cast<uint32_t>(width), static_cast<uint32_t>(height)});
+}
+
+void HeadlessWindow::Present(const SharedFrame& frame) {
+  ++presents_;
+  bool empty = !frame.pixels || frame.width == 0 || frame.height == 0;
+  frame_ = empty ? SharedFrame{} : frame;
+  frameWidth_ = empty ? 0 : static_cast<int32_t>(frame.width);
+  frameHeight_ = empty ? 0 : static_cast<int32_t>(frame.height);
 }
 
 }  // namespace platform

@@ -35,6 +35,8 @@ class HeadlessWindow : public Window {
   bool ButtonHeld(Button button) override;
   bool ButtonsSwapped() override { return swapped_; }
   void Present(const uint32_t* argb, int32_t width, int32_t height, int32_t pitch) override;
+  // Keeps the frame's pixels themselves: no copy.
+  void Present(const SharedFrame& frame) override;
 
   // Scripting.
   void PushEvent(const WindowEvent& event) { events_.push_back(event); }
@@ -55,7 +57,7 @@ class HeadlessWindow : public Window {
   bool Minimized() const { return minimized_; }
   int RaiseCount() const { return raises_; }
   // The last presented frame, tightly packed rows.
-  const std::vector<uint32_t>& Frame() const { return frame_; }
+  const std::vector<uint32_t>& Frame() const { return frame_.pixels ? *frame_.pixels : noFrame_; }
   int32_t FrameWidth() const { return frameWidth_; }
   int32_t FrameHeight() const { return frameHeight_; }
   int PresentCount() const { return presents_; }
@@ -77,7 +79,8 @@ class HeadlessWindow : public Window {
   CursorShape cursor_ = CursorShape::Arrow;
   uint32_t moveTimerMs_ = 0;
   int raises_ = 0;
-  std::vector<uint32_t> frame_;
+  SharedFrame frame_;
+  std::vector<uint32_t> noFrame_;
   int32_t frameWidth_ = 0;
   int32_t frameHeight_ = 0;
   int presents_ = 0;

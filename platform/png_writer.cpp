@@ -165,17 +165,32 @@ std::string EncodePngRgba(uint32_t width, uint32_t height, const uint8_t* rgba, 
   image.rows.resize(rowBytes * height);
   for (uint32_t y = 0; y < height; ++y)
     std::copy_n(rgba + stride * y, rowBytes, image.rows.data() + rowBytes * y);
-  PngOptions options;
-  options.rowFilters = {4};  // Paeth: smaller files for the smooth pictures the program draws
-  return EncodePng(image, options);
+  return EncodePngRgba(image);
 }
 
-bool SavePngRgba(const std::string& fileName, uint32_t width, uint32_t height, const uint8_t* rgba,
-                 size_t stride) {
-  std::string bytes = EncodePngRgba(width, height, rgba, stride);
+std::string EncodePngRgba(const PngImage& rgba) {
+  PngOptions options;
+  options.rowFilters = {4};  // Paeth: smaller files for the smooth pictures the program draws
+  return EncodePng(rgba, options);
+}
+
+namespace {
+
+bool SaveBytes(const std::string& fileName, const std::string& bytes) {
   std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   return static_cast<bool>(out);
+}
+
+}  // namespace
+
+bool SavePngRgba(const std::string& fileName, uint32_t width, uint32_t height, const uint8_t* rgba,
+                 size_t stride) {
+  return SaveBytes(fileName, EncodePngRgba(width, height, rgba, stride));
+}
+
+bool SavePngRgba(const std::string& fileName, const PngImage& rgba) {
+  return SaveBytes(fileName, EncodePngRgba(rgba));
 }
 
 }  // namespace platform

@@ -67,8 +67,11 @@ std::string PngCompress(std::string_view raw);
 std::string EncodePng(const PngImage& image, const PngOptions& options = {});
 // A PNG file of 8-bit RGBA pixels; rows top first, stride bytes apart.
 std::string EncodePngRgba(uint32_t width, uint32_t height, const uint8_t* rgba, size_t stride);
+// The same file from an 8-bit RGBA image whose rows are already packed.
+std::string EncodePngRgba(const PngImage& rgba);
 // Writes EncodePngRgba's file; false when the file cannot be written.
 bool SavePngRgba(const std::string& fileName, uint32_t width, uint32_t height, const uint8_t* rgba,
                  size_t stride);
+bool SavePngRgba(const std::string& fileName, const PngImage& rgba);
 
 }  // namespace platform

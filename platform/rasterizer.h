@@ -4,9 +4,14 @@
 // centres on whole numbers). Triangles follow the top-left fill rule, lines leave out their last
 // pixel, every write is clipped to RasterState::clip. Vertices must be finite and inside the guard
 // band (kGuardBand); the device clips them before they arrive here.
+//
+// Everything is drawn a range of rows at a time: a triangle is prepared once, then each band of
+// rows draws its own part, so that bands can be drawn by different threads. A pixel's value never
+// depends on how the rows were split.
 #include <cstdint>
 
 #include "platform/device.h"
+#include "platform/raster_spans.h"
 
 namespace platform {
 
@@ -20,18 +25,6 @@ struct RasterVertex {
   float invW;
   float r, g, b, a;  // 0..255
   float u, v;        // texture coordinates (0..1 across the texture)
-};
-
-enum class RasterCombine : uint8_t {
-  Diffuse,      // no texture: the vertex colour
-  Modulate,     // texture x diffuse
-  MultiplyAdd,  // diffuse + texture x diffuse (saturating)
-  Generic,      // any other stage set-up, evaluated per pixel from the stage states
-};
-
-struct RasterStage {
-  uint32_t colorOp, colorArg0, colorArg1, colorArg2;
-  uint32_t alphaOp, alphaArg0, alphaArg1, alphaArg2;
 };
 
 struct RasterState {
@@ -59,15 +52,61 @@ struct RasterState {
   RasterStage stage{};
   DevCull cull = DevCull::None;
   bool perspective = false;
+  // The fast spans to draw with; nullptr draws every pixel through the general span.
+  const SpanKernels* spans = nullptr;
 };
 
-// Fills the triangle a, b, c.
-void RasterTriangle(const RasterState& state, const RasterVertex& a, const RasterVertex& b,
-                    const RasterVertex& c);
-// Draws the line from a to b without its last pixel.
-void RasterLine(const RasterState& state, const RasterVertex& a, const RasterVertex& b);
-// Draws the pixel whose centre is nearest to the point.
-void RasterPoint(const RasterState& state, const RasterVertex& p);
+// The blend a state asks for.
+BlendKind ResolveBlend(const RasterState& state);
+
+// An attribute as a plane in fixed point (kSpanBits fractional bits): its value at the pixel
+// centre (x, y) is base + dx (x - x0) + dy (y - y0), exact in integers.
+struct FixedPlane {
+  int64_t base = 0, dx = 0, dy = 0;
+};
+
+// A triangle made ready to be drawn by rows; or two such triangles of one draw that share an
+// edge, lie in one plane (the same fixed-point planes) and make a convex quadrilateral, joined.
+// A joined pair draws exactly the pixels, and values, of its two triangles, in one span a row.
+struct PreparedPolygon {
+  const RasterState* state = nullptr;
+  // Snapped corners (1/256 pixel), clockwise on screen.
+  int corners = 0;
+  int64_t x[4], y[4];
+  // The corners of the left and the right side, from a topmost corner to a bottommost one.
+  uint8_t left[4], right[4];
+  int leftCount = 0, rightCount = 0;
+  int32_t yFirst = 0, yEnd = 0;  // rows yFirst..yEnd - 1 (inside the clip)
+  // Affine single-level triangles are shaded from fixed-point planes by spans; the rest
+  // (perspective, depth test, blended mipmap levels, attributes too large for the planes) pixel by
+  // pixel in floating point, from the vertices.
+  bool fixedPoint = false;
+  // Fixed point: texel u, v of the level and r, g, b, a, about the pixel centre (x0, y0).
+  int64_t x0 = 0, y0 = 0;
+  FixedPlane u, v, color[4];
+  SpanShader shader;
+  SpanFn span = nullptr;
+  // Floating point: the triangle's corners as given.
+  RasterVertex vertex[3];
+};
+
+// Prepares the triangle a, b, c; false when it covers no pixel (culled, degenerate, outside the
+// clip or the guard band).
+bool PrepareTriangle(const RasterState& state, const RasterVertex& a, const RasterVertex& b,
+                     const RasterVertex& c, PreparedPolygon& polygon);
+// Joins the prepared triangle next to the prepared triangle polygon when the two can be drawn as
+// one quadrilateral; false leaves both as they were.
+bool JoinTriangles(PreparedPolygon& polygon, const PreparedPolygon& next);
+// Draws the polygon's pixels in rows rowBegin..rowEnd - 1.
+void DrawPolygonRows(const PreparedPolygon& polygon, int32_t rowBegin, int32_t rowEnd);
+
+// Draws the line from a to b without its last pixel, its pixels in rows rowBegin..rowEnd - 1.
+void RasterLine(const RasterState& state, const RasterVertex& a, const RasterVertex& b, int32_t rowBegin,
+                int32_t rowEnd);
+// Draws the pixel whose centre is nearest to the point when it lies in rows rowBegin..rowEnd - 1.
+void RasterPoint(const RasterState& state, const RasterVertex& p, int32_t rowBegin, int32_t rowEnd);
+// The rows a line or point can touch: first..last - 1.
+void LineRows(const RasterVertex& a, const RasterVertex& b, int32_t& first, int32_t& last);
 
 // Blend arithmetic, exposed for tests: x * y / 255 rounded to nearest, for x, y in 0..255.
 inline uint32_t Mul255(uint32_t x, uint32_t y) {

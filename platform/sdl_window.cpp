@@ -1,5 +1,7 @@
 #include "platform/sdl_window.h"
 
+#include <cstring>
+
 namespace platform {
 
 static_assert(static_cast<int>(Key::A) == SDL_SCANCODE_A);
@@ -286,10 +288,34 @@ bool SdlWindow::ButtonHeld(Button button) {
   return false;
 }
 
+namespace {
+
+// A window surface of the frame's size whose pixels hold red, green and blue where the frame does:
+// the frame goes in row by row, without converting each pixel.
+bool CopyRows(SDL_Surface* target, const uint32_t* argb, int32_t width, int32_t height, int32_t pitch) {
+  const SDL_PixelFormat* f = target->format;
+  if (target->w != width || target->h != height || f->BytesPerPixel != 4 || f->Rmask != 0x00FF0000u ||
+      f->Gmask != 0x0000FF00u || f->Bmask != 0x000000FFu)
+    return false;
+  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
+  const auto* from = reinterpret_cast<const uint8_t*>(argb);
+  auto* to = static_cast<uint8_t*>(target->pixels);
+  for (int32_t y = 0; y < height; ++y, from += pitch, to += target->pitch)
+    std::memcpy(to, from, static_cast<size_t>(width) * sizeof(uint32_t));
+  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  return true;
+}
+
+}  // namespace
+
 void SdlWindow::Present(const uint32_t* argb, int32_t width, int32_t height, int32_t pitch) {
   if (!window_ || !argb || width <= 0 || height <= 0) return;
   SDL_Surface* target = SDL_GetWindowSurface(window_);
   if (!target) return;
+  if (CopyRows(target, argb, width, height, pitch)) {
+    SDL_UpdateWindowSurface(window_);
+    return;
+  }
   SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(argb), width, height, 32,
                                                           pitch, SDL_PIXELFORMAT_ARGB8888);
   if (!frame) return;

@@ -38,6 +38,7 @@ class SdlWindow : public Window {
   bool ButtonHeld(Button button) override;
   bool ButtonsSwapped() override { return false; }  // X11 swaps in its pointer mapping already
   void Present(const uint32_t* argb, int32_t width, int32_t height, int32_t pitch) override;
+  using Window::Present;
 
   SDL_Window* Handle() const { return window_; }
   // The name of the SDL video driver in use ("x11", "dummy", ...).

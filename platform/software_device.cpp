@@ -140,15 +140,16 @@ class ClipVolume {
   double xLo_, xHi_, yLo_, yHi_;
 };
 
-// Everything one draw needs, resolved once.
+// Everything one draw needs, resolved once; its primitives go to the queue.
 class DrawJob {
  public:
-  DrawJob(const RasterState& state, const DevViewport& vp) : state_(state), vp_(vp), volume_(vp) {}
+  DrawJob(DrawQueue& queue, const RasterState& state, const DevViewport& vp)
+      : queue_(queue), state_(state), vp_(vp), volume_(vp) {}
 
   void Triangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c) {
     if (!Finite(a) || !Finite(b) || !Finite(c)) return;
     if (volume_.Inside(a) && volume_.Inside(b) && volume_.Inside(c)) {
-      RasterTriangle(state_, Screen(a), Screen(b), Screen(c));
+      queue_.AddTriangle(state_, Screen(a), Screen(b), Screen(c));
       return;
     }
     poly_.assign({a, b, c});
@@ -158,7 +159,7 @@ class DrawJob {
     RasterVertex prev = Screen(poly_[1]);
     for (size_t i = 2; i < poly_.size(); ++i) {
       RasterVertex next = Screen(poly_[i]);
-      RasterTriangle(state_, first, prev, next);
+      queue_.AddTriangle(state_, first, prev, next);
       prev = next;
     }
   }
@@ -166,12 +167,12 @@ class DrawJob {
   void Line(ClipVertex a, ClipVertex b) {
     if (!Finite(a) || !Finite(b)) return;
     if (!volume_.ClipSegment(a, b)) return;
-    RasterLine(state_, Screen(a), Screen(b));
+    queue_.AddLine(state_, Screen(a), Screen(b));
   }
 
   void Point(const ClipVertex& p) {
     if (!Finite(p) || !volume_.Inside(p)) return;
-    RasterPoint(state_, Screen(p));
+    queue_.AddPoint(state_, Screen(p));
   }
 
  private:
@@ -192,6 +193,7 @@ class DrawJob {
     return r;
   }
 
+  DrawQueue& queue_;
   const RasterState& state_;
   DevViewport vp_;
   ClipVolume volume_;
@@ -239,10 +241,13 @@ DevCaps SoftwareDeviceCaps(uint32_t maxTextureSize) {
 }
 
 SoftwareDevice::SoftwareDevice(const SoftwareDeviceConfig& config, const DevPresentParameters& params)
-    : config_(config), params_(params) {
+    : config_(config), params_(params), queue_(DrawingThreads(config.threads)) {
+  if (config_.fastSpans) spans_ = config_.avx2 && CpuHasAvx2() ? &Avx2SpanKernels() : &Sse2SpanKernels();
   CreateBuffers();
   ResetStates();
 }
+
+SoftwareDevice::~SoftwareDevice() { queue_.Finish(); }
 
 void SoftwareDevice::CreateBuffers() {
   uint32_t w = std::max(params_.backBufferWidth, 1u), h = std::max(params_.backBufferHeight, 1u);
@@ -313,6 +318,7 @@ void SoftwareDevice::SimulateLoss(uint32_t lostQueries) {
 
 DevResult SoftwareDevice::Reset(DevPresentParameters& params) {
   if (lost_ && lostQueries_ > 0) return DevResult::DeviceLost;
+  queue_.Finish();
   params_ = params;
   CreateBuffers();
   params = params_;
@@ -331,14 +337,16 @@ DevResult SoftwareDevice::BeginScene() {
 DevResult SoftwareDevice::EndScene() {
   if (!inScene_) return DevResult::InvalidCall;
   inScene_ = false;
+  queue_.Finish();
   return DevResult::Ok;
 }
 
 DevResult SoftwareDevice::Present(const DevRect* source) {
   if (lost_) return DevResult::DeviceLost;
+  queue_.Finish();
+  // The presenter may keep the pixels: the back buffer draws the next frame elsewhere.
   if (config_.presenter)
-    config_.presenter(backBuffer_->Pixels(), backBuffer_->Width(), backBuffer_->Height(),
-                      backBuffer_->PitchPixels());
+    config_.presenter(SharedFrame{backBuffer_->Share(), backBuffer_->Width(), backBuffer_->Height()});
   return DevResult::Ok;
 }
 
@@ -355,18 +363,21 @@ DevResult SoftwareDevice::Clear(uint32_t rectCount, const DevRect* rects, uint32
     r.right = std::min(r.right, area.right);
     r.bottom = std::min(r.bottom, area.bottom);
     if (r.left >= r.right || r.top >= r.bottom) return;
-    for (int32_t y = r.top; y < r.bottom; ++y) {
-      if (flags & kDevClearTarget) {
-        uint32_t* row = renderTarget_->Pixels() + static_cast<size_t>(y) * renderTarget_->Width();
-        std::fill(row + r.left, row + r.right, color);
-      }
-      if ((flags & kDevClearZBuffer) && depthStencil_ && y < int32_t(depthStencil_->Height())) {
-        float* row = depthStencil_->Depth() + static_cast<size_t>(y) * depthStencil_->Width();
-        std::fill(row + r.left, row + std::min<int32_t>(r.right, depthStencil_->Width()), z);
-      }
+    if (flags & kDevClearTarget) queue_.AddClear(renderTarget_, r, color, 0);
+    if ((flags & kDevClearZBuffer) && depthStencil_) {
+      r.right = std::min<int32_t>(r.right, depthStencil_->Width());
+      r.bottom = std::min<int32_t>(r.bottom, depthStencil_->Height());
+      queue_.AddClear(depthStencil_, r, 0, z);
     }
   };
   if (rectCount == 0 || rects == nullptr) {
+    // Clearing a whole target: its old pixels need not be kept, nor copied out of a presented frame.
+    bool whole = area.left == 0 && area.top == 0 && area.right == int32_t(renderTarget_->Width()) &&
+                 area.bottom == int32_t(renderTarget_->Height());
+    if (whole && (flags & kDevClearTarget)) {
+      if (renderTarget_->PendingWork()) queue_.Finish();
+      renderTarget_->Discard();
+    }
     clearRect(area);
   } else {
     for (uint32_t i = 0; i < rectCount; ++i) clearRect(rects[i]);
@@ -484,7 +495,8 @@ DevResult SoftwareDevice::GetRenderTargetData(const DevSurfacePtr& renderTarget,
       renderTarget->Width() != destination->Width() || renderTarget->Height() != destination->Height() ||
       !IsColorFormat(renderTarget->Format()) || !IsColorFormat(destination->Format()))
     return DevResult::InvalidCall;
-  std::memcpy(destination->Pixels(), renderTarget->Pixels(),
+  const DevSurface& source = *renderTarget;
+  std::memcpy(destination->Pixels(), source.Pixels(),
               size_t(renderTarget->Width()) * renderTarget->Height() * sizeof(uint32_t));
   return DevResult::Ok;
 }
@@ -504,7 +516,7 @@ DevResult SoftwareDevice::UpdateSurface(const DevSurfacePtr& source, const DevRe
     return DevResult::InvalidCall;
   for (int32_t y = r.top; y < r.bottom; ++y)
     std::memcpy(destination->Pixels() + size_t(dy + y - r.top) * destination->Width() + dx,
-                source->Pixels() + size_t(y) * source->Width() + r.left,
+                static_cast<const DevSurface&>(*source).Pixels() + size_t(y) * source->Width() + r.left,
                 size_t(r.right - r.left) * sizeof(uint32_t));
   return DevResult::Ok;
 }
@@ -526,7 +538,7 @@ DevResult SoftwareDevice::DrawPrimitiveUP(DevPrimitive type, uint32_t primitiveC
 
   // States, resolved once for the whole draw.
   RasterState st;
-  st.color = renderTarget_->Pixels();
+  st.color = renderTarget_->Bits();
   st.pitch = renderTarget_->PitchPixels();
   st.clip =
       DevRect{int32_t(viewport_.x), int32_t(viewport_.y),
@@ -535,7 +547,7 @@ DevResult SoftwareDevice::DrawPrimitiveUP(DevPrimitive type, uint32_t primitiveC
   auto rs = [&](DevRenderState s) { return renderStates_[uint32_t(s)]; };
   if (depthStencil_ && depthStencil_->Width() >= renderTarget_->Width() &&
       depthStencil_->Height() >= renderTarget_->Height()) {
-    st.depth = depthStencil_->Depth();
+    st.depth = depthStencil_->DepthBits();
     st.depthPitch = depthStencil_->Width();
   }
   st.depthTest = rs(DevRenderState::ZEnable) != 0 && st.depth != nullptr;
@@ -599,6 +611,8 @@ DevResult SoftwareDevice::DrawPrimitiveUP(DevPrimitive type, uint32_t primitiveC
   if (st.combine == RasterCombine::Generic && st.stage.colorOp == uint32_t(DevTexOp::Disable))
     st.combine = RasterCombine::Diffuse;
 
+  st.spans = spans_;
+
   DevMatrix m = Multiply(Multiply(transforms_[0], transforms_[1]), transforms_[2]);
   st.perspective = !(m.m[0][3] == 0 && m.m[1][3] == 0 && m.m[2][3] == 0 && m.m[3][3] == 1);
   if (st.clip.left >= st.clip.right || st.clip.top >= st.clip.bottom) return DevResult::Ok;
@@ -623,7 +637,9 @@ DevResult SoftwareDevice::DrawPrimitiveUP(DevPrimitive type, uint32_t primitiveC
     c.v = textured ? in.v : 0.0;
   }
 
-  DrawJob job(st, viewport_);
+  const RasterState& queued = queue_.BeginDraw(st, renderTarget_, st.depthTest ? depthStencil_ : nullptr,
+                                               st.texture ? texture_ : nullptr);
+  DrawJob job(queue_, queued, viewport_);
   switch (type) {
     case DevPrimitive::PointList:
       for (uint32_t i = 0; i < count; ++i) job.Point(clip[i]);
@@ -649,6 +665,7 @@ DevResult SoftwareDevice::DrawPrimitiveUP(DevPrimitive type, uint32_t primitiveC
       for (uint32_t i = 1; i + 1 < count; ++i) job.Triangle(clip[0], clip[i], clip[i + 1]);
       break;
   }
+  queue_.EndDraw();
   return DevResult::Ok;
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 // The software device: the drawing device in memory. A back buffer of 32-bit pixels (alpha kept),
-// an optional depth buffer, the states, and a rasterizer behind one user-pointer draw. Presenting
-// hands the back buffer to the presenter the factory was given.
+// an optional depth buffer, the states, and a rasterizer behind one user-pointer draw. Draws and
+// clears are queued and carried out together, by bands of rows on several threads, when
+// something needs their pixels (presenting, reading a surface, drawing from a texture drawn
+// into); the pixels are exactly those one thread gives. Presenting hands the back buffer to the
+// presenter the factory was given.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -10,6 +13,7 @@
 #include <vector>
 
 #include "platform/device.h"
+#include "platform/draw_queue.h"
 
 namespace platform {
 
@@ -23,11 +27,18 @@ struct SoftwareDeviceConfig {
   // Creation flags the factory refuses (any of them set in the request): lets tests walk the
   // creation fall-back.
   uint32_t refusedBehaviourFlags = 0;
+  // Threads that draw; 0: TESSARY_RENDER_THREADS when set, else one per processor (DrawingThreads).
+  uint32_t threads = 0;
+  // The fast spans: AVX2 where the processor has it, else SSE2. Tests turn them off (every pixel
+  // through the general per-pixel path) or keep to SSE2, to hold the paths to each other.
+  bool fastSpans = true;
+  bool avx2 = true;
 };
 
 class SoftwareDevice : public Device {
  public:
   SoftwareDevice(const SoftwareDeviceConfig& config, const DevPresentParameters& params);
+  ~SoftwareDevice() override;
 
   DevResult TestCooperativeLevel() override;
   DevResult Reset(DevPresentParameters& params) override;
@@ -71,6 +82,8 @@ class SoftwareDevice : public Device {
   // The back buffer, for tests and captures.
   DevSurfacePtr BackBuffer() const { return backBuffer_; }
   bool InScene() const { return inScene_; }
+  // The threads that draw.
+  uint32_t DrawingThreadCount() const { return queue_.Threads(); }
 
  private:
   void CreateBuffers();
@@ -90,6 +103,8 @@ class SoftwareDevice : public Device {
   bool inScene_ = false;
   bool lost_ = false;
   uint32_t lostQueries_ = 0;
+  const SpanKernels* spans_ = nullptr;
+  DrawQueue queue_;  // last: finished before the surfaces above go
 };
 
 class SoftwareDeviceFactory : public DeviceFactory {

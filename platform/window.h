@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/shared_frame.h"
+
 namespace platform {
 
 // A display mode of the desktop. Bytes per pixel is what tells a 32-bit desktop: X11 reports a
@@ -247,6 +249,11 @@ class Window {
   // Shows a frame of 32-bit pixels (0xAARRGGBB in native byte order); pitch is in bytes. A frame
   // of another size than the client area is stretched over it.
   virtual void Present(const uint32_t* argb, int32_t width, int32_t height, int32_t pitch) = 0;
+  // The same for a frame the window may keep instead of copying it (the device's own pixels).
+  virtual void Present(const SharedFrame& frame) {
+    Present(frame.Data(), static_cast<int32_t>(frame.width), static_cast<int32_t>(frame.height),
+            static_cast<int32_t>(frame.width * sizeof(uint32_t)));
+  }
 };
 
 // The backend for this run: headless when TESSARY_VIDEO is "headless" or no display can be

@@ -16,8 +16,8 @@ TEST(PlatFrameCapture, PresentedFramesLandAsNumberedOpaquePngs) {
   FrameCapture capture;
   ASSERT_TRUE(capture.Enabled());
   SoftwareDeviceConfig config;
-  config.presenter = [&](const uint32_t* p, uint32_t w, uint32_t h, uint32_t pitch) {
-    capture.Write(p, w, h, pitch);
+  config.presenter = [&](const SharedFrame& frame) {
+    capture.Write(frame.Data(), frame.width, frame.height, frame.width);
   };
   RecordingDeviceFactory factory(config);
   DevPresentParameters params;

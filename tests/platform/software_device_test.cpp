@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/rasterizer.h"
+#include "tests/platform/raster_test_scenes.h"
 
 namespace {
 
@@ -21,23 +22,8 @@ struct Fixture {
 
   Fixture(uint32_t width, uint32_t height, uint32_t background = 0, bool depth = false)
       : w(width), h(height) {
-    SoftwareDeviceFactory factory{SoftwareDeviceConfig{}};
-    DevPresentParameters params;
-    params.backBufferWidth = width;
-    params.backBufferHeight = height;
-    params.backBufferFormat = DevFormat::A8R8G8B8;
-    params.enableAutoDepthStencil = depth;
-    params.autoDepthStencilFormat = DevFormat::D16;
-    device = factory.CreateDevice(kDevCreateHardwareVertexProcessing, params);
+    device = raster_testing::MakeDevice(width, height, raster_testing::kDefaultPaths, depth);
     back = device->GetRenderTarget(0);
-    DevMatrix p = DevMatrix::Identity();
-    p.m[0][0] = 2.0f / width;
-    p.m[1][1] = -2.0f / height;
-    p.m[3][0] = -1.0f;
-    p.m[3][1] = 1.0f;
-    device->SetTransform(DevTransform::Projection, p);
-    device->SetRenderState(DevRenderState::CullMode, uint32_t(DevCull::None));
-    device->SetRenderState(DevRenderState::ZEnable, 0);
     device->Clear(0, nullptr, kDevClearTarget | kDevClearZBuffer, background, 1.0f, 0);
   }
   uint32_t At(uint32_t x, uint32_t y) const { return back->Pixels()[y * w + x]; }

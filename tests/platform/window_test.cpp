@@ -1,10 +1,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "platform/headless_window.h"
 #include "platform/sdl_window.h"
+#include "platform/software_device.h"
 #include "platform/window.h"
 #include "tests/common/temp_dir.h"
 
@@ -99,6 +102,58 @@ TEST(PlatformHeadlessWindow_Window, PlacementFullScreenAndPresent) {
   window.Close();
   EXPECT_FALSE(window.IsOpen());
   EXPECT_FALSE(window.Open("again", placement));
+}
+
+namespace {
+
+// A software device presenting to the headless window.
+struct PresentingDevice {
+  HeadlessWindow window;
+  std::unique_ptr<Device> device;
+
+  PresentingDevice(uint32_t width, uint32_t height) {
+    SoftwareDeviceConfig config;
+    config.presenter = [this](const SharedFrame& frame) { window.Present(frame); };
+    SoftwareDeviceFactory factory(config);
+    DevPresentParameters params;
+    params.backBufferWidth = width;
+    params.backBufferHeight = height;
+    params.backBufferFormat = DevFormat::A8R8G8B8;
+    device = factory.CreateDevice(kDevCreateHardwareVertexProcessing, params);
+  }
+  const uint32_t* Back() const {
+    return static_cast<const DevSurface&>(*device->GetRenderTarget(0)).Pixels();
+  }
+};
+
+}  // namespace
+
+TEST(PlatformHeadlessWindow_Present, KeepsTheDevicesFrameItselfAndTheDeviceDrawsOnElsewhere) {
+  PresentingDevice p(4, 3);
+  p.device->Clear(0, nullptr, kDevClearTarget, 0xFF112233u, 1, 0);
+  p.device->Present(nullptr);
+  ASSERT_EQ(p.window.FrameWidth(), 4);
+  EXPECT_EQ(p.window.Frame().data(), p.Back());  // the device's pixels, not a copy
+  EXPECT_EQ(p.window.Frame()[11], 0xFF112233u);
+
+  // A part of the screen cleared: the shown frame stays, the back buffer keeps the rest.
+  DevRect corner{0, 0, 1, 1};
+  p.device->Clear(1, &corner, kDevClearTarget, 0xFF445566u, 1, 0);
+  EXPECT_NE(p.window.Frame().data(), p.Back());
+  EXPECT_EQ(p.window.Frame()[0], 0xFF112233u);
+  EXPECT_EQ(p.Back()[0], 0xFF445566u);
+  EXPECT_EQ(p.Back()[11], 0xFF112233u);
+
+  // Frame after frame, cleared whole, two sets of pixels take turns: nothing is made anew.
+  std::vector<const uint32_t*> seen;
+  for (int frame = 0; frame < 6; ++frame) {
+    p.device->Clear(0, nullptr, kDevClearTarget, 0xFF000000u | uint32_t(frame), 1, 0);
+    p.device->Present(nullptr);
+    EXPECT_EQ(p.window.Frame()[5], 0xFF000000u | uint32_t(frame));
+    if (std::find(seen.begin(), seen.end(), p.window.Frame().data()) == seen.end())
+      seen.push_back(p.window.Frame().data());
+  }
+  EXPECT_LE(seen.size(), 3u);
 }
 
 TEST(PlatformWindowBackend_Choice, HeadlessWhenAskedOrWithoutDisplay) {

@@ -10,7 +10,7 @@
 
 namespace tools {
 
-const char* const kSceneText =
+const char* const kSpriteSceneText =
     "Wrapped text in a baked library font: the quick brown fox jumps over the lazy dog. "
     "Caf\xC3\xA9 cr\xC3\xA8me, d\xC3\xA9j\xC3\xA0 vu!";
 
@@ -107,7 +107,7 @@ SpriteSceneFiles WriteSpriteScene(const std::string& folder) {
 
 void DrawSpriteScene(phxFont::TPHXFont& font, CoolSprite::clTSprite* robot, float Frame) {
   const phxTypes::TColor4f yellow{1, 0.85f, 0.2f, 1};
-  font.WrapText(kSceneTextRect, kSceneText, phxTypes::alLeft, phxTypes::clrWhite, yellow, -1, 1, false);
+  font.WrapText(kSceneTextRect, kSpriteSceneText, phxTypes::alLeft, phxTypes::clrWhite, yellow, -1, 1, false);
   CoolSprite::clSprite_Calculate(robot, kRobotX, kRobotY, kRobotScale, 0, Frame, false);
   CoolSprite::clSprite_Draw(robot);
 }

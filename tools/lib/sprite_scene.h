@@ -15,7 +15,7 @@ inline constexpr int kSpriteSceneWidth = 320;
 inline constexpr int kSpriteSceneHeight = 240;
 // The paragraph's box; the text wraps inside its width.
 inline const phxTypes::TRectf kSceneTextRect{.Left = 16, .Right = 176, .Top = 16, .Bottom = 224};
-extern const char* const kSceneText;
+extern const char* const kSpriteSceneText;
 
 // Where the robot stands and the frame it is posed at: its arm turns from 0 degrees at frame 1
 // to 90 degrees at frame 21, so frame 11 holds it at 45 degrees.

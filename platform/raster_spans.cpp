@@ -1,0 +1,33 @@
+#include "platform/raster_spans.h"
+
+namespace platform {
+
+void GeneralSpan(const SpanShader& sh, const SpanRow& row) {
+  int64_t u = row.u, v = row.v;
+  int64_t c[4] = {};
+  if (sh.gouraud)
+    for (int k = 0; k < 4; ++k) c[k] = row.c[k];
+  for (int64_t i = 0; i < row.count; ++i) {
+    uint32_t diffuse = sh.flat;
+    if (sh.gouraud) diffuse = PxPack(SpanChannel(c[3]), SpanChannel(c[0]), SpanChannel(c[1]), SpanChannel(c[2]));
+    uint32_t texel = 0xFFFFFFFFu;
+    if (sh.fetch == SpanFetch::Point) texel = PxSamplePoint(sh.level, SpanTexel(u), SpanTexel(v));
+    if (sh.fetch == SpanFetch::Linear) texel = PxSampleLinear(sh.level, SpanTexel(u), SpanTexel(v));
+    uint32_t src = PxCombine(sh.combine, sh.stage, texel, diffuse);
+    if (sh.alphaPass[src >> 24]) row.dst[i] = PxBlendAny(sh.blend, sh.factors, src, row.dst[i]);
+    u += row.du;
+    v += row.dv;
+    if (sh.gouraud)
+      for (int k = 0; k < 4; ++k) c[k] += row.dc[k];
+  }
+}
+
+bool CpuHasAvx2() {
+#if defined(__x86_64__) || defined(__i386__)
+  return __builtin_cpu_supports("avx2");
+#else
+  return false;
+#endif
+}
+
+}  // namespace platform

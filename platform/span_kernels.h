@@ -1,0 +1,502 @@
+#pragma once
+// The fast spans, written once over a vector type V that holds V::kPixels pixels. Included only
+// by raster_spans_sse2.cpp and raster_spans_avx2.cpp, each with its own V and its own compiler
+// flags; everything here has internal linkage so that the two never meet at link time.
+//
+// V provides, over Px (kPixels pixels, a byte per channel, or a 32-bit number per pixel) and W
+// (half the pixels, 16 bits per channel): Load, Store, LoadFirst and StoreFirst (the first count
+// pixels), Splat, Lo, Hi, Pack, Splat16, Add, Sub, Mul (low 16 bits), Min (lanes up to 32767), Shr8,
+// Div255 (rounded, lanes up to 65152), AlphaOf (each pixel's alpha in its four lanes), AlphaLanes
+// (all ones in the alpha lanes), Select (mask ? a : b, bitwise) and AlphaIs (bit k set when pixel k
+// has the given alpha; all set is kAllPixels). With kGather it also provides, on 32-bit numbers,
+// Ramp (0, 1, 2, ...), Add32, Mul32, Shr32 (arithmetic), And32, Min32, Max32 and Gather (texels at
+// indices).
+#include <cstring>
+
+#include "platform/raster_spans.h"
+
+#define QUORIN_INLINE inline __attribute__((always_inline))
+#define QUORIN_INLINE_LAMBDA __attribute__((always_inline))
+
+namespace platform {
+namespace {  // NOLINT(google-build-namespaces): see the file comment
+
+template <class V>
+struct alignas(32) Block {
+  uint32_t px[V::kPixels];
+};
+
+template <class V>
+QUORIN_INLINE typename V::W LerpW(typename V::W a, typename V::W b, typename V::W g, typename V::W f) {
+  return V::Shr8(V::Add(V::Add(V::Mul(a, g), V::Mul(b, f)), V::Splat16(128)));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Texel fetch: the filtered texels of count pixels from pixel i of the span on (count is
+// kPixels but at the span's end; the rest of the block is then undefined).
+
+// The pixels i in 0..n - 1 of a span whose stepped value at + i step lies in lo..hi - 1: first..end - 1.
+inline void SteppedRange(int64_t at, int64_t step, int64_t lo, int64_t hi, int64_t n, int64_t& first, int64_t& end) {
+  first = 0;
+  end = n;
+  if (step == 0) {
+    if (at < lo || at >= hi) end = 0;
+  } else if (step > 0) {
+    first = lo > at ? (lo - at + step - 1) / step : 0;
+    end = hi > at ? (hi - 1 - at) / step + 1 : 0;
+  } else {
+    first = at >= hi ? (at - hi) / -step + 1 : 0;
+    end = at >= lo ? (at - lo) / -step + 1 : 0;
+  }
+  if (first < 0) first = 0;
+  if (end > n) end = n;
+  if (end < first) end = first;
+}
+
+// The pixels of a span whose texel positions (stepped u and v) both lie within the bounds, less
+// a margin of whole texels at the far end (1 for bilinear pairs): first..end - 1. shift moves the
+// position first (half a texel back for bilinear pairs).
+inline void InsideRange(const SpanRow& row, const TexelLevel& l, int64_t shift, int64_t margin, int64_t& first,
+                        int64_t& end) {
+  // SpanTexel(x) >> 16 lies in 0..size - 1 - margin exactly when x + round lies in 0..(size - margin) << 24 - 1.
+  constexpr int64_t kRound = int64_t{1} << (kSpanBits - 17);
+  int64_t uFirst, uEnd, vFirst, vEnd;
+  SteppedRange(row.u + shift + kRound, row.du, 0, (l.width - margin) << kSpanBits, row.count, uFirst, uEnd);
+  SteppedRange(row.v + shift + kRound, row.dv, 0, (l.height - margin) << kSpanBits, row.count, vFirst, vEnd);
+  first = uFirst > vFirst ? uFirst : vFirst;
+  end = uEnd < vEnd ? uEnd : vEnd;
+  if (end < first) end = first;
+}
+
+// No texture: nothing to fetch.
+template <class V>
+struct NoFetch {
+  NoFetch(const SpanShader&, const SpanRow&) {}
+  QUORIN_INLINE typename V::Px Get(int64_t, int) const { return V::Splat(0xFFFFFFFFu); }
+};
+
+// Stepped positions in V's 32-bit lanes: the whole part (at + k step) >> 24 and its fraction
+// (bits 16..23) for the pixels k of a block, without 64-bit lanes. Whole parts are split off at
+// the block's first pixel, so that only low + k step, below 2^31, is summed in the lanes.
+template <class V>
+struct LaneSteps {
+  // The positions of pixels 0..n - 1 of a span fit the lanes.
+  static bool Fit(int64_t at, int64_t step, int64_t n) {
+    constexpr int64_t kLimit = int64_t{1} << 52;
+    int64_t last = at + step * (n - 1), stepLimit = (int64_t{1} << 30) / V::kPixels;
+    return step > -stepLimit && step < stepLimit && at > -kLimit && at < kLimit && last > -kLimit && last < kLimit;
+  }
+  QUORIN_INLINE static typename V::Px Whole(int64_t at, int64_t step, typename V::Px& fraction) {
+    typename V::Px sum = V::Add32(V::Splat(static_cast<uint32_t>(at & 0xFFFFFF)),
+                                  V::Mul32(V::Ramp(), V::Splat(static_cast<uint32_t>(step))));
+    fraction = V::And32(V::Shr32(sum, 16), V::Splat(0xFF));
+    return V::Add32(V::Splat(static_cast<uint32_t>(at >> 24)), V::Shr32(sum, 24));
+  }
+  // Texel coordinates outside the level brought inside as PxAddress does, where lanes can.
+  static bool CanAddress(DevAddress mode, bool pow2) {
+    return mode == DevAddress::Clamp || (mode == DevAddress::Wrap && pow2);
+  }
+  QUORIN_INLINE static typename V::Px Address(typename V::Px c, int64_t size, DevAddress mode) {
+    typename V::Px last = V::Splat(static_cast<uint32_t>(size - 1));
+    if (mode == DevAddress::Clamp) return V::Min32(V::Max32(c, V::Splat(0)), last);
+    return V::And32(c, last);
+  }
+};
+
+// How a block of pixels at any step gets its texels: in V's lanes or one by one, the positions
+// taken as they are (all inside the level) or addressed.
+enum class BlockFetch : uint8_t { InsideLanes, AddressedLanes, Inside, Addressed };
+
+// Texel positions stepped at any step: the span's start and steps, the pixels whose texels all
+// lie inside the level (given a shift of the position and a margin at the far end, see
+// InsideRange), and whether V's lanes can take the positions.
+template <class V>
+struct SteppedFetch {
+  TexelLevel l;
+  int64_t u0, v0, du, dv;
+  int64_t insideBegin, insideEnd;  // pixels that need no addressing
+  bool lanes;                      // the positions fit V's 32-bit lanes
+  bool addressLanes;               // and the lanes can address positions outside the level
+
+  SteppedFetch(const SpanShader& sh, const SpanRow& row, int64_t shift, int64_t margin)
+      : l(sh.level), u0(row.u), v0(row.v), du(row.du), dv(row.dv) {
+    InsideRange(row, l, shift, margin, insideBegin, insideEnd);
+    lanes = V::kGather && LaneSteps<V>::Fit(u0, du, row.count) && LaneSteps<V>::Fit(v0, dv, row.count);
+    addressLanes = lanes && LaneSteps<V>::CanAddress(l.addressU, l.powU) && LaneSteps<V>::CanAddress(l.addressV, l.powV);
+  }
+  QUORIN_INLINE BlockFetch How(int64_t i, int count) const {
+    bool inside = i >= insideBegin && i + count <= insideEnd;
+    if (lanes && inside && count == V::kPixels) return BlockFetch::InsideLanes;
+    if (addressLanes) return BlockFetch::AddressedLanes;
+    return inside ? BlockFetch::Inside : BlockFetch::Addressed;
+  }
+};
+
+// Point sampling at any step.
+template <class V>
+struct PointFetch {
+  SteppedFetch<V> s;
+
+  PointFetch(const SpanShader& sh, const SpanRow& row) : s(sh, row, 0, 0) {}
+  QUORIN_INLINE typename V::Px Get(int64_t i, int count) const {
+    const TexelLevel& l = s.l;
+    int64_t u = s.u0 + i * s.du, v = s.v0 + i * s.dv;
+    BlockFetch how = s.How(i, count);
+    if constexpr (V::kGather) {
+      if (how == BlockFetch::InsideLanes || how == BlockFetch::AddressedLanes) {
+        constexpr int64_t kRound = int64_t{1} << (kSpanBits - 17);
+        typename V::Px fraction;
+        typename V::Px x = LaneSteps<V>::Whole(u + kRound, s.du, fraction);
+        typename V::Px y = LaneSteps<V>::Whole(v + kRound, s.dv, fraction);
+        if (how == BlockFetch::AddressedLanes) {
+          x = LaneSteps<V>::Address(x, l.width, l.addressU);
+          y = LaneSteps<V>::Address(y, l.height, l.addressV);
+        }
+        return V::Gather(l.texels, V::Add32(V::Mul32(y, V::Splat(static_cast<uint32_t>(l.width))), x));
+      }
+    }
+    Block<V> b{};
+    for (int k = 0; k < count; ++k, u += s.du, v += s.dv) {
+      int64_t su = SpanTexel(u), sv = SpanTexel(v);
+      b.px[k] = how == BlockFetch::Inside ? l.texels[(sv >> 16) * l.width + (su >> 16)] : PxSamplePoint(l, su, sv);
+    }
+    return V::Load(b.px);
+  }
+};
+
+// Bilinear filtering at any step: a pixel's four texels lie inside the level when its position
+// half a texel back does, with a margin of one texel.
+template <class V>
+struct LinearFetch {
+  SteppedFetch<V> s;
+
+  LinearFetch(const SpanShader& sh, const SpanRow& row) : s(sh, row, -(int64_t{1} << (kSpanBits - 1)), 1) {}
+  QUORIN_INLINE typename V::Px Get(int64_t i, int count) const {
+    const TexelLevel& l = s.l;
+    int64_t u = s.u0 + i * s.du, v = s.v0 + i * s.dv;
+    BlockFetch how = s.How(i, count);
+    if constexpr (V::kGather) {
+      if (how == BlockFetch::InsideLanes || how == BlockFetch::AddressedLanes) {
+        // Half a texel back, to the pair of texels around the position, as PxBilinearAt does.
+        constexpr int64_t kShift = (int64_t{1} << (kSpanBits - 17)) - (int64_t{1} << (kSpanBits - 1));
+        typename V::Px fx, fy;
+        typename V::Px x = LaneSteps<V>::Whole(u + kShift, s.du, fx);
+        typename V::Px y = LaneSteps<V>::Whole(v + kShift, s.dv, fy);
+        uint32_t width = static_cast<uint32_t>(l.width);
+        typename V::Px t00, t10, t01, t11;
+        if (how == BlockFetch::InsideLanes) {
+          typename V::Px at = V::Add32(V::Mul32(y, V::Splat(width)), x);
+          t00 = V::Gather(l.texels, at);
+          t10 = V::Gather(l.texels + 1, at);
+          t01 = V::Gather(l.texels + width, at);
+          t11 = V::Gather(l.texels + width + 1, at);
+        } else {
+          typename V::Px one = V::Splat(1);
+          typename V::Px xa = LaneSteps<V>::Address(x, l.width, l.addressU);
+          typename V::Px xb = LaneSteps<V>::Address(V::Add32(x, one), l.width, l.addressU);
+          typename V::Px ra = V::Mul32(LaneSteps<V>::Address(y, l.height, l.addressV), V::Splat(width));
+          typename V::Px rb = V::Mul32(LaneSteps<V>::Address(V::Add32(y, one), l.height, l.addressV), V::Splat(width));
+          t00 = V::Gather(l.texels, V::Add32(ra, xa));
+          t10 = V::Gather(l.texels, V::Add32(ra, xb));
+          t01 = V::Gather(l.texels, V::Add32(rb, xa));
+          t11 = V::Gather(l.texels, V::Add32(rb, xb));
+        }
+        // Each pixel's weights in its four channels.
+        fx = V::Mul32(fx, V::Splat(0x01010101u));
+        fy = V::Mul32(fy, V::Splat(0x01010101u));
+        typename V::W all = V::Splat16(256);
+        typename V::W fyLo = V::Lo(fy), fyHi = V::Hi(fy), fxLo = V::Lo(fx), fxHi = V::Hi(fx);
+        typename V::W gyLo = V::Sub(all, fyLo), gyHi = V::Sub(all, fyHi), gxLo = V::Sub(all, fxLo),
+                      gxHi = V::Sub(all, fxHi);
+        typename V::W lo = LerpW<V>(LerpW<V>(V::Lo(t00), V::Lo(t01), gyLo, fyLo),
+                                    LerpW<V>(V::Lo(t10), V::Lo(t11), gyLo, fyLo), gxLo, fxLo);
+        typename V::W hi = LerpW<V>(LerpW<V>(V::Hi(t00), V::Hi(t01), gyHi, fyHi),
+                                    LerpW<V>(V::Hi(t10), V::Hi(t11), gyHi, fyHi), gxHi, fxHi);
+        return V::Pack(lo, hi);
+      }
+    }
+    Block<V> b{};
+    for (int k = 0; k < count; ++k, u += s.du, v += s.dv) {
+      if (how == BlockFetch::Inside) {
+        Bilinear w = PxBilinearAt(SpanTexel(u), SpanTexel(v));
+        const uint32_t* t = l.texels + w.y0 * l.width + w.x0;
+        b.px[k] = PxBilinearOf(t[0], t[1], t[l.width], t[l.width + 1], w.fx, w.fy);
+      } else {
+        b.px[k] = PxSampleLinear(l, SpanTexel(u), SpanTexel(v));
+      }
+    }
+    return V::Load(b.px);
+  }
+};
+
+// One texel per pixel along a row, point sampled or filtered with the same weights at every
+// pixel. The rows are addressed once per span; columns inside the level are read a block at a
+// time, columns outside are addressed one by one.
+template <class V>
+struct RowFetch {
+  TexelLevel l;
+  const uint32_t* row0;
+  const uint32_t* row1;
+  int64_t x0;               // column of pixel 0 (the left one of its pair when filtering)
+  int64_t insideBegin = 0;  // pixels insideBegin..insideEnd - 1 read no column outside
+  int64_t insideEnd = 0;
+  uint32_t fx = 0, fy = 0;  // constant weights (0 for point sampling)
+  typename V::W gx, wx, gy, wy;
+
+  RowFetch(const SpanShader& sh, const SpanRow& row, bool linear) : l(sh.level) {
+    int64_t u = SpanTexel(row.u), v = SpanTexel(row.v), y0;
+    if (linear) {
+      Bilinear b = PxBilinearAt(u, v);
+      x0 = b.x0;
+      y0 = b.y0;
+      fx = b.fx;
+      fy = b.fy;
+    } else {
+      x0 = u >> 16;
+      y0 = v >> 16;
+    }
+    row0 = l.texels + PxAddress(y0, l.height, l.powV, l.addressV) * l.width;
+    row1 = l.texels + PxAddress(y0 + 1, l.height, l.powV, l.addressV) * l.width;
+    int64_t columns = l.width - (fx != 0 ? 1 : 0);  // pixel i reads x0 + i and, filtering, x0 + i + 1
+    insideBegin = x0 < 0 ? -x0 : 0;
+    insideEnd = columns - x0 < row.count ? columns - x0 : row.count;
+    if (insideEnd < insideBegin) insideEnd = insideBegin;
+    gx = V::Splat16(256 - fx);
+    wx = V::Splat16(fx);
+    gy = V::Splat16(256 - fy);
+    wy = V::Splat16(fy);
+  }
+  bool Point() const { return fx == 0 && fy == 0; }
+  // The texels of count pixels whose columns start at top and bottom (the two rows), filtered;
+  // only the columns those pixels read are read.
+  QUORIN_INLINE typename V::Px Filter(const uint32_t* top, const uint32_t* bottom, int count) const {
+    auto load = [count](const uint32_t* p) QUORIN_INLINE_LAMBDA {
+      return count == V::kPixels ? V::Load(p) : V::LoadFirst(p, count);
+    };
+    if (Point()) return load(top);
+    typename V::W lo, hi;
+    Columns(load(top), fy != 0 ? load(bottom) : V::Splat(0), lo, hi);
+    if (fx != 0) {
+      typename V::W lo1, hi1;
+      Columns(load(top + 1), fy != 0 ? load(bottom + 1) : V::Splat(0), lo1, hi1);
+      lo = LerpW<V>(lo, lo1, gx, wx);
+      hi = LerpW<V>(hi, hi1, gx, wx);
+    }
+    return V::Pack(lo, hi);
+  }
+  // Down the columns.
+  QUORIN_INLINE void Columns(typename V::Px t, typename V::Px b, typename V::W& lo, typename V::W& hi) const {
+    lo = V::Lo(t);
+    hi = V::Hi(t);
+    if (fy == 0) return;
+    lo = LerpW<V>(lo, V::Lo(b), gy, wy);
+    hi = LerpW<V>(hi, V::Hi(b), gy, wy);
+  }
+  // Pixel i point sampled.
+  uint32_t One(int64_t i) const { return row0[PxAddress(x0 + i, l.width, l.powU, l.addressU)]; }
+  QUORIN_INLINE typename V::Px Get(int64_t i, int count) const {
+    if (i >= insideBegin && i + count <= insideEnd) return Filter(row0 + x0 + i, row1 + x0 + i, count);
+    // Columns addressed one by one into a row of our own, then the same arithmetic.
+    alignas(32) uint32_t top[2 * V::kPixels] = {}, bottom[2 * V::kPixels] = {};
+    for (int k = 0; k <= count; ++k) {
+      int64_t a = PxAddress(x0 + i + k, l.width, l.powU, l.addressU);
+      top[k] = row0[a];
+      bottom[k] = row1[a];
+    }
+    return Filter(top, bottom, V::kPixels);
+  }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Combine, alpha test, blend
+
+template <class V>
+struct Diffuse {
+  bool gouraud;
+  typename V::Px flat;
+  int64_t c[4], dc[4];
+
+  Diffuse(const SpanShader& sh, const SpanRow& row) : gouraud(sh.gouraud), flat(V::Splat(sh.flat)) {
+    for (int k = 0; k < 4; ++k) {
+      c[k] = gouraud ? row.c[k] : 0;
+      dc[k] = gouraud ? row.dc[k] : 0;
+    }
+  }
+  QUORIN_INLINE typename V::Px Get(int64_t i, int count) const {
+    if (!gouraud) return flat;
+    return Gouraud(i, count);
+  }
+  typename V::Px Gouraud(int64_t i, int count) const {
+    Block<V> b{};
+    for (int k = 0; k < count; ++k) {
+      int64_t at = i + k;
+      b.px[k] = PxPack(SpanChannel(c[3] + at * dc[3]), SpanChannel(c[0] + at * dc[0]), SpanChannel(c[1] + at * dc[1]),
+                       SpanChannel(c[2] + at * dc[2]));
+    }
+    return V::Load(b.px);
+  }
+};
+
+// The combined colour of texels t and diffuse c, in both halves.
+template <class V>
+QUORIN_INLINE void CombineW(RasterCombine kind, typename V::Px t, typename V::Px c, typename V::W& lo,
+                            typename V::W& hi) {
+  typename V::W cl = V::Lo(c), ch = V::Hi(c);
+  lo = V::Div255(V::Mul(V::Lo(t), cl));
+  hi = V::Div255(V::Mul(V::Hi(t), ch));
+  if (kind == RasterCombine::MultiplyAdd) {
+    typename V::W all = V::Splat16(255), alpha = V::AlphaLanes();
+    lo = V::Select(alpha, lo, V::Min(V::Add(cl, lo), all));
+    hi = V::Select(alpha, hi, V::Min(V::Add(ch, hi), all));
+  }
+}
+
+template <class V, BlendKind kBlend>
+QUORIN_INLINE typename V::W BlendW(typename V::W s, typename V::W d) {
+  typename V::W alpha = V::AlphaLanes(), all = V::Splat16(255);
+  typename V::W sa = V::AlphaOf(s), ia = V::Sub(all, sa);
+  typename V::W fs = V::Select(alpha, all, sa);  // alpha: one
+  if constexpr (kBlend == BlendKind::Normal) {
+    return V::Div255(V::Add(V::Mul(s, fs), V::Mul(d, ia)));
+  } else {
+    typename V::W fd = V::Select(alpha, ia, all);
+    return V::Min(V::Add(V::Div255(V::Mul(s, fs)), V::Div255(V::Mul(d, fd))), all);
+  }
+}
+
+// What every block of a span needs from the shader, held apart from it: vector stores may alias
+// anything, and values read through a reference would be read again after each store.
+struct BlockShading {
+  RasterCombine combine;
+  bool alphaTest;
+  const bool* alphaPass;
+  BlendFactors factors;
+};
+
+// Shades one block: src holds the combined colours (sLo, sHi its halves), dst the destination;
+// false when the destination stays as it is.
+template <class V, BlendKind kBlend>
+QUORIN_INLINE bool BlendBlock(const BlockShading& sh, typename V::Px& out, typename V::Px src, typename V::W sLo,
+                              typename V::W sHi, typename V::Px dst) {
+  int keep = V::kAllPixels;  // bit k: pixel k passes the alpha test
+  if (sh.alphaTest) {
+    Block<V> s;
+    V::Store(s.px, src);
+    keep = 0;
+    for (int k = 0; k < V::kPixels; ++k) keep |= sh.alphaPass[s.px[k] >> 24] ? 1 << k : 0;
+    if (keep == 0) return false;
+  }
+  out = src;
+  if constexpr (kBlend == BlendKind::Normal || kBlend == BlendKind::Add) {
+    // Wholly transparent pixels leave the destination as it is; over opaque ones only the source
+    // counts (normal blending).
+    if (V::AlphaIs(src, 0) == V::kAllPixels) return false;
+    if (kBlend == BlendKind::Add || V::AlphaIs(src, 255) != V::kAllPixels)
+      out = V::Pack(BlendW<V, kBlend>(sLo, V::Lo(dst)), BlendW<V, kBlend>(sHi, V::Hi(dst)));
+  } else if constexpr (kBlend == BlendKind::Generic) {
+    Block<V> s, d;
+    V::Store(s.px, src);
+    V::Store(d.px, dst);
+    for (int k = 0; k < V::kPixels; ++k) s.px[k] = PxBlendGeneric(sh.factors, s.px[k], d.px[k]);
+    out = V::Load(s.px);
+  }
+  if (keep != V::kAllPixels) {
+    Block<V> mask;
+    for (int k = 0; k < V::kPixels; ++k) mask.px[k] = (keep >> k) & 1 ? 0xFFFFFFFFu : 0u;
+    out = V::Select(V::Load(mask.px), out, dst);
+  }
+  return true;
+}
+
+template <class V, class Fetch, BlendKind kBlend>
+QUORIN_INLINE void ShadeSpan(const SpanShader& shader, const SpanRow& row, const Fetch& fetch) {
+  const BlockShading sh{shader.combine, shader.alphaTest, shader.alphaPass, shader.factors};
+  const Diffuse<V> diffuse(shader, row);
+  // Texture x white is the texture.
+  const bool untinted = sh.combine == RasterCombine::Modulate && !shader.gouraud && shader.flat == 0xFFFFFFFFu;
+  const bool plain = sh.combine == RasterCombine::Diffuse;
+  auto block = [&](int64_t i, int count, typename V::Px dst, typename V::Px& out) QUORIN_INLINE_LAMBDA {
+    typename V::Px src;
+    typename V::W lo, hi;
+    if (plain) {
+      src = diffuse.Get(i, count);
+      lo = V::Lo(src);
+      hi = V::Hi(src);
+    } else {
+      src = fetch.Get(i, count);
+      if (untinted) {
+        lo = V::Lo(src);
+        hi = V::Hi(src);
+      } else {
+        CombineW<V>(sh.combine, src, diffuse.Get(i, count), lo, hi);
+        src = V::Pack(lo, hi);
+      }
+    }
+    return BlendBlock<V, kBlend>(sh, out, src, lo, hi, dst);
+  };
+  const bool readsDst = kBlend != BlendKind::Opaque || sh.alphaTest;
+  uint32_t* const dst = row.dst;
+  const int64_t n = row.count;
+  int64_t i = 0;
+  for (; i + V::kPixels <= n; i += V::kPixels) {
+    typename V::Px out;
+    if (block(i, V::kPixels, readsDst ? V::Load(dst + i) : V::Splat(0), out)) V::Store(dst + i, out);
+  }
+  if (i < n) {
+    int count = static_cast<int>(n - i);
+    typename V::Px out;
+    if (block(i, count, V::LoadFirst(dst + i, count), out)) V::StoreFirst(dst + i, out, count);
+  }
+}
+
+// An opaque, untinted span that steps one texel per pixel without filtering: a copy.
+template <class V>
+bool CopySpan(const SpanShader& sh, const SpanRow& row, const RowFetch<V>& fetch) {
+  if (sh.blend != BlendKind::Opaque || sh.alphaTest || !fetch.Point()) return false;
+  if (sh.combine != RasterCombine::Modulate || sh.gouraud || sh.flat != 0xFFFFFFFFu) return false;
+  for (int64_t i = 0; i < fetch.insideBegin; ++i) row.dst[i] = fetch.One(i);
+  if (fetch.insideEnd > fetch.insideBegin)
+    std::memcpy(row.dst + fetch.insideBegin, fetch.row0 + fetch.x0 + fetch.insideBegin,
+                sizeof(uint32_t) * (fetch.insideEnd - fetch.insideBegin));
+  for (int64_t i = fetch.insideEnd; i < row.count; ++i) row.dst[i] = fetch.One(i);
+  return true;
+}
+
+template <class V, SpanFetch kFetch, bool kOneTexel, BlendKind kBlend>
+void FastSpan(const SpanShader& sh, const SpanRow& row) {
+  if constexpr (kFetch == SpanFetch::None) {
+    ShadeSpan<V, NoFetch<V>, kBlend>(sh, row, NoFetch<V>(sh, row));
+  } else if constexpr (kOneTexel) {
+    RowFetch<V> fetch(sh, row, kFetch == SpanFetch::Linear);
+    if (!CopySpan<V>(sh, row, fetch)) ShadeSpan<V, RowFetch<V>, kBlend>(sh, row, fetch);
+  } else if constexpr (kFetch == SpanFetch::Point) {
+    ShadeSpan<V, PointFetch<V>, kBlend>(sh, row, PointFetch<V>(sh, row));
+  } else {
+    ShadeSpan<V, LinearFetch<V>, kBlend>(sh, row, LinearFetch<V>(sh, row));
+  }
+}
+
+template <class V, SpanFetch kFetch, bool kOneTexel>
+void FillBlends(SpanFn (&spans)[4]) {
+  spans[static_cast<int>(BlendKind::Opaque)] = &FastSpan<V, kFetch, kOneTexel, BlendKind::Opaque>;
+  spans[static_cast<int>(BlendKind::Normal)] = &FastSpan<V, kFetch, kOneTexel, BlendKind::Normal>;
+  spans[static_cast<int>(BlendKind::Add)] = &FastSpan<V, kFetch, kOneTexel, BlendKind::Add>;
+  spans[static_cast<int>(BlendKind::Generic)] = &FastSpan<V, kFetch, kOneTexel, BlendKind::Generic>;
+}
+
+template <class V>
+SpanKernels MakeSpanKernels() {
+  SpanKernels k{};
+  for (int one = 0; one < 2; ++one) FillBlends<V, SpanFetch::None, false>(k.spans[0][one]);
+  FillBlends<V, SpanFetch::Point, false>(k.spans[1][0]);
+  FillBlends<V, SpanFetch::Point, true>(k.spans[1][1]);
+  FillBlends<V, SpanFetch::Linear, false>(k.spans[2][0]);
+  FillBlends<V, SpanFetch::Linear, true>(k.spans[2][1]);
+  return k;
+}
+
+}  // namespace
+}  // namespace platform
+
+#undef QUORIN_INLINE
+#undef QUORIN_INLINE_LAMBDA
