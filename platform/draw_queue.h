@@ -23,7 +23,7 @@ class DrawQueue : public DevPendingWork {
   static constexpr int32_t kBandRows = 16;
   // Beyond this many queued items the queue is finished at the end of the next draw, so that it
   // never grows without end when nothing asks for the pixels.
-  static constexpr size_t kMaxItems = 1 << 18;
+  static constexpr size_t kMaxItems = 1 << 15;
 
   // threads: as WorkerPool.
   explicit DrawQueue(uint32_t threads);

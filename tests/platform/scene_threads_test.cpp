@@ -10,13 +10,13 @@
 #include "DevuredLib/CoolSprite.h"
 #include "DevuredLib/phxFont.h"
 #include "engine/zgl_main.h"
-#include "engine/zgl_seams.h"
+#include "engine/zgl_screen.h"
 #include "engine/zgl_text.h"
 #include "engine/zgl_textures_jpg.h"
 #include "engine/zgl_textures_png.h"
 #include "engine/zgl_textures_tga.h"
 #include "tests/common/temp_dir.h"
-#include "tests/engine/device_fixture.h"
+#include "tests/engine/engine_fixture.h"
 #include "tests/platform/raster_test_scenes.h"
 #include "tools/lib/font_baker.h"
 #include "tools/lib/frame_scene.h"
@@ -29,28 +29,20 @@ using raster_testing::PixelsOf;
 
 // The engine with its picture readers, textures and fonts on a recording software device that
 // draws with the given threads.
-class ThreadedEngine : public device_testing::DeviceFixture {
+class ThreadedEngine : public engine_testing::EngineFixture {
  public:
   ThreadedEngine(int32_t width, int32_t height, uint32_t threads)
-      : DeviceFixture(width, height, Config(threads)) {
-    zgl::zglTStartUpSteps steps;
-    steps.textureTGA = zgl::tga_Register;
-    steps.texturePNG = zgl::png_Register;
-    steps.textureJPG = zgl::jpg_Register;
-    steps.textures = zgl::textures_InstallSeams;
-    steps.fonts = zgl::font_InstallSeams;
-    zgl::zgl_StartUp(steps);
-    zgl::seams.textureCreateZero();
+      : EngineFixture(width, height,
+                      {.textureTGA = zgl::tga_Register,
+                       .texturePNG = zgl::png_Register,
+                       .textureJPG = zgl::jpg_Register,
+                       .textures = zgl::tex_StartUp,
+                       .fonts = zgl::font_StartUp},
+                      Config(threads)) {
     zgl::text_ResetState();
     zgl::scr_Clear();
   }
-  ~ThreadedEngine() {
-    zgl::text_ResetState();
-    zgl::seams.fonts.FreeAll();
-    zgl::seams.textureForgetZero();
-    zgl::seams.textures.FreeAll();
-    zgl::zgl_StartUp();
-  }
+  ~ThreadedEngine() { zgl::text_ResetState(); }
   std::vector<uint32_t> Screen() { return PixelsOf(Dev().BackBuffer()); }
 
  private:
