@@ -55,7 +55,9 @@ int frame = 0;
 // ---- pictures ----
 
 uint32_t Rgba(float r, float g, float b, float a) {
-  auto byte = [](float v) { return static_cast<uint32_t>(std::lround(std::fmin(1.0f, std::fmax(0.0f, v)) * 255)); };
+  auto byte = [](float v) {
+    return static_cast<uint32_t>(std::lround(std::fmin(1.0f, std::fmax(0.0f, v)) * 255));
+  };
   return byte(r) | (byte(g) << 8) | (byte(b) << 16) | (byte(a) << 24);
 }
 
@@ -63,7 +65,8 @@ template <class Colour>
 bool WritePicture(const std::string& name, int width, int height, Colour colour) {
   std::vector<uint32_t> rgba(size_t(width) * height);
   for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) rgba[size_t(y) * width + x] = colour((x + 0.5f) / width, (y + 0.5f) / height);
+    for (int x = 0; x < width; ++x)
+      rgba[size_t(y) * width + x] = colour((x + 0.5f) / width, (y + 0.5f) / height);
   return platform::SavePngRgba(folder + name, width, height, reinterpret_cast<const uint8_t*>(rgba.data()),
                                size_t(width) * 4);
 }
@@ -76,26 +79,27 @@ bool WritePictures() {
     return Rgba(0.1f + 0.3f * y, 0.2f + 0.2f * waves, 0.35f + 0.3f * x, 1);
   });
   const float hues[kTokenKinds][3] = {{1, 0.2f, 0.2f}, {0.2f, 0.9f, 0.3f}, {0.2f, 0.4f, 1},
-                                      {1, 0.9f, 0.2f}, {0.8f, 0.3f, 1},   {1, 0.6f, 0.1f}};
+                                      {1, 0.9f, 0.2f}, {0.8f, 0.3f, 1},    {1, 0.6f, 0.1f}};
   for (int k = 0; k < kTokenKinds; ++k) {
     const float* h = hues[k];
     ok = ok && WritePicture("token" + std::to_string(k) + ".png", kToken, kToken, [h](float x, float y) {
-      float d = Distance(x, y), light = 1.2f - Distance(x + 0.15f, y + 0.15f) * 0.6f;
-      return Rgba(h[0] * light, h[1] * light, h[2] * light, d < 0.92f ? 1 : std::fmax(0.0f, (1 - d) * 12));
-    });
+           float d = Distance(x, y), light = 1.2f - Distance(x + 0.15f, y + 0.15f) * 0.6f;
+           return Rgba(h[0] * light, h[1] * light, h[2] * light,
+                       d < 0.92f ? 1 : std::fmax(0.0f, (1 - d) * 12));
+         });
   }
   ok = ok && WritePicture("cell.png", kCell, kCell, [](float x, float y) {
-    float edge = std::fmin(std::fmin(x, 1 - x), std::fmin(y, 1 - y));
-    return Rgba(0.9f, 0.85f, 0.7f, edge < 0.06f ? 0.8f : 0.25f);
-  });
+         float edge = std::fmin(std::fmin(x, 1 - x), std::fmin(y, 1 - y));
+         return Rgba(0.9f, 0.85f, 0.7f, edge < 0.06f ? 0.8f : 0.25f);
+       });
   ok = ok && WritePicture("glow.png", kGlow, kGlow, [](float x, float y) {
-    float falloff = std::fmax(0.0f, 1 - Distance(x, y));
-    return Rgba(1, 0.95f, 0.7f, falloff * falloff);
-  });
+         float falloff = std::fmax(0.0f, 1 - Distance(x, y));
+         return Rgba(1, 0.95f, 0.7f, falloff * falloff);
+       });
   ok = ok && WritePicture("panel.png", 512, 128, [](float x, float y) {
-    float edge = std::fmin(std::fmin(x * 4, (1 - x) * 4), std::fmin(y, 1 - y));
-    return Rgba(0.15f, 0.1f + 0.2f * y, 0.3f, std::fmin(0.85f, edge * 8));
-  });
+         float edge = std::fmin(std::fmin(x * 4, (1 - x) * 4), std::fmin(y, 1 - y));
+         return Rgba(0.15f, 0.1f + 0.2f * y, 0.3f, std::fmin(0.85f, edge * 8));
+       });
   return ok;
 }
 
@@ -119,14 +123,15 @@ void Load() {
   assets.cell = zgl::tex_LoadFromFile(folder + "cell.png");
   assets.glow = zgl::tex_LoadFromFile(folder + "glow.png");
   assets.panel = zgl::tex_LoadFromFile(folder + "panel.png");
-  for (int k = 0; k < kTokenKinds; ++k) assets.tokens[k] = zgl::tex_LoadFromFile(folder + "token" + std::to_string(k) + ".png");
+  for (int k = 0; k < kTokenKinds; ++k)
+    assets.tokens[k] = zgl::tex_LoadFromFile(folder + "token" + std::to_string(k) + ".png");
   assets.hudFont = zgl::font_LoadFromFile(folder + "hud.zfi");
   assets.titleFont = std::make_unique<phxFont::TPHXFont>();
   assets.titleFont->LoadFont(folder + "title.phxfnt");
   phxParticle::TPHXParticleRandom::Initialize(20260101);
   assets.particles = std::make_unique<phxParticle::TPHXParticleManager>(nullptr, 16);
   const std::pair<const char*, zgl::zglTPoint2D> effects[2] = {{"mainmenufire", {360, 1000}},
-                                                                {"blue", {1560, 700}}};
+                                                               {"blue", {1560, 700}}};
   for (const auto& [name, place] : effects) {
     assets.particles->GetEffects()->Add(name)->LoadFromFile(folder + name + ".phxpar");
     phxParticle::TPHXParticleSystem* system = nullptr;

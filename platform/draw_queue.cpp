@@ -39,7 +39,8 @@ const RasterState& DrawQueue::BeginDraw(const RasterState& state, const DevSurfa
   if (depth) Order(depth, false);
   if (feedback_) Finish();
   if (texture) {
-    for (uint32_t level = 0; level < texture->LevelCount(); ++level) Touch(texture->SurfaceLevel(level)).read = true;
+    for (uint32_t level = 0; level < texture->LevelCount(); ++level)
+      Touch(texture->SurfaceLevel(level)).read = true;
     textures_.push_back(texture);
   }
   Touch(target).written = true;
@@ -64,7 +65,8 @@ void DrawQueue::Add(Kind kind, uint32_t index, int32_t firstRow, int32_t endRow)
   if (endRow <= firstRow) return;
   size_t lastBand = static_cast<size_t>((endRow - 1) / kBandRows);
   if (bins_.size() <= lastBand) bins_.resize(lastBand + 1);
-  for (size_t band = static_cast<size_t>(firstRow / kBandRows); band <= lastBand; ++band) bins_[band].push_back(item);
+  for (size_t band = static_cast<size_t>(firstRow / kBandRows); band <= lastBand; ++band)
+    bins_[band].push_back(item);
 }
 
 void DrawQueue::Widen(int32_t oldFirst, int32_t oldEnd, int32_t first, int32_t end) {
@@ -97,7 +99,8 @@ void DrawQueue::AddTriangle(const RasterState& state, const RasterVertex& a, con
   Add(Kind::Polygon, static_cast<uint32_t>(polygons_.size() - 1), next.yFirst, next.yEnd);
 }
 
-void DrawQueue::AddSegment(Kind kind, const RasterState& state, const RasterVertex& a, const RasterVertex& b) {
+void DrawQueue::AddSegment(Kind kind, const RasterState& state, const RasterVertex& a,
+                           const RasterVertex& b) {
   int32_t first, last;
   LineRows(a, b, first, last);
   first = std::max<int32_t>(first, state.clip.top);
@@ -111,7 +114,9 @@ void DrawQueue::AddLine(const RasterState& state, const RasterVertex& a, const R
   AddSegment(Kind::Line, state, a, b);
 }
 
-void DrawQueue::AddPoint(const RasterState& state, const RasterVertex& p) { AddSegment(Kind::Point, state, p, p); }
+void DrawQueue::AddPoint(const RasterState& state, const RasterVertex& p) {
+  AddSegment(Kind::Point, state, p, p);
+}
 
 void DrawQueue::AddClear(const DevSurfacePtr& surface, const DevRect& rect, uint32_t color, float depth) {
   if (rect.left >= rect.right || rect.top >= rect.bottom) return;

@@ -36,12 +36,13 @@ class DrawQueue : public DevPendingWork {
   // Starts a draw into target (and depth, may be nullptr) reading texture (may be nullptr): the
   // returned copy of state is the one its primitives must be given, and lives until the queue is
   // finished. Its color, depth and texture must be those surfaces' memory.
-  const RasterState& BeginDraw(const RasterState& state, const DevSurfacePtr& target, const DevSurfacePtr& depth,
-                               const DevTexturePtr& texture);
+  const RasterState& BeginDraw(const RasterState& state, const DevSurfacePtr& target,
+                               const DevSurfacePtr& depth, const DevTexturePtr& texture);
   // Ends the draw begun last. A draw that reads the surface it writes is carried out at once,
   // primitive after primitive as one thread would.
   void EndDraw();
-  void AddTriangle(const RasterState& state, const RasterVertex& a, const RasterVertex& b, const RasterVertex& c);
+  void AddTriangle(const RasterState& state, const RasterVertex& a, const RasterVertex& b,
+                   const RasterVertex& c);
   void AddLine(const RasterState& state, const RasterVertex& a, const RasterVertex& b);
   void AddPoint(const RasterState& state, const RasterVertex& p);
   // Fills the rectangle (inside the surface) with a colour or, on a depth surface, a depth.

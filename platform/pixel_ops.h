@@ -137,12 +137,14 @@ inline uint32_t PxStageOp(uint32_t op, uint32_t a0, uint32_t a1, uint32_t a2, in
 inline uint32_t PxCombineGeneric(const RasterStage& s, uint32_t texel, uint32_t diffuse) {
   uint32_t out = 0;
   for (int shift = 0; shift < 24; shift += 8)
-    out |= PxStageOp(s.colorOp, PxStageArg(s.colorArg0, texel, diffuse), PxStageArg(s.colorArg1, texel, diffuse),
-                     PxStageArg(s.colorArg2, texel, diffuse), shift, diffuse)
-           << shift;
-  out |= PxStageOp(s.alphaOp, PxStageArg(s.alphaArg0, texel, diffuse), PxStageArg(s.alphaArg1, texel, diffuse),
-                   PxStageArg(s.alphaArg2, texel, diffuse), 24, diffuse)
-         << 24;
+    out |=
+        PxStageOp(s.colorOp, PxStageArg(s.colorArg0, texel, diffuse), PxStageArg(s.colorArg1, texel, diffuse),
+                  PxStageArg(s.colorArg2, texel, diffuse), shift, diffuse)
+        << shift;
+  out |=
+      PxStageOp(s.alphaOp, PxStageArg(s.alphaArg0, texel, diffuse), PxStageArg(s.alphaArg1, texel, diffuse),
+                PxStageArg(s.alphaArg2, texel, diffuse), 24, diffuse)
+      << 24;
   return out;
 }
 
@@ -236,10 +238,13 @@ inline int64_t PxAddress(int64_t i, int64_t size, bool pow2, DevAddress mode) {
 }
 
 inline uint32_t PxTexel(const TexelLevel& l, int64_t x, int64_t y) {
-  return l.texels[PxAddress(y, l.height, l.powV, l.addressV) * l.width + PxAddress(x, l.width, l.powU, l.addressU)];
+  return l.texels[PxAddress(y, l.height, l.powV, l.addressV) * l.width +
+                  PxAddress(x, l.width, l.powU, l.addressU)];
 }
 
-inline uint32_t PxSamplePoint(const TexelLevel& l, int64_t u, int64_t v) { return PxTexel(l, u >> 16, v >> 16); }
+inline uint32_t PxSamplePoint(const TexelLevel& l, int64_t u, int64_t v) {
+  return PxTexel(l, u >> 16, v >> 16);
+}
 
 // a (1 - f / 256) + b f / 256 on every channel, rounded to nearest; f in 0..255, so f = 0 gives a.
 inline uint32_t PxLerp(uint32_t a, uint32_t b, uint32_t f) {
@@ -252,11 +257,13 @@ inline uint32_t PxLerp(uint32_t a, uint32_t b, uint32_t f) {
 inline Bilinear PxBilinearAt(int64_t u, int64_t v) {
   u -= 0x8000;
   v -= 0x8000;
-  return Bilinear{u >> 16, v >> 16, static_cast<uint32_t>((u >> 8) & 0xFF), static_cast<uint32_t>((v >> 8) & 0xFF)};
+  return Bilinear{u >> 16, v >> 16, static_cast<uint32_t>((u >> 8) & 0xFF),
+                  static_cast<uint32_t>((v >> 8) & 0xFF)};
 }
 
 // The four texels blended: down each column first, then across.
-inline uint32_t PxBilinearOf(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, uint32_t fx, uint32_t fy) {
+inline uint32_t PxBilinearOf(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, uint32_t fx,
+                             uint32_t fy) {
   return PxLerp(PxLerp(t00, t01, fy), PxLerp(t10, t11, fy), fx);
 }
 

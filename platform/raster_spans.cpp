@@ -9,7 +9,8 @@ void GeneralSpan(const SpanShader& sh, const SpanRow& row) {
     for (int k = 0; k < 4; ++k) c[k] = row.c[k];
   for (int64_t i = 0; i < row.count; ++i) {
     uint32_t diffuse = sh.flat;
-    if (sh.gouraud) diffuse = PxPack(SpanChannel(c[3]), SpanChannel(c[0]), SpanChannel(c[1]), SpanChannel(c[2]));
+    if (sh.gouraud)
+      diffuse = PxPack(SpanChannel(c[3]), SpanChannel(c[0]), SpanChannel(c[1]), SpanChannel(c[2]));
     uint32_t texel = 0xFFFFFFFFu;
     if (sh.fetch == SpanFetch::Point) texel = PxSamplePoint(sh.level, SpanTexel(u), SpanTexel(v));
     if (sh.fetch == SpanFetch::Linear) texel = PxSampleLinear(sh.level, SpanTexel(u), SpanTexel(v));

@@ -16,7 +16,9 @@ enum class SpanFetch : uint8_t { None, Point, Linear };
 inline constexpr int kSpanBits = 24;
 
 // A texel position stepped by a span as the sampler's 16.16, rounded to nearest.
-inline int64_t SpanTexel(int64_t value) { return (value + (int64_t{1} << (kSpanBits - 17))) >> (kSpanBits - 16); }
+inline int64_t SpanTexel(int64_t value) {
+  return (value + (int64_t{1} << (kSpanBits - 17))) >> (kSpanBits - 16);
+}
 // A colour channel stepped by a span as a byte, rounded to nearest and clamped.
 inline uint32_t SpanChannel(int64_t value) {
   int64_t c = (value + (int64_t{1} << (kSpanBits - 1))) >> kSpanBits;

@@ -42,9 +42,7 @@ struct Avx2 {
     return _mm256_srli_epi16(_mm256_mulhi_epu16(_mm256_add_epi16(x, Splat16(127)), Splat16(0x8081)), 7);
   }
   static W AlphaOf(W x) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(x, 0xFF), 0xFF); }
-  static W AlphaLanes() {
-    return _mm256_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0);
-  }
+  static W AlphaLanes() { return _mm256_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0); }
   static W Select(W mask, W a, W b) { return _mm256_blendv_epi8(b, a, mask); }
   static int AlphaIs(Px x, uint32_t alpha) {
     Px equal = _mm256_cmpeq_epi32(_mm256_and_si256(x, Splat(0xFF000000u)), Splat(alpha << 24));

@@ -45,7 +45,9 @@ struct Sse2 {
   }
   static W AlphaOf(W x) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, 0xFF), 0xFF); }
   static W AlphaLanes() { return _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0); }
-  static W Select(W mask, W a, W b) { return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b)); }
+  static W Select(W mask, W a, W b) {
+    return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
+  }
   static int AlphaIs(Px x, uint32_t alpha) {
     Px equal = _mm_cmpeq_epi32(_mm_and_si128(x, Splat(0xFF000000u)), Splat(alpha << 24));
     return _mm_movemask_ps(_mm_castsi128_ps(equal));

@@ -36,7 +36,8 @@ QUORIN_INLINE typename V::W LerpW(typename V::W a, typename V::W b, typename V::
 // kPixels but at the span's end; the rest of the block is then undefined).
 
 // The pixels i in 0..n - 1 of a span whose stepped value at + i step lies in lo..hi - 1: first..end - 1.
-inline void SteppedRange(int64_t at, int64_t step, int64_t lo, int64_t hi, int64_t n, int64_t& first, int64_t& end) {
+inline void SteppedRange(int64_t at, int64_t step, int64_t lo, int64_t hi, int64_t n, int64_t& first,
+                         int64_t& end) {
   first = 0;
   end = n;
   if (step == 0) {
@@ -56,9 +57,10 @@ inline void SteppedRange(int64_t at, int64_t step, int64_t lo, int64_t hi, int64
 // The pixels of a span whose texel positions (stepped u and v) both lie within the bounds, less
 // a margin of whole texels at the far end (1 for bilinear pairs): first..end - 1. shift moves the
 // position first (half a texel back for bilinear pairs).
-inline void InsideRange(const SpanRow& row, const TexelLevel& l, int64_t shift, int64_t margin, int64_t& first,
-                        int64_t& end) {
-  // SpanTexel(x) >> 16 lies in 0..size - 1 - margin exactly when x + round lies in 0..(size - margin) << 24 - 1.
+inline void InsideRange(const SpanRow& row, const TexelLevel& l, int64_t shift, int64_t margin,
+                        int64_t& first, int64_t& end) {
+  // SpanTexel(x) >> 16 lies in 0..size - 1 - margin exactly when x + round lies in 0..(size - margin) << 24
+  // - 1.
   constexpr int64_t kRound = int64_t{1} << (kSpanBits - 17);
   int64_t uFirst, uEnd, vFirst, vEnd;
   SteppedRange(row.u + shift + kRound, row.du, 0, (l.width - margin) << kSpanBits, row.count, uFirst, uEnd);
@@ -84,7 +86,8 @@ struct LaneSteps {
   static bool Fit(int64_t at, int64_t step, int64_t n) {
     constexpr int64_t kLimit = int64_t{1} << 52;
     int64_t last = at + step * (n - 1), stepLimit = (int64_t{1} << 30) / V::kPixels;
-    return step > -stepLimit && step < stepLimit && at > -kLimit && at < kLimit && last > -kLimit && last < kLimit;
+    return step > -stepLimit && step < stepLimit && at > -kLimit && at < kLimit && last > -kLimit &&
+           last < kLimit;
   }
   QUORIN_INLINE static typename V::Px Whole(int64_t at, int64_t step, typename V::Px& fraction) {
     typename V::Px sum = V::Add32(V::Splat(static_cast<uint32_t>(at & 0xFFFFFF)),
@@ -122,7 +125,8 @@ struct SteppedFetch {
       : l(sh.level), u0(row.u), v0(row.v), du(row.du), dv(row.dv) {
     InsideRange(row, l, shift, margin, insideBegin, insideEnd);
     lanes = V::kGather && LaneSteps<V>::Fit(u0, du, row.count) && LaneSteps<V>::Fit(v0, dv, row.count);
-    addressLanes = lanes && LaneSteps<V>::CanAddress(l.addressU, l.powU) && LaneSteps<V>::CanAddress(l.addressV, l.powV);
+    addressLanes =
+        lanes && LaneSteps<V>::CanAddress(l.addressU, l.powU) && LaneSteps<V>::CanAddress(l.addressV, l.powV);
   }
   QUORIN_INLINE BlockFetch How(int64_t i, int count) const {
     bool inside = i >= insideBegin && i + count <= insideEnd;
@@ -158,7 +162,8 @@ struct PointFetch {
     Block<V> b{};
     for (int k = 0; k < count; ++k, u += s.du, v += s.dv) {
       int64_t su = SpanTexel(u), sv = SpanTexel(v);
-      b.px[k] = how == BlockFetch::Inside ? l.texels[(sv >> 16) * l.width + (su >> 16)] : PxSamplePoint(l, su, sv);
+      b.px[k] =
+          how == BlockFetch::Inside ? l.texels[(sv >> 16) * l.width + (su >> 16)] : PxSamplePoint(l, su, sv);
     }
     return V::Load(b.px);
   }
@@ -195,7 +200,8 @@ struct LinearFetch {
           typename V::Px xa = LaneSteps<V>::Address(x, l.width, l.addressU);
           typename V::Px xb = LaneSteps<V>::Address(V::Add32(x, one), l.width, l.addressU);
           typename V::Px ra = V::Mul32(LaneSteps<V>::Address(y, l.height, l.addressV), V::Splat(width));
-          typename V::Px rb = V::Mul32(LaneSteps<V>::Address(V::Add32(y, one), l.height, l.addressV), V::Splat(width));
+          typename V::Px rb =
+              V::Mul32(LaneSteps<V>::Address(V::Add32(y, one), l.height, l.addressV), V::Splat(width));
           t00 = V::Gather(l.texels, V::Add32(ra, xa));
           t10 = V::Gather(l.texels, V::Add32(ra, xb));
           t01 = V::Gather(l.texels, V::Add32(rb, xa));
@@ -330,8 +336,8 @@ struct Diffuse {
     Block<V> b{};
     for (int k = 0; k < count; ++k) {
       int64_t at = i + k;
-      b.px[k] = PxPack(SpanChannel(c[3] + at * dc[3]), SpanChannel(c[0] + at * dc[0]), SpanChannel(c[1] + at * dc[1]),
-                       SpanChannel(c[2] + at * dc[2]));
+      b.px[k] = PxPack(SpanChannel(c[3] + at * dc[3]), SpanChannel(c[0] + at * dc[0]),
+                       SpanChannel(c[1] + at * dc[1]), SpanChannel(c[2] + at * dc[2]));
     }
     return V::Load(b.px);
   }
@@ -376,8 +382,8 @@ struct BlockShading {
 // Shades one block: src holds the combined colours (sLo, sHi its halves), dst the destination;
 // false when the destination stays as it is.
 template <class V, BlendKind kBlend>
-QUORIN_INLINE bool BlendBlock(const BlockShading& sh, typename V::Px& out, typename V::Px src, typename V::W sLo,
-                              typename V::W sHi, typename V::Px dst) {
+QUORIN_INLINE bool BlendBlock(const BlockShading& sh, typename V::Px& out, typename V::Px src,
+                              typename V::W sLo, typename V::W sHi, typename V::Px dst) {
   int keep = V::kAllPixels;  // bit k: pixel k passes the alpha test
   if (sh.alphaTest) {
     Block<V> s;
@@ -413,7 +419,8 @@ QUORIN_INLINE void ShadeSpan(const SpanShader& shader, const SpanRow& row, const
   const BlockShading sh{shader.combine, shader.alphaTest, shader.alphaPass, shader.factors};
   const Diffuse<V> diffuse(shader, row);
   // Texture x white is the texture.
-  const bool untinted = sh.combine == RasterCombine::Modulate && !shader.gouraud && shader.flat == 0xFFFFFFFFu;
+  const bool untinted =
+      sh.combine == RasterCombine::Modulate && !shader.gouraud && shader.flat == 0xFFFFFFFFu;
   const bool plain = sh.combine == RasterCombine::Diffuse;
   auto block = [&](int64_t i, int count, typename V::Px dst, typename V::Px& out) QUORIN_INLINE_LAMBDA {
     typename V::Px src;

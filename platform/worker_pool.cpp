@@ -70,7 +70,8 @@ uint32_t DrawingThreads(uint32_t requested) {
     if (error == std::errc() && stop == end && n > 0) return n;
   }
   cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return static_cast<uint32_t>(CPU_COUNT(&set));
+  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+    return static_cast<uint32_t>(CPU_COUNT(&set));
   unsigned n = std::thread::hardware_concurrency();
   return n > 0 ? n : 1;
 }

@@ -236,7 +236,8 @@ TEST(PlatRasterPaths, ScissoredDrawsAndRenderTargetsGiveTheGeneralPathsPixels) {
     DrawLook(device, look, 3, 16, 0, 0, kWidth, kHeight);
     // Into a texture of an odd size, then that texture drawn over the screen.
     DevSurfacePtr screen = device.GetRenderTarget(0);
-    DevTexturePtr target = device.CreateTexture(61, 37, 1, kDevUsageRenderTarget, DevFormat::A8R8G8B8, DevPool::Default);
+    DevTexturePtr target =
+        device.CreateTexture(61, 37, 1, kDevUsageRenderTarget, DevFormat::A8R8G8B8, DevPool::Default);
     device.SetRenderTarget(0, target->SurfaceLevel(0));
     device.Clear(0, nullptr, kDevClearTarget, 0x40102030u, 1, 0);
     p = DevMatrix::Identity();
@@ -294,7 +295,9 @@ TEST(PlatRasterPaths, JoinedQuadrilateralsDrawExactlyTheirTwoTriangles) {
       DevVertexTex v[3] = {record.Vertex(t * 3), record.Vertex(t * 3 + 1), record.Vertex(t * 3 + 2)};
       apart->DrawPrimitiveUP(DevPrimitive::TriangleList, 1, v, sizeof(DevVertexTex));
     }
-    EXPECT_EQ(FirstDifference(PixelsOf(joined->GetRenderTarget(0)), PixelsOf(apart->GetRenderTarget(0)), kWidth), "")
+    EXPECT_EQ(
+        FirstDifference(PixelsOf(joined->GetRenderTarget(0)), PixelsOf(apart->GetRenderTarget(0)), kWidth),
+        "")
         << int(shape);
   }
 }
@@ -331,7 +334,8 @@ TEST(PlatRasterPaths, LinearFilteringOfAPictureDrawnOneToOneGivesThePictureItsel
     std::vector<uint32_t> texels = BusyTexels(size[0], size[1], size[0] * 31 + size[1]);
     for (DevAddress address : {DevAddress::Clamp, DevAddress::Wrap}) {
       for (const Paths& paths : AllPaths()) {
-        EXPECT_EQ(FirstDifference(texels, DrawnOneToOne(paths, size[0], size[1], texels, address), size[0]), "")
+        EXPECT_EQ(FirstDifference(texels, DrawnOneToOne(paths, size[0], size[1], texels, address), size[0]),
+                  "")
             << size[0] << "x" << size[1] << ", " << paths.name;
       }
     }

@@ -66,8 +66,8 @@ std::vector<uint32_t> BusyTexels(uint32_t width, uint32_t height, uint32_t seed)
   return texels;
 }
 
-DevTexturePtr MakeTexture(Device& device, uint32_t width, uint32_t height, const std::vector<uint32_t>& texels,
-                          uint32_t levels) {
+DevTexturePtr MakeTexture(Device& device, uint32_t width, uint32_t height,
+                          const std::vector<uint32_t>& texels, uint32_t levels) {
   DevTexturePtr t = device.CreateTexture(width, height, levels, 0, DevFormat::A8R8G8B8, DevPool::Managed);
   for (uint32_t level = 0; level < t->LevelCount(); ++level) {
     DevSurfacePtr s = t->SurfaceLevel(level);
@@ -148,12 +148,13 @@ void DrawLook(Device& device, const Look& look, uint32_t seed, int count, float 
       for (uint32_t& k : c4) k = colour();
     if (look.shape == Shape::Triangles) {
       for (int k = 0; k < 3; ++k)
-        corners.push_back(Corner{uniform(left - 8, right + 8), uniform(top - 8, bottom + 8), uniform(-0.3f, 1.3f),
-                                 uniform(-0.3f, 1.3f), c4[k]});
+        corners.push_back(Corner{uniform(left - 8, right + 8), uniform(top - 8, bottom + 8),
+                                 uniform(-0.3f, 1.3f), uniform(-0.3f, 1.3f), c4[k]});
       continue;
     }
     float w = tw, h = th, angle = 0;
-    float x = std::floor(uniform(left - w / 2, right - w / 2)), y = std::floor(uniform(top - h / 2, bottom - h / 2));
+    float x = std::floor(uniform(left - w / 2, right - w / 2)),
+          y = std::floor(uniform(top - h / 2, bottom - h / 2));
     switch (look.shape) {
       case Shape::Aligned:
         x += (random() & 1) ? 0.5f : 0.0f;
@@ -212,8 +213,8 @@ std::string FirstDifference(const std::vector<uint32_t>& a, const std::vector<ui
   }
   if (differing == 0) return "";
   std::ostringstream text;
-  text << differing << " pixels differ, first at " << first % width << "," << first / width << ": " << std::hex
-       << a[first] << " against " << b[first];
+  text << differing << " pixels differ, first at " << first % width << "," << first / width << ": "
+       << std::hex << a[first] << " against " << b[first];
   return text.str();
 }
 

@@ -68,8 +68,9 @@ struct Look {
   bool alphaTest = false;
   platform::DevCmp alphaFunc = platform::DevCmp::Greater;
   uint32_t alphaRef = 0;
-  platform::DevTexOp colorOp = platform::DevTexOp::Modulate;  // MultiplyAdd takes the diffuse colour as argument 0
-  bool textureOnly = false;                                   // colour and alpha select the texture
+  platform::DevTexOp colorOp =
+      platform::DevTexOp::Modulate;  // MultiplyAdd takes the diffuse colour as argument 0
+  bool textureOnly = false;          // colour and alpha select the texture
 };
 
 // Sets the look's states and draws its seeded primitives (count of them) inside the box.

@@ -34,7 +34,8 @@ void DrawAcrossBandEdges(Device& device) {
   device.Clear(0, nullptr, kDevClearTarget, 0xFF102030u, 1, 0);
   const int32_t band = DrawQueue::kBandRows;
   std::vector<DevRect> rects;
-  for (int32_t edge = band; edge < int32_t(kHeight); edge += band) rects.push_back(DevRect{3, edge - 2, 40, edge + 1});
+  for (int32_t edge = band; edge < int32_t(kHeight); edge += band)
+    rects.push_back(DevRect{3, edge - 2, 40, edge + 1});
   device.Clear(static_cast<uint32_t>(rects.size()), rects.data(), kDevClearTarget, 0xFF405060u, 1, 0);
   Additive(device);
   device.SetVertexFormat(DevVertexFormat::XyzDiffuse);
@@ -50,16 +51,17 @@ void DrawAcrossBandEdges(Device& device) {
                              DevVertexColor{50, e + 15.9f, 0, c}})
       triangles.push_back(v);
   }
-  device.DrawPrimitiveUP(DevPrimitive::TriangleList, static_cast<uint32_t>(triangles.size() / 3), triangles.data(),
-                         sizeof(DevVertexColor));
+  device.DrawPrimitiveUP(DevPrimitive::TriangleList, static_cast<uint32_t>(triangles.size() / 3),
+                         triangles.data(), sizeof(DevVertexColor));
   // Lines down across all bands, steep and shallow, and points on the edge rows.
-  DevVertexColor lines[6] = {{5, 1, 0, 0xFFFF0000u},  {9, float(kHeight) - 2, 0, 0xFF00FF00u},
-                             {1, 3, 0, 0xFF0000FFu},  {88, float(kHeight) - 4, 0, 0xFFFFFF00u},
+  DevVertexColor lines[6] = {{5, 1, 0, 0xFFFF0000u},      {9, float(kHeight) - 2, 0, 0xFF00FF00u},
+                             {1, 3, 0, 0xFF0000FFu},      {88, float(kHeight) - 4, 0, 0xFFFFFF00u},
                              {80, 14.5f, 0, 0xFF00FFFFu}, {10, 17.5f, 0, 0xFFFF00FFu}};
   device.DrawPrimitiveUP(DevPrimitive::LineList, 3, lines, sizeof(DevVertexColor));
   std::vector<DevVertexColor> points;
   for (int32_t edge = band; edge < int32_t(kHeight); edge += band)
-    for (float dy : {-1.0f, 0.0f}) points.push_back(DevVertexColor{float(edge % 80), float(edge) + dy, 0, 0xFFFFFFFFu});
+    for (float dy : {-1.0f, 0.0f})
+      points.push_back(DevVertexColor{float(edge % 80), float(edge) + dy, 0, 0xFFFFFFFFu});
   device.DrawPrimitiveUP(DevPrimitive::PointList, static_cast<uint32_t>(points.size()), points.data(),
                          sizeof(DevVertexColor));
   // Textured quads of every kind over the whole target.
@@ -80,7 +82,8 @@ TEST(PlatRasterThreads, BandEdgesDrawTheSameOnOneThreadAndOnMany) {
   for (uint32_t threads : {2u, 3u, 8u, 16u}) {
     std::unique_ptr<Device> many = DeviceWithThreads(threads);
     DrawAcrossBandEdges(*many);
-    EXPECT_EQ(FirstDifference(reference, PixelsOf(many->GetRenderTarget(0)), kWidth), "") << threads << " threads";
+    EXPECT_EQ(FirstDifference(reference, PixelsOf(many->GetRenderTarget(0)), kWidth), "")
+        << threads << " threads";
   }
 }
 
@@ -97,7 +100,7 @@ void DrawInDepth(Device& device) {
   p.m[3][2] = 10.0f / (1 - 10.0f);
   device.SetTransform(DevTransform::Projection, p);
   device.SetVertexFormat(DevVertexFormat::XyzDiffuse);
-  DevVertexColor tris[9] = {{-2, -2, -2, 0xFFFF0000u}, {2, -1, -3, 0xFF00FF00u}, {0, 3, -2.5f, 0xFF0000FFu},
+  DevVertexColor tris[9] = {{-2, -2, -2, 0xFFFF0000u}, {2, -1, -3, 0xFF00FF00u},   {0, 3, -2.5f, 0xFF0000FFu},
                             {-3, 1, -4, 0xFFFFFF00u},  {3, 2, -1.5f, 0xFF00FFFFu}, {1, -3, -2, 0xFFFF00FFu},
                             {-1, -1, -5, 0xFFFFFFFFu}, {1, 1, -1.2f, 0xFF808080u}, {-2, 2, -2, 0xFF404040u}};
   device.DrawPrimitiveUP(DevPrimitive::TriangleList, 3, tris, sizeof(DevVertexColor));
@@ -108,7 +111,8 @@ TEST(PlatRasterThreads, DepthTestedPerspectiveDrawsTheSameOnOneThreadAndOnMany) 
   DrawInDepth(*one);
   std::unique_ptr<Device> many = DeviceWithThreads(6, true);
   DrawInDepth(*many);
-  EXPECT_EQ(FirstDifference(PixelsOf(one->GetRenderTarget(0)), PixelsOf(many->GetRenderTarget(0)), kWidth), "");
+  EXPECT_EQ(FirstDifference(PixelsOf(one->GetRenderTarget(0)), PixelsOf(many->GetRenderTarget(0)), kWidth),
+            "");
   std::vector<float> depthOne(one->GetDepthStencilSurface()->Depth(),
                               one->GetDepthStencilSurface()->Depth() + kWidth * kHeight);
   std::vector<float> depthMany(many->GetDepthStencilSurface()->Depth(),
@@ -119,8 +123,8 @@ TEST(PlatRasterThreads, DepthTestedPerspectiveDrawsTheSameOnOneThreadAndOnMany) 
 // A texture drawn into, drawn from, drawn into again; and a draw from the texture it draws into.
 void DrawThroughTargets(Device& device) {
   DevSurfacePtr screen = device.GetRenderTarget(0);
-  DevTexturePtr target = device.CreateTexture(kWidth, kHeight, 1, kDevUsageRenderTarget, DevFormat::A8R8G8B8,
-                                              DevPool::Default);
+  DevTexturePtr target =
+      device.CreateTexture(kWidth, kHeight, 1, kDevUsageRenderTarget, DevFormat::A8R8G8B8, DevPool::Default);
   Look look;
   look.shape = Shape::Rotated;
   look.blend = true;
@@ -155,7 +159,8 @@ TEST(PlatRasterThreads, TexturesDrawnIntoAreDoneBeforeTheyAreDrawnFrom) {
   DrawThroughTargets(*one);
   std::unique_ptr<Device> many = DeviceWithThreads(7);
   DrawThroughTargets(*many);
-  EXPECT_EQ(FirstDifference(PixelsOf(one->GetRenderTarget(0)), PixelsOf(many->GetRenderTarget(0)), kWidth), "");
+  EXPECT_EQ(FirstDifference(PixelsOf(one->GetRenderTarget(0)), PixelsOf(many->GetRenderTarget(0)), kWidth),
+            "");
 }
 
 TEST(PlatRasterThreads, PoolRunsEveryPieceOfEveryJobOnce) {
