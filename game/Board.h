@@ -308,6 +308,9 @@ class TBoard {
   bool TemMovimentoValido(TVector2i* ACelulaA = nullptr, TVector2i* ACelulaB = nullptr) const;
   // Every such exchange, in the order the search above meets them.
   std::vector<TMovimentoValido> MovimentosValidos() const;
+  // The search itself: each exchange found goes to AAchou, which answers whether to go on;
+  // true when it stopped the search.
+  bool ProcuraMovimentos(const std::function<bool(const TMovimentoValido&)>& AAchou) const;
   // Whether an object of the grid is flying for a shuffle or dying (the board is not settled,
   // although such objects do not count as moving).
   bool TemObjetoEmVoo() const;

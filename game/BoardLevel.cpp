@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <memory>
 #include <typeinfo>
-#include <utility>
 
 #include "DevuredLib/phxClasses.h"
 #include "DevuredLib/phxFont.h"
@@ -327,14 +326,24 @@ void TBoard::MostraLevelCompletedDialog() {
 // ---- no moves left ----------------------------------------------------------------------------
 
 bool TBoard::TemMovimentoValido(TVector2i* ACelulaA, TVector2i* ACelulaB) const {
-  const std::vector<TMovimentoValido> movimentos = MovimentosValidos();
-  if (movimentos.empty()) return false;
-  if (ACelulaA != nullptr) *ACelulaA = movimentos.front().A;
-  if (ACelulaB != nullptr) *ACelulaB = movimentos.front().B;
-  return true;
+  // Asked every frame while a still board is in play: the search stops at the first move.
+  return ProcuraMovimentos([&](const TMovimentoValido& AMovimento) {
+    if (ACelulaA != nullptr) *ACelulaA = AMovimento.A;
+    if (ACelulaB != nullptr) *ACelulaB = AMovimento.B;
+    return false;
+  });
 }
 
 std::vector<TMovimentoValido> TBoard::MovimentosValidos() const {
+  std::vector<TMovimentoValido> movimentos;
+  ProcuraMovimentos([&](const TMovimentoValido& AMovimento) {
+    movimentos.push_back(AMovimento);
+    return true;
+  });
+  return movimentos;
+}
+
+bool TBoard::ProcuraMovimentos(const std::function<bool(const TMovimentoValido&)>& AAchou) const {
   // The colour a cell would hold with the tokens of A and B exchanged; -1 for a cell whose
   // occupant cannot be part of a run.
   auto corDe = [this](int32_t c, int32_t r) {
@@ -349,7 +358,6 @@ std::vector<TMovimentoValido> TBoard::MovimentosValidos() const {
     return objeto != nullptr && objeto->IsToken() && !objeto->GetMorrendo() &&
            !objeto->GetEstaPresoCompleto() && objeto->GetPodeFazerShuffle();
   };
-  std::vector<TMovimentoValido> movimentos;
   for (int32_t c = 0; c < Info.TotalColunas; ++c)
     for (int32_t r = 0; r < Info.TotalLinhas; ++r) {
       if (!trocavel(c, r)) continue;
@@ -374,10 +382,10 @@ std::vector<TMovimentoValido> TBoard::MovimentosValidos() const {
               movimento.Corrida.push_back(Vector2i(celula.X + k * eixo.X, celula.Y + k * eixo.Y));
           }
         }
-        if (!movimento.Corrida.empty()) movimentos.push_back(std::move(movimento));
+        if (!movimento.Corrida.empty() && !AAchou(movimento)) return true;
       }
     }
-  return movimentos;
+  return false;
 }
 
 bool TBoard::TemObjetoEmVoo() const {

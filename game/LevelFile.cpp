@@ -199,6 +199,8 @@ void WriteLevelFile(TStream& AStream, const TLevelFile& ALevel) {
   WriteLevelBody(AStream, ALevel);
 }
 
+std::string LevelFileName(int32_t ANumber) { return "level" + std::to_string(ANumber) + ".lvl"; }
+
 TLevelFile LoadLevelFile(const std::string& AFileName) {
   phxStreams::TMemoryStream stream;
   stream.LoadFromFile(AFileName);

@@ -120,6 +120,9 @@ void WriteLevelToken(phxStreams::TStream& AStream, const TLevelToken& AToken);
 // Refuses a cell record a board cannot play (the checks ReadLevelFile makes of each cell).
 void CheckLevelCell(const TLevelCell& ACell, int32_t AColuna, int32_t ALinha);
 
+// The file of the map's level ANumber in the data folder's "levels" folder: "level<N>.lvl".
+std::string LevelFileName(int32_t ANumber);
+
 // Reads and writes a ".lvl" file by name; the write goes through a temporary file, so a failed
 // write leaves the old file.
 TLevelFile LoadLevelFile(const std::string& AFileName);

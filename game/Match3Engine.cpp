@@ -172,9 +172,10 @@ void TMatch3Engine::SaveLevel(const std::string& ALevelName) {
 }
 
 void TMatch3Engine::StartGame() {
-  const std::string numero = std::to_string(FActiveLevel) + ".lvl";
-  std::string nome = Game_Main::DataFolder + "levels/level" + numero;
-  if (!zgl::file_Exists(nome)) nome = Game_Main::DataFolder + "levels/Level" + numero;
+  const std::string arquivo = LevelFile::LevelFileName(FActiveLevel);
+  std::string nome = Game_Main::DataFolder + "levels/" + arquivo;
+  // Older data folders name the files with a capital letter.
+  if (!zgl::file_Exists(nome)) nome = Game_Main::DataFolder + "levels/L" + arquivo.substr(1);
   LoadLevel(nome);
 }
 

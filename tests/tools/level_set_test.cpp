@@ -105,7 +105,7 @@ TEST(LevelSet, WrittenLevelsAreWonByTheSeededPlayerWithinTheirClock) {
   for (const tools::LevelOutcome& outcome : outcomes) {
     SCOPED_TRACE(outcome.number);
     const LevelFile::TLevelFile level =
-        LevelFile::LoadLevelFile(dir.file(tools::LevelFileName(outcome.number)));
+        LevelFile::LoadLevelFile(dir.file(LevelFile::LevelFileName(outcome.number)));
     EXPECT_EQ(tools::SketchRows(level),
               tools::SketchRows(tools::BuildLevel(DesignLevel(outcome.number, outcome.variant))));
     EXPECT_EQ(level.LevelTime, outcome.levelTime);
@@ -114,7 +114,7 @@ TEST(LevelSet, WrittenLevelsAreWonByTheSeededPlayerWithinTheirClock) {
     EXPECT_EQ(level.Background, "valley");  // the first half of the map's levels, shared out evenly
     EXPECT_GT(outcome.swaps, 0);
   }
-  EXPECT_EQ(tools::LevelFileName(110), "level110.lvl");
+  EXPECT_EQ(LevelFile::LevelFileName(110), "level110.lvl");
 }
 
 TEST(LevelSet, ThePlayerLosesWhatCannotBeWonAndWhatOutlastsItsClock) {

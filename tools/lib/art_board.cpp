@@ -266,12 +266,7 @@ Canvas PaintRoots(int Cell, int Stage) {
   // A few leaves.
   for (size_t i = 0; i < count; ++i) {
     const double x = s * (0.25 + 0.17 * double(i)), y = s * (0.3 + 0.13 * double(i % 3));
-    cairo_save(cr);
-    cairo_translate(cr, x, y);
-    cairo_rotate(cr, 0.7 * double(i));
-    cairo_scale(cr, s * 0.09, s * 0.045);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
+    Ellipse(cr, x, y, s * 0.09, s * 0.045, 0.7 * double(i) * 180 / M_PI);
     SetColour(cr, Hex(0x58B040, 0.95));
     cairo_fill(cr);
   }
@@ -301,12 +296,7 @@ Canvas PaintChain(int Cell, int Stage) {
     for (int k = 0; k < 5; ++k) {
       const double t = (k + 0.5) / 5;
       const double x = s * (0.1 + 0.8 * t), y = s * (y0 + (y1 - y0) * t);
-      cairo_save(cr);
-      cairo_translate(cr, x, y);
-      cairo_rotate(cr, (line == 0 ? 1 : -1) * M_PI / 4 + (k % 2) * M_PI / 2);
-      cairo_scale(cr, s * 0.1, s * 0.055);
-      cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-      cairo_restore(cr);
+      Ellipse(cr, x, y, s * 0.1, s * 0.055, (line == 0 ? 45 : -45) + (k % 2) * 90);
       SetColour(cr, Hex(0xFFFFFF, 0.9));
       cairo_stroke(cr);
     }

@@ -184,6 +184,16 @@ void Star(cairo_t* Cr, double Cx, double Cy, int Points, double Outer, double In
   cairo_close_path(Cr);
 }
 
+void Ellipse(cairo_t* Cr, double Cx, double Cy, double Rx, double Ry, double RotationDegrees) {
+  cairo_save(Cr);
+  cairo_translate(Cr, Cx, Cy);
+  cairo_rotate(Cr, RotationDegrees * M_PI / 180);
+  cairo_scale(Cr, Rx, Ry);
+  cairo_new_sub_path(Cr);
+  cairo_arc(Cr, 0, 0, 1, 0, 2 * M_PI);
+  cairo_restore(Cr);
+}
+
 namespace {
 
 void AddStops(cairo_pattern_t* Pattern, const std::vector<Stop>& Stops) {

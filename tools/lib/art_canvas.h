@@ -73,6 +73,8 @@ void SetColour(cairo_t* Cr, const Rgba& Colour);
 void RoundedRect(cairo_t* Cr, double X, double Y, double W, double H, double Radius);
 void Polygon(cairo_t* Cr, double Cx, double Cy, int Sides, double Radius, double RotationDegrees);
 void Star(cairo_t* Cr, double Cx, double Cy, int Points, double Outer, double Inner, double RotationDegrees);
+// An ellipse of radii Rx and Ry about (Cx, Cy), turned by RotationDegrees.
+void Ellipse(cairo_t* Cr, double Cx, double Cy, double Rx, double Ry, double RotationDegrees = 0);
 // Fills of the current path (the path is kept).
 void FillLinear(cairo_t* Cr, double X0, double Y0, double X1, double Y1, const std::vector<Stop>& Stops);
 void FillRadial(cairo_t* Cr, double Cx, double Cy, double Radius, const std::vector<Stop>& Stops,

@@ -157,11 +157,7 @@ Canvas PaintGem(const GemKind& Kind, int Size) {
   TracePath(cr, outline, cx, cy, r * 0.92);
   cairo_clip(cr);
   cairo_new_path(cr);
-  cairo_save(cr);
-  cairo_translate(cr, cx - r * 0.28, cy - r * 0.42);
-  cairo_scale(cr, r * 0.55, r * 0.3);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_restore(cr);
+  Ellipse(cr, cx - r * 0.28, cy - r * 0.42, r * 0.55, r * 0.3);
   FillRadial(cr, cx - r * 0.28, cy - r * 0.42, r * 0.55, {{0, Hex(0xFFFFFF, 0.7)}, {1, Hex(0xFFFFFF, 0)}},
              cx - r * 0.32, cy - r * 0.48);
   cairo_restore(cr);

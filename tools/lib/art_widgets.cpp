@@ -278,11 +278,7 @@ Canvas PaintOrb(int Size, const Rgba& Colour) {
       {{0, Lighter(Colour, 0.7)}, {0.45, Colour}, {0.9, Darker(Colour, 0.5)}, {1, Darker(Colour, 0.7)}},
       c - r * 0.2, c - r * 0.25);
   cairo_new_path(cr);
-  cairo_save(cr);
-  cairo_translate(cr, c - r * 0.25, c - r * 0.45);
-  cairo_scale(cr, r * 0.45, r * 0.25);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_restore(cr);
+  Ellipse(cr, c - r * 0.25, c - r * 0.45, r * 0.45, r * 0.25);
   SetColour(cr, Hex(0xFFFFFF, 0.55));
   cairo_fill(cr);
   return canvas;

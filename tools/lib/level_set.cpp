@@ -4,6 +4,7 @@
 #include <random>
 #include <stdexcept>
 
+#include "game/LevelFile.h"
 #include "tools/lib/level_player.h"
 
 namespace tools {
@@ -134,8 +135,6 @@ int32_t LevelTimeFor(int32_t playerSwaps) {
 
 }  // namespace
 
-std::string LevelFileName(int32_t number) { return "level" + std::to_string(number) + ".lvl"; }
-
 LevelSketch DesignLevel(int32_t number, uint32_t variant) {
   if (number < 1 || number > kLevelCount)
     throw std::out_of_range("There is no level " + std::to_string(number) + " on the map.");
@@ -153,7 +152,7 @@ std::vector<LevelOutcome> WriteLevelSet(const std::string& folder, const LevelSe
   std::vector<LevelOutcome> outcomes;
   const std::string base = folder.empty() || folder.back() == '/' ? folder : folder + "/";
   for (int32_t number = options.first; number <= options.last; ++number) {
-    const std::string file = base + LevelFileName(number);
+    const std::string file = base + LevelFile::LevelFileName(number);
     bool kept = false;
     for (uint32_t variant = 0; variant < kVariantsTried && !kept; ++variant) {
       LevelSketch sketch = DesignLevel(number, variant);

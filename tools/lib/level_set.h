@@ -14,9 +14,6 @@ namespace tools {
 
 constexpr int32_t kLevelCount = 110;
 
-// The level's file name in the data folder's "levels" folder: "level<N>.lvl".
-std::string LevelFileName(int32_t number);
-
 // The board of level `number` (1 to kLevelCount) in its variant; the same pair always gives the
 // same board. Raises std::out_of_range for a number outside the map.
 LevelSketch DesignLevel(int32_t number, uint32_t variant);
