@@ -18,6 +18,7 @@
 #include "engine/zgl_textures.h"
 #include "engine/zgl_timers.h"
 #include "engine/zgl_window.h"
+#include "game/GameLog.h"
 #include "game/GameObjects.h"
 #include "game/GameRoutines.h"
 #include "game/GameScreens.h"
@@ -111,11 +112,8 @@ float CalcY2D(float Y) { return (Y - 384) / 1536; }
 TGame::TGame() = default;
 
 // Frees the profile without saving it (closing the window saves nothing), and whatever an orderly
-// stop has not freed already; screens refer to the lists, so they go first.
-TGame::~TGame() {
-  FScreenManager.reset();
-  FreeResources();
-}
+// stop has not freed already.
+TGame::~TGame() { FreeResources(); }
 
 void TGame::SetPlayer(std::unique_ptr<Player::TPlayer> Value) { FPlayer = std::move(Value); }
 
@@ -144,6 +142,8 @@ void TGame::Init() {
 }
 
 void TGame::Comeca() {
+  // The log is open now: what start-up found wrong before goes into it first.
+  GameLog::Flush();
   GameComecou = true;
   AdjustCorrectResolution();
   AjustaCamera();
@@ -580,9 +580,11 @@ void TGame::Shutdown() {
   FreeResources();
 }
 
-// The game-wide objects go first: the cursor, the particles, the pop-ups and the skin draw with
-// the game's image and font lists, which go last.
+// Screens refer to the image and font lists, the sprite engine and the particles: they go first,
+// in the orderly stop as in the destructor; then the game-wide objects (the cursor, the particles,
+// the pop-ups and the skin draw with the game's image and font lists, which go last).
 void TGame::FreeResources() {
+  FScreenManager.reset();
   GameObjects().FreeAfterGame();
   FAnimations.reset();
   FGlobalSpriteEngine.reset();

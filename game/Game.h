@@ -130,7 +130,11 @@ class TGame : public phxTemplate::TPHXApplication {
   // Folders, the import of old saves, and the settings file with the current profile.
   void GetDefaultFolders();
   void Load();
+  // Writes the settings and the current profile; a failure is logged, never raised.
   void Save();
+  // Loads a profile into a new player that becomes the current one only when the load succeeds,
+  // so a damaged file never hands its name to the player playing now.
+  bool LoadPlayer(const std::string& AFileName);
 
   bool GetDebug() const { return FDebug; }
   void SetDebug(bool Value) { FDebug = Value; }
@@ -181,6 +185,7 @@ class TGame : public phxTemplate::TPHXApplication {
  private:
   void PostEvent();
   void FreeResources();
+  void WriteSettingsAndProfile();
 
   bool FDebug = false;
   std::unique_ptr<phxTemplate::TPHXScreenManager> FScreenManager;

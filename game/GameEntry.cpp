@@ -11,6 +11,7 @@
 #include "engine/zgl_window.h"
 #include "game/Game.h"
 #include "game/GameObjects.h"
+#include "platform/stop_signals.h"
 
 namespace GameEntry {
 
@@ -39,6 +40,8 @@ void Draw() {
 }
 
 void Update(double dt) {
+  // A stop asked for by a signal takes the way of the menu's exit: settings and profile are saved.
+  if (platform::StopSignalled()) Game->SetSaiDoJogo(true);
   Game->Update(static_cast<float>(dt / 1000));
   zgl::key_ClearState();
   zgl::mouse_ClearState();
@@ -54,6 +57,7 @@ void RegisterGame() {
   zgl::zgl_Reg(zgl::SYS_DRAW, &Draw);
   zgl::zgl_Reg(zgl::SYS_UPDATE, &Update);
   zgl::zgl_Reg(zgl::SYS_EXIT, &Quit);
+  platform::CatchStopSignals();
   zgl::wnd_SetCaption("Quorin - Velkaris");
   zgl::wnd_ShowCursor(true);
 }

@@ -2,8 +2,8 @@
 // The program's entry: the engine callbacks of the game and the start-up that runs the whole game.
 namespace GameEntry {
 
-// Steps before the game object exists: the folders from the engine, the four callbacks, the
-// window caption and the system cursor.
+// Steps before the game object exists: the folders from the engine, the four callbacks, SIGINT and
+// SIGTERM as a request for the orderly stop, the window caption and the system cursor.
 void RegisterGame();
 // Creates the game object and runs its first start-up stage, applies the stored screen mode and
 // seeds the random generator.

@@ -7,6 +7,7 @@
 #include "engine/zgl_ini.h"
 #include "engine/zgl_log.h"
 #include "game/Game.h"
+#include "game/GameLog.h"
 #include "game/GameRoutines.h"
 #include "game/Player.h"
 #include "platform/files.h"
@@ -16,6 +17,7 @@ namespace GameSettings {
 namespace {
 
 bool ReadOldSave(const std::string& FileName, TJogadorSave& Record) {
+  if (platform::IsFolder(platform::ResolveName(FileName))) return false;
   zgl::zglTFile file = 0;
   if (!zgl::file_Open(file, FileName, zgl::FOM_OPENR)) return false;
   const uint32_t read = zgl::file_Read(file, &Record, sizeof Record);
@@ -23,26 +25,34 @@ bool ReadOldSave(const std::string& FileName, TJogadorSave& Record) {
   return read == sizeof Record;
 }
 
+void SaveAsProfile(const std::string& Name, const TJogadorSave& Record) {
+  const size_t separator = Name.find_last_of("/\\");
+  Player::TPlayer player(separator == std::string::npos ? Name : Name.substr(separator + 1));
+  player.SetTipoJogo(Record.FRelaxedPlay != 0 ? Player::tjRelaxed : Player::tjTimed);
+  player.SetLives(Record.FLifes);
+  Player::TPowers& powers = *player.GetPowers();
+  powers.SetBlueLocked(false);
+  powers.SetRedLocked(false);
+  powers.SetYellowLocked(false);
+  powers.SetGreenLocked(false);
+  player.Save();
+}
+
+// Only a file that was read and became a profile is deleted: anything else (a folder of that
+// name, a file too short, a profile that could not be written) stays where it is, and the log
+// says so.
 void ConvertOldSave(const std::string& Folder, const std::string& Name) {
   const std::string fileName = Folder + Name + ".savegame";
   TJogadorSave record{};
+  if (!ReadOldSave(fileName, record)) {
+    GameLog::Add("Old save could not be read: " + fileName);
+    return;
+  }
   try {
-    if (ReadOldSave(fileName, record)) {
-      const size_t separator = Name.find_last_of("/\\");
-      Player::TPlayer player(separator == std::string::npos ? Name : Name.substr(separator + 1));
-      player.SetTipoJogo(record.FRelaxedPlay != 0 ? Player::tjRelaxed : Player::tjTimed);
-      player.SetLives(record.FLifes);
-      Player::TPowers& powers = *player.GetPowers();
-      powers.SetBlueLocked(false);
-      powers.SetRedLocked(false);
-      powers.SetYellowLocked(false);
-      powers.SetGreenLocked(false);
-      player.Save();
-    } else {
-      zgl::log_Add("Old save could not be read: " + fileName);
-    }
+    SaveAsProfile(Name, record);
   } catch (const std::exception& error) {
-    zgl::log_Add("Old save could not be converted: " + fileName + " (" + error.what() + ")");
+    GameLog::Add("Old save could not be converted: " + fileName + " (" + error.what() + ")");
+    return;
   }
   zgl::file_Remove(fileName);
 }
@@ -92,8 +102,8 @@ void TGame::Load() {
   GameSave.DeviceHeight = readInt("DeviceHeight", 0);
   GameSave.FullScreen = readBool("FullScreen", true);
   GameSave.CustomCursor = readBool("CustomCursom", false);
-  GameSave.SfxVolume = readInt("SFXVolume", 70);
-  GameSave.MusicVolume = readInt("MusicVolume", 70);
+  GameSave.SfxVolume = GameLog::InRange("Settings: SFXVolume", readInt("SFXVolume", 70), 0, 100, 70);
+  GameSave.MusicVolume = GameLog::InRange("Settings: MusicVolume", readInt("MusicVolume", 70), 0, 100, 70);
   GameSave.MusicaTocando = readInt("MusicPlaying", 1);
   if (zgl::ini_IsKey(SettingsSection, "Player")) playerFile = zgl::ini_ReadKeyStr(SettingsSection, "Player");
   zgl::ini_Free();
@@ -105,11 +115,27 @@ void TGame::Load() {
     return;
   }
   if (!zgl::file_Exists(SaveGameFolder + "/" + playerFile)) return;
+  LoadPlayer(playerFile);
+}
+
+bool TGame::LoadPlayer(const std::string& AFileName) {
   auto player = std::make_unique<Player::TPlayer>("");
-  if (player->Load(playerFile)) SetPlayer(std::move(player));
+  if (!player->Load(AFileName)) return false;
+  SetPlayer(std::move(player));
+  return true;
 }
 
 void TGame::Save() {
+  try {
+    WriteSettingsAndProfile();
+  } catch (const std::exception& error) {
+    // The game goes on: what is in memory is saved again at the next change.
+    zgl::ini_Free();
+    GameLog::Add(std::string("Game could not be saved: ") + error.what());
+  }
+}
+
+void TGame::WriteSettingsAndProfile() {
   zgl::ini_Free();
   zgl::ini_WriteKeyInt(SettingsSection, "DeviceWidth", GameSave.DeviceWidth);
   zgl::ini_WriteKeyInt(SettingsSection, "DeviceHeight", GameSave.DeviceHeight);

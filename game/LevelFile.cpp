@@ -4,7 +4,6 @@
 
 #include "DevuredLib/phxClasses.h"
 #include "DevuredLib/phxStreams.h"
-#include "scene/phxHiddenObject_files.h"
 
 namespace LevelFile {
 
@@ -210,7 +209,7 @@ TLevelFile LoadLevelFile(const std::string& AFileName) {
 void SaveLevelFile(const std::string& AFileName, const TLevelFile& ALevel) {
   phxStreams::TMemoryStream stream;
   WriteLevelFile(stream, ALevel);
-  phxHiddenObject::WriteFileReplacing(AFileName, stream);
+  phxStreams::WriteFileReplacing(AFileName, stream);
 }
 
 // ---- the older format -------------------------------------------------------------------------

@@ -16,7 +16,6 @@
 #include "game/Game.h"
 #include "game/GameRoutines.h"
 #include "game/LevelFile.h"
-#include "scene/phxHiddenObject_files.h"
 
 namespace Match3Engine {
 
@@ -168,7 +167,7 @@ void TMatch3Engine::SaveLevel(const std::string& ALevelName) {
   phxStreams::TMemoryStream arquivo;
   arquivo.WriteValue<uint8_t>(FBoard->Info.TipoLevel);
   FBoard->SaveLevel(arquivo);
-  phxHiddenObject::WriteFileReplacing(ALevelName, arquivo);
+  phxStreams::WriteFileReplacing(ALevelName, arquivo);
 }
 
 void TMatch3Engine::StartGame() {

@@ -11,6 +11,7 @@
 #include "game/BoardGame.h"
 #include "game/Elements.h"
 #include "game/Game.h"
+#include "game/GameLog.h"
 #include "game/Tutorials.h"
 #include "game/achievements.h"
 #include "platform/files.h"
@@ -200,23 +201,27 @@ void TPlayer::SetNextExtraLife(float Value) {
 }
 
 bool TPlayer::Load(const std::string& AFileName) {
+  const std::string what = "Profile " + AFileName;
   try {
     TFileStream stream(ProfilePath(AFileName), fmOpenRead | fmShareDenyNone);
     FFileName = AFileName;
     try {
       ReadString(stream, FName);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+      GameLog::Add(what + " could not be read: " + error.what());
       return false;
     }
     try {
       FScore = stream.ReadValue<float>();
       for (int i = 0; i < HelpFlagCount; ++i) *HelpFlag(HelpInfo, i) = ReadBool(stream);
-      FTipoJogo = static_cast<TGameType>(stream.ReadValue<uint8_t>());
+      FTipoJogo = static_cast<TGameType>(GameLog::InRange(what + ": game type", stream.ReadValue<uint8_t>(),
+                                                          tjMustDefine, tjTimed, tjMustDefine));
       FJaMostrouHistoria = ReadBool(stream);
       FMostraHints = ReadBool(stream);
       FLevelsPlayed = stream.ReadValue<int32_t>();
       FPassouLevel = ReadBool(stream);
-      FActiveLevel = stream.ReadValue<int32_t>();
+      // 111 is one past the last level: the game is finished.
+      FActiveLevel = GameLog::InRange(what + ": active level", stream.ReadValue<int32_t>(), 1, 111, 1);
       for (bool& flag : FAchievementsSave->Flags) flag = ReadBool(stream);
       TPowers& powers = *FPowers;
       // Reading restores the flags without running the award check.
@@ -236,15 +241,19 @@ bool TPlayer::Load(const std::string& AFileName) {
       FStatistics->FLevelsWithOutElementalPower = stream.ReadValue<int32_t>();
     } catch (const EReadError&) {
       // A profile cut short keeps the values it had for the fields it lacks.
+      GameLog::Add(what + " ends early: the fields it lacks keep their values");
     }
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
+    GameLog::Add(what + " could not be read: " + error.what());
     return false;
   }
   if (FPassouLevel) ProximoLevel();
   FPassouLevel = false;
+  // The profile was read whole: it stands even when it cannot be written back now.
   try {
     Save();
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
+    GameLog::Add(what + " could not be written back: " + error.what());
   }
   return true;
 }
@@ -275,16 +284,7 @@ void TPlayer::Save() {
   bytes.WriteValue<int32_t>(FStatistics->GetMountainTokens());
   bytes.WriteValue<int32_t>(FStatistics->GetLevelsWithOutElementalPower());
   // Written beside the profile and renamed over it, so a failed save keeps the previous file.
-  const std::string path = ProfilePath(FFileName);
-  const std::string temporary = path + ".tmp";
-  {
-    TFileStream file(temporary, fmCreate);
-    file.WriteBuffer(bytes.Memory(), bytes.GetSize());
-  }
-  if (!platform::RenameFile(platform::ResolveName(temporary), platform::ResolveName(path))) {
-    zgl::file_Remove(temporary);
-    throw EWriteError("Cannot write file \"" + path + "\".");
-  }
+  WriteFileReplacing(ProfilePath(FFileName), bytes);
 }
 
 }  // namespace Player

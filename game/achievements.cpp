@@ -9,6 +9,7 @@
 #include "engine/zgl_file.h"
 #include "engine/zgl_log.h"
 #include "game/Game.h"
+#include "game/GameLog.h"
 #include "game/GameObjects.h"
 #include "game/GameScreens.h"
 #include "game/Player.h"
@@ -71,8 +72,9 @@ void Premia(Player::TPlayer& AOwner, TAchievementKind AKind) {
     }
     flags.Flags[AKind] = true;
     if (atual) Game_Main::Game->Save();
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
     // An award never interrupts the play that earned it.
+    GameLog::Add(std::string("Achievement award failed: ") + error.what());
   }
 }
 

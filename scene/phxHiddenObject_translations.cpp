@@ -5,11 +5,11 @@
 #include "engine/zgl_log.h"
 #include "engine/zgl_memory.h"
 #include "engine/zgl_utils.h"
-#include "scene/phxHiddenObject_files.h"
 
 namespace phxHiddenObject {
 
 using namespace zgl;
+using phxStreams::WriteFileReplacing;
 
 void TPHXGuiTranslations::Add(const std::string& ATag, const std::string& ATranslation) {
   int32_t index = getTranslationIndex(ATag);

@@ -3,7 +3,6 @@
 #include "DevuredLib/phxClasses.h"
 #include "engine/zgl_file.h"
 #include "engine/zgl_utils.h"
-#include "scene/phxHiddenObject_files.h"
 
 namespace phxHiddenObject {
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/zgl_textures.h"
+#include "tests/engine/log_capture.h"
 
 namespace reader_support {
 
@@ -27,16 +28,6 @@ std::vector<uint8_t> BottomFirst(const std::vector<uint8_t>& topFirst, uint32_t 
 // A small picture with distinct pixels: RGBA, top row first.
 std::vector<uint8_t> SamplePicture(uint32_t width, uint32_t height, bool withAlpha);
 
-// Collects the engine's log lines written while it lives.
-class LogCapture {
- public:
-  LogCapture();
-  ~LogCapture();
-  std::vector<std::string> Lines() const;  // without time stamps
-
- private:
-  struct State;
-  State* state_;
-};
+using testing_support::LogCapture;
 
 }  // namespace reader_support

@@ -7,16 +7,20 @@
 #include <string>
 #include <vector>
 
+#include "DevuredLib/phxTemplate.h"
 #include "engine/zgl_file.h"
 #include "game/Game.h"
+#include "game/GameLog.h"
 #include "game/GameRoutines.h"
 #include "game/GameSettings.h"
 #include "game/Player.h"
 #include "tests/common/temp_dir.h"
+#include "tests/engine/log_capture.h"
 
 namespace {
 
 using namespace Game_Main;
+using testing_support::LogCapture;
 using testing_support::TempDir;
 
 class GameSettingsTest : public ::testing::Test {
@@ -157,11 +161,20 @@ TEST_F(GameSettingsTest, OldSavesBecomeProfilesAndAreDeleted) {
   oldSave("anna", 5, 1);
   oldSave("bob", 2, 0);
   dir.write("old/short.savegame", "1234");
+  dir.write("old/folder.savegame/keep.txt", "mine");
+  // The log opens only after the import has run (as at the program's start).
   GameSettings::ImportOldSaves(dir.path() + "old");
+  LogCapture log;
+  GameLog::Flush();
 
   std::vector<std::string> left;
   GameRoutines::SearchFile(dir.path() + "old", "*", false, left);
-  EXPECT_TRUE(left.empty()) << "every old save is deleted, the unreadable one too";
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"folder", "short"}))
+      << "only what was read and imported is deleted; a folder is never touched";
+  EXPECT_EQ(dir.read("old/folder.savegame/keep.txt"), "mine");
+  EXPECT_TRUE(log.Has("Old save could not be read: ")) << "the trouble reaches the log once it is open";
+  EXPECT_TRUE(log.Has("short.savegame"));
 
   std::vector<std::string> profiles;
   GameRoutines::SearchFile(SaveGameFolder, "*.sav", false, profiles);
@@ -178,6 +191,120 @@ TEST_F(GameSettingsTest, OldSavesBecomeProfilesAndAreDeleted) {
   }
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"anna", "bob"}));
+}
+
+// Values outside what the game can use fall back to their defaults, each with a log line; the
+// edges of each range are kept.
+TEST_F(GameSettingsTest, OutOfRangeValuesFallBackWithALogLine) {
+  LogCapture log;
+  struct Case {
+    const char* line;
+    int32_t sfx;
+    int32_t music;
+    bool logged;
+  } cases[] = {
+      {"SFXVolume = 250\r\nMusicVolume = -1", 70, 70, true},
+      {"SFXVolume = 0\r\nMusicVolume = 100", 0, 100, false},
+      {"SFXVolume = 101\r\nMusicVolume = 5", 70, 5, true},
+  };
+  for (const Case& c : cases) {
+    WriteSettings(std::string("[ Config ]\r\n") + c.line + "\r\n");
+    const size_t before = log.Lines().size();
+    TGame game;
+    game.Load();
+    EXPECT_EQ(game.GameSave.SfxVolume, c.sfx) << c.line;
+    EXPECT_EQ(game.GameSave.MusicVolume, c.music) << c.line;
+    EXPECT_EQ(log.Lines().size() > before, c.logged) << c.line;
+  }
+}
+
+TEST_F(GameSettingsTest, OutOfRangeProfileValuesFallBackWithALogLine) {
+  LogCapture log;
+  // Offsets in the file of a profile named "ab": game type at 30, active level at 38.
+  struct Case {
+    uint8_t type;
+    int32_t level;
+    Player::TGameType loadedType;
+    int32_t loadedLevel;
+  } cases[] = {
+      {2, 111, Player::tjTimed, 111},  // 111: the game is finished
+      {1, 1, Player::tjRelaxed, 1},        {3, 0, Player::tjMustDefine, 1},
+      {255, 112, Player::tjMustDefine, 1}, {0, -5, Player::tjMustDefine, 1},
+  };
+  for (const Case& c : cases) {
+    Player::TPlayer player("ab");
+    player.Save();
+    std::string bytes = dir.read("save/" + player.GetFileName());
+    bytes[30] = static_cast<char>(c.type);
+    std::memcpy(bytes.data() + 38, &c.level, 4);
+    dir.write("save/" + player.GetFileName(), bytes);
+    const size_t before = log.Lines().size();
+    Player::TPlayer loaded("");
+    ASSERT_TRUE(loaded.Load(player.GetFileName()));
+    EXPECT_EQ(loaded.GetTipoJogo(), c.loadedType) << int(c.type);
+    EXPECT_EQ(loaded.GetActiveLevel(), c.loadedLevel) << c.level;
+    const bool refused = c.loadedType != c.type || c.loadedLevel != c.level;
+    EXPECT_EQ(log.Lines().size() > before, refused) << int(c.type) << " " << c.level;
+  }
+}
+
+// A damaged profile chosen while another player plays never takes that player's place: the next
+// save still writes the player playing now into its own file.
+TEST_F(GameSettingsTest, ADamagedProfileLeavesTheCurrentPlayerInPlace) {
+  LogCapture log;
+  TGame game;
+  auto anna = std::make_unique<Player::TPlayer>("anna");
+  const std::string annaFile = anna->GetFileName();
+  anna->SetActiveLevel(9);
+  game.SetPlayer(std::move(anna));
+  dir.write("save/bad.sav", "PHXSTR\x02\xff\x7f");  // a name running past the end of the file
+
+  EXPECT_FALSE(game.LoadPlayer("bad.sav"));
+  ASSERT_NE(game.GetPlayer(), nullptr);
+  EXPECT_EQ(game.GetPlayer()->GetFileName(), annaFile);
+  EXPECT_EQ(game.GetPlayer()->GetName(), "anna");
+  game.Save();
+  EXPECT_EQ(dir.read("save/bad.sav"), "PHXSTR\x02\xff\x7f");
+  Player::TPlayer reread("");
+  ASSERT_TRUE(reread.Load(annaFile));
+  EXPECT_EQ(reread.GetActiveLevel(), 9);
+  EXPECT_TRUE(log.Has("Profile bad.sav could not be read"));
+
+  ASSERT_TRUE(game.LoadPlayer(annaFile));
+  EXPECT_EQ(game.GetPlayer()->GetFileName(), annaFile);
+}
+
+// A save that cannot be written is logged and the game goes on.
+TEST_F(GameSettingsTest, AFailedSaveIsLoggedAndNotRaised) {
+  LogCapture log;
+  dir.write("plain", "a file where the save folder should be");
+  TGame game;
+  game.SetPlayer(std::make_unique<Player::TPlayer>("anna"));
+  SaveGameFolder = dir.path() + "plain/";
+  EXPECT_NO_THROW(game.Save());
+  EXPECT_TRUE(log.Has("Game could not be saved: "));
+}
+
+// The orderly stop frees the screens before the lists they draw with, and so does the destructor.
+TEST_F(GameSettingsTest, ScreensGoBeforeTheImageAndFontLists) {
+  struct ListWatcher : phxTemplate::TPHXGameScreen {
+    ListWatcher(phxTemplate::TPHXScreenManager* Manager, uint32_t Ident, void* Data)
+        : TPHXGameScreen(Manager, Ident), Owner(static_cast<TGame*>(Data)) {}
+    ~ListWatcher() override { *Saw = Owner->GetImages() != nullptr && Owner->GetFonts() != nullptr; }
+    void Render() override {}
+    TGame* Owner;
+    bool* Saw = nullptr;
+  };
+  for (bool orderlyStop : {true, false}) {
+    bool sawLists = false;
+    {
+      TGame game;
+      game.CreateLists();
+      game.GetScreenManager()->Add<ListWatcher>(2, &game)->Saw = &sawLists;
+      if (orderlyStop) game.Shutdown();
+    }
+    EXPECT_TRUE(sawLists) << (orderlyStop ? "orderly stop" : "destructor only");
+  }
 }
 
 }  // namespace

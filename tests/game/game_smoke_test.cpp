@@ -2,6 +2,8 @@
 // frames, leaves through its exit flag and stops cleanly, saving its settings.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "game/Game.h"
 #include "game/GameEntry.h"
 #include "game/GameStartUp.h"
+#include "game/Player.h"
 #include "tests/common/temp_dir.h"
 #include "tools/lib/game_sounds.h"
 #include "tools/lib/particle_samples.h"
@@ -47,31 +50,48 @@ void CountingUpdate(double dt) {
   Game_Main::Game->SetSaiDoJogo(true);
 }
 
-TEST(GameSmoke_Program, StartsRunsFramesAndStopsCleanly) {
-  TempDir dir;
-  ScopedEnv video("TESSARY_VIDEO", "headless");
-  ScopedEnv desktop("TESSARY_DESKTOP", "640x480");
-  ScopedEnv xdg("XDG_DATA_HOME", (dir.path() + "xdg").c_str());
-  std::filesystem::create_directories(dir.path() + "xdg");
-  std::filesystem::create_directories(dir.path() + "data/particles");
-  ASSERT_TRUE(tools::WriteSampleEffects(dir.path() + "data/particles/"));
-  std::vector<game_sounds::SoundFile> sounds;
-  for (const game_sounds::SoundFile& sound : game_sounds::SoundEffects())
-    for (const char* name : BoardSounds)
-      if (sound.Path == std::string("musicsfx/sfx/") + name + ".ogg") sounds.push_back(sound);
-  game_sounds::WriteSounds(dir.path() + "data", sounds);
-  // The log is written to the current folder.
-  std::filesystem::current_path(dir.path());
+// A signal sent to the program after a few frames, as a user's Ctrl+C or a service stop would.
+int SignalToSend = 0;
+void SignallingUpdate(double dt) {
+  GameEntry::Update(dt);
+  if (++FramesRun == FramesToRun) raise(SignalToSend);
+}
 
+// A headless program with its own data, log and save folders, the current folder being the test's.
+struct HeadlessProgram {
+  TempDir dir;
+  ScopedEnv video{"TESSARY_VIDEO", "headless"};
+  ScopedEnv desktop{"TESSARY_DESKTOP", "640x480"};
+  ScopedEnv xdg{"XDG_DATA_HOME", (dir.path() + "xdg").c_str()};
+
+  // The program's start-up with Update as the update callback, up to the engine's start.
+  void CreateGame(void (*Update)(double)) {
+    std::filesystem::create_directories(dir.path() + "xdg");
+    std::filesystem::create_directories(dir.path() + "data/particles");
+    ASSERT_TRUE(tools::WriteSampleEffects(dir.path() + "data/particles/"));
+    std::vector<game_sounds::SoundFile> sounds;
+    for (const game_sounds::SoundFile& sound : game_sounds::SoundEffects())
+      for (const char* name : BoardSounds)
+        if (sound.Path == std::string("musicsfx/sfx/") + name + ".ogg") sounds.push_back(sound);
+    game_sounds::WriteSounds(dir.path() + "data", sounds);
+    // The log is written to the current folder.
+    std::filesystem::current_path(dir.path());
+    FramesRun = 0;
+    GameStartUp::StartUnits();
+    GameEntry::RegisterGame();
+    Game_Main::DirApp = dir.path();
+    zgl::zgl_Reg(zgl::SYS_UPDATE, Update);
+    GameEntry::CreateGame();
+  }
+};
+
+TEST(GameSmoke_Program, StartsRunsFramesAndStopsCleanly) {
+  HeadlessProgram program;
   FramesToRun = 5;
-  FramesRun = 0;
-  GameStartUp::StartUnits();
-  GameEntry::RegisterGame();
-  Game_Main::DirApp = dir.path();
-  zgl::zgl_Reg(zgl::SYS_UPDATE, &CountingUpdate);
-  GameEntry::CreateGame();
+  program.CreateGame(&CountingUpdate);
   zgl::zgl_Init(0, 0);
 
+  const TempDir& dir = program.dir;
   EXPECT_EQ(FramesRun, FramesToRun + 1) << "the update after the exit action stops the game";
   EXPECT_TRUE(LevelCompletedTrack) << "a won level's music is among the tracks";
   EXPECT_EQ(EffectsMissing, std::vector<std::string>{}) << "every effect the board plays is loaded";
@@ -84,5 +104,29 @@ TEST(GameSmoke_Program, StartsRunsFramesAndStopsCleanly) {
   EXPECT_NE(log.find("images\\particlesexplode.png"), std::string::npos) << "so is a missing image";
   EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
 }
+
+// SIGINT and SIGTERM end a headless run through the orderly stop: the loop ends after the next
+// update, and the settings and the current profile are saved.
+void ExpectSignalStopsWithEverythingSaved(int Signal) {
+  HeadlessProgram program;
+  FramesToRun = 3;
+  SignalToSend = Signal;
+  program.CreateGame(&SignallingUpdate);
+  auto player = std::make_unique<Player::TPlayer>("anna");
+  const std::string profile = player->GetFileName();
+  Game_Main::Game->SetPlayer(std::move(player));
+  zgl::zgl_Init(0, 0);
+
+  EXPECT_EQ(FramesRun, FramesToRun + 1) << "the update after the signal stops the game";
+  EXPECT_EQ(Game_Main::Game, nullptr);
+  const std::string folder = "xdg/Orvelle/Quorin - Velkaris/";
+  EXPECT_NE(program.dir.read(folder + "config.dat").find("Player = " + profile), std::string::npos);
+  EXPECT_FALSE(program.dir.read(folder + profile).empty()) << "the profile is saved";
+}
+
+TEST(GameSmoke_Program, SigtermEndsTheRunWithEverythingSaved) {
+  ExpectSignalStopsWithEverythingSaved(SIGTERM);
+}
+TEST(GameSmoke_Program, SigintEndsTheRunWithEverythingSaved) { ExpectSignalStopsWithEverythingSaved(SIGINT); }
 
 }  // namespace
