@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/zgl_file.h"
+#include "engine/zgl_log.h"
 
 namespace MusicSFX {
 
@@ -237,8 +238,9 @@ void TMusicSFXEngine::FadeOutMusicas(float ASpeed) {
   for (const auto& music : FMusicList) {
     try {
       if (IsPlayingOrFadingIn(music->GetStatus())) music->FadeOut(ASpeed);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
       // one track's trouble does not keep the others playing
+      zgl::log_Add("Music " + music->GetName() + " could not fade out: " + error.what());
     }
   }
 }
@@ -304,8 +306,9 @@ void TMusicSFXEngine::StopAllSfx(bool AOnlyLooped) {
   try {
     for (const auto& sfx : FSFXList)
       if (sfx->FSound) FSound.Stop(sfx->FSound, SND_ALL_SOURCES);
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
     // the walk ends at the first trouble
+    zgl::log_Add(std::string("Sound effects could not all be stopped: ") + error.what());
   }
 }
 
@@ -325,8 +328,9 @@ void TMusicSFXEngine::StopStream(int32_t ASoundIndex) {
     }
     StopStream(played->second);
     FPlayedStreams.erase(played);
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
     // stopping is best effort
+    zgl::log_Add("Stream " + std::to_string(ASoundIndex) + " could not be stopped: " + error.what());
   }
 }
 

@@ -343,7 +343,8 @@ bool TPHXParticleManager::TakeFromPool(const std::string& Name, TPHXParticleSyst
   if (!FEffects->Find(Name, effect)) return false;
   try {
     return TakeFromPool(effect, System, Extended);
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
+    zgl::log_Add("Particle system " + Name + " could not be started: " + error.what());
     System = nullptr;
     return false;
   }
@@ -406,7 +407,8 @@ int32_t TPHXParticleManager::Render() {
       TPHXPrimitiveType mode;
       system.Render(nullptr, mode);
       drawn += count;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+      zgl::log_Add(std::string("Particle system could not be drawn: ") + error.what());
       // The pool never shrinks: a system that cannot draw is returned to it.
       system.GetParticles().Clear();
       system.SetAlive(false);

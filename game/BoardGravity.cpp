@@ -10,6 +10,7 @@
 #include "game/BoardSwap.h"
 #include "game/BoardTab.h"
 #include "game/BoardToken.h"
+#include "game/GameLog.h"
 
 namespace Board {
 
@@ -117,8 +118,9 @@ void TBoard::VerificaQuedas() {
           DerrubaObjeto(object, Vector2i(c + 1, r + 1));
       }
     }
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
     // A failing pass ends for this frame; the next frame runs it again from the start.
+    GameLog::Add(std::string("Board: falling pass failed: ") + error.what());
   }
 }
 
@@ -168,8 +170,9 @@ int32_t TBoard::VerificaCombinandoCom() {
   try {
     passe(&TBoardObject::CombinandoComColuna, 1, 0, true);
     passe(&TBoardObject::CombinandoComLinha, 0, 1, false);
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
     // The sum reached so far stands; the next frame runs the finder again.
+    GameLog::Add(std::string("Board: match count failed: ") + error.what());
   }
   return soma;
 }
@@ -184,8 +187,9 @@ bool TBoard::VerificaCombinacoes(bool AFazCombinacoes) {
     if (AFazCombinacoes) {
       try {
         t->MataCombinadosCom();
-      } catch (const std::exception&) {
+      } catch (const std::exception& error) {
         // The group still counts as resolved.
+        GameLog::Add(std::string("Board: match could not be resolved: ") + error.what());
       }
     }
     return true;

@@ -7,6 +7,7 @@
 #include "game/BoardObject.h"
 #include "game/BoardTab.h"
 #include "game/BoardToken.h"
+#include "game/GameLog.h"
 #include "platform/rounding.h"
 
 namespace Board {
@@ -124,8 +125,9 @@ void TBoard::MouseMoveorClick(TBoardMouseOperation AOperation, int32_t x, int32_
       DesmarcaTudoEmFoco();
     }
     FTokenEmFoco = nullptr;
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
     // A failing mouse pass is dropped; the next frame handles the mouse again.
+    GameLog::Add(std::string("Board: mouse pass failed: ") + error.what());
   }
 }
 
@@ -346,7 +348,8 @@ void TBoardSwap::VerificaObjetosPrecisamVoltar() {
       }
       o->SetFazendoSwapCom(nullptr);
     }
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
+    GameLog::Add(std::string("Board: swap check failed: ") + error.what());
     if (examinando != nullptr) examinando->Dead();
     LiberaMortos();
   }

@@ -8,6 +8,7 @@
 #include "DevuredLib/phxLuaLibrary.h"
 #include "engine/zgl_file.h"
 #include "engine/zgl_keyboard.h"
+#include "engine/zgl_log.h"
 #include "engine/zgl_mouse.h"
 #include "scene/phxHiddenObject_ambience.h"
 #include "scene/phxHiddenObject_dialogs.h"
@@ -220,8 +221,9 @@ void TPHXGameContainer::UpdateParticles(float FrameTime) {
     FParticleManagerBack->Update(FrameTime);
     FParticleManagerFront->Update(FrameTime);
     FParticleManagerManuais->Update(FrameTime);
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
     // A failing manager costs the remaining ones this frame only.
+    zgl::log_Add(std::string("Scene particles could not be updated: ") + error.what());
   }
 }
 
