@@ -83,6 +83,7 @@ class TPHXGuiTranslations {
 
   int32_t GetCount() const { return static_cast<int32_t>(FList.size()); }
   TPHXGuiLanguage* GetItem(int32_t Index) const;
+  void Clear() { FList.clear(); }
 
  private:
   std::vector<std::unique_ptr<TPHXGuiLanguage>> FList;

@@ -207,10 +207,8 @@ void TPHXGuiProject::SetHeight(int32_t Value) {
   if (FEngine) FEngine->SetViewport({0, 0, FWidth, FHeight});
 }
 
-void TPHXGuiProject::SetFileName(const std::string& Value) {
-  FFileName = Value;
-  std::replace(FFileName.begin(), FFileName.end(), '/', '\\');
-}
+// Kept as given: "/" is this system's separator, and the file layer reads "\\" as "/" anyway.
+void TPHXGuiProject::SetFileName(const std::string& Value) { FFileName = Value; }
 
 void TPHXGuiProject::AutoUnloadImages() {
   phxImage::TPHXImageList* images = FEngine ? FEngine->GetImages() : nullptr;
@@ -265,6 +263,9 @@ void TPHXGuiProject::LoadFromStream(TStream& Stream, bool AEmpty, bool AOnlyLoad
   }
   FRoot->GetControls()->LoadFromStream(Stream, AEmpty);
   FActions->LoadFromStream(Stream);
+  // A main load replaces the languages (a merge adds the merged file's): loading the same
+  // project again must not leave the languages of the one before in front of its own.
+  if (AEmpty) FTranslations->Clear();
   FTranslations->LoadFromStream(Stream);
   FCursor->LoadFromStream(Stream);
   if (FEngine) FEngine->SetViewportSize(FWidth, FHeight);
@@ -293,10 +294,10 @@ void TPHXGuiProject::SaveToFile(const std::string& FileName, bool AOriginalScrip
     ~ScriptSwap() { Script = std::move(Kept); }
   } swap{FScript, FScript};
   if (AOriginalScript) FScript = FOriginalScript;
-  {
-    TFileStream file(FileName, fmCreate);
-    SaveToStream(file);
-  }
+  // A failed write keeps the previous file whole.
+  TMemoryStream bytes;
+  SaveToStream(bytes);
+  WriteFileReplacing(FileName, bytes);
   const std::string imageList = ChangeFileExt(FileName, ".load_img");
   if (zgl::file_Exists(imageList)) zgl::file_Remove(imageList);
   const std::string sfxList = ChangeFileExt(FileName, ".load_sfx");

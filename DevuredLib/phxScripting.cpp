@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 
 #include "DevuredLib/phxLuaBinding.h"
 #include "platform/files.h"
@@ -150,22 +151,45 @@ bool TPHXScript::CallPushed(int nargs) {
   return false;
 }
 
-bool TPHXScript::RunString(const std::string& Script) {
-  if (OnlyBlanks(Script)) return false;
-  if (Lua().luaL_loadbuffer(FLuaState, Script.data(), Script.size(), FName.c_str()) != 0) {
+namespace {
+
+// Lua's own mark of a precompiled chunk. The loader does not check bytecode, and bytecode can
+// reach any memory of the program, so only source text is ever run.
+constexpr char kPrecompiledMark = '\x1b';
+
+}  // namespace
+
+bool TPHXScript::LoadChunk(const std::string& Chunk, const std::string& ChunkName) {
+  const TLuaApi& api = Lua();
+  if (!Chunk.empty() && Chunk[0] == kPrecompiledMark) {
+    api.pushText(FLuaState, ChunkName + ": precompiled chunks are refused");
     ReportError();
     return false;
   }
-  return CallPushed(0);
+  if (api.luaL_loadbuffer(FLuaState, Chunk.data(), Chunk.size(), ChunkName.c_str()) != 0) {
+    ReportError();
+    return false;
+  }
+  return true;
+}
+
+bool TPHXScript::RunString(const std::string& Script) {
+  if (OnlyBlanks(Script)) return false;
+  return LoadChunk(Script, FName) && CallPushed(0);
 }
 
 bool TPHXScript::RunFile(const std::string& FileName) {
   // Names written for a case-insensitive file system with "\\" separators find their files too.
-  if (Lua().luaL_loadfile(FLuaState, platform::ResolveName(FileName).c_str()) != 0) {
+  std::ifstream file(platform::ResolveName(FileName), std::ios::binary);
+  if (!file) {
+    Lua().pushText(FLuaState, "cannot open " + FileName);
     ReportError();
     return false;
   }
-  return CallPushed(0);
+  std::string chunk((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  // As Lua's own file loader: a first line starting with "#" is skipped, its line end kept.
+  if (!chunk.empty() && chunk[0] == '#') chunk.erase(0, std::min(chunk.find('\n'), chunk.size()));
+  return LoadChunk(chunk, "@" + FileName) && CallPushed(0);
 }
 
 bool TPHXScript::Run(const std::string& Method) { return Run(Method, {}); }

@@ -156,6 +156,8 @@ class TPHXScript {
   void ListGlobalsWhere(TPHXStringList& List, bool functions);
   // Calls the function pushed below nargs arguments; reports a failure. True when it ran.
   bool CallPushed(int nargs);
+  // Loads Chunk (source text only) as a function on the stack; false after reporting the error.
+  bool LoadChunk(const std::string& Chunk, const std::string& ChunkName);
   // Takes the error text off the stack and hands it to OnError.
   void ReportError();
 

@@ -30,6 +30,7 @@ class TestBox : public TPHXControl {
   }
   void SaveToStream(TStream& Stream) override {
     TPHXControl::SaveToStream(Stream);
+    if (Value < 0) throw EWriteError("a box that cannot be written");
     Stream.WriteValue<int32_t>(Value);
   }
   void SetLocale(const std::string& Locale) override {
@@ -219,7 +220,9 @@ TEST(PhxGuiProject_File, BadFilesAreRefusedWithTheirMessages) {
       engine.GetProject()->LoadFromStream(in, true, false);
       ADD_FAILURE() << "no exception";
     } catch (const platform::Exception& e) {
-      if (!c.message.empty()) EXPECT_EQ(std::string(e.what()), c.message);
+      if (!c.message.empty()) {
+        EXPECT_EQ(std::string(e.what()), c.message);
+      }
     }
     EXPECT_EQ(engine.GetProject()->GetControls()->GetCount(), c.controlsLeft);
   }
@@ -244,7 +247,7 @@ TEST(PhxGuiProject_Merge, ScriptsControlsActionsAndLanguages) {
   TPHXGuiProject& project = *engine.GetProject();
   project.LoadFromFile(main, true, false);
   EXPECT_EQ(engine.WaitToUpdate, 0);
-  EXPECT_EQ(project.GetFileName().find('/'), std::string::npos);
+  EXPECT_EQ(project.GetFileName(), main) << "the stored name keeps its separators";
   project.LoadFromFile(extra, false, false);
   EXPECT_EQ(project.GetScript(), "A\rB");
   EXPECT_EQ(project.GetOriginalScript(), "A");
@@ -284,6 +287,42 @@ TEST(PhxGuiProject_Merge, ScriptsControlsActionsAndLanguages) {
   EXPECT_EQ(reloaded.GetProject()->GetScript(), "A");
   EXPECT_EQ(reloaded.GetProject()->GetControls()->GetCount(), 1);  // the merged box is left out
   EXPECT_EQ(reloaded.GetProject()->GetControls()->GetItem(0)->GetName(), "Box");
+}
+
+// Each main load starts the languages afresh: loading a project again, or another one, never leaves
+// the languages of the one before in front of its own.
+TEST(PhxGuiProject_Merge, AMainLoadReplacesTheLanguages) {
+  Registered registered;
+  testing_support::TempDir dir;
+  const std::string first = dir.write(
+      "first.phxgui", ProjectBytes(4, "", OneBox("Box"), Le32(0), LanguageSet("Old", "en", "Play", "Old")));
+  const std::string second = dir.write(
+      "second.phxgui", ProjectBytes(4, "", OneBox("Box"), Le32(0), LanguageSet("New", "en", "Play", "New")));
+  TPHXGuiEngine engine;
+  TPHXGuiProject& project = *engine.GetProject();
+  project.LoadFromFile(first, true, false);
+  project.LoadFromFile(second, true, false);
+  EXPECT_EQ(project.GetTranslations()->GetCount(), 1);
+  EXPECT_EQ(project.GetTranslations()->Translate("en", "Play"), u"New");
+  project.LoadFromFile(second, true, false);
+  EXPECT_EQ(project.GetTranslations()->GetCount(), 1);
+}
+
+// A save that fails half-way keeps the previous file whole.
+TEST(PhxGuiProject_File, AFailedSaveKeepsThePreviousFile) {
+  Registered registered;
+  testing_support::TempDir dir;
+  TPHXGuiEngine engine;
+  TPHXGuiProject& project = *engine.GetProject();
+  auto* box = NewControl<TestBox>(&engine, project.GetRoot());
+  box->Value = 5;
+  const std::string file = dir.file("menu.phxgui");
+  project.SaveToFile(file, false);
+  const std::string saved = dir.read("menu.phxgui");
+  ASSERT_FALSE(saved.empty());
+  box->Value = -1;
+  EXPECT_THROW(project.SaveToFile(file, false), EWriteError);
+  EXPECT_EQ(dir.read("menu.phxgui"), saved);
 }
 
 TEST(PhxGuiProject_Life, UnloadsMarkedImagesAndActionsRunScripts) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DevuredLib/phxLuaBinding.h"
+#include "platform/dynlib.h"
 #include "tests/common/temp_dir.h"
 
 using namespace phxScripting;
@@ -164,6 +165,44 @@ TEST(PhxScripting_Script, RunFileRunsAndReports) {
   EXPECT_FALSE(s.script.RunFile(dir.file("missing.lua")));
   EXPECT_EQ(1u, s.errors.size());
   EXPECT_EQ(0, s.Top());
+}
+
+// Bytecode of Source as Lua's own compiler writes it.
+std::string Precompiled(lua_State* L, const std::string& Source) {
+  using Writer = int (*)(lua_State*, const void*, size_t, void*);
+  using Dump = int (*)(lua_State*, Writer, void*);
+  platform::LibraryHandle library = platform::LibraryLoad(phxScripting::kLuaLibraryName);
+  auto dump = reinterpret_cast<Dump>(platform::LibrarySymbol(library, "lua_dump"));
+  Lua().luaL_loadbuffer(L, Source.data(), Source.size(), "source");
+  std::string bytes;
+  dump(
+      L,
+      [](lua_State*, const void* Part, size_t Size, void* Out) {
+        static_cast<std::string*>(Out)->append(static_cast<const char*>(Part), Size);
+        return 0;
+      },
+      &bytes);
+  Lua().pop(L, 1);
+  platform::LibraryFree(library);
+  return bytes;
+}
+
+// Bytecode is never run, from text or from a file: Lua does not check it, and it can reach any
+// memory of the program.
+TEST(PhxScripting_Script, PrecompiledChunksAreRefused) {
+  testing_support::TempDir dir;
+  RecordedScript s;
+  const std::string bytecode = Precompiled(s.script.GetLuaState(), "ran = 1");
+  ASSERT_FALSE(bytecode.empty());
+  EXPECT_FALSE(s.script.RunString(bytecode));
+  EXPECT_FALSE(s.script.RunFile(dir.write("compiled.lua", bytecode)));
+  ASSERT_EQ(2u, s.errors.size());
+  for (const std::string& error : s.errors) EXPECT_NE(error.find("precompiled"), std::string::npos) << error;
+  EXPECT_TRUE(s.script.RunString("if ran == nil then Print('never ran') end"));
+  EXPECT_EQ(std::vector<std::string>{"never ran"}, s.prints);
+  EXPECT_EQ(0, s.Top());
+  // A first line starting with "#" is still skipped in script files.
+  EXPECT_TRUE(s.script.RunFile(dir.write("hashbang.lua", "#!/usr/bin/lua\nPrint('after')")));
 }
 
 TEST(PhxScripting_Script, RunPassesEveryArgumentKind) {
