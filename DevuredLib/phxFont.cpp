@@ -457,7 +457,7 @@ TRectf TPHXFont::SelectionRect(const TRectf& Rect, const std::u16string& Text, i
     } else if (position == SelStart) {
       result.Right = result.Left + static_cast<float>(glyph.Width);
     } else {
-      if (position >= SelStart + SelLength) break;
+      if (position >= int64_t{SelStart} + SelLength) break;
       result.Right += static_cast<float>(glyph.XAdvance);
     }
   }

@@ -205,11 +205,12 @@ class TPHXButton : public TPHXControl {
   const TPHXGuiEvent& GetOnClick() const { return FOnClick; }
   void SetOnClick(const TPHXGuiEvent& Value) { FOnClick = Value; }
   const std::string& GetActionName() const { return FActionName; }
-  // Also binds the project's action of that name (none when absent); an empty name keeps the
-  // action bound before.
-  void SetActionName(const std::string& Value);
-  phxGuiProject::TPHXAction* GetAction() const { return FAction; }
-  // Stores the action and takes its name (empty for none).
+  void SetActionName(const std::string& Value) { FActionName = Value; }
+  // The action of that name in the engine's project now (none when absent): looked up each time,
+  // so a button never holds an action a later load freed, and the file's own actions, read after
+  // its controls, are found.
+  phxGuiProject::TPHXAction* GetAction() const;
+  // Takes the action's name (empty for none).
   void SetAction(phxGuiProject::TPHXAction* Value);
   float GetTickCountClick() const { return FTickCountClick; }
   void SetTickCountClick(float Value) { FTickCountClick = Value; }
@@ -227,7 +228,6 @@ class TPHXButton : public TPHXControl {
   std::unique_ptr<TPHXGuiFont> FFont;
   TPHXGuiEvent FOnClick;
   std::string FActionName;
-  phxGuiProject::TPHXAction* FAction = nullptr;
   float FTickCountClick = 0;
   bool FEnterButtonExecute = false;
   std::string FSfx = "click";
@@ -650,9 +650,6 @@ class TPHXAnimationCtrl : public TPHXControl {
   std::unique_ptr<TPHXGuiAnimation> FAnimation;
   TPHXGuiEvent FOnAnimationEnd;
 };
-
-// Seconds since a message box last added its test message; one clock for every message box.
-extern float TTest;
 
 struct TPHXMessage {
   bool Visible = false;

@@ -288,17 +288,12 @@ void TPHXButton::SetCaption(const std::u16string& Value) {
   FCaptionLocalized = Utf16ToUtf8(Value);
 }
 
-void TPHXButton::SetActionName(const std::string& Value) {
-  FActionName = Value;
-  if (Value.empty()) return;
+phxGuiProject::TPHXAction* TPHXButton::GetAction() const {
   phxGuiProject::TPHXActionList* actions = FEngine->GetActions();
-  FAction = actions ? actions->Find(Value) : nullptr;
+  return actions && !FActionName.empty() ? actions->Find(FActionName) : nullptr;
 }
 
-void TPHXButton::SetAction(phxGuiProject::TPHXAction* Value) {
-  FAction = Value;
-  FActionName = Value ? Value->GetName() : std::string();
-}
+void TPHXButton::SetAction(phxGuiProject::TPHXAction* Value) { FActionName = Value ? Value->GetName() : ""; }
 
 void TPHXButton::SetControlStates(TPHXControlStates Value) {
   FTransition->SetControlStates(FControlStates, Value);
@@ -399,7 +394,7 @@ void TPHXButton::mouseReleased(const TPHXMouseEvent& Event) {
   if (FParent && FParent->HasAnimation() && FParent->GetAnimation().GetActive()) return;
   RunEvent(FOnClick);
   PlaySound(FEngine, FSfx);
-  if (FAction) FAction->Execute();
+  if (phxGuiProject::TPHXAction* action = GetAction()) action->Execute();
 }
 
 // ---- TPHXCheckbox -----------------------------------------------------------------------------

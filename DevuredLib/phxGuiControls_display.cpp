@@ -136,14 +136,11 @@ void TPHXAnimationCtrl::SaveToStream(TStream& Stream) {
 
 // ---- TPHXMessageBox ---------------------------------------------------------------------------
 
-float TTest = 0;
-
 TPHXMessageBox::TPHXMessageBox(TPHXGuiEngine* AEngine, TPHXContainer* AParent)
     : TPHXControl(AEngine, AParent) {
   SetMessageCount(10);
   FFont = std::make_unique<TPHXGuiFont>(this);
   SetMessageTime(5);
-  Add("Test message");
 }
 
 void TPHXMessageBox::SetMessageCount(int32_t Value) {
@@ -170,11 +167,6 @@ void TPHXMessageBox::Update(float FrameTime) {
   for (TPHXMessage& m : FMessageList) {
     m.Time -= FrameTime;
     if (m.Time <= 0) m.Visible = false;
-  }
-  TTest += FrameTime;
-  if (!(TTest < 2 * FMessageTime)) {
-    Add("Test message");
-    TTest = 0;
   }
 }
 

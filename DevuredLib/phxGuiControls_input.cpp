@@ -71,8 +71,8 @@ void TPHXEdit::SetSelLength(int32_t Value) {
     FSelLength = 0;
   } else if (Value > length) {
     FSelLength = length;
-  } else if (FSelStart + Value > length) {
-    FSelLength = length - FSelStart;
+  } else if (int64_t{FSelStart} + Value > length) {
+    FSelLength = AddSaturated(length, -int64_t{FSelStart});
   } else {
     FSelLength = Value;
   }
@@ -119,8 +119,8 @@ void TPHXEdit::keyPressed(const TPHXKeyboardEvent& Event) {
   const int32_t key = Event.Key;
   const int32_t length = Length(Chars());
   if (key == zgl::K_RIGHT || key == zgl::K_LEFT) {
-    SetSelStart(FSelStart + (key == zgl::K_RIGHT ? 1 : -1));
-    SetSelLength(shift ? FSelLength + 1 : 0);
+    SetSelStart(AddSaturated(FSelStart, key == zgl::K_RIGHT ? 1 : -1));
+    SetSelLength(shift ? AddSaturated(FSelLength, 1) : 0);
   } else if (key == zgl::K_HOME) {
     if (shift) {
       FSelLength = FSelStart;
@@ -134,12 +134,12 @@ void TPHXEdit::keyPressed(const TPHXKeyboardEvent& Event) {
       SetSelStart(length);
       SetSelLength(0);
     } else {
-      SetSelLength(length - FSelStart);
+      SetSelLength(AddSaturated(length, -int64_t{FSelStart}));
     }
   } else if (key == zgl::K_BACKSPACE) {
     if (FSelLength == 0) {
-      DeleteChars(FSelStart - 1, 1);
-      SetSelStart(FSelStart - 1);
+      DeleteChars(AddSaturated(FSelStart, -1), 1);
+      SetSelStart(AddSaturated(FSelStart, -1));
     } else {
       DeleteChars(FSelStart, FSelLength);
       SetSelLength(0);
@@ -155,7 +155,7 @@ void TPHXEdit::keyPressed(const TPHXKeyboardEvent& Event) {
       SetSelLength(0);
     }
     const int32_t at = FSelStart;
-    ++FSelStart;
+    FSelStart = AddSaturated(FSelStart, 1);
     std::u16string chars = Chars();
     if (FMaxLength <= 0 || Length(chars) < FMaxLength) {
       const bool upper = shift || (Event.Shift & phxEvents::ssCaps);

@@ -148,7 +148,8 @@ TRectf TPHXScrollBar::GetTrackRect() const {
 float TPHXScrollBar::GetThumbPosition() const {
   TPHXSkinElement* thumb = FSkin->GetThumbNormal();
   if (!thumb || FMax == FMin) return 0;
-  const float fraction = static_cast<float>(FPosition - FMin) / static_cast<float>(FMax - FMin);
+  // In 64 bits: the span of a range from -2^31 to 2^31-1 does not fit 32.
+  const float fraction = static_cast<float>(double(int64_t{FPosition} - FMin) / double(int64_t{FMax} - FMin));
   if (Vertical()) return FSize.X + (FSize.Y - thumb->GetHeight() - 2 * FSize.X) * fraction;
   return FSize.Y + (FSize.X - thumb->GetWidth() - 2 * FSize.Y) * fraction;
 }
@@ -233,16 +234,17 @@ void TPHXScrollBar::mouseDragged(const TPHXMouseEvent& Event) {
   const float to = Vertical() ? t.Bottom : t.Right;
   const float at = static_cast<float>(Vertical() ? Event.Y : Event.X);
   if (from == to) return;
-  SetPosition(platform::RoundToInt((at - from) / (to - from) * (FMax - FMin) + FMin));
+  const double position = double(at - from) / double(to - from) * double(int64_t{FMax} - FMin) + FMin;
+  SetPosition(AddSaturated(0, platform::RoundToInt64(position)));
 }
 
 void TPHXScrollBar::mouseReleased(const TPHXMouseEvent& Event) {
   TPHXControl::mouseReleased(Event);
   const float x = static_cast<float>(Event.X), y = static_cast<float>(Event.Y);
   if (PointInRect(x, y, FButtonInc)) {
-    SetPosition(FPosition + 1);
+    SetPosition(AddSaturated(FPosition, 1));
   } else if (PointInRect(x, y, FButtonDec)) {
-    SetPosition(FPosition - 1);
+    SetPosition(AddSaturated(FPosition, -1));
   }
   FButtonState = 0;
 }

@@ -1,5 +1,9 @@
 #pragma once
 // What the standard controls' files share; only those files include it.
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "DevuredLib/phxGuiControls.h"
 #include "DevuredLib/phxSkin.h"
 
@@ -8,5 +12,12 @@ namespace phxGuiControls {
 // Draws a skin element stretched over Size at the rectangle's top-left corner, then flushes.
 void DrawElement(phxSkin::TPHXSkinElement* Element, TPHXGuiRenderer* Renderer, float X, float Y,
                  const TVector2f& Size, float Alpha);
+
+// Value + Delta, held within the 32-bit range: positions, carets and selections read from files
+// may lie at its very ends.
+inline int32_t AddSaturated(int32_t Value, int64_t Delta) {
+  return static_cast<int32_t>(std::clamp<int64_t>(int64_t{Value} + Delta, std::numeric_limits<int32_t>::min(),
+                                                  std::numeric_limits<int32_t>::max()));
+}
 
 }  // namespace phxGuiControls

@@ -64,6 +64,18 @@ std::string ExtractFilePath(const std::string& FileName) {
   return FileName.substr(0, i);
 }
 
+// Whether a folder of the path is named "data", in any letter case ("metadata" is not).
+bool HasDataComponent(const std::string& Path) {
+  size_t start = 0;
+  while (start <= Path.size()) {
+    size_t end = start;
+    while (end < Path.size() && !IsSeparator(Path[end])) ++end;
+    if (phxClasses::SameTextAscii(Path.substr(start, end - start), "data")) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
 std::string WithDelimiter(const std::string& Path) {
   return !Path.empty() && IsSeparator(Path.back()) ? Path : Path + "/";
 }
@@ -80,6 +92,10 @@ TPHXGuiEngine::TPHXGuiEngine(void* Device)
 }
 
 TPHXGuiEngine::~TPHXGuiEngine() {
+  // A list of game dialogs handed in by a derived engine is gone by now; the tree freed below
+  // must not reach it.
+  FGamesDialog = &FOwnGamesDialog;
+  FDiscarded.clear();
   ForgetInteraction();
   FPopups.clear();
   FListeners.clear();
@@ -125,7 +141,14 @@ void TPHXGuiEngine::Init(bool ACallLoaded) {
 
 // ---- TPHXGuiEngine: frame ---------------------------------------------------------------------
 
+TPHXGuiEngine::TBusy::~TBusy() {
+  if (--FEngine.FBusy == 0) FEngine.FDiscarded.clear();
+}
+
+void TPHXGuiEngine::DiscardLater(TPHXControl* Control) { FDiscarded.emplace_back(Control); }
+
 void TPHXGuiEngine::Update(float FrameTime) {
+  TBusy busy(*this);
   if (FTravaGuiTickCont > 0) FTravaGuiTickCont -= FrameTime;
   if (TPHXContainer* root = GetRoot()) {
     if (WaitToUpdate < WAIT_TO_UPDATE_FRAMES) ++WaitToUpdate;
@@ -228,6 +251,7 @@ void TPHXGuiEngine::RenderFront() {
 
 int32_t TPHXGuiEngine::ExecuteEvent(TPHXControl* Sender, const TPHXGuiEvent& Event) {
   if (!FScript || Event.empty()) return 0;
+  TBusy busy(*this);
   const std::string notFound = "The function " + Event + " not found in the script.";
   lua_State* L = FScript->GetLuaState();
   const phxScripting::TLuaApi& lua = phxScripting::Lua();
@@ -239,9 +263,10 @@ int32_t TPHXGuiEngine::ExecuteEvent(TPHXControl* Sender, const TPHXGuiEvent& Eve
   }
   phxGuiBinding::Lua_PushControl(L, Sender);
   if (lua.lua_pcall(L, 1, 1, 0) != 0) {
+    // The script's own error text, which tells what failed where.
     FErrorMessage = "Script error: " + lua.toText(L, -1);
     lua.pop(L, 1);
-    FErrorMessage = notFound;
+    zgl::log_Add(Event + ": " + FErrorMessage);
     return 0;
   }
   int32_t result = 0;
@@ -342,7 +367,8 @@ void TPHXGuiEngine::SetDataFolder(const std::string& Value) {
 std::string TPHXGuiEngine::GetDataFolder() const {
   if (!FDataFolder.empty()) return FDataFolder;
   const std::string fileName = FProject ? FProject->GetFileName() : std::string();
-  return ExpandParent(ExtractFilePath(fileName));
+  // With its delimiter, as a stored folder has it: callers append file names at once.
+  return WithDelimiter(ExpandParent(ExtractFilePath(fileName)));
 }
 
 std::string TPHXGuiEngine::GetParentDirectory() const {
@@ -351,7 +377,7 @@ std::string TPHXGuiEngine::GetParentDirectory() const {
   const std::string& base =
       FProject->GetGuiDefaultPath().empty() ? FProject->GetFileName() : FProject->GetGuiDefaultPath();
   std::string folder = WithDelimiter(ExpandParent(ExpandParent(base)));
-  if (folder.find("data") == std::string::npos) folder += "data/";
+  if (!HasDataComponent(folder)) folder += "data/";
   return folder;
 }
 

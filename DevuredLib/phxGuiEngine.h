@@ -77,7 +77,8 @@ struct TPHXGuiPrimitives {
       DrawImage;
 };
 TPHXGuiPrimitives& GuiPrimitives();
-// Binds the lines, rectangles and circles to the engine's 2D primitives.
+// Binds the lines, rectangles and circles to the engine's 2D primitives, and the pictures to the
+// image's own drawing.
 void UseEnginePrimitives();
 
 // ---- hit polygons -----------------------------------------------------------------------------
@@ -100,7 +101,8 @@ class TPHXGuiPolygon {
   // Index must lie in 0..Size-1; others are ignored.
   void Delete(int32_t Index);
   void Assign(const TPHXGuiPolygon& Shape);
-  TVector2f GetPoint(int32_t Index) const { return FList[Index]; }
+  // Raises "List index out of bounds (Index)" for an index outside 0..Size-1.
+  TVector2f GetPoint(int32_t Index) const;
   const TVector2f* GetList() const { return FList.get(); }
   FastGEO::TPolygon2D GetPolygon2D() const;
 
@@ -224,6 +226,9 @@ class TPHXControl : public virtual IPHXSceneControl {
   virtual std::string GetClassParentName() const { return "TPersistent"; }
   // The construction steps that run with the final class's overrides (see NewControl).
   virtual void AfterCreate();
+  // A number no other control of this run has had: it tells a freed control from a new one made
+  // in the same memory.
+  uint64_t GetSerial() const { return FSerial; }
 
   // -- virtual operations
   virtual void SetLeft(float AValue);
@@ -381,6 +386,9 @@ class TPHXControl : public virtual IPHXSceneControl {
   // -- z-order within the parent
   void SendToBack();
   void MoveToFront();
+  // Takes Other's place in its parent's list, leaving the list it was in; Other leaves the tree
+  // (the caller frees it). Nobody is notified. Nothing happens when Other has no parent.
+  void TakePlaceOf(TPHXControl* Other);
   void MoveUp();
   void MoveDown();
   void ChangePos(TPHXControl* AControl2);
@@ -436,6 +444,7 @@ class TPHXControl : public virtual IPHXSceneControl {
   float FDelaySetControlVisible = 0;
 
  private:
+  const uint64_t FSerial;
   // Width and height of the area anchors measure against.
   TVector2f AnchorReference() const;
   // The parent the client rectangle is measured in (keyframe controls measure elsewhere).
@@ -485,16 +494,23 @@ class TPHXControlList {
   // Replaces the entry at Index without telling anyone (used by name replacement).
   void Replace(int32_t Index, TPHXControl* Control) { FList[Index] = Control; }
 
-  // Int32 count, then per control its class name and its record.
+  // Int32 count, then per control its class name and its record. Lists nested deeper than
+  // kMaxNesting raise "Controls nest deeper than 256 levels." instead of exhausting the stack.
   void LoadFromStream(TStream& Stream, bool AEmpty);
   void SaveToStream(TStream& Stream);
   void LoadFromFile(const std::string& FileName);
   void SaveToFile(const std::string& FileName);
+  // While the list reads its controls: each control takes the name its record holds, so none
+  // is generated for it.
+  bool GetLoading() const { return FLoading; }
+
+  static constexpr int32_t kMaxNesting = 256;
 
  private:
   std::vector<TPHXControl*> FList;
   TPHXContainer* FParent;
   TPHXGuiEngine* FEngine;
+  bool FLoading = false;
 };
 
 class TPHXContainer : public TPHXControl {
@@ -715,6 +731,15 @@ class TPHXGuiEngine : public virtual IPHXSceneEngine {
   void SetDragged(TPHXControl* Control);
   // Sets hover, focused, pressed and dragged to none without touching the controls' states.
   void ForgetInteraction();
+  // While the engine runs an event, an update or a script event, a main load hands the controls
+  // it replaces here: they are freed once the outermost of those calls has returned, so the
+  // handler that loaded (a button's click, say) runs on in a control that still exists.
+  bool GetBusy() const { return FBusy > 0; }
+  void DiscardLater(TPHXControl* Control);
+  // Every reference the engine holds to Control goes: hover, focus, pressed, dragged, the source
+  // control, the modal stack, the game dialogs, popups and listeners. A control runs it as it is
+  // destroyed.
+  void ForgetControl(const TPHXControl* Control);
 
   // -- modal windows and game dialogs
   TPHXControl* GetModal() const { return FModals.empty() ? nullptr : FModals.back(); }
@@ -771,7 +796,22 @@ class TPHXGuiEngine : public virtual IPHXSceneEngine {
   TPHXControl* FPressed = nullptr;
   TPHXControl* FDragged = nullptr;
 
+  // Counts one running event, update or script event while it lives; the last to end frees what
+  // a main load discarded meanwhile.
+  class TBusy {
+   public:
+    explicit TBusy(TPHXGuiEngine& Engine) : FEngine(Engine) { ++FEngine.FBusy; }
+    ~TBusy();
+    TBusy(const TBusy&) = delete;
+    TBusy& operator=(const TBusy&) = delete;
+
+   private:
+    TPHXGuiEngine& FEngine;
+  };
+
  private:
+  int32_t FBusy = 0;
+  std::vector<std::unique_ptr<TPHXControl>> FDiscarded;
   // Runs the script's global "Update" once the project has been loaded long enough.
   void RunScriptUpdate(float FrameTime);
   // Enter runs the OnClick of a default button beside (or inside) the focused control; true

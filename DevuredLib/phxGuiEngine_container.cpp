@@ -79,7 +79,38 @@ bool TPHXControlList::Find(const std::string& Name, TPHXControl*& Control) const
   return Control != nullptr;
 }
 
+namespace {
+
+// How deep the lists being read nest now.
+int32_t LoadingDepth = 0;
+
+// Counts one level of nesting while it lives, and sets the list's loading flag.
+class TLoadingLevel {
+ public:
+  explicit TLoadingLevel(bool& Loading) : FLoading(Loading), FWasLoading(Loading) {
+    if (LoadingDepth >= TPHXControlList::kMaxNesting) {
+      throw platform::Exception("Controls nest deeper than " + std::to_string(TPHXControlList::kMaxNesting) +
+                                " levels.");
+    }
+    ++LoadingDepth;
+    FLoading = true;
+  }
+  ~TLoadingLevel() {
+    --LoadingDepth;
+    FLoading = FWasLoading;
+  }
+  TLoadingLevel(const TLoadingLevel&) = delete;
+  TLoadingLevel& operator=(const TLoadingLevel&) = delete;
+
+ private:
+  bool& FLoading;
+  bool FWasLoading;
+};
+
+}  // namespace
+
 void TPHXControlList::LoadFromStream(TStream& Stream, bool AEmpty) {
+  TLoadingLevel level(FLoading);
   if (AEmpty) Clear();
   int32_t count = Stream.ReadValue<int32_t>();
   for (int32_t i = 0; i < count; ++i) {
@@ -148,13 +179,24 @@ void TPHXContainer::Resized() {
 void TPHXContainer::Update(float FrameTime) {
   TPHXControl::Update(FrameTime);
   if (!FControls) return;
-  // A child may take itself out of the list while it updates: walk by index and step back
-  // over a removal so that no child is skipped or updated twice.
-  const int32_t count = FControls->GetCount();
-  for (int32_t i = 0, visited = 0; visited < count && i < FControls->GetCount(); ++visited) {
-    TPHXControl* child = FControls->GetItem(i);
-    child->Update(FrameTime);
-    if (i < FControls->GetCount() && FControls->GetItem(i) == child) ++i;
+  // The children as the pass found them: one that moves itself to the front or back, or leaves,
+  // during its own update moves no other child out of the pass; one freed is passed over (a new
+  // control made in its memory has another serial), and one added waits for the next pass.
+  struct TListed {
+    TPHXControl* Control;
+    uint64_t Serial;
+  };
+  std::vector<TListed> children;
+  children.reserve(static_cast<size_t>(FControls->GetCount()));
+  for (TPHXControl* child : FControls->GetList()) children.push_back({child, child->GetSerial()});
+  for (size_t i = 0; i < children.size(); ++i) {
+    const TListed& listed = children[i];
+    const bool inPlace =
+        int32_t(i) < FControls->GetCount() && FControls->GetItem(int32_t(i)) == listed.Control;
+    if (!inPlace && FControls->IndexOf(listed.Control) < 0) continue;
+    // Only a listed child is alive, so only then may its serial be read.
+    if (listed.Control->GetSerial() != listed.Serial) continue;
+    listed.Control->Update(FrameTime);
   }
 }
 
@@ -294,17 +336,33 @@ void TPHXContainer::ComponentsByType(const std::string& AType, std::vector<TPHXC
   }
 }
 
-void TPHXContainer::SetComponentByName(const std::string& AName, TPHXControl* AControl) {
-  for (int32_t i = 0; i < FControls->GetCount(); ++i) {
-    TPHXControl* c = FControls->GetItem(i);
+namespace {
+
+// The first living control of that name, searching each container met before it, takes AControl
+// in its place; true once done. The new control leaves the list it was in, and the replaced one,
+// which its list owned, is freed: a control is never in two lists, none is lost, and one control
+// replaces one.
+bool ReplaceByName(TPHXContainer& Container, const std::string& AName, TPHXControl* AControl) {
+  TPHXControlList& list = *Container.GetControls();
+  for (int32_t i = 0; i < list.GetCount(); ++i) {
+    TPHXControl* c = list.GetItem(i);
     if (!c->GetisDead() && SameTextAscii(c->GetName(), AName)) {
-      FControls->Replace(i, AControl);
-      return;
+      if (AControl && AControl != c) {
+        AControl->TakePlaceOf(c);
+        delete c;
+      }
+      return true;
     }
-    if (auto* container = dynamic_cast<TPHXContainer*>(c)) {
-      container->SetComponentByName(AName, AControl);
-    }
+    auto* container = dynamic_cast<TPHXContainer*>(c);
+    if (container && ReplaceByName(*container, AName, AControl)) return true;
   }
+  return false;
+}
+
+}  // namespace
+
+void TPHXContainer::SetComponentByName(const std::string& AName, TPHXControl* AControl) {
+  ReplaceByName(*this, AName, AControl);
 }
 
 // ---- TPHXControlFactory -----------------------------------------------------------------------

@@ -42,8 +42,15 @@ bool CheckControlName(const std::string& Name) {
 
 // ---- TPHXControl: life ------------------------------------------------------------------------
 
+namespace {
+uint64_t NextControlSerial() {
+  static uint64_t serial = 0;
+  return ++serial;
+}
+}  // namespace
+
 TPHXControl::TPHXControl(TPHXGuiEngine* AEngine, TPHXContainer* AParent)
-    : FEngine(AEngine), FParent(AParent) {
+    : FEngine(AEngine), FParent(AParent), FSerial(NextControlSerial()) {
   if (!AEngine) Fail("Cannot create a TPHXGuiControl with a null engine.");
   FPivot = std::make_unique<TPivot>();
   FLocalPolygon = std::make_unique<TPHXGuiPolygon>();
@@ -62,6 +69,8 @@ void TPHXControl::AfterCreate() {
 }
 
 TPHXControl::~TPHXControl() {
+  // Nothing the engine holds may point here afterwards.
+  FEngine->ForgetControl(this);
   if (FParent && FParent->GetControls()) {
     FParent->GetControls()->Remove(this);
     FParent = nullptr;
@@ -73,22 +82,47 @@ void TPHXControl::Dead(bool MataDeVerdade) {
   SetEnabled(false);
   if (MataDeVerdade) SetSaveable(false);
   FisDead = true;
-  if (GetAnimation().GetActive()) Update(kFinishTweens);
+  // Only the control's own tweens end here: a whole update would walk the children (showing one
+  // whose delayed show is pending) and, being dead, come back here for a tween too long to end in
+  // one step, without end.
+  if (GetAnimation().GetActive()) FAnimation->Update(kFinishTweens);
 }
+
+namespace {
+
+// The number N when Name is Base followed by the decimal N (Base compared without regard to
+// case, N without leading zeros), else 0.
+int64_t NumberAfter(const std::string& Name, const std::string& Base) {
+  if (Name.size() <= Base.size() || Name.size() > Base.size() + 10) return 0;
+  if (!SameTextAscii(Name.substr(0, Base.size()), Base) || Name[Base.size()] == '0') return 0;
+  int64_t number = 0;
+  for (size_t i = Base.size(); i < Name.size(); ++i) {
+    if (Name[i] < '0' || Name[i] > '9') return 0;
+    number = number * 10 + (Name[i] - '0');
+  }
+  return number;
+}
+
+}  // namespace
 
 void TPHXControl::GenerateName() {
   const std::string base = GetDefaultName();
-  if (!FParent || !FParent->GetControls()) {
+  const TPHXControlList* siblings = FParent ? FParent->GetControls() : nullptr;
+  // A control read from a file takes the name its record holds at once.
+  if (!siblings || siblings->GetLoading()) {
     SetName(base);
     return;
   }
-  for (int32_t n = 1;; ++n) {
-    std::string candidate = base + std::to_string(n);
-    if (!FParent->GetControls()->Find(candidate)) {
-      SetName(candidate);
-      return;
-    }
+  // The first number not yet taken after the base: one walk over the siblings, so that making
+  // many controls stays near-linear.
+  std::vector<bool> taken(static_cast<size_t>(siblings->GetCount()) + 2, false);
+  for (const TPHXControl* sibling : siblings->GetList()) {
+    const int64_t number = NumberAfter(sibling->GetName(), base);
+    if (number > 0 && number < int64_t(taken.size())) taken[size_t(number)] = true;
   }
+  size_t first = 1;
+  while (taken[first]) ++first;
+  SetName(base + std::to_string(first));
 }
 
 void TPHXControl::SetName(const std::string& AValue) {
@@ -313,6 +347,17 @@ void TPHXControl::MoveToFront() {
   if (!FParent || !FParent->GetControls()) return;
   FParent->GetControls()->Remove(this);
   FParent->GetControls()->Add(this);
+}
+
+void TPHXControl::TakePlaceOf(TPHXControl* Other) {
+  if (Other == this || !Other->FParent || !Other->FParent->GetControls()) return;
+  if (FParent && FParent->GetControls()) FParent->GetControls()->Remove(this);
+  TPHXContainer* parent = Other->FParent;
+  TPHXControlList& list = *parent->GetControls();
+  list.Replace(list.IndexOf(Other), this);
+  Other->FParent = nullptr;
+  FParent = parent;
+  Transform();
 }
 
 void TPHXControl::MoveUp() {

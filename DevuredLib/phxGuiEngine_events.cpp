@@ -35,6 +35,7 @@ void AddState(TPHXControl* Control, TPHXControlStates State) {
 
 void TPHXGuiEngine::HandleEvent(const phxEvents::TPHXEvent& Event) {
   using namespace phxEvents;
+  TBusy busy(*this);
   // Key handlers see the modifiers of the event with its key.
   TPHXKeyboardEvent key = Event.Keyboard;
   key.Shift = Event.Shift;
@@ -68,7 +69,8 @@ void TPHXGuiEngine::HandleEvent(const phxEvents::TPHXEvent& Event) {
       default:
         break;
     }
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
+    zgl::log_Add(std::string("GUI event failed: ") + error.what());
     FHover = nullptr;
     FPressed = nullptr;
     FFocused = nullptr;
@@ -121,8 +123,9 @@ void TPHXGuiEngine::mouseMoved(const phxEvents::TPHXMouseEvent& Event) {
     try {
       FHover->mouseExited(Event);
       SetHover(nullptr);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
       // A control failing to leave does not keep the pointer from moving on.
+      zgl::log_Add(std::string("GUI control failed to leave: ") + error.what());
     }
   }
   if (Accepts(c)) {
@@ -236,8 +239,9 @@ void TPHXGuiEngine::SetDragged(TPHXControl* Control) {
 void TPHXGuiEngine::SetFocused(TPHXControl* Control) {
   try {
     ClearState(FFocused, csFocused);
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
     // The previous control's refusal does not keep the focus from moving.
+    zgl::log_Add(std::string("GUI control failed to give up the focus: ") + error.what());
   }
   FFocused = Control;
   AddState(FFocused, csFocused);
@@ -250,6 +254,15 @@ void TPHXGuiEngine::ForgetInteraction() {
   FFocused = nullptr;
   FPressed = nullptr;
   FDragged = nullptr;
+}
+
+void TPHXGuiEngine::ForgetControl(const TPHXControl* Control) {
+  for (TPHXControl** reference : {&FHover, &FFocused, &FPressed, &FDragged, &FSourceControl}) {
+    if (*reference == Control) *reference = nullptr;
+  }
+  for (std::vector<TPHXControl*>* list : {&FModals, FGamesDialog, &FPopups, &FListeners}) {
+    if (list) list->erase(std::remove(list->begin(), list->end(), Control), list->end());
+  }
 }
 
 void TPHXGuiEngine::SetModal(TPHXControl* Control, bool IsModal) {

@@ -35,6 +35,13 @@ void UseEnginePrimitives() {
   };
   p.Circle = [](float X, float Y, float Radius, uint32_t Color, uint8_t Alpha, uint16_t Quality,
                 uint32_t FX) { zgl::pr2d_Circle(X, Y, Radius, Color, Alpha, Quality, FX); };
+  // Pictures and animations draw their pattern with (X, Y) as its centre: the image's own
+  // drawing with centring off, in white and blended.
+  p.DrawImage = [](phxImage::TPHXImage* Image, int32_t Pattern, float X, float Y, uint8_t Alpha, float Scale,
+                   float Angle) {
+    Image->Draw(X, Y, Pattern, Scale, Angle, Alpha, 0xFFFFFF, false, phxImage::dfNormal, phxImage::FX_BLEND,
+                1, 1);
+  };
 }
 
 // ---- TPHXGuiPolygon ---------------------------------------------------------------------------
@@ -65,6 +72,13 @@ void TPHXGuiPolygon::Delete(int32_t Index) {
   if (Index < 0 || Index >= FSize) return;
   std::copy(FList.get() + Index + 1, FList.get() + FSize, FList.get() + Index);
   --FSize;
+}
+
+TVector2f TPHXGuiPolygon::GetPoint(int32_t Index) const {
+  if (Index < 0 || Index >= FSize) {
+    throw platform::Exception("List index out of bounds (" + std::to_string(Index) + ")");
+  }
+  return FList[Index];
 }
 
 void TPHXGuiPolygon::Assign(const TPHXGuiPolygon& Shape) {

@@ -117,8 +117,9 @@ void TPHXGuiPicture::SetPattern(int32_t Value) {
     if (FphxImage && Value >= 0 && Value < FphxImage->GetPatterns().GetCount()) {
       FPattern = FphxImage->GetPatterns()[Value].Name;
     }
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
     // A pattern that cannot be read leaves the name as it was.
+    zgl::log_Add("Picture pattern " + std::to_string(Value) + " could not be read: " + error.what());
   }
   UpdateSize();
 }

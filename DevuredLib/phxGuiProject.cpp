@@ -261,6 +261,16 @@ void TPHXGuiProject::LoadFromStream(TStream& Stream, bool AEmpty, bool AOnlyLoad
     FScript = script;
     if (AEmpty) FOriginalScript = script;
   }
+  if (AEmpty && FEngine && FEngine->GetBusy()) {
+    // The handler that asked for this load may belong to the tree it replaces: the old tree
+    // leaves the root now and is freed once the handler has returned.
+    TPHXControlList& children = *FRoot->GetControls();
+    while (children.GetCount() > 0) {
+      phxGuiEngine::TPHXControl* child = children.GetItem(0);
+      child->SetParent(nullptr);
+      FEngine->DiscardLater(child);
+    }
+  }
   FRoot->GetControls()->LoadFromStream(Stream, AEmpty);
   FActions->LoadFromStream(Stream);
   // A main load replaces the languages (a merge adds the merged file's): loading the same

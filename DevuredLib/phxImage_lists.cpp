@@ -86,16 +86,8 @@ void TPHXImageList::Remove(TPHXImage* Image) {
   }
 }
 
-void TPHXImageList::Clear() {
-  // Freeing one image must not stop the others from being freed.
-  for (auto& image : FItems) {
-    try {
-      image.reset();
-    } catch (...) {
-    }
-  }
-  FItems.clear();
-}
+// Images free themselves without raising (destructors never throw), so each is freed in turn.
+void TPHXImageList::Clear() { FItems.clear(); }
 
 bool TPHXImageList::TemTexture(const zgl::zglTTexture* ATexture) const {
   for (const auto& image : FItems) {

@@ -293,3 +293,157 @@ TEST(PhxGuiContainer_Update, ChildLeavingDuringItsUpdate) {
   EXPECT_EQ(w->GetControls()->GetCount(), 2);
   delete leaver;
 }
+
+namespace {
+
+// Moves itself to the back or the front of its parent's list during its first update.
+class Mover : public TPHXControl {
+  PHX_GUI_CLASS(Mover, TPHXControl)
+
+ public:
+  using TPHXControl::TPHXControl;
+  void Update(float) override {
+    if (++updates > 1) return;
+    if (toBack) {
+      SendToBack();
+    } else {
+      MoveToFront();
+    }
+  }
+  bool toBack = true;
+  int updates = 0;
+};
+
+// Notes its own end.
+class Mortal : public TPHXControl {
+  PHX_GUI_CLASS(Mortal, TPHXControl)
+
+ public:
+  using TPHXControl::TPHXControl;
+  ~Mortal() override {
+    if (freed) *freed = true;
+  }
+  bool* freed = nullptr;
+};
+
+// A list of one window holding one window ... Depth levels deep, made from the bytes the list's
+// own writer gives one empty window.
+std::string NestedWindows(TPHXGuiEngine& Engine, int32_t Depth) {
+  std::unique_ptr<Window> holder(NewControl<Window>(&Engine, nullptr));
+  NewControl<Window>(&Engine, holder.get());
+  TMemoryStream out;
+  holder->GetControls()->SaveToStream(out);
+  std::string level = out.ToString();
+  level.resize(level.size() - 4);  // the innermost window's child count, 0
+  std::string bytes;
+  bytes.reserve(level.size() * size_t(Depth) + 4);
+  for (int32_t i = 0; i < Depth; ++i) bytes += level;
+  return bytes + I(0);
+}
+
+}  // namespace
+
+// Every child is updated exactly once in a pass, whichever way a sibling moves itself during its
+// own update.
+TEST(PhxGuiContainer_Update, ChildMovingItselfDuringItsUpdate) {
+  for (bool toBack : {true, false}) {
+    SCOPED_TRACE(toBack ? "to the back" : "to the front");
+    TPHXGuiEngine engine;
+    Window* w = NewControl<Window>(&engine, engine.GetRoot());
+    Counter* first = NewControl<Counter>(&engine, w);
+    Mover* mover = NewControl<Mover>(&engine, w);
+    mover->toBack = toBack;
+    Counter* middle = NewControl<Counter>(&engine, w);
+    Counter* last = NewControl<Counter>(&engine, w);
+    w->Update(0.1f);
+    EXPECT_EQ(first->updates, 1);
+    EXPECT_EQ(mover->updates, 1);
+    EXPECT_EQ(middle->updates, 1);
+    EXPECT_EQ(last->updates, 1);
+  }
+}
+
+// The control put in by name leaves the list it was in and takes the replaced one's place; the
+// replaced one is freed, and only the first match is replaced.
+TEST(PhxGuiContainer_Lookup, SetComponentByNameMovesTheNewControlAndFreesTheOld) {
+  TPHXGuiEngine engine;
+  TPHXContainer* root = engine.GetRoot();
+  Window* w = NewControl<Window>(&engine, root);
+  Button* before = NewControl<Button>(&engine, w);
+  bool oldFreed = false;
+  Mortal* old = NewControl<Mortal>(&engine, w);
+  old->SetName("Slot");
+  old->freed = &oldFreed;
+  Button* after = NewControl<Button>(&engine, w);
+  Button* second = NewControl<Button>(&engine, root);
+  second->SetName("Slot");
+  Window* elsewhere = NewControl<Window>(&engine, root);
+  Button* fresh = NewControl<Button>(&engine, elsewhere);
+  fresh->SetName("Fresh");
+
+  root->SetComponentByName("slot", fresh);
+  EXPECT_TRUE(oldFreed) << "the replaced control does not leak";
+  ASSERT_EQ(w->GetControls()->GetCount(), 3);
+  EXPECT_EQ(w->GetControls()->GetItem(0), before);
+  EXPECT_EQ(w->GetControls()->GetItem(1), fresh);
+  EXPECT_EQ(w->GetControls()->GetItem(2), after);
+  EXPECT_EQ(fresh->GetParent(), w);
+  EXPECT_EQ(elsewhere->GetControls()->GetCount(), 0) << "a control is in one list only";
+  EXPECT_EQ(root->ComponentByName("Slot"), second) << "one control replaces one";
+}
+
+// Nesting read from a file is bounded: a deep file gives an error, not a stack overflow; a
+// nesting within the bound loads whole.
+TEST(PhxGuiContainer_List, NestingReadFromAFileIsBounded) {
+  Registered reg;
+  TPHXGuiEngine engine;
+  Window* w = NewControl<Window>(&engine, engine.GetRoot());
+  TBytesStream deep(NestedWindows(engine, 100000));
+  try {
+    w->GetControls()->LoadFromStream(deep, true);
+    FAIL() << "a nesting of 100000 levels was read";
+  } catch (const platform::Exception& e) {
+    EXPECT_STREQ(e.what(), "Controls nest deeper than 256 levels.");
+  }
+  TBytesStream fits(NestedWindows(engine, TPHXControlList::kMaxNesting - 1));
+  w->GetControls()->LoadFromStream(fits, true);
+  int32_t depth = 0;
+  for (TPHXContainer* c = w; c->GetControls()->GetCount() > 0; ++depth) {
+    c = dynamic_cast<TPHXContainer*>(c->GetControls()->GetItem(0));
+    ASSERT_NE(c, nullptr);
+  }
+  EXPECT_EQ(depth, TPHXControlList::kMaxNesting - 1);
+}
+
+// Controls read from a file keep the names their records hold; controls made in code take the
+// first free number after their default name. Reading many controls named as the tools name them
+// stays near-linear (a few thousand took minutes before).
+TEST(PhxGuiContainer_List, ManyControlsReadKeepTheirNames) {
+  Registered reg;
+  TPHXGuiEngine engine;
+  const int32_t count = 20000;
+  // The list's bytes, each record written by the control's own writer with the next name.
+  std::unique_ptr<Button> one(NewControl<Button>(&engine, nullptr));
+  TMemoryStream out;
+  out.WriteValue<int32_t>(count);
+  const std::string className = Narrow("TPHXButton");
+  for (int32_t i = 0; i < count; ++i) {
+    out.WriteBuffer(className.data(), int64_t(className.size()));
+    one->SetName("Button" + std::to_string(i + 1));
+    one->SaveToStream(out);
+  }
+  Window* copy = NewControl<Window>(&engine, engine.GetRoot());
+  out.SetPosition(0);
+  copy->GetControls()->LoadFromStream(out, true);
+  ASSERT_EQ(copy->GetControls()->GetCount(), count);
+  EXPECT_EQ(copy->GetControls()->GetItem(0)->GetName(), "Button1");
+  EXPECT_EQ(copy->GetControls()->GetItem(count - 1)->GetName(), "Button" + std::to_string(count));
+
+  // In code: the first free number, whatever the letter case of the names taken.
+  Window* w = NewControl<Window>(&engine, engine.GetRoot());
+  NewControl<Button>(&engine, w)->SetName("BUTTON1");
+  NewControl<Button>(&engine, w)->SetName("Button3");
+  NewControl<Button>(&engine, w)->SetName("Button02");
+  EXPECT_EQ(NewControl<Button>(&engine, w)->GetName(), "Button2");
+  EXPECT_EQ(NewControl<Button>(&engine, w)->GetName(), "Button4");
+}

@@ -216,12 +216,32 @@ TEST(PhxGuiControl_Frame, DelayedShowStalePressAndDeath) {
   EXPECT_TRUE(p->GetisDead());
   EXPECT_FALSE(p->GetVisible() || p->GetEnabled());
   EXPECT_TRUE(p->GetSaveable());
-  // A running tween ends at once; the update that ends it kills the control for good.
+  // A running tween ends at once, and Dead(false) keeps the control saveable; the next update
+  // kills it for good.
   p->GetAnimation().AnimateAlpha(1, 0.5f, 0, 10, false);
   p->Dead(false);
   EXPECT_FALSE(p->GetAnimation().GetActive());
   EXPECT_FLOAT_EQ(p->GetAlpha(), 0.5f);
+  EXPECT_TRUE(p->GetSaveable());
+  p->Update(0);
   EXPECT_FALSE(p->GetSaveable());
+}
+
+// Dead ends the control's own tweens only: a tween too long to end in one step does not recurse
+// (the stack held before), and a child whose delayed show is pending stays hidden.
+TEST(PhxGuiControl_Frame, DeadAdvancesOnlyItsOwnAnimator) {
+  RecordingEngine engine;
+  std::unique_ptr<Watched> box(NewControl<Watched>(&engine, nullptr));
+  Probe* child = NewControl<Probe>(&engine, box.get());
+  child->SetVisible(false);
+  child->SetControlVisible(5);
+  box->GetAnimation().AnimateScale(1, 2, 0, 1e30f);
+  box->Dead(false);
+  EXPECT_TRUE(box->GetisDead());
+  EXPECT_FALSE(child->GetVisible()) << "its delayed show is still pending";
+  EXPECT_FLOAT_EQ(child->GetDelaySetControlVisible(), 5);
+  box->Update(0);  // dead: killed again, its tween still running, without recursing
+  EXPECT_FALSE(box->GetSaveable());
 }
 
 TEST(PhxGuiControl_Events, MouseEventsRunTheirFunctions) {

@@ -112,7 +112,6 @@ TEST(PhxGuiControls_AnimationCtrl, RestsAfterLoadingAndEndsOncePerRun) {
 }
 
 TEST(PhxGuiControls_MessageBox, OneLineFadingIn) {
-  TTest = 0;
   phxfont_fixture::TRecordingBackend backend;
   phxFont::TPHXFontList fonts;
   fonts.Add(FixtureFont().release());
@@ -120,7 +119,7 @@ TEST(PhxGuiControls_MessageBox, OneLineFadingIn) {
   engine.SetFonts(&fonts);
   std::unique_ptr<TPHXMessageBox> m(NewControl<TPHXMessageBox>(&engine, nullptr));
   EXPECT_EQ(m->GetMessageCount(), 10);
-  EXPECT_EQ(m->GetMessages()[0].Text, "Test message");
+  EXPECT_FALSE(m->GetMessages()[0].Visible) << "a new box shows nothing";
   m->Add("first", 5);
   m->Add("second");  // replaces the first: one line at most
   EXPECT_EQ(m->GetMessages()[0].Text, "second");
@@ -145,10 +144,9 @@ TEST(PhxGuiControls_MessageBox, OneLineFadingIn) {
   backend.Glyphs.clear();
   m->Render(nullptr);
   EXPECT_TRUE(backend.Glyphs.empty());
-  // Twice the message time after the last test message, another one comes.
-  m->Update(4.9f);
-  EXPECT_TRUE(m->GetMessages()[0].Visible);
-  EXPECT_EQ(m->GetMessages()[0].Text, "Test message");
+  // Nothing shows up by itself, however long the box runs.
+  for (int i = 0; i < 10; ++i) m->Update(4.9f);
+  for (const auto& message : m->GetMessages()) EXPECT_FALSE(message.Visible) << message.Text;
 
   m->SetMessageTime(-3);
   EXPECT_EQ(m->GetMessageTime(), 1);

@@ -5,7 +5,10 @@
 #include "DevuredLib/phxGuiProject.h"
 #include "DevuredLib/phxScripting.h"
 #include "engine/zgl_window.h"
+#include "platform/folders.h"
 #include "tests/DevuredLib/phxGuiControls_fixture.h"
+#include "tests/common/temp_dir.h"
+#include "tools/lib/gui_project_writer.h"
 
 using namespace phxguicontrols_fixture;
 
@@ -22,6 +25,31 @@ class FakeScene : public TPHXContainer, public IPHXGameContainer {
 
 }  // namespace
 
+// A button runs the action of its name in the project loaded now: the file's own action (read
+// after its controls), and after another load that project's action, never one freed with the
+// project before.
+TEST(PhxGuiControls_Engine, ButtonRunsTheActionOfItsNameInTheProjectLoadedNow) {
+  testing_support::TempDir dir;
+  TPHXControlFactory::Add<TPHXButton>();
+  for (int tag : {1, 2}) {
+    tools::GuiProjectWriter gui;
+    gui.Add<TPHXButton>("btGo", {0, 0, 50, 50}).SetActionName("Go");
+    gui.Action("Go", "btGo.Tag = " + std::to_string(tag));
+    gui.Save(dir.file(std::to_string(tag) + ".phxgui"));
+  }
+  TPHXGuiEngine engine;
+  for (int tag : {1, 2}) {
+    engine.GetProject()->LoadFromFile(dir.file(std::to_string(tag) + ".phxgui"), true, false);
+    engine.Init(true);
+    auto* button = dynamic_cast<TPHXButton*>(engine.ComponentByName("btGo"));
+    ASSERT_NE(button, nullptr);
+    button->Update(1);
+    button->mouseReleased(Mouse(3, 3));
+    EXPECT_EQ(button->GetTag(), tag);
+  }
+  TPHXControlFactory::Finalize();
+}
+
 TEST(PhxGuiControls_Engine, ButtonActionsByName) {
   RecordingEngine engine;
   phxGuiProject::TPHXAction* go = engine.GetActions()->Add();
@@ -29,8 +57,8 @@ TEST(PhxGuiControls_Engine, ButtonActionsByName) {
   TPHXButton* b = NewControl<TPHXButton>(&engine, engine.GetRoot());
   b->SetActionName("go");
   EXPECT_EQ(b->GetAction(), go);
-  b->SetActionName("");  // keeps the action
-  EXPECT_EQ(b->GetAction(), go);
+  b->SetActionName("");  // no name, no action
+  EXPECT_EQ(b->GetAction(), nullptr);
   b->SetActionName("Missing");
   EXPECT_EQ(b->GetAction(), nullptr);
   b->SetAction(go);
@@ -122,4 +150,49 @@ TEST(PhxGuiControls_Engine, FontAndImageReachScriptsAsObjects) {
   p->PushProperty(prop);
   EXPECT_EQ(lua.lua_type(L, -1), LUA_TTABLE);
   lua.pop(L, 1);
+}
+
+// A button whose click loads another project: the load happens at once (the script lines after it
+// see the new tree), while the old tree, the clicked button included, is freed only after the
+// click's handler has returned.
+TEST(PhxGuiControls_Engine, LoadingInsideAClickFreesTheOldTreeAfterTheHandler) {
+  testing_support::TempDir dir;
+  TPHXControlFactory::Add<TPHXButton>();
+  {
+    tools::GuiProjectWriter next;
+    next.Add<TPHXButton>("btNext", {0, 0, 50, 50});
+    next.Save(dir.file("next.phxgui"));
+  }
+  // The engine's Load takes names from the program's folder: climb to the root, then down.
+  std::string climb;
+  for (char c : platform::ProgramFolder().substr(1)) {
+    if (c == '/') climb += "../";
+  }
+  {
+    tools::GuiProjectWriter first;
+    first.Add<TPHXButton>("btGo", {0, 0, 100, 100}).SetOnClick("Go");
+    first.Script("function Go(sender) TPHXGuiEngine:Load('" + climb + dir.file("next.phxgui").substr(1) +
+                 "') seen = (btNext ~= nil) and 1 or 0 end");
+    first.Save(dir.file("first.phxgui"));
+  }
+  TPHXGuiEngine engine;
+  engine.GetProject()->LoadFromFile(dir.file("first.phxgui"), true, false);
+  engine.Init(true);
+  engine.Update(1);  // the button takes clicks 0.2 s after it was made
+  engine.SetMousePos({10, 10});
+  phxEvents::TPHXEvent click{};
+  click.Event = phxEvents::PHX_MOUSE_PRESSED;
+  click.Mouse = Mouse(10, 10);
+  engine.HandleEvent(click);
+  click.Event = phxEvents::PHX_MOUSE_RELEASED;
+  engine.HandleEvent(click);
+  EXPECT_EQ(engine.GetErrorMessage().find("Script error"), std::string::npos) << engine.GetErrorMessage();
+  EXPECT_NE(engine.GetRoot()->GetControls()->Find("btNext"), nullptr);
+  EXPECT_EQ(engine.GetRoot()->GetControls()->Find("btGo"), nullptr);
+  EXPECT_EQ(engine.GetRoot()->GetControls()->GetCount(), 1);
+  lua_State* L = engine.GetScript()->GetLuaState();
+  phxScripting::Lua().getGlobal(L, "seen");
+  EXPECT_EQ(phxScripting::Lua().lua_tointeger(L, -1), 1) << "the lines after Load see the new tree";
+  phxScripting::Lua().pop(L, 1);
+  TPHXControlFactory::Finalize();
 }

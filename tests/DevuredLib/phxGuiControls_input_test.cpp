@@ -324,3 +324,50 @@ TEST(PhxGuiControls_ComboBox, DropsDownOnClicksAndDrawsItsText) {
   c->ReadProperty(prop);
   EXPECT_EQ(c->GetText(), "new");
 }
+
+// A caret and a selection at 2^31-1, as a file may hold them: keys, typing and the selection's
+// drawing work without a 32-bit overflow.
+TEST(PhxGuiControls_Edit, CaretAndSelectionAtTheEndOfTheRangeNeverOverflow) {
+  KeyboardState keys;
+  phxfont_fixture::TRecordingBackend backend;
+  phxFont::TPHXFontList fonts;
+  {
+    auto* font = new phxFont::TPHXFont();
+    phxStreams::TBytesStream bytes(phxfont_fixture::FontBytes());
+    font->LoadFromStream(bytes);
+    font->SetName("fixture");
+    fonts.Add(font);
+  }
+  SkinRecorder rec;
+  rec.Add("TPHXEdit.Normal");
+  rec.Add("TPHXEdit.Selection");
+  RecordingEngine engine;
+  engine.SetFonts(&fonts);
+  engine.SetSkin(&rec.skin);
+  std::unique_ptr<TPHXEdit> written(NewControl<TPHXEdit>(&engine, nullptr));
+  written->SetText("ab");
+  // The record with the caret and the selection length at 2^31-1.
+  const std::string own = OwnBlock<TPHXControl>(*written);
+  phxStreams::TMemoryStream base;
+  written->TPHXControl::SaveToStream(base);
+  const size_t text = Wide("ab").size();
+  const std::string record =
+      base.ToString() + own.substr(0, text) + Le32(INT32_MAX) + Le32(INT32_MAX) + own.substr(text + 8);
+  auto e = Loaded<TPHXEdit>(engine, record);
+  ASSERT_EQ(e->GetSelStart(), INT32_MAX);
+  ASSERT_EQ(e->GetSelLength(), INT32_MAX);
+  e->SetSkin(&rec.skin);
+  e->GetFont().SetName("fixture");
+  e->Render(engine.GetRenderer());
+  EXPECT_FALSE(rec.drawn.empty());
+  e->keyPressed(Key(zgl::K_RIGHT, phxEvents::ssShift));
+  EXPECT_EQ(e->GetSelStart(), 2);
+  EXPECT_EQ(e->GetSelLength(), 2);
+
+  auto typed = Loaded<TPHXEdit>(engine, record);
+  typed->keyPressed(Key('c'));
+  EXPECT_EQ(typed->GetText(), "abc");
+  EXPECT_EQ(typed->GetSelStart(), INT32_MAX);
+  typed->keyPressed(Key(zgl::K_END, phxEvents::ssShift));
+  EXPECT_EQ(typed->GetSelLength(), 0);
+}

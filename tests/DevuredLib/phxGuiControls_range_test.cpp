@@ -283,3 +283,36 @@ TEST(PhxGuiControls_ListBox, SelectionDrawingAndBlock) {
   auto [first, second] = RoundTrip(engine, *l);
   EXPECT_EQ(first, second);
 }
+
+// A range from -2^31 to 2^31-1 with the position at either end, as a file may hold it: the thumb,
+// the buttons and dragging work without a 32-bit overflow.
+TEST(PhxGuiControls_ScrollBar, ValuesAtTheEndsOfTheRangeNeverOverflow) {
+  SkinRecorder rec;
+  for (const char* n : {"TPHXScrollbar.Track.Normal", "TPHXScrollbar.Thumb.Normal",
+                        "TPHXScrollbar.ButtonInc.Normal", "TPHXScrollbar.ButtonDec.Normal"}) {
+    rec.Add(n, 16, 16);
+  }
+  RecordingEngine engine;
+  engine.SetSkin(&rec.skin);
+  std::unique_ptr<TPHXScrollBar> written(NewControl<TPHXScrollBar>(&engine, nullptr));
+  written->SetKind(skHorisontal);
+  written->SetMin(INT32_MIN);
+  written->SetMax(INT32_MAX);
+  written->SetPosition(INT32_MAX);
+  phxStreams::TMemoryStream record;
+  written->SaveToStream(record);
+  auto b = Loaded<TPHXScrollBar>(engine, record.ToString());
+  b->SetSkin(&rec.skin);
+  EXPECT_FLOAT_EQ(b->GetThumbPosition(), 16 + (128 - 16 - 2 * 16));  // at the end of the track
+  b->Render(engine.GetRenderer());
+  b->mouseReleased(Mouse(120, 8));  // the increment button at the top of the range
+  EXPECT_EQ(b->GetPosition(), INT32_MAX);
+  b->SetPosition(INT32_MIN);
+  EXPECT_FLOAT_EQ(b->GetThumbPosition(), 16);
+  b->mouseReleased(Mouse(8, 8));  // the decrement button at the bottom of the range
+  EXPECT_EQ(b->GetPosition(), INT32_MIN);
+  b->mouseDragged(Mouse(16 + 48, 8));  // the middle of the track
+  EXPECT_EQ(b->GetPosition(), 0);
+  b->mouseDragged(Mouse(200, 8));  // past the track's end
+  EXPECT_EQ(b->GetPosition(), INT32_MAX);
+}

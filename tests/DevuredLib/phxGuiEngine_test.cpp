@@ -13,6 +13,7 @@
 #include "platform/exception.h"
 #include "platform/png_writer.h"
 #include "tests/common/temp_dir.h"
+#include "tests/engine/log_capture.h"
 
 using namespace phxGuiEngine;
 using phxEvents::TPHXEvent;
@@ -215,7 +216,9 @@ TEST(PhxGuiEngine_Input, LockHoverRefusalAndFailingHandlers) {
 
   probe->ThrowOnPress = true;
   engine.SetMousePos({210, 210});
+  testing_support::LogCapture log;
   engine.HandleEvent(Mouse(phxEvents::PHX_MOUSE_PRESSED));
+  EXPECT_TRUE(log.Has("GUI event failed: ")) << "what the engine catches reaches the log";
   EXPECT_EQ(engine.GetHover(), nullptr);
   EXPECT_EQ(engine.GetFocused(), nullptr);
   EXPECT_EQ(engine.GetPressed(), nullptr);
@@ -342,7 +345,9 @@ TEST(PhxGuiEngine_Script, EventsResultsAndErrors) {
   EXPECT_EQ(engine.GetErrorMessage(), "The function Missing not found in the script.");
   engine.SetErrorMessage("");
   EXPECT_EQ(engine.ExecuteEvent(nullptr, "Fails"), 0);
-  EXPECT_EQ(engine.GetErrorMessage(), "The function Fails not found in the script.");
+  // A failing function is reported with the script's own error text, not as missing.
+  EXPECT_EQ(engine.GetErrorMessage().rfind("Script error: ", 0), 0u) << engine.GetErrorMessage();
+  EXPECT_NE(engine.GetErrorMessage().find("arithmetic"), std::string::npos) << engine.GetErrorMessage();
   EXPECT_EQ(engine.ExecuteEvent(nullptr, ""), 0);
   EXPECT_EQ(engine.ExecuteEvent(nullptr, "Named"), 1);
   Probe* probe = Place<Probe>(engine, engine.GetRoot(), "P", 0, 0);
@@ -405,11 +410,24 @@ TEST(PhxGuiEngine_Resources, FoldersImagesAndFonts) {
   engine.GetProject()->SetFileName(dir.file("data/gui/main.phxgui"));
   const std::string data = dir.path() + "data/";
   EXPECT_EQ(engine.GetParentDirectory(), data);
-  EXPECT_EQ(engine.GetDataFolder(), dir.path() + "data");
+  EXPECT_EQ(engine.GetDataFolder(), dir.path() + "data/") << "ends in a delimiter, as a stored one does";
   engine.SetDataFolder("/somewhere");
   EXPECT_EQ(engine.GetDataFolder(), "/somewhere/");
   engine.SetDataFolder("");
-  EXPECT_EQ(engine.GetDataFolder(), dir.path() + "data");
+  EXPECT_EQ(engine.GetDataFolder(), dir.path() + "data/");
+  // The data folder is a folder named "data" in any letter case, never a name holding it.
+  struct Case {
+    const char* file;
+    const char* parent;
+  } cases[] = {{"metadata/gui/main.phxgui", "metadata/data/"},
+               {"DATA/gui/main.phxgui", "DATA/"},
+               {"Data/menus/gui/main.phxgui", "Data/menus/"},
+               {"database/gui/main.phxgui", "database/data/"}};
+  for (const Case& c : cases) {
+    engine.GetProject()->SetFileName(dir.file(c.file));
+    EXPECT_EQ(engine.GetParentDirectory(), dir.path() + c.parent) << c.file;
+  }
+  engine.GetProject()->SetFileName(dir.file("data/gui/main.phxgui"));
   engine.GetProject()->SetGuiDefaultPath(dir.file("assets/x/y"));
   EXPECT_EQ(engine.GetParentDirectory(), dir.path() + "assets/data/");
   engine.GetProject()->SetDiretorioBase("/base/");
@@ -477,4 +495,45 @@ TEST(PhxGuiEngine_Tree, LookupsAlphaVisibilityAndRender) {
   EXPECT_EQ(engine.ComponentAt(0, 0, nullptr, popup), deep);
   engine.GetPopups().clear();
   delete popup;
+}
+
+// A control that goes takes every reference the engine held to it along: hover, focus, pressed,
+// dragged, the source control, the modal stack, the game dialogs, popups and listeners; a main
+// load that fails half-way leaves no reference to the controls it freed either.
+TEST(PhxGuiEngine_Tree, ReferencesToAFreedControlAreCleared) {
+  TPHXGuiEngine engine;
+  Box* window = Place<Box>(engine, engine.GetRoot(), "Window", 0, 0, 200, 200);
+  GameDialog* dialog = Place<GameDialog>(engine, engine.GetRoot(), "Dialog", 0, 0, 50, 50);
+  Probe* probe = Place<Probe>(engine, window, "P", 0, 0);
+  engine.SetHover(probe);
+  engine.SetFocused(probe);
+  engine.SetPressed(probe);
+  engine.SetDragged(probe);
+  engine.SetSourceControl(probe);
+  engine.SetModal(window, true);
+  engine.GetGamesDialog().push_back(dialog);
+  engine.GetPopups().push_back(probe);
+  engine.GetListeners().push_back(probe);
+  delete probe;
+  EXPECT_EQ(engine.GetHover(), nullptr);
+  EXPECT_EQ(engine.GetFocused(), nullptr);
+  EXPECT_EQ(engine.GetPressed(), nullptr);
+  EXPECT_EQ(engine.GetDragged(), nullptr);
+  EXPECT_EQ(engine.GetSourceControl(), nullptr);
+  EXPECT_TRUE(engine.GetPopups().empty());
+  EXPECT_TRUE(engine.GetListeners().empty());
+  delete window;
+  EXPECT_EQ(engine.GetModal(), nullptr);
+
+  // A main load whose file fails after the tree was cleared: its control class is not registered.
+  engine.SetModal(dialog, true);
+  TPHXGuiEngine author;
+  Place<Box>(author, author.GetRoot(), "Unregistered", 0, 0, 10, 10);
+  phxStreams::TMemoryStream file;
+  author.GetProject()->SaveToStream(file);
+  file.SetPosition(0);
+  EXPECT_THROW(engine.GetProject()->LoadFromStream(file, true, false), platform::Exception);
+  EXPECT_EQ(engine.GetRoot()->GetControls()->GetCount(), 0);
+  EXPECT_EQ(engine.GetModal(), nullptr);
+  EXPECT_TRUE(engine.GetGamesDialog().empty());
 }

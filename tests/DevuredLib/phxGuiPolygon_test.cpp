@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "DevuredLib/phxGuiEngine.h"
+#include "platform/exception.h"
 #include "tests/common/temp_dir.h"
 
 using namespace phxGuiEngine;
@@ -31,6 +32,21 @@ TEST(PhxGuiPolygon_Hit, BoxEdgesAndEmptyShape) {
   for (const Case& c : cases) EXPECT_EQ(box.PointInside({c.x, c.y}), c.inside) << c.x << "," << c.y;
   TPHXGuiPolygon empty;
   EXPECT_FALSE(empty.PointInside({0, 0}));
+}
+
+// An index outside the points is refused, never read past the block (a deleted point's place
+// included: Delete keeps the block).
+TEST(PhxGuiPolygon_Shapes, GetPointChecksItsIndex) {
+  TPHXGuiPolygon tri;
+  tri.Add(0, 0);
+  tri.Add(10, 0);
+  tri.Add(0, 10);
+  tri.Delete(2);
+  EXPECT_EQ(tri.GetPoint(1).X, 10);
+  for (int32_t index : {-1, 2, 3, 1000000}) {
+    EXPECT_THROW(tri.GetPoint(index), platform::Exception) << index;
+  }
+  EXPECT_THROW(TPHXGuiPolygon().GetPoint(0), platform::Exception);
 }
 
 TEST(PhxGuiPolygon_Hit, TriangleAndTransform) {
