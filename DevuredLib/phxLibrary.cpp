@@ -6,6 +6,7 @@
 #include "DevuredLib/phxGuiControls.h"
 #include "DevuredLib/phxGuiEngine.h"
 #include "DevuredLib/phxMath.h"
+#include "DevuredLib/phxSkin.h"
 
 namespace phxLibrary {
 
@@ -16,6 +17,10 @@ void StartUp() {
   phxDevice::StartUp();
   phxGuiEngine::GuiEngineInitialization();
   phxGuiControls::RegisterGuiControls();
+  // Skins load their textures and draw through the engine, and so do the GUI's outlines,
+  // overlays and pictures.
+  phxSkin::UseEngineSkinBackend();
+  phxGuiEngine::UseEnginePrimitives();
 }
 
 void ShutDown() {

@@ -6,12 +6,14 @@
 #include "engine/zgl_startup.h"
 #include "game/Game.h"
 #include "game/GameObjects.h"
+#include "scene/phxHiddenObject_container.h"
 
 namespace GameStartUp {
 
 void StartUnits() {
   zgl::zgl_StartUp(zgl::zgl_EngineSteps());
   phxLibrary::StartUp();
+  phxHiddenObject::RegisterSceneControls();
   phxParticle::TPHXParticleRandom::Initialize();
   phxHelperClasses::InitAPPDataFolder();
   Game_Main::InitGlobals();

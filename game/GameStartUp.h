@@ -1,6 +1,7 @@
 #pragma once
 // The explicit start of every unit the program uses, in their order: the engine's modules and
-// readers, the library's tables and providers, then the game's globals.
+// readers, the library's tables, providers and engine bindings, the scene engine's control
+// classes, then the game's globals.
 namespace GameStartUp {
 
 void StartUnits();
