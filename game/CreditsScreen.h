@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/zgl_grid_2d.h"
 #include "engine/zgl_textures.h"
+#include "game/GameScreenEX.h"
 
 namespace CreditsScreen {
 
@@ -62,5 +64,43 @@ class TCreditsImagem : public TCredits {
 // Moves the layout position down by AGap, puts the entry there and appends it to the list.
 void AdicionaCredito(std::vector<std::unique_ptr<TCredits>>& List, std::unique_ptr<TCreditsTexto> Entry,
                      int32_t AGap);
+
+// The credits screen (screen 9): translated lines and logo pictures roll up over a waving logo at
+// 55 pixels a second, between black bands; a press of the left button returns to the screen that
+// opened it. It has no GUI engine.
+class TSCREEN_CREDITS : public GameScreenEX::TPHXGameScreenEX {
+ public:
+  TSCREEN_CREDITS(phxTemplate::TPHXScreenManager* Manager, uint32_t Ident, void* Data = nullptr);
+  ~TSCREEN_CREDITS() override;
+
+  void Init() override;
+  void Shutdown() override;
+  void Update(float MoveCount) override;
+  void Render() override;
+  // Builds the roll anew: the pictures and the entries, from the top.
+  void Show() override;
+  void Hide() override;
+
+  const std::vector<std::unique_ptr<TCredits>>& GetCreditsLists() const { return FCreditsLists; }
+  TCreditsTexto* GetUltimoCredito() const { return FUltimoCredito; }
+  float GetAlpha() const { return FAlpha; }
+  int32_t GetAlphaUD() const { return FAlphaUD; }
+
+ private:
+  void FreeTextures();
+
+  zgl::zglPTexture bk = nullptr;
+  zgl::zglPTexture Logo = nullptr;
+  // The credit pictures A to F.
+  zgl::zglPTexture FPictures[6] = {};
+  std::vector<std::unique_ptr<TCredits>> FCreditsLists;
+  float FTickCount = 0;
+  float FTickCountAnimacao = 0;
+  int32_t FImagem = 1;
+  zgl::zglTGrid2D Grid;
+  float FAlpha = 0;
+  TCreditsTexto* FUltimoCredito = nullptr;
+  int32_t FAlphaUD = 1;
+};
 
 }  // namespace CreditsScreen

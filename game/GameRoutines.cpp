@@ -1,5 +1,6 @@
 #include "game/GameRoutines.h"
 
+#include "DevuredLib/phxGuiProject.h"
 #include "DevuredLib/phxParticle.h"
 #include "engine/zgl_file.h"
 #include "engine/zgl_fx.h"
@@ -7,6 +8,7 @@
 #include "engine/zgl_timers.h"
 #include "game/Game.h"
 #include "platform/files.h"
+#include "scene/phxHiddenObject_engine.h"
 
 namespace GameRoutines {
 
@@ -25,6 +27,19 @@ void CarregaImagem(const std::string& AImageName, const std::string& AName) {
     Game->SetLoadingInGame(false);
   }
   zgl::timer_Reset();
+}
+
+void CarregaGUI(phxHiddenObject::TPHXGuiEngineEX& AGUI, const std::string& AFileName, bool AEmpty) {
+  AGUI.GetProject()->LoadFromFile(AFileName, AEmpty, false);
+  const TViewporti viewport = AGUI.GetViewport();
+  AGUI.SetViewport(TViewporti{viewport.X, viewport.Y, 1024, 768});
+  Game_Main::LoadingQtde += 1;
+  if (!Game_Main::Game) return;
+  const Game_Main::TGameSave& settings = Game_Main::Game->GameSave;
+  AGUI.SetSFXVolume(settings.SfxVolume / 100.0f);
+  Game_Main::Game->SetSFXVolume(settings.SfxVolume);
+  AGUI.SetMusicVolume(settings.MusicVolume / 100.0f);
+  Game_Main::Game->SetMusicVolume(settings.MusicVolume);
 }
 
 void DescarregaImagem(phxImage::TPHXImage* AImage) {

@@ -12,6 +12,9 @@
 #include "DevuredLib/phxPath.h"
 #include "DevuredLib/phxTypes.h"
 
+namespace phxHiddenObject {
+class TPHXGuiEngineEX;
+}
 namespace phxParticle {
 class TPHXParticleManager;
 class TPHXParticleSystem;
@@ -24,6 +27,10 @@ using namespace phxTypes;
 // Loads DataFolder + AImageName into the game's image list under AName, unless an image of that
 // name is there already; the engine clock is reset afterwards in every case.
 void CarregaImagem(const std::string& AImageName, const std::string& AName);
+// Loads the GUI project AFileName into the engine (replacing its project when AEmpty, else adding
+// to it) and gives the engine the game's 1024 x 768 viewport and its volumes; a file that cannot
+// be opened raises its open error.
+void CarregaGUI(phxHiddenObject::TPHXGuiEngineEX& AGUI, const std::string& AFileName, bool AEmpty);
 // Removes the image from the game's image list and frees it; nothing for none.
 void DescarregaImagem(phxImage::TPHXImage* AImage);
 // The game's log hook: it writes nothing.

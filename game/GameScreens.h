@@ -1,8 +1,6 @@
 #pragma once
 // The screens of the game by ident, and the steps of start-up that create screens and the
-// achievement pop-ups. Screens and pop-ups rest on the scene engine's extended GUI
-// engine; until a screen class exists here its registration does nothing, so the game runs (and
-// starts headless) with the screens that do.
+// achievement pop-ups.
 #include <cstdint>
 
 namespace Game_Main {
@@ -26,6 +24,8 @@ void ShowFirstScreen(Game_Main::TGame& Game, uint32_t Ident);
 void RegisterMainMenu(Game_Main::TGame& Game);
 // The level screen, the map, the story, the game over, the ending and the credits, in that order.
 void RegisterOtherScreens(Game_Main::TGame& Game);
+// Whether a screen of that ident is registered.
+bool IsRegistered(Game_Main::TGame& Game, uint32_t Ident);
 // The achievement pop-ups (game/achievements.cpp): made once the game's lists exist, when the data
 // folder holds their form, then updated and drawn every frame.
 void CreateAchievements(Game_Main::TGame& Game);

@@ -3,7 +3,11 @@
 // and the text under it ("loading", then "click to continue").
 #include <cstdint>
 
+#include <memory>
+
 #include "DevuredLib/AsphyreSprite.h"
+#include "engine/zgl_textures.h"
+#include "game/GameScreenEX.h"
 
 namespace LoadingScreen {
 
@@ -45,5 +49,36 @@ class TClickToContinueText : public AsphyreSprite::TSprite {
   bool FSome = false;
   TLoadingBar* FLoadingBar;
 };
+
+// The loading screen (screen 1): the game finishes its start-up loading behind it, the bar filling
+// as items load; then a click leads to the main menu.
+class TScreen_Loading : public GameScreenEX::TPHXGameScreenEX {
+ public:
+  TScreen_Loading(phxTemplate::TPHXScreenManager* Manager, uint32_t Ident, void* Data = nullptr);
+  ~TScreen_Loading() override;
+
+  void Init() override;
+  void Update(float MoveCount) override;
+  void Render() override;
+  void Show() override;
+  void Hide() override;
+  // Any button leads to the main menu once loading is over.
+  void MousePressed(int32_t X, int32_t Y, phxEvents::TPHXShiftStates Shift, int32_t Button) override;
+
+  TLoadingBar* GetLoadingBar() const { return FLoadingBar; }
+  TClickToContinueText* GetClickToContinueText() const { return FClickToContinueText; }
+
+ private:
+  TLoadingBar* FLoadingBar = nullptr;
+  TClickToContinueText* FClickToContinueText = nullptr;
+  std::unique_ptr<AsphyreSprite::TSpriteEngine> FSpriteEngine;
+  bool JaBrilhou = false;
+  zgl::zglPTexture FBackground = nullptr;
+};
+
+// The loading screen shown now, and the images it shows.
+extern TScreen_Loading* FLoading;
+extern phxImage::TPHXImage* FLoadingBarImage;
+extern phxImage::TPHXImage* FLoadingLogo;
 
 }  // namespace LoadingScreen

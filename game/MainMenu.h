@@ -1,8 +1,21 @@
 #pragma once
-// The main menu's list of stored player profiles: the player name and the file of each.
+// The main menu (screen 2): the current player, the list of stored profiles with creating,
+// choosing and deleting players, the choice of relaxed or timed play, the options window and the
+// way out; and its list of stored player profiles.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "game/GameScreenEX.h"
+
+namespace AsphyreSprite {
+class TSpriteEngine;
+}
+namespace phxGuiControls {
+class TPHXWindow;
+class TPHXCheckbox;
+}  // namespace phxGuiControls
 
 namespace MainMenu {
 
@@ -22,6 +35,60 @@ class TPlayerList {
 
  private:
   std::vector<TPlayerRecord> FPlayerList;
+};
+
+// The most profiles the list offers to create.
+constexpr int32_t MaxPlayers = 7;
+
+class TMainMenu : public GameScreenEX::TPHXGameScreenEX {
+ public:
+  TMainMenu(phxTemplate::TPHXScreenManager* Manager, uint32_t Ident, void* Data = nullptr);
+  ~TMainMenu() override;
+
+  void Init() override;
+  void Shutdown() override;
+  void Update(float MoveCount) override;
+  void Render() override;
+  void Show() override;
+  void Hide() override;
+
+  // The script functions (each returns no values to the script).
+  void StartGame();
+  void GameModeStartGame();
+  void ExitGame();
+  void ChangeFullScreen();
+  void CreateNewPlayer(const std::string& AName);
+  void DeletePlayer();
+  void LoadPlayers();
+  void SelectPlayer();
+  void DeletePlayerClick();
+  void ChangeMusicVolume();
+  void ChangeSfxVolume();
+
+  const std::vector<std::string>& GetFilePlayers() const { return FilePlayers; }
+  const TPlayerList& GetPlayerList() const { return *FPlayerList; }
+  float GetTickCountCreatePlayer() const { return TickCountCreatePlayer; }
+  void SetTickCountCreatePlayer(float Value) { TickCountCreatePlayer = Value; }
+  float GetSorvaneTitleAlpha() const { return SorvaneTitleAlpha; }
+  phxGuiControls::TPHXWindow* GetGameWindow() const { return FGameWindow; }
+
+ private:
+  // The profile files of the save folder, without extension, sorted.
+  void SearchPlayers();
+  void ShowFirstWindow();
+  void ShowError(const std::string& AText);
+  void SetPlayerName(const std::string& AName);
+  void ShowAchievementBadges();
+  // Leaves to a registered screen; stays (and logs) when there is none of that ident.
+  bool LeaveTo(uint32_t AIdent);
+
+  float SorvaneTitleAlpha = 0;
+  std::vector<std::string> FilePlayers;
+  std::unique_ptr<AsphyreSprite::TSpriteEngine> FSpriteEngine;
+  phxGuiControls::TPHXWindow* FGameWindow = nullptr;
+  float TickCountCreatePlayer = 0;
+  std::unique_ptr<TPlayerList> FPlayerList;
+  phxGuiControls::TPHXCheckbox* cbFullScreen = nullptr;
 };
 
 }  // namespace MainMenu

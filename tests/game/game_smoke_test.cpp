@@ -1,4 +1,4 @@
-// The whole program headless: the game starts with a minimal data folder of its own, runs a few
+// The whole program headless: the game starts with a small data folder of its own, runs a few
 // frames, leaves through its exit flag and stops cleanly, saving its settings.
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DevuredLib/MusicSFX.h"
+#include "DevuredLib/phxLibrary.h"
 #include "DevuredLib/phxParticle.h"
 #include "engine/zgl_file.h"
 #include "engine/zgl_main.h"
@@ -16,9 +17,10 @@
 #include "game/GameEntry.h"
 #include "game/GameStartUp.h"
 #include "game/Player.h"
+#include "scene/phxHiddenObject_container.h"
 #include "tests/common/temp_dir.h"
+#include "tools/lib/game_data.h"
 #include "tools/lib/game_sounds.h"
-#include "tools/lib/particle_samples.h"
 
 namespace {
 
@@ -67,8 +69,14 @@ struct HeadlessProgram {
   // The program's start-up with Update as the update callback, up to the engine's start.
   void CreateGame(void (*Update)(double)) {
     std::filesystem::create_directories(dir.path() + "xdg");
-    std::filesystem::create_directories(dir.path() + "data/particles");
-    ASSERT_TRUE(tools::WriteSampleEffects(dir.path() + "data/particles/"));
+    // The data folder without its pictures, fonts and sounds, and the board's sounds: the game
+    // starts with what it must have.
+    game_data::DataParts parts;
+    parts.Pictures = parts.Fonts = parts.Sounds = false;
+    phxLibrary::StartUp();
+    phxHiddenObject::RegisterSceneControls();
+    game_data::WriteDataFolder(dir.path() + "data", parts);
+    phxLibrary::ShutDown();
     std::vector<game_sounds::SoundFile> sounds;
     for (const game_sounds::SoundFile& sound : game_sounds::SoundEffects())
       for (const char* name : BoardSounds)

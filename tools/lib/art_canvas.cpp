@@ -65,6 +65,10 @@ Canvas& Canvas::operator=(Canvas&& Other) noexcept {
 
 void Canvas::Draw(const Canvas& Other, double X, double Y, double Alpha, cairo_operator_t Operator) const {
   cairo_save(FCr);
+  // Painting covers the whole clip: bounded to the picture, an operator such as SOURCE replaces
+  // only the picture's own rectangle, not everything drawn before.
+  cairo_rectangle(FCr, X, Y, Other.FWidth, Other.FHeight);
+  cairo_clip(FCr);
   cairo_set_operator(FCr, Operator);
   cairo_set_source_surface(FCr, Other.FSurface, X, Y);
   cairo_paint_with_alpha(FCr, Alpha);

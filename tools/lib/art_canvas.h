@@ -52,7 +52,7 @@ class Canvas {
   int Width() const { return FWidth; }
   int Height() const { return FHeight; }
 
-  // Draws Other with its top-left at (X, Y).
+  // Draws Other with its top-left at (X, Y); the operator acts within its rectangle only.
   void Draw(const Canvas& Other, double X, double Y, double Alpha = 1,
             cairo_operator_t Operator = CAIRO_OPERATOR_OVER) const;
   // Blurs the whole picture (three box passes, close to a Gaussian of that radius).

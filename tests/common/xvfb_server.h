@@ -1,0 +1,25 @@
+#pragma once
+// An Xvfb server of the test's own, on a display number the server picks itself, with no window
+// manager; stopped when the object goes. display() is empty when Xvfb is missing or did not start.
+#include <sys/types.h>
+
+#include <string>
+
+namespace testing_support {
+
+class XvfbServer {
+ public:
+  // Screen is Xvfb's "WxHxD" (for example "1920x1080x24").
+  explicit XvfbServer(const std::string& Screen = "1920x1080x24");
+  ~XvfbServer();
+  XvfbServer(const XvfbServer&) = delete;
+  XvfbServer& operator=(const XvfbServer&) = delete;
+
+  const std::string& display() const { return display_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+}  // namespace testing_support

@@ -1,0 +1,311 @@
+// The program played headless through its first screens as a person plays it, over a data folder
+// written by the tools: the splash, the loading screen, the main menu with its windows, a player
+// created by typing and a click, options changed and saved, the credits' roll; then choosing and
+// deleting players. The frames the game presents are checked by pixels where the controls are,
+// and the log must name nothing the data folder lacks.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+
+#include "DevuredLib/MusicSFX.h"
+#include "DevuredLib/phxGuiControls.h"
+#include "DevuredLib/phxLibrary.h"
+#include "game/CreditsScreen.h"
+#include "game/Game.h"
+#include "game/GameScreens.h"
+#include "game/MainMenu.h"
+#include "game/Player.h"
+#include "scene/phxHiddenObject_container.h"
+#include "scene/phxHiddenObject_engine.h"
+#include "tests/common/temp_dir.h"
+#include "tools/lib/game_data.h"
+#include "tools/lib/game_data_names.h"
+#include "tools/lib/game_driver.h"
+
+namespace {
+
+using namespace game_driver;
+using testing_support::TempDir;
+
+struct Rgb {
+  int r, g, b;
+};
+
+// The mean colour of a 7 x 7 box around a virtual point.
+Rgb Mean(Driver& D, int32_t X, int32_t Y) {
+  Rgb sum{0, 0, 0};
+  for (int dy = -3; dy <= 3; ++dy) {
+    for (int dx = -3; dx <= 3; ++dx) {
+      const uint32_t p = D.PixelAt(X + dx, Y + dy);
+      sum.r += (p >> 16) & 0xFF;
+      sum.g += (p >> 8) & 0xFF;
+      sum.b += p & 0xFF;
+    }
+  }
+  return {sum.r / 49, sum.g / 49, sum.b / 49};
+}
+int Brightness(const Rgb& C) { return (C.r + C.g + C.b) / 3; }
+
+void Append(std::vector<Step>& Steps, std::vector<Step> More) {
+  for (Step& step : More) Steps.push_back(std::move(step));
+}
+
+MainMenu::TMainMenu* Menu() {
+  phxTemplate::TPHXGameScreen* screen = nullptr;
+  Game_Main::Game->GetScreenManager()->Find(GameScreens::ScreenMainMenu, screen);
+  return dynamic_cast<MainMenu::TMainMenu*>(screen);
+}
+
+template <class T>
+T* Control(const char* Name) {
+  return dynamic_cast<T*>(Menu()->GetGuiEngine()->ComponentByName(Name));
+}
+
+std::vector<std::string> ListedPlayers() {
+  return Control<phxGuiControls::TPHXListBox>("playerList")->GetItems().Items();
+}
+
+class MenuPlay : public testing::Test {
+ protected:
+  void SetUp() override {
+    game_data::DataParts parts;
+    parts.Sounds = false;
+    phxLibrary::StartUp();
+    phxHiddenObject::RegisterSceneControls();
+    game_data::WriteDataFolder(dir.path() + "program/data", parts);
+    phxLibrary::ShutDown();
+    options.ProgramFolder = dir.path() + "program";
+    options.HomeFolder = dir.path() + "home";
+  }
+  // Without the splash pictures the game starts on the loading screen.
+  void LeaveOutTheSplash() { std::filesystem::remove_all(dir.path() + "program/data/logos"); }
+  std::string SaveFolder() const { return options.HomeFolder + "/Orvelle/Quorin - Velkaris/"; }
+  std::string Log() const { return dir.read("program/log.txt"); }
+
+  TempDir dir;
+  RunOptions options;
+};
+
+TEST_F(MenuPlay, FromTheSplashToTheCredits) {
+  std::vector<Step> s;
+  // The splash: the studio's gold name over the dark picture, black beside it.
+  s.push_back(WaitFrames(45));
+  s.push_back(Do([](Driver& D) {
+    EXPECT_EQ(D.TopScreen(), int32_t(GameScreens::ScreenSplash));
+    const Rgb name = Mean(D, 640, 390);
+    EXPECT_GT(name.r, 120) << "the gold name";
+    EXPECT_GT(name.r, name.b + 40);
+    EXPECT_LT(Brightness(Mean(D, 60, 300)), 8) << "black beside the picture";
+  }));
+  // A click makes the rest of the picture ten times faster.
+  Append(s, Click(640, 360));
+  // The second picture, hurried the same way.
+  s.push_back(Do([](Driver& D) { EXPECT_EQ(D.TopScreen(), int32_t(GameScreens::ScreenSplash)); }));
+  s.push_back(WaitFrames(20));
+  Append(s, Click(640, 360));
+  s.push_back(WaitForScreen(GameScreens::ScreenLoading));
+  s.push_back(WaitFrames(5));
+  s.push_back(Do([](Driver& D) {
+    EXPECT_FALSE(Game_Main::Game->GetLoading()) << "everything is loaded behind the loading screen";
+    const Rgb bar = Mean(D, 500, 402);
+    EXPECT_GT(bar.b, bar.r + 60) << "the full blue bar";
+    EXPECT_GT(Brightness(Mean(D, 640, 402)), 150) << "the white text on the bar";
+  }));
+  Append(s, Click(640, 600));
+  s.push_back(WaitForScreen(GameScreens::ScreenMainMenu));
+  s.push_back(WaitFrames(40));
+  // No profile yet: the menu asks for a new player's name.
+  s.push_back(Do([](Driver& D) {
+    EXPECT_TRUE(Control<phxGuiEngine::TPHXControl>("formCreatePlayer")->GetVisible());
+    const Rgb parchment = Mean(D, 430, 240);
+    EXPECT_GT(Brightness(parchment), 170) << "the parchment panel";
+    const Rgb create = Mean(D, 500, 440);
+    EXPECT_GT(create.b, create.r + 40) << "the blue Create button";
+  }));
+  Append(s, Click(640, 361));
+  s.push_back(Type("Anna"));
+  s.push_back(WaitFrames(4));
+  Append(s, Click(540, 440));
+  s.push_back(WaitFrames(30));
+  s.push_back(Do([this](Driver& D) {
+    ASSERT_NE(Game_Main::Game->GetPlayer(), nullptr);
+    EXPECT_EQ(Game_Main::Game->GetPlayer()->GetName(), "Anna");
+    EXPECT_TRUE(std::filesystem::exists(SaveFolder() + Game_Main::Game->GetPlayer()->GetFileName()));
+    EXPECT_NE(dir.read("home/Orvelle/Quorin - Velkaris/config.dat")
+                  .find(Game_Main::Game->GetPlayer()->GetFileName()),
+              std::string::npos);
+    const Rgb play = Mean(D, 580, 332);
+    EXPECT_GT(play.b, play.r + 40) << "the Play button";
+    EXPECT_GT(Brightness(Mean(D, 640, 336)), 180) << "its caption";
+    const Rgb panel = Mean(D, 60, 120);
+    EXPECT_GT(panel.b, panel.r) << "the player's corner";
+  }));
+  // Options: the cursor box is cleared, the music set to a quarter, and OK keeps both.
+  Append(s, Click(640, 402));
+  s.push_back(WaitFrames(20));
+  s.push_back(Do([](Driver& D) {
+    EXPECT_TRUE(Control<phxGuiEngine::TPHXControl>("formOptions")->GetVisible());
+    const Rgb check = Mean(D, 448, 268);
+    EXPECT_GT(check.g, check.b) << "the green tick of the cursor box";
+  }));
+  Append(s, Click(448, 268));
+  Append(s, Click(430 + 16 + 97, 406));
+  s.push_back(WaitFrames(2));
+  s.push_back(Do([](Driver&) {
+    EXPECT_FALSE(Game_Main::Game->GameSave.CustomCursor);
+    EXPECT_NEAR(Game_Main::Game->GameSave.MusicVolume, 25, 3);
+  }));
+  Append(s, Click(482, 555));
+  s.push_back(WaitFrames(20));
+  s.push_back(Do([this](Driver&) {
+    const std::string settings = dir.read("home/Orvelle/Quorin - Velkaris/config.dat");
+    EXPECT_NE(settings.find("CustomCursom = FALSE"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("MusicVolume = " + std::to_string(Game_Main::Game->GameSave.MusicVolume)),
+              std::string::npos);
+    EXPECT_FALSE(Control<phxGuiEngine::TPHXControl>("formOptions")->GetVisible());
+  }));
+  // The credits roll up over the waving logo, and a press goes back to the menu.
+  Append(s, Click(640, 472));
+  s.push_back(WaitForScreen(GameScreens::ScreenCredits));
+  s.push_back(WaitSeconds(3.5));
+  s.push_back(Do([](Driver& D) {
+    EXPECT_LT(CreditsScreen::CreditsY, -50) << "the roll moves up";
+    EXPECT_EQ(Brightness(Mean(D, 640, 60)), 0) << "the black band above";
+    EXPECT_GT(Brightness(Mean(D, 640, 360)), 40) << "the logo in the middle";
+  }));
+  Append(s, Click(640, 360));
+  s.push_back(WaitForScreen(GameScreens::ScreenMainMenu));
+  s.push_back(Do([](Driver&) {
+    phxScripting::TPHXStringList functions;
+    Menu()->GetGuiEngine()->GetScript()->ListFunctions(functions);
+    for (const game_data::GuiProjectNames& project : game_data::GuiProjects()) {
+      for (const std::string& name : project.Functions) EXPECT_GE(functions.IndexOf(name), 0) << name;
+    }
+  }));
+  ASSERT_TRUE(Driver::Run(options, std::move(s)));
+  // The sounds are left out of this folder (they take long to make); everything else is there.
+  std::istringstream log(Log());
+  for (std::string line; std::getline(log, line);) {
+    if (line.find("musicsfx") != std::string::npos) continue;
+    for (const char* trouble : {"not found", "Could not load", "Cannot read", "ERROR"}) {
+      EXPECT_EQ(line.find(trouble), std::string::npos) << line;
+    }
+  }
+}
+
+// The game names its folders with "\", which the engine's file layer reads as "/".
+std::string Resolved(std::string Path) {
+  std::replace(Path.begin(), Path.end(), '\\', '/');
+  return Path;
+}
+
+// Profiles made before the game starts; the first has the earlier file name.
+std::vector<std::string> MakeProfiles(const std::string& Folder, const std::vector<std::string>& Names) {
+  std::filesystem::create_directories(Resolved(Folder));
+  Game_Main::SaveGameFolder = Folder;
+  std::vector<std::string> files;
+  for (const std::string& name : Names) {
+    Player::TPlayer player(name);
+    player.Save();
+    files.push_back(player.GetFileName());
+  }
+  return files;
+}
+
+TEST_F(MenuPlay, ChoosingAndDeletingPlayersActOnlyOnTheirOwnFiles) {
+  LeaveOutTheSplash();
+  const std::vector<std::string> files = MakeProfiles(SaveFolder(), {"Anna", "Bob"});
+  dir.write("home/Orvelle/Quorin - Velkaris/keep.txt", "not a profile");
+  std::vector<Step> s;
+  Append(s, {WaitForScreen(GameScreens::ScreenLoading), WaitFrames(2)});
+  Append(s, Click(640, 600));
+  s.push_back(WaitForScreen(GameScreens::ScreenMainMenu));
+  s.push_back(Do([](Driver&) {
+    EXPECT_EQ(Game_Main::Game->GetPlayer(), nullptr);
+    EXPECT_TRUE(Control<phxGuiEngine::TPHXControl>("formSelectPlayer")->GetVisible());
+    EXPECT_EQ(ListedPlayers(), (std::vector<std::string>{"Anna", "Bob"}));
+  }));
+  // Bob's row, then OK.
+  Append(s, Click(640, 125 + 84 + 8 + 36 + 18));
+  Append(s, Click(535, 510));
+  s.push_back(WaitFrames(10));
+  s.push_back(Do([this, files](Driver&) {
+    ASSERT_NE(Game_Main::Game->GetPlayer(), nullptr);
+    EXPECT_EQ(Game_Main::Game->GetPlayer()->GetName(), "Bob");
+    EXPECT_EQ(Game_Main::Game->GetPlayer()->GetFileName(), files[1]);
+    // Anna's file goes away behind the game's back: choosing her keeps Bob, and his file.
+    std::filesystem::remove(SaveFolder() + files[0]);
+    const std::string bob = dir.read("home/Orvelle/Quorin - Velkaris/" + files[1]);
+    auto* list = Control<phxGuiControls::TPHXListBox>("playerList");
+    list->SetItemIndex(0);
+    Menu()->SelectPlayer();
+    EXPECT_EQ(Game_Main::Game->GetPlayer()->GetName(), "Bob");
+    EXPECT_EQ(dir.read("home/Orvelle/Quorin - Velkaris/" + files[1]), bob);
+    EXPECT_EQ(ListedPlayers(), (std::vector<std::string>{"Bob"})) << "the list follows the files";
+    // A name no file stands for deletes nothing, least of all the save folder.
+    list->GetItems().Add("Ghost");
+    list->SetItemIndex(1);
+    Menu()->DeletePlayer();
+    EXPECT_TRUE(std::filesystem::exists(SaveFolder() + files[1]));
+    EXPECT_TRUE(std::filesystem::exists(SaveFolder() + "keep.txt"));
+    EXPECT_EQ(Game_Main::Game->GetPlayer(), nullptr) << "deleting leaves no current player";
+    // Deleting Bob takes his file only.
+    list->SetItemIndex(0);
+    Menu()->DeletePlayer();
+    EXPECT_FALSE(std::filesystem::exists(SaveFolder() + files[1]));
+    EXPECT_TRUE(std::filesystem::exists(SaveFolder() + "keep.txt"));
+    EXPECT_TRUE(ListedPlayers().empty());
+    EXPECT_FALSE(Control<phxGuiEngine::TPHXControl>("btspOk")->GetEnabled());
+  }));
+  // Seven profiles fill the list: no more can be created.
+  s.push_back(Do([](Driver&) {
+    MakeProfiles(Game_Main::SaveGameFolder, {"a", "b", "c", "d", "e", "f"});
+    Menu()->LoadPlayers();
+    EXPECT_TRUE(Control<phxGuiEngine::TPHXControl>("btspCreate")->GetEnabled());
+    MakeProfiles(Game_Main::SaveGameFolder, {"g"});
+    Menu()->LoadPlayers();
+    EXPECT_EQ(ListedPlayers().size(), 7u);
+    EXPECT_FALSE(Control<phxGuiEngine::TPHXControl>("btspCreate")->GetEnabled());
+  }));
+  ASSERT_TRUE(Driver::Run(options, std::move(s)));
+}
+
+TEST_F(MenuPlay, NamesAreCheckedAndAFailedSaveIsLoggedOnTheWayOut) {
+  LeaveOutTheSplash();
+  MakeProfiles(SaveFolder(), {"anna"});
+  std::vector<Step> s;
+  Append(s, {WaitForScreen(GameScreens::ScreenLoading), WaitFrames(2)});
+  Append(s, Click(640, 600));
+  s.push_back(WaitForScreen(GameScreens::ScreenMainMenu));
+  s.push_back(WaitFrames(35));
+  s.push_back(Do([](Driver&) {
+    MainMenu::TMainMenu* menu = Menu();
+    auto* error = Control<phxGuiControls::TPHXLabel>("ErrorLabel");
+    menu->CreateNewPlayer("   ");
+    EXPECT_EQ(phxClasses::Utf16ToUtf8(error->GetCaption()), "Please type a name for your player.");
+    error->SetCaption(u"");
+    menu->CreateNewPlayer("Anna");
+    EXPECT_EQ(phxClasses::Utf16ToUtf8(error->GetCaption()), "") << "at most one creation a second";
+    menu->SetTickCountCreatePlayer(1);
+    menu->CreateNewPlayer("Anna");
+    EXPECT_EQ(phxClasses::Utf16ToUtf8(error->GetCaption()),
+              "There is already a player called Anna. Please choose another name.");
+    menu->SetTickCountCreatePlayer(1);
+    menu->CreateNewPlayer("100% Zoe %d%n");
+    ASSERT_NE(Game_Main::Game->GetPlayer(), nullptr);
+    EXPECT_EQ(Game_Main::Game->GetPlayer()->GetName(), "100% Zoe %d%n");
+    // Her profile cannot be written (a folder holds its name): the exit logs it and still leaves.
+    const std::string blocker =
+        Resolved(Game_Main::SaveGameFolder) + Game_Main::Game->GetPlayer()->GetFileName() + ".tmp";
+    std::filesystem::create_directories(blocker);
+    menu->ExitGame();
+    EXPECT_TRUE(Game_Main::Game->GetSaiDoJogo());
+    std::filesystem::remove(blocker);
+  }));
+  EXPECT_TRUE(Driver::Run(options, std::move(s)));
+  EXPECT_NE(Log().find("could not be saved"), std::string::npos) << Log();
+}
+
+}  // namespace

@@ -1,0 +1,33 @@
+#pragma once
+// The game's pictures and its skin, painted with the art kit: the splash logos, the loading
+// screen, the main menu's background, window panels and title, the cursor, the achievement
+// badges, the board's gems, particle sprites and the credits roll's pictures.
+#include <string>
+
+#include "tools/lib/art_canvas.h"
+
+namespace game_data {
+
+// Sizes of the main menu's windows; the GUI projects lay their controls out on the same panels.
+struct PanelSize {
+  const char* Pattern;
+  int Width;
+  int Height;
+};
+const PanelSize& Panel(const std::string& Pattern);
+
+// The loading bar's place on the 1280 x 720 screen and its size.
+constexpr int LoadingBarX = 421, LoadingBarY = 385, LoadingBarWidth = 438, LoadingBarHeight = 34;
+// The size each achievement badge is painted at.
+constexpr int BadgeSize = 64;
+
+// Writes every picture of Pictures() under Folder (the data folder, ending with "/"); raises
+// std::runtime_error when a file cannot be written.
+void WritePictures(const std::string& Folder);
+// "gui/Skin.phxskn" with its picture "gui/Skin.png".
+void WriteSkin(const std::string& Folder);
+
+// Writes a canvas as a JPEG or a PNG (by the name's extension).
+void SaveCanvas(const art::Canvas& Picture, const std::string& FileName);
+
+}  // namespace game_data

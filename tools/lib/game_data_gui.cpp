@@ -1,0 +1,307 @@
+#include "tools/lib/game_data_gui.h"
+
+#include <filesystem>
+
+#include "DevuredLib/phxClasses.h"
+#include "DevuredLib/phxGuiControls.h"
+#include "tools/lib/game_data_art.h"
+#include "tools/lib/game_data_names.h"
+#include "tools/lib/game_data_text.h"
+#include "tools/lib/gui_project_writer.h"
+
+namespace game_data {
+
+using namespace phxGuiControls;
+using tools::GuiBounds;
+using tools::GuiControl;
+using tools::GuiProjectWriter;
+
+namespace {
+
+// The fonts' colours are stored blue-green-red.
+uint32_t Colour(uint32_t Rgb) {
+  return 0xFF000000u | ((Rgb & 0xFF) << 16) | (Rgb & 0xFF00) | ((Rgb >> 16) & 0xFF);
+}
+
+// Text colours: ink on parchment, pale gold on stone and glass.
+constexpr uint32_t InkTop = 0x4A2C12, InkBottom = 0x2A1606;
+constexpr uint32_t PaleTop = 0xFFF6D8, PaleBottom = 0xE9C46A;
+constexpr uint32_t GoldTop = 0xFFF1B0, GoldBottom = 0xC88A1E;
+
+void SetFont(TPHXGuiFont& Font, const char* Name, uint32_t Top, uint32_t Bottom) {
+  Font.SetName(Name);
+  Font.SetColor1(Colour(Top));
+  Font.SetColor2(Colour(Bottom));
+}
+
+// A window on its painted panel, hidden until the game shows it.
+GuiControl Window(GuiProjectWriter& Gui, const char* Class, const std::string& Name, const char* Pattern,
+                  float Left, float Top, bool Visible) {
+  const PanelSize& panel = game_data::Panel(Pattern);
+  GuiControl window = Gui.Add(Class, Name, {Left, Top, float(panel.Width), float(panel.Height)});
+  auto& picture =
+      Gui.Add<TPHXPicture>(Name + "Panel", {0, 0, float(panel.Width), float(panel.Height)}, &window);
+  picture.GetImage().SetImageName("menu");
+  picture.GetImage().SetPatternName(Pattern);
+  window.Control().SetVisible(Visible);
+  return window;
+}
+
+TPHXLabel& Label(GuiProjectWriter& Gui, const GuiControl& Parent, const std::string& Name,
+                 const std::string& Text, const GuiBounds& Bounds, const char* Font, uint32_t Top,
+                 uint32_t Bottom, TPHXAlign Alignment = alCenter) {
+  auto& label = Gui.Add<TPHXLabel>(Name, Bounds, &Parent);
+  label.SetCaption(phxClasses::Utf8ToUtf16(Text));
+  SetFont(label.GetFont(), Font, Top, Bottom);
+  label.SetAlignment(Alignment);
+  return label;
+}
+
+// A window's title in gold.
+void Title(GuiProjectWriter& Gui, const GuiControl& Window, const std::string& Name, const std::string& Tag,
+           float Top, uint32_t TopColour = GoldTop, uint32_t BottomColour = GoldBottom) {
+  auto& title = Label(Gui, Window, Name, Caption(Tag), {30, Top, Window.Control().GetWidth() - 60, 50},
+                      TitleFont, TopColour, BottomColour);
+  title.SetMultiLine(false);
+  title.SetDropShadow(true);
+}
+
+TPHXButton& Button(GuiProjectWriter& Gui, const GuiControl& Parent, const std::string& Name,
+                   const std::string& Tag, const GuiBounds& Bounds, const std::string& OnClick) {
+  auto& button = Gui.Add<TPHXButton>(Name, Bounds, &Parent);
+  button.SetCaption(phxClasses::Utf8ToUtf16(Caption(Tag)));
+  SetFont(button.GetFont(), ButtonFont, 0xFFFFFF, 0xDCE6FF);
+  button.SetOnClick(OnClick);
+  return button;
+}
+
+TPHXCheckbox& CheckBox(GuiProjectWriter& Gui, const GuiControl& Parent, const std::string& Name,
+                       const std::string& Tag, const GuiBounds& Bounds, uint32_t Top, uint32_t Bottom,
+                       const std::string& OnChange) {
+  auto& box = Gui.Add<TPHXCheckbox>(Name, Bounds, &Parent);
+  box.SetCaption(Caption(Tag));
+  SetFont(box.GetFont(), TextFont, Top, Bottom);
+  box.GetFont().SetOffsetX(12);
+  box.SetOnChange(OnChange);
+  return box;
+}
+
+TPHXSlider& Slider(GuiProjectWriter& Gui, const GuiControl& Parent, const std::string& Name,
+                   const GuiBounds& Bounds, const std::string& OnChange) {
+  auto& slider = Gui.Add<TPHXSlider>(Name, Bounds, &Parent);
+  slider.SetMin(0);
+  slider.SetMax(100);
+  slider.SetOnChange(OnChange);
+  return slider;
+}
+
+// ---- the main menu ------------------------------------------------------------------------------
+
+const char* const kMenuScript = R"lua(
+-- The main menu's windows. Each window is shown by the game or by the buttons below, and hidden
+-- with a short fade.
+function CloseForm(form)
+  form:FadeOut(0.2)
+end
+
+function MenuOptions()
+  OptionsShow()
+  LoadOptions()
+end
+
+function ChangePlayer()
+  LoadPlayers()
+  formSelectPlayer.Alpha = 1
+  formSelectPlayer:Show()
+end
+
+function SelectNewPlayer()
+  formCreatePlayer.PlayerName.Text = ""
+  formCreatePlayer.Alpha = 1
+  formCreatePlayer:Show()
+end
+
+function CreatePlayerClick()
+  CreateNewPlayer(formCreatePlayer.PlayerName.Text)
+end
+
+function CloseSelectPlayer() CloseForm(formSelectPlayer) end
+function CloseCreatePlayer() CloseForm(formCreatePlayer) end
+function CloseConfirmation() CloseForm(formConfirmation) end
+function CloseErrorDialog() CloseForm(formErrorDialog) end
+function CloseGameMode() CloseForm(formGameMode) end
+
+-- Relaxed and timed play exclude each other.
+function RelaxedChanged()
+  formGameMode.cbTimed.Checked = not formGameMode.cbRelaxed.Checked
+end
+
+function TimedChanged()
+  formGameMode.cbRelaxed.Checked = not formGameMode.cbTimed.Checked
+end
+)lua";
+
+void MenuButtons(GuiProjectWriter& Gui) {
+  const PanelSize& panel = Panel("panel_menu");
+  GuiControl menu =
+      Window(Gui, "TPHXWindow", "formMenu_Down", "panel_menu", 640 - panel.Width / 2.0f, 268, true);
+  struct Entry {
+    const char* Name;
+    const char* Tag;
+    const char* OnClick;
+  };
+  const Entry entries[] = {{"btPlay", "play", "StartGame"},
+                           {"btOptions", "options", "MenuOptions"},
+                           {"btCredits", "credits", "Credits"},
+                           {"btExit", "exit", "ExitGame"}};
+  for (int i = 0; i < 4; ++i) {
+    Button(Gui, menu, entries[i].Name, entries[i].Tag, {30, 36 + i * 70.0f, 240, 56}, entries[i].OnClick);
+  }
+}
+
+// The current player's corner. The game centres the window it shows, so the window spans the
+// screen and holds its panel at the top left; it lies under the menu, which stays clickable.
+void PlayerWindow(GuiProjectWriter& Gui) {
+  GuiControl form = Gui.Add("TPHXWindow", "formPlayer", {0, 0, 1280, 720});
+  form.Control().SetVisible(false);
+  const PanelSize& panel = Panel("panel_player");
+  auto& picture =
+      Gui.Add<TPHXPicture>("formPlayerPanel", {24, 24, float(panel.Width), float(panel.Height)}, &form);
+  picture.GetImage().SetImageName("menu");
+  picture.GetImage().SetPatternName("panel_player");
+  Label(Gui, form, "lbWelcome", Caption("welcome"), {48, 38, 160, 30}, TextFont, PaleTop, PaleBottom, alLeft);
+  auto& name =
+      Label(Gui, form, "lbPlayerName", "", {48, 64, 312, 40}, TitleFont, GoldTop, GoldBottom, alLeft);
+  name.SetMultiLine(false);
+  name.SetDropShadow(true);
+  Button(Gui, form, "btChangePlayer", "changeplayer", {174, 104, 190, 40}, "ChangePlayer");
+}
+
+void SelectPlayerWindow(GuiProjectWriter& Gui) {
+  GuiControl form = Window(Gui, "TPHXDialog", "formSelectPlayer", "panel_select", 400, 125, false);
+  Title(Gui, form, "lbSelectTitle", "chooseplayer", 26, InkTop, InkBottom);
+  auto& list = Gui.Add<TPHXListBox>("playerList", {40, 84, 400, 268}, &form);
+  list.SetItemHeight(36);
+  list.SetMargins(TPHXRecti(18, 8, 0, 8));
+  SetFont(list.GetFont(), TextFont, InkTop, InkBottom);
+  list.GetFont().SetOffsetY(6);
+  Button(Gui, form, "btspOk", "ok", {40, 362, 190, 46}, "SelectPlayer");
+  Button(Gui, form, "btspCancel", "cancel", {250, 362, 190, 46}, "CloseSelectPlayer");
+  Button(Gui, form, "btspCreate", "newplayer", {40, 414, 190, 46}, "SelectNewPlayer");
+  Button(Gui, form, "btspDelete", "delete", {250, 414, 190, 46}, "DeletePlayerClick");
+}
+
+void CreatePlayerWindow(GuiProjectWriter& Gui) {
+  GuiControl form = Window(Gui, "TPHXDialog", "formCreatePlayer", "panel_create", 400, 215, false);
+  Title(Gui, form, "lbCreateTitle", "createplayer", 26, InkTop, InkBottom);
+  Label(Gui, form, "lbTypeName", Caption("typename"), {50, 84, 380, 32}, TextFont, InkTop, InkBottom, alLeft);
+  auto& edit = Gui.Add<TPHXEdit>("PlayerName", {50, 122, 380, 48}, &form);
+  edit.SetMaxLength(20);
+  edit.SetOnlyASCII(false);
+  SetFont(edit.GetFont(), TextFont, InkTop, InkBottom);
+  edit.GetFont().SetOffsetX(14);
+  Button(Gui, form, "btcpOk", "create", {50, 200, 180, 50}, "CreatePlayerClick").SetEnterButtonExecute(true);
+  Button(Gui, form, "btcpCancel", "cancel", {250, 200, 180, 50}, "CloseCreatePlayer");
+}
+
+void MessageWindows(GuiProjectWriter& Gui) {
+  GuiControl confirm = Window(Gui, "TPHXDialog", "formConfirmation", "panel_confirm", 400, 235, false);
+  Title(Gui, confirm, "lbConfirmTitle", "deleteplayer", 26, InkTop, InkBottom);
+  Label(Gui, confirm, "ConfirmationMessage", "", {44, 80, 392, 76}, TextFont, InkTop, InkBottom);
+  Button(Gui, confirm, "btConfirmYes", "yes", {50, 170, 180, 50}, "DeletePlayer");
+  Button(Gui, confirm, "btConfirmNo", "no", {250, 170, 180, 50}, "CloseConfirmation");
+
+  GuiControl error = Window(Gui, "TPHXDialog", "formErrorDialog", "panel_error", 420, 245, false);
+  Title(Gui, error, "lbErrorTitle", "oops", 26, InkTop, InkBottom);
+  Label(Gui, error, "ErrorLabel", "", {40, 78, 360, 70}, TextFont, InkTop, InkBottom);
+  Button(Gui, error, "btErrorOk", "ok", {130, 158, 180, 50}, "CloseErrorDialog");
+
+  GuiControl mode = Window(Gui, "TPHXDialog", "formGameMode", "panel_gamemode", 360, 195, false);
+  Title(Gui, mode, "lbGameModeTitle", "gamemode", 26, InkTop, InkBottom);
+  CheckBox(Gui, mode, "cbRelaxed", "relaxed", {50, 100, 470, 36}, InkTop, InkBottom, "RelaxedChanged")
+      .SetChecked(true);
+  CheckBox(Gui, mode, "cbTimed", "timed", {50, 156, 470, 36}, InkTop, InkBottom, "TimedChanged");
+  Button(Gui, mode, "btGameModeStart", "start", {80, 246, 180, 50}, "GameModeStartGame");
+  Button(Gui, mode, "btGameModeCancel", "cancel", {300, 246, 180, 50}, "CloseGameMode");
+}
+
+void AchievementShelf(GuiProjectWriter& Gui) {
+  const float width = 9 * 72 + 40;
+  GuiControl shelf = Gui.Add("TPHXWindow", "formAchievements", {640 - width / 2, 618, width, 92});
+  auto& picture = Gui.Add<TPHXPicture>("formAchievementsPanel", {0, 0, width, 92}, &shelf);
+  picture.GetImage().SetImageName("menu");
+  picture.GetImage().SetPatternName("badges");
+  const char* const patterns[] = {"power_of_elements",  "power_of_forest", "power_of_ocean",
+                                  "power_of_mind",      "path_to_castle",  "power_of_fire",
+                                  "power_of_mountains", "book_of_quorin",  "marduk_crystal"};
+  for (int i = 0; i < 9; ++i) {
+    auto& badge = Gui.Add<TPHXPicture>("ac" + std::to_string(i + 1),
+                                       {24 + i * 72.0f, 14, float(BadgeSize), float(BadgeSize)}, &shelf);
+    badge.GetImage().SetImageName("achievements");
+    badge.GetImage().SetPatternName(patterns[i]);
+    // Not held yet: a faint shape of what is to come.
+    badge.SetAlphaField(0.25f);
+  }
+}
+
+void WriteMainMenu(const std::string& FileName) {
+  GuiProjectWriter gui(1280, 720);
+  gui.Project().SetName("MainMenu");
+  PlayerWindow(gui);
+  MenuButtons(gui);
+  AchievementShelf(gui);
+  SelectPlayerWindow(gui);
+  CreatePlayerWindow(gui);
+  MessageWindows(gui);
+  gui.Script(kMenuScript);
+  gui.Save(FileName);
+}
+
+// ---- options ------------------------------------------------------------------------------------
+
+void WriteOptions(const std::string& FileName) {
+  GuiProjectWriter gui(1280, 720);
+  gui.Project().SetName("formOptions");
+  const PanelSize& panel = Panel("panel_options");
+  GuiControl form = Window(gui, "TPHXDialog", "formOptions", "panel_options", 640 - panel.Width / 2.0f,
+                           360 - panel.Height / 2.0f, false);
+  Title(gui, form, "lbOptionsTitle", "options", 26);
+  CheckBox(gui, form, "cbFullScreen", "fullscreen", {60, 92, 420, 36}, PaleTop, PaleBottom, "");
+  CheckBox(gui, form, "cbCustomCursor", "customcursor", {60, 140, 420, 36}, PaleTop, PaleBottom,
+           "ChangeCustomCursor");
+  CheckBox(gui, form, "cbOptionsShowHints", "showhints", {60, 188, 420, 36}, PaleTop, PaleBottom, "");
+  Label(gui, form, "lbMusic", Caption("music"), {60, 246, 420, 30}, TextFont, PaleTop, PaleBottom, alLeft);
+  Slider(gui, form, "MusicVolume", {60, 280, 420, 32}, "ChangeMusicVolume");
+  Label(gui, form, "lbSound", Caption("sound"), {60, 324, 420, 30}, TextFont, PaleTop, PaleBottom, alLeft);
+  Slider(gui, form, "SfxVolume", {60, 358, 420, 32}, "ChangeSfxVolume");
+  Button(gui, form, "btOptionsOk", "ok", {40, 420, 144, 50}, "OptionsOk");
+  Button(gui, form, "btOptionsCredits", "credits", {198, 420, 144, 50}, "Credits");
+  Button(gui, form, "btOptionsCancel", "cancel", {356, 420, 144, 50}, "OptionsCancel");
+  gui.Save(FileName);
+}
+
+// ---- the achievement pop-up ---------------------------------------------------------------------
+
+void WriteAchievementPopUp(const std::string& FileName) {
+  GuiProjectWriter gui(1280, 720);
+  gui.Project().SetName("formachievement");
+  GuiControl form = Window(gui, "TPHXWindow", "formAC", "panel_achievement", 300, 200, false);
+  Label(gui, form, "lbacnew", Caption("newachievement"), {110, 16, 300, 30}, TextFont, InkTop, InkBottom,
+        alLeft);
+  auto& name = Label(gui, form, "lbacname", "", {110, 46, 310, 50}, TitleFont, 0x8A5A12, 0x4A2C12, alLeft);
+  name.SetMultiLine(false);
+  auto& picture = gui.Add<TPHXPicture>("acPattern", {28, 28, float(BadgeSize), float(BadgeSize)}, &form);
+  picture.GetImage().SetImageName("achievements");
+  gui.Save(FileName);
+}
+
+}  // namespace
+
+void WriteGuiProjects(const std::string& Folder) {
+  std::filesystem::create_directories(Folder + "gui");
+  WriteMainMenu(Folder + "gui/MainMenu.phxgui");
+  WriteOptions(Folder + "gui/formOptions.phxgui");
+  WriteAchievementPopUp(Folder + "gui/formachievement.phxgui");
+}
+
+}  // namespace game_data

@@ -1,0 +1,44 @@
+#pragma once
+// The names the game's code asks the data folder for, in one place: the files it opens, the
+// controls it looks up in each GUI project and the script functions those projects call, the
+// patterns it draws from each picture, the tags it translates and the sounds and particle effects
+// it plays. The data writer writes from these lists, and the data test holds the written folder to
+// them, so a name the code asks for and the folder lacks is a failing test, not a silent blank.
+#include <string>
+#include <vector>
+
+namespace game_data {
+
+struct GuiProjectNames {
+  std::string File;                    // relative to the data folder
+  std::vector<std::string> Controls;   // looked up by name by the game's code
+  std::vector<std::string> Functions;  // script functions the project's controls call
+};
+
+// "gui/MainMenu.phxgui", "gui/formOptions.phxgui" and "gui/formachievement.phxgui".
+const std::vector<GuiProjectNames>& GuiProjects();
+
+struct PictureNames {
+  std::string File;                   // relative to the data folder
+  std::vector<std::string> Patterns;  // named patterns of its atlas (none for a plain picture)
+};
+// Every picture the game loads by file name.
+const std::vector<PictureNames>& Pictures();
+
+// The engine fonts the game object loads and the library fonts the GUI projects name (files
+// relative to the data folder).
+const std::vector<std::string>& FontFiles();
+// The library fonts' names, as the projects give them ("fonts/<name>.phxfnt").
+extern const char* const TitleFont;
+extern const char* const ButtonFont;
+extern const char* const TextFont;
+
+// Every tag the code translates.
+const std::vector<std::string>& CodeTags();
+
+// Particle effect files ("particles/<name>.phxpar").
+std::vector<std::string> ParticleFiles();
+// Sound files ("musicsfx/music/...", "musicsfx/sfx/...") the game object loads.
+const std::vector<std::string>& SoundFiles();
+
+}  // namespace game_data

@@ -1,0 +1,107 @@
+#include "tools/lib/game_data_text.h"
+
+#include <stdexcept>
+
+#include "scene/phxHiddenObject_translations.h"
+
+namespace game_data {
+
+const std::vector<std::pair<std::string, std::string>>& Texts() {
+  static const std::vector<std::pair<std::string, std::string>> texts = {
+      // Loading and the credits roll.
+      {"loading", "Loading..."},
+      {"clicktocontinue", "Click to continue"},
+      {"gameversion", "Version 1.0"},
+      {"credits1", "Game design and story*"},
+      {"credits2", "The Quorin team"},
+      {"credits3", "Programming*"},
+      {"credits4", "The Tessary engine crew"},
+      {"credits5", "Scene engine, tools and the board"},
+      {"credits6", "Art and interface*"},
+      {"credits7", "Every picture painted by our own tools"},
+      {"credits8", "Music and sound*"},
+      {"credits9", "Composed and synthesised note by note"},
+      {"credits10", "Fonts*"},
+      {"credits11", "URW base 35, DejaVu and Liberation"},
+      {"credits12", "Built with*"},
+      {"credits13", "SDL2, OpenAL, Ogg Vorbis, Lua, FreeType, cairo and libjpeg-turbo"},
+      {"credits14", "Special thanks*"},
+      {"credits15", "Everyone who played the early builds"},
+      {"credits16", "and told us what was too hard,"},
+      {"credits17", "too easy,"},
+      {"credits18", "or simply too much fun to stop."},
+      {"credits19", "Made with care for players everywhere"},
+      {"thanksforplaying", "Thank you for playing!"},
+      // The main menu's messages.
+      {"playernameblank", "Please type a name for your player."},
+      {"alreadyexista", "There is already a player called %s. Please choose another name."},
+      {"youmustselectplayer", "Please choose a player from the list first."},
+      {"areyousuredeleteplayer", "Delete %s? All of this player's progress will be lost."},
+      // Play.
+      {"extralife", "Extra life!"},
+      {"helptreefull", "The forest gauge is full! Click it to call on the power of the forest."},
+      {"helpmountainfull", "The mountain gauge is full! Click it to shake the board with an earthquake."},
+      {"helpfirefull", "The fire gauge is full! Click it to rain fire on the board."},
+      {"helpwaterfull", "The water gauge is full! Click it to wash the board with a great wave."},
+      {"achievement1title", "Power of the Elements"},
+      {"achievement2title", "Power of the Forest"},
+      {"achievement3title", "Power of the Ocean"},
+      {"achievement4title", "Power of the Mind"},
+      {"achievement5title", "Path to the Castle"},
+      {"achievement6title", "Power of Fire"},
+      {"achievement7title", "Power of the Mountains"},
+      {"achievement8title", "The Book of Quorin"},
+      {"achievement9title", "The Marduk Crystal"},
+      // Captions of the menu's windows.
+      {"play", "Play"},
+      {"options", "Options"},
+      {"credits", "Credits"},
+      {"exit", "Exit"},
+      {"welcome", "Welcome,"},
+      {"changeplayer", "Change player"},
+      {"chooseplayer", "Choose your player"},
+      {"ok", "OK"},
+      {"cancel", "Cancel"},
+      {"newplayer", "New player"},
+      {"delete", "Delete"},
+      {"createplayer", "A new player"},
+      {"typename", "What is your name?"},
+      {"create", "Create"},
+      {"deleteplayer", "Delete player"},
+      {"yes", "Yes"},
+      {"no", "No"},
+      {"oops", "Oops!"},
+      {"gamemode", "How would you like to play?"},
+      {"relaxed", "Relaxed: no clock, play at your own pace"},
+      {"timed", "Timed: beat the clock and earn extra lives"},
+      {"start", "Start"},
+      {"fullscreen", "Full screen"},
+      {"customcursor", "Game cursor"},
+      {"showhints", "Hints and tutorials"},
+      {"music", "Music"},
+      {"sound", "Sound effects"},
+      {"achievements", "Achievements"},
+      {"newachievement", "New achievement!"},
+  };
+  return texts;
+}
+
+const std::string& TextOf(const std::string& Tag) {
+  for (const auto& [tag, text] : Texts()) {
+    if (tag == Tag) return text;
+  }
+  throw std::out_of_range("No text for the tag " + Tag);
+}
+
+std::string Caption(const std::string& Tag) {
+  TextOf(Tag);
+  return "<" + Tag + ">";
+}
+
+void WriteTranslations(const std::string& Folder) {
+  phxHiddenObject::TPHXGuiTranslations table;
+  for (const auto& [tag, text] : Texts()) table.Add(tag, text);
+  table.SaveToFile(Folder + "en.lng");
+}
+
+}  // namespace game_data

@@ -1,0 +1,192 @@
+#include "tools/lib/game_driver.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "DevuredLib/phxTemplate.h"
+#include "engine/zgl_main.h"
+#include "engine/zgl_timers.h"
+#include "engine/zgl_window.h"
+#include "game/Game.h"
+#include "game/GameEntry.h"
+#include "game/GameStartUp.h"
+#include "platform/headless_window.h"
+
+namespace game_driver {
+
+namespace {
+
+struct Run {
+  Driver driver;
+  std::vector<Step> steps;
+  size_t next = 0;
+  double now = 0;
+  RunOptions options;
+  bool finished = false;
+};
+Run* current = nullptr;
+
+platform::HeadlessWindow* Window() { return dynamic_cast<platform::HeadlessWindow*>(&zgl::wnd_Backend()); }
+
+void DriverUpdate(double dt) {
+  GameEntry::Update(dt);
+  Run& run = *current;
+  run.now += run.options.FrameMilliseconds;
+  run.driver.NextFrame();
+  while (run.next < run.steps.size() && run.steps[run.next](run.driver)) ++run.next;
+  if (run.next == run.steps.size()) run.finished = true;
+  if (Game_Main::Game && (run.finished || run.driver.Frame() >= run.options.MaxFrames)) {
+    Game_Main::Game->SetSaiDoJogo(true);
+  }
+}
+
+// A virtual coordinate to the window's: in full screen on a 1280 x 720 desktop the game fits its
+// screen at a zoom of 1.01 and maps the mouse back with an offset of 6.4 pixels.
+int32_t WindowX(int32_t X) { return static_cast<int32_t>(std::lround((X - 6.4) * 1.01)); }
+int32_t WindowY(int32_t Y) { return static_cast<int32_t>(std::lround(Y * 1.01)); }
+
+}  // namespace
+
+bool Driver::Run(const RunOptions& Options, std::vector<Step> Scenario) {
+  struct Run run;
+  run.steps = std::move(Scenario);
+  run.options = Options;
+  run.options.ProgramFolder = std::filesystem::absolute(Options.ProgramFolder).string();
+  run.options.HomeFolder = std::filesystem::absolute(Options.HomeFolder).string();
+  current = &run;
+  if (!Options.RealWindow()) {
+    setenv("TESSARY_VIDEO", "headless", 1);
+    setenv("TESSARY_DESKTOP", "1280x720", 1);
+  }
+  setenv("XDG_DATA_HOME", run.options.HomeFolder.c_str(), 1);
+  std::filesystem::create_directories(run.options.HomeFolder);
+  std::error_code noFolder;
+  const std::filesystem::path before = std::filesystem::current_path(noFolder);
+  std::filesystem::current_path(run.options.ProgramFolder);
+  zgl::timer_SetClock([] { return current->now; });
+
+  GameStartUp::StartUnits();
+  GameEntry::RegisterGame();
+  Game_Main::DirApp = run.options.ProgramFolder;
+  if (!Game_Main::DirApp.empty() && Game_Main::DirApp.back() != '/') Game_Main::DirApp += '/';
+  zgl::zgl_Reg(zgl::SYS_UPDATE, &DriverUpdate);
+  GameEntry::CreateGame();
+  zgl::zgl_Init(0, 0);
+
+  zgl::timer_SetClock({});
+  if (!before.empty()) std::filesystem::current_path(before, noFolder);
+  current = nullptr;
+  return run.finished;
+}
+
+tools::SamplePicture Driver::Picture() const {
+  tools::SamplePicture picture;
+  platform::HeadlessWindow* window = Window();
+  if (!window) return picture;
+  picture.width = window->FrameWidth();
+  picture.height = window->FrameHeight();
+  picture.rgba.reserve(size_t(picture.width) * picture.height * 4);
+  for (uint32_t argb : window->Frame()) {
+    picture.rgba.push_back(uint8_t(argb >> 16));
+    picture.rgba.push_back(uint8_t(argb >> 8));
+    picture.rgba.push_back(uint8_t(argb));
+    picture.rgba.push_back(255);
+  }
+  return picture;
+}
+
+uint32_t Driver::PixelAt(int32_t VirtualX, int32_t VirtualY) const {
+  if (current && current->options.RealWindow())
+    return current->options.Pixel(WindowX(VirtualX), WindowY(VirtualY));
+  platform::HeadlessWindow* window = Window();
+  if (!window) return 0;
+  const int32_t x = WindowX(VirtualX), y = WindowY(VirtualY);
+  if (x < 0 || y < 0 || x >= window->FrameWidth() || y >= window->FrameHeight()) return 0;
+  return window->Frame()[size_t(y) * window->FrameWidth() + x] & 0xFFFFFF;
+}
+
+int32_t Driver::TopScreen() const {
+  phxTemplate::TPHXScreenManager* manager = Game_Main::Game ? Game_Main::Game->GetScreenManager() : nullptr;
+  phxTemplate::TPHXGameScreen* top = manager ? manager->GetActive() : nullptr;
+  return top ? static_cast<int32_t>(top->GetIdent()) : -1;
+}
+
+bool Driver::TopScreenShown() const {
+  phxTemplate::TPHXScreenManager* manager = Game_Main::Game ? Game_Main::Game->GetScreenManager() : nullptr;
+  phxTemplate::TPHXGameScreen* top = manager ? manager->GetActive() : nullptr;
+  return top && top->GetState() == phxTemplate::scActive;
+}
+
+void Driver::MoveTo(int32_t VirtualX, int32_t VirtualY) {
+  if (current && current->options.RealWindow()) {
+    current->options.Pointer(WindowX(VirtualX), WindowY(VirtualY));
+  } else if (platform::HeadlessWindow* window = Window()) {
+    window->SetPointer(WindowX(VirtualX), WindowY(VirtualY));
+  }
+}
+
+void Driver::SetLeftButton(bool Held) {
+  if (current && current->options.RealWindow()) {
+    current->options.Button(Held);
+  } else if (platform::HeadlessWindow* window = Window()) {
+    window->SetButton(platform::Button::Left, Held);
+  }
+}
+
+void Driver::Type(const std::string& Text) {
+  platform::WindowEvent event;
+  event.kind = platform::WindowEventKind::Text;
+  event.text = Text;
+  if (platform::HeadlessWindow* window = Window()) window->PushEvent(event);
+}
+
+Step WaitFrames(int Count) {
+  auto left = std::make_shared<int>(Count);
+  return [left](Driver&) { return (*left)-- <= 0; };
+}
+
+Step WaitSeconds(double Seconds) { return WaitFrames(static_cast<int>(std::lround(Seconds * 30))); }
+
+Step WaitForScreen(int32_t Ident) {
+  return [Ident](Driver& D) { return D.TopScreen() == Ident && D.TopScreenShown(); };
+}
+
+Step MoveTo(int32_t X, int32_t Y) {
+  return [X, Y](Driver& D) {
+    D.MoveTo(X, Y);
+    return true;
+  };
+}
+
+std::vector<Step> Click(int32_t X, int32_t Y) {
+  return {MoveTo(X, Y),
+          WaitFrames(1),
+          [](Driver& D) {
+            D.SetLeftButton(true);
+            return true;
+          },
+          WaitFrames(2),
+          [](Driver& D) {
+            D.SetLeftButton(false);
+            return true;
+          },
+          WaitFrames(1)};
+}
+
+Step Type(const std::string& Text) {
+  return [Text](Driver& D) {
+    D.Type(Text);
+    return true;
+  };
+}
+
+Step Do(std::function<void(Driver&)> Action) {
+  return [Action](Driver& D) {
+    Action(D);
+    return true;
+  };
+}
+
+}  // namespace game_driver
