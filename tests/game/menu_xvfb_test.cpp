@@ -8,6 +8,10 @@
 #include <cstring>
 #include <filesystem>
 
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "DevuredLib/phxGuiControls.h"
 #include "DevuredLib/phxLibrary.h"
 #include "engine/zgl_window.h"
@@ -44,10 +48,9 @@ class FakeInput {
         reinterpret_cast<int (*)(void*, unsigned, int, unsigned long)>(dlsym(xtst_, "XTestFakeButtonEvent"));
     if (open_ && close_ && sync_ && motion_ && button_) display_ = open_(Display.c_str());
   }
+  // The libraries stay loaded: what Xlib keeps for the process must be traceable to it.
   ~FakeInput() {
     if (display_) close_(display_);
-    if (xtst_) dlclose(xtst_);
-    if (x11_) dlclose(x11_);
   }
   bool Ready() const { return display_ != nullptr; }
   void Move(int32_t X, int32_t Y) {
@@ -128,7 +131,15 @@ TEST(MenuXvfb, RealWindowShowsTheLoadingScreenAndTheMenu) {
     EXPECT_GT(Blue(create), Red(create) + 40) << "the blue Create button";
     sawMenu = true;
   }));
-  EXPECT_TRUE(Driver::Run(options, std::move(s)));
+  {
+#ifdef __SANITIZE_ADDRESS__
+    // SDL loads X libraries of its own and unloads them when it quits; what they keep for the
+    // process can then no longer be told from the game's. The game's own memory is checked by the
+    // headless runs of the same screens.
+    __lsan::ScopedDisabler realWindowLibraries;
+#endif
+    EXPECT_TRUE(Driver::Run(options, std::move(s)));
+  }
   EXPECT_TRUE(sawLoading);
   EXPECT_TRUE(sawMenu);
   zgl::wnd_SetBackend(nullptr);
