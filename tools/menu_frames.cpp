@@ -19,8 +19,11 @@ Step Save(const std::string& Name) {
   return Do([Name](Driver& D) {
     const tools::SamplePicture picture = D.Picture();
     const std::string file = output + "/" + Name + ".png";
-    platform::SavePngRgba(file, uint32_t(picture.width), uint32_t(picture.height), picture.rgba.data(),
-                          size_t(picture.width) * 4);
+    if (!platform::SavePngRgba(file, uint32_t(picture.width), uint32_t(picture.height), picture.rgba.data(),
+                               size_t(picture.width) * 4)) {
+      std::fprintf(stderr, "menu_frames: %s could not be written\n", file.c_str());
+      return;
+    }
     std::printf("%s (frame %d)\n", file.c_str(), D.Frame());
   });
 }
@@ -36,8 +39,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: menu_frames <program folder> <output folder>\n");
     return 2;
   }
-  output = argv[2];
-  std::filesystem::create_directories(output);
+  // The game runs in its program folder, so the frames' folder is named absolutely.
+  std::filesystem::create_directories(argv[2]);
+  output = std::filesystem::absolute(argv[2]).string();
   std::vector<Step> s;
   s.push_back(WaitFrames(45));
   s.push_back(Save("splash1"));

@@ -33,12 +33,12 @@ struct Rgb {
   int r, g, b;
 };
 
-// The mean colour of a 7 x 7 box around a virtual point.
-Rgb Mean(Driver& D, int32_t X, int32_t Y) {
+// The mean colour of a 7 x 7 box around a virtual point of a frame.
+Rgb Mean(const tools::SamplePicture& Frame, int32_t X, int32_t Y) {
   Rgb sum{0, 0, 0};
   for (int dy = -3; dy <= 3; ++dy) {
     for (int dx = -3; dx <= 3; ++dx) {
-      const uint32_t p = D.PixelAt(X + dx, Y + dy);
+      const uint32_t p = Driver::PixelOf(Frame, X + dx, Y + dy);
       sum.r += (p >> 16) & 0xFF;
       sum.g += (p >> 8) & 0xFF;
       sum.b += p & 0xFF;
@@ -47,6 +47,13 @@ Rgb Mean(Driver& D, int32_t X, int32_t Y) {
   return {sum.r / 49, sum.g / 49, sum.b / 49};
 }
 int Brightness(const Rgb& C) { return (C.r + C.g + C.b) / 3; }
+
+// The frame the game presented last, as the capture wrote it.
+tools::SamplePicture Captured(Driver& D) {
+  tools::SamplePicture frame = D.LastCapturedFrame();
+  EXPECT_EQ(frame.width, 1280) << "frames are captured at the window's size";
+  return frame;
+}
 
 void Append(std::vector<Step>& Steps, std::vector<Step> More) {
   for (Step& step : More) Steps.push_back(std::move(step));
@@ -89,65 +96,74 @@ class MenuPlay : public testing::Test {
 };
 
 TEST_F(MenuPlay, FromTheSplashToTheCredits) {
+  // Every frame the game presents is written as a PNG, and the checks read those files; five
+  // frames a second keep the files few.
+  testing_support::ScopedEnv capture("TESSARY_CAPTURE", (dir.path() + "frames").c_str());
+  options.FrameMilliseconds = 200;
   std::vector<Step> s;
   // The splash: the studio's gold name over the dark picture, black beside it.
-  s.push_back(WaitFrames(45));
+  s.push_back(WaitSeconds(1.5));
   s.push_back(Do([](Driver& D) {
+    const tools::SamplePicture F = Captured(D);
     EXPECT_EQ(D.TopScreen(), int32_t(GameScreens::ScreenSplash));
-    const Rgb name = Mean(D, 640, 390);
+    const Rgb name = Mean(F, 640, 390);
     EXPECT_GT(name.r, 120) << "the gold name";
     EXPECT_GT(name.r, name.b + 40);
-    EXPECT_LT(Brightness(Mean(D, 60, 300)), 8) << "black beside the picture";
+    EXPECT_LT(Brightness(Mean(F, 60, 300)), 8) << "black beside the picture";
   }));
   // A click makes the rest of the picture ten times faster.
   Append(s, Click(640, 360));
   // The second picture, hurried the same way.
   s.push_back(Do([](Driver& D) { EXPECT_EQ(D.TopScreen(), int32_t(GameScreens::ScreenSplash)); }));
-  s.push_back(WaitFrames(20));
+  s.push_back(WaitSeconds(0.7));
   Append(s, Click(640, 360));
   s.push_back(WaitForScreen(GameScreens::ScreenLoading));
-  s.push_back(WaitFrames(5));
+  s.push_back(WaitSeconds(0.2));
   s.push_back(Do([](Driver& D) {
+    const tools::SamplePicture F = Captured(D);
     EXPECT_FALSE(Game_Main::Game->GetLoading()) << "everything is loaded behind the loading screen";
-    const Rgb bar = Mean(D, 500, 402);
+    const Rgb bar = Mean(F, 500, 402);
     EXPECT_GT(bar.b, bar.r + 60) << "the full blue bar";
-    EXPECT_GT(Brightness(Mean(D, 640, 402)), 150) << "the white text on the bar";
+    EXPECT_GT(Brightness(Mean(F, 640, 402)), 150) << "the white text on the bar";
   }));
   Append(s, Click(640, 600));
   s.push_back(WaitForScreen(GameScreens::ScreenMainMenu));
-  s.push_back(WaitFrames(40));
+  s.push_back(WaitSeconds(1.3));
   // No profile yet: the menu asks for a new player's name.
   s.push_back(Do([](Driver& D) {
+    const tools::SamplePicture F = Captured(D);
     EXPECT_TRUE(Control<phxGuiEngine::TPHXControl>("formCreatePlayer")->GetVisible());
-    const Rgb parchment = Mean(D, 430, 240);
+    const Rgb parchment = Mean(F, 430, 240);
     EXPECT_GT(Brightness(parchment), 170) << "the parchment panel";
-    const Rgb create = Mean(D, 500, 440);
+    const Rgb create = Mean(F, 500, 440);
     EXPECT_GT(create.b, create.r + 40) << "the blue Create button";
   }));
   Append(s, Click(640, 361));
   s.push_back(Type("Anna"));
-  s.push_back(WaitFrames(4));
+  s.push_back(WaitSeconds(0.2));
   Append(s, Click(540, 440));
-  s.push_back(WaitFrames(30));
+  s.push_back(WaitSeconds(1.0));
   s.push_back(Do([this](Driver& D) {
+    const tools::SamplePicture F = Captured(D);
     ASSERT_NE(Game_Main::Game->GetPlayer(), nullptr);
     EXPECT_EQ(Game_Main::Game->GetPlayer()->GetName(), "Anna");
     EXPECT_TRUE(std::filesystem::exists(SaveFolder() + Game_Main::Game->GetPlayer()->GetFileName()));
     EXPECT_NE(dir.read("home/Orvelle/Quorin - Velkaris/config.dat")
                   .find(Game_Main::Game->GetPlayer()->GetFileName()),
               std::string::npos);
-    const Rgb play = Mean(D, 580, 332);
+    const Rgb play = Mean(F, 580, 332);
     EXPECT_GT(play.b, play.r + 40) << "the Play button";
-    EXPECT_GT(Brightness(Mean(D, 640, 336)), 180) << "its caption";
-    const Rgb panel = Mean(D, 60, 120);
+    EXPECT_GT(Brightness(Mean(F, 640, 336)), 180) << "its caption";
+    const Rgb panel = Mean(F, 60, 120);
     EXPECT_GT(panel.b, panel.r) << "the player's corner";
   }));
   // Options: the cursor box is cleared, the music set to a quarter, and OK keeps both.
   Append(s, Click(640, 402));
-  s.push_back(WaitFrames(20));
+  s.push_back(WaitSeconds(0.7));
   s.push_back(Do([](Driver& D) {
+    const tools::SamplePicture F = Captured(D);
     EXPECT_TRUE(Control<phxGuiEngine::TPHXControl>("formOptions")->GetVisible());
-    const Rgb check = Mean(D, 448, 268);
+    const Rgb check = Mean(F, 448, 268);
     EXPECT_GT(check.g, check.b) << "the green tick of the cursor box";
   }));
   Append(s, Click(448, 268));
@@ -158,7 +174,7 @@ TEST_F(MenuPlay, FromTheSplashToTheCredits) {
     EXPECT_NEAR(Game_Main::Game->GameSave.MusicVolume, 25, 3);
   }));
   Append(s, Click(482, 555));
-  s.push_back(WaitFrames(20));
+  s.push_back(WaitSeconds(0.7));
   s.push_back(Do([this](Driver&) {
     const std::string settings = dir.read("home/Orvelle/Quorin - Velkaris/config.dat");
     EXPECT_NE(settings.find("CustomCursom = FALSE"), std::string::npos) << settings;
@@ -166,14 +182,30 @@ TEST_F(MenuPlay, FromTheSplashToTheCredits) {
               std::string::npos);
     EXPECT_FALSE(Control<phxGuiEngine::TPHXControl>("formOptions")->GetVisible());
   }));
+  // Cancel puts the volumes back as they were when the window opened; the cursor stays as set.
+  int savedMusicVolume = -1;
+  Append(s, Click(640, 402));
+  s.push_back(WaitSeconds(0.7));
+  s.push_back(Do([&savedMusicVolume](Driver&) { savedMusicVolume = Game_Main::Game->GameSave.MusicVolume; }));
+  Append(s, Click(448, 268));
+  Append(s, Click(430 + 16 + 291, 406));
+  s.push_back(Do([](Driver&) { EXPECT_NEAR(Game_Main::Game->GameSave.MusicVolume, 75, 3); }));
+  Append(s, Click(799, 555));
+  s.push_back(WaitSeconds(0.7));
+  s.push_back(Do([&savedMusicVolume](Driver&) {
+    EXPECT_EQ(Game_Main::Game->GameSave.MusicVolume, savedMusicVolume);
+    EXPECT_TRUE(Game_Main::Game->GameSave.CustomCursor);
+    EXPECT_FALSE(Control<phxGuiEngine::TPHXControl>("formOptions")->GetVisible());
+  }));
   // The credits roll up over the waving logo, and a press goes back to the menu.
   Append(s, Click(640, 472));
   s.push_back(WaitForScreen(GameScreens::ScreenCredits));
   s.push_back(WaitSeconds(3.5));
   s.push_back(Do([](Driver& D) {
+    const tools::SamplePicture F = Captured(D);
     EXPECT_LT(CreditsScreen::CreditsY, -50) << "the roll moves up";
-    EXPECT_EQ(Brightness(Mean(D, 640, 60)), 0) << "the black band above";
-    EXPECT_GT(Brightness(Mean(D, 640, 360)), 40) << "the logo in the middle";
+    EXPECT_EQ(Brightness(Mean(F, 640, 60)), 0) << "the black band above";
+    EXPECT_GT(Brightness(Mean(F, 640, 360)), 40) << "the logo in the middle";
   }));
   Append(s, Click(640, 360));
   s.push_back(WaitForScreen(GameScreens::ScreenMainMenu));

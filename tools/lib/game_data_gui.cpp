@@ -34,15 +34,24 @@ void SetFont(TPHXGuiFont& Font, const char* Name, uint32_t Top, uint32_t Bottom)
   Font.SetColor2(Colour(Bottom));
 }
 
+// A picture control that shows its pattern over Bounds: a picture draws its pattern centred on the
+// control's top-left corner, so the control stands at the middle of the area it shows.
+TPHXPicture& Picture(GuiProjectWriter& Gui, const std::string& Name, const GuiBounds& Bounds,
+                     const GuiControl& Parent, const char* Image, const char* Pattern) {
+  auto& picture = Gui.Add<TPHXPicture>(
+      Name, {Bounds.Left + Bounds.Width / 2, Bounds.Top + Bounds.Height / 2, Bounds.Width, Bounds.Height},
+      &Parent);
+  picture.GetImage().SetImageName(Image);
+  if (Pattern) picture.GetImage().SetPatternName(Pattern);
+  return picture;
+}
+
 // A window on its painted panel, hidden until the game shows it.
 GuiControl Window(GuiProjectWriter& Gui, const char* Class, const std::string& Name, const char* Pattern,
                   float Left, float Top, bool Visible) {
   const PanelSize& panel = game_data::Panel(Pattern);
   GuiControl window = Gui.Add(Class, Name, {Left, Top, float(panel.Width), float(panel.Height)});
-  auto& picture =
-      Gui.Add<TPHXPicture>(Name + "Panel", {0, 0, float(panel.Width), float(panel.Height)}, &window);
-  picture.GetImage().SetImageName("menu");
-  picture.GetImage().SetPatternName(Pattern);
+  Picture(Gui, Name + "Panel", {0, 0, float(panel.Width), float(panel.Height)}, window, "menu", Pattern);
   window.Control().SetVisible(Visible);
   return window;
 }
@@ -165,10 +174,8 @@ void PlayerWindow(GuiProjectWriter& Gui) {
   GuiControl form = Gui.Add("TPHXWindow", "formPlayer", {0, 0, 1280, 720});
   form.Control().SetVisible(false);
   const PanelSize& panel = Panel("panel_player");
-  auto& picture =
-      Gui.Add<TPHXPicture>("formPlayerPanel", {24, 24, float(panel.Width), float(panel.Height)}, &form);
-  picture.GetImage().SetImageName("menu");
-  picture.GetImage().SetPatternName("panel_player");
+  Picture(Gui, "formPlayerPanel", {24, 24, float(panel.Width), float(panel.Height)}, form, "menu",
+          "panel_player");
   Label(Gui, form, "lbWelcome", Caption("welcome"), {48, 38, 160, 30}, TextFont, PaleTop, PaleBottom, alLeft);
   auto& name =
       Label(Gui, form, "lbPlayerName", "", {48, 64, 312, 40}, TitleFont, GoldTop, GoldBottom, alLeft);
@@ -228,17 +235,14 @@ void MessageWindows(GuiProjectWriter& Gui) {
 void AchievementShelf(GuiProjectWriter& Gui) {
   const float width = 9 * 72 + 40;
   GuiControl shelf = Gui.Add("TPHXWindow", "formAchievements", {640 - width / 2, 618, width, 92});
-  auto& picture = Gui.Add<TPHXPicture>("formAchievementsPanel", {0, 0, width, 92}, &shelf);
-  picture.GetImage().SetImageName("menu");
-  picture.GetImage().SetPatternName("badges");
+  Picture(Gui, "formAchievementsPanel", {0, 0, width, 92}, shelf, "menu", "badges");
   const char* const patterns[] = {"power_of_elements",  "power_of_forest", "power_of_ocean",
                                   "power_of_mind",      "path_to_castle",  "power_of_fire",
                                   "power_of_mountains", "book_of_quorin",  "marduk_crystal"};
   for (int i = 0; i < 9; ++i) {
-    auto& badge = Gui.Add<TPHXPicture>("ac" + std::to_string(i + 1),
-                                       {24 + i * 72.0f, 14, float(BadgeSize), float(BadgeSize)}, &shelf);
-    badge.GetImage().SetImageName("achievements");
-    badge.GetImage().SetPatternName(patterns[i]);
+    auto& badge =
+        Picture(Gui, "ac" + std::to_string(i + 1), {24 + i * 72.0f, 14, float(BadgeSize), float(BadgeSize)},
+                shelf, "achievements", patterns[i]);
     // Not held yet: a faint shape of what is to come.
     badge.SetAlphaField(0.25f);
   }
@@ -290,8 +294,7 @@ void WriteAchievementPopUp(const std::string& FileName) {
         alLeft);
   auto& name = Label(gui, form, "lbacname", "", {110, 46, 310, 50}, TitleFont, 0x8A5A12, 0x4A2C12, alLeft);
   name.SetMultiLine(false);
-  auto& picture = gui.Add<TPHXPicture>("acPattern", {28, 28, float(BadgeSize), float(BadgeSize)}, &form);
-  picture.GetImage().SetImageName("achievements");
+  Picture(gui, "acPattern", {28, 28, float(BadgeSize), float(BadgeSize)}, form, "achievements", nullptr);
   gui.Save(FileName);
 }
 

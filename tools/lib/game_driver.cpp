@@ -7,11 +7,13 @@
 
 #include "DevuredLib/phxTemplate.h"
 #include "engine/zgl_main.h"
+#include "engine/zgl_textures_png.h"
 #include "engine/zgl_timers.h"
 #include "engine/zgl_window.h"
 #include "game/Game.h"
 #include "game/GameEntry.h"
 #include "game/GameStartUp.h"
+#include "platform/frame_capture.h"
 #include "platform/headless_window.h"
 
 namespace game_driver {
@@ -97,6 +99,38 @@ tools::SamplePicture Driver::Picture() const {
   return picture;
 }
 
+tools::SamplePicture Driver::LastCapturedFrame() const {
+  tools::SamplePicture picture;
+  const char* folder = std::getenv("TESSARY_CAPTURE");
+  if (!folder || !*folder) return picture;
+  const platform::FrameCapture names{std::string(folder)};
+  // Frames are numbered from 1 in the order they were presented; the newest is the last that exists.
+  uint32_t newest = 0;
+  while (std::filesystem::exists(names.FileName(newest + 1))) ++newest;
+  if (newest == 0) return picture;
+  void* data = nullptr;
+  uint16_t width = 0, height = 0, format = 0;
+  zgl::png_LoadFromFile(names.FileName(newest), data, width, height, format);
+  if (!data) return picture;
+  picture.width = width;
+  picture.height = height;
+  // The engine's reader delivers the rows bottom first.
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  const size_t rowBytes = size_t(width) * 4;
+  picture.rgba.reserve(rowBytes * height);
+  for (size_t row = height; row-- > 0;)
+    picture.rgba.insert(picture.rgba.end(), bytes + row * rowBytes, bytes + (row + 1) * rowBytes);
+  zgl::zgl_FreeMem(data);
+  return picture;
+}
+
+uint32_t Driver::PixelOf(const tools::SamplePicture& Frame, int32_t VirtualX, int32_t VirtualY) {
+  const int32_t x = WindowX(VirtualX), y = WindowY(VirtualY);
+  if (x < 0 || y < 0 || x >= Frame.width || y >= Frame.height) return 0;
+  const uint8_t* p = &Frame.rgba[(size_t(y) * Frame.width + x) * 4];
+  return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+}
+
 uint32_t Driver::PixelAt(int32_t VirtualX, int32_t VirtualY) const {
   if (current && current->options.RealWindow())
     return current->options.Pixel(WindowX(VirtualX), WindowY(VirtualY));
@@ -106,6 +140,8 @@ uint32_t Driver::PixelAt(int32_t VirtualX, int32_t VirtualY) const {
   if (x < 0 || y < 0 || x >= window->FrameWidth() || y >= window->FrameHeight()) return 0;
   return window->Frame()[size_t(y) * window->FrameWidth() + x] & 0xFFFFFF;
 }
+
+double Driver::FrameSeconds() const { return current ? current->options.FrameMilliseconds / 1000 : 1.0 / 30; }
 
 int32_t Driver::TopScreen() const {
   phxTemplate::TPHXScreenManager* manager = Game_Main::Game ? Game_Main::Game->GetScreenManager() : nullptr;
@@ -147,7 +183,14 @@ Step WaitFrames(int Count) {
   return [left](Driver&) { return (*left)-- <= 0; };
 }
 
-Step WaitSeconds(double Seconds) { return WaitFrames(static_cast<int>(std::lround(Seconds * 30))); }
+Step WaitSeconds(double Seconds) {
+  auto left = std::make_shared<double>(Seconds);
+  return [left](Driver& D) {
+    if (*left <= 0) return true;
+    *left -= D.FrameSeconds();
+    return false;
+  };
+}
 
 Step WaitForScreen(int32_t Ident) {
   return [Ident](Driver& D) { return D.TopScreen() == Ident && D.TopScreenShown(); };

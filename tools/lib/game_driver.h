@@ -40,8 +40,15 @@ class Driver {
   void NextFrame() { ++FFrame; }
   // The last presented frame as RGBA (the headless window's).
   tools::SamplePicture Picture() const;
+  // The newest frame the run wrote to the capture folder (TESSARY_CAPTURE), read back from its
+  // PNG file; empty when the run captures nothing.
+  tools::SamplePicture LastCapturedFrame() const;
   // A pixel of the last presented frame at virtual coordinates (0xRRGGBB).
   uint32_t PixelAt(int32_t VirtualX, int32_t VirtualY) const;
+  // A pixel of a frame of the run's window at virtual coordinates (0xRRGGBB; 0 outside).
+  static uint32_t PixelOf(const tools::SamplePicture& Frame, int32_t VirtualX, int32_t VirtualY);
+  // Seconds of game time a frame lasts.
+  double FrameSeconds() const;
   // The screen on top of the stack, or -1.
   int32_t TopScreen() const;
   bool TopScreenShown() const;
@@ -56,6 +63,7 @@ class Driver {
 
 // Steps.
 Step WaitFrames(int Count);
+// Game time, counted in the run's frames.
 Step WaitSeconds(double Seconds);
 // Until that screen is on top and fully faded in.
 Step WaitForScreen(int32_t Ident);
