@@ -7,8 +7,6 @@
 #include <cstring>
 #include <exception>
 
-#include "DevuredLib/phxLibrary.h"
-#include "scene/phxHiddenObject_container.h"
 #include "tools/lib/game_data.h"
 
 int main(int argc, char** argv) {
@@ -22,10 +20,7 @@ int main(int argc, char** argv) {
   }
   const auto start = std::chrono::steady_clock::now();
   try {
-    phxLibrary::StartUp();
-    phxHiddenObject::RegisterSceneControls();
-    game_data::WriteDataFolder(argv[1], parts);
-    phxLibrary::ShutDown();
+    game_data::WriteDataFolderAlone(argv[1], parts);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "quorin_data: %s\n", error.what());
     return 1;

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "DevuredLib/MusicSFX.h"
-#include "DevuredLib/phxLibrary.h"
 #include "DevuredLib/phxParticle.h"
 #include "engine/zgl_file.h"
 #include "engine/zgl_main.h"
@@ -17,7 +16,6 @@
 #include "game/GameEntry.h"
 #include "game/GameStartUp.h"
 #include "game/Player.h"
-#include "scene/phxHiddenObject_container.h"
 #include "tests/common/temp_dir.h"
 #include "tools/lib/game_data.h"
 #include "tools/lib/game_sounds.h"
@@ -73,10 +71,7 @@ struct HeadlessProgram {
     // starts with what it must have.
     game_data::DataParts parts;
     parts.Pictures = parts.Fonts = parts.Sounds = false;
-    phxLibrary::StartUp();
-    phxHiddenObject::RegisterSceneControls();
-    game_data::WriteDataFolder(dir.path() + "data", parts);
-    phxLibrary::ShutDown();
+    game_data::WriteDataFolderAlone(dir.path() + "data", parts);
     std::vector<game_sounds::SoundFile> sounds;
     for (const game_sounds::SoundFile& sound : game_sounds::SoundEffects())
       for (const char* name : BoardSounds)

@@ -11,13 +11,11 @@
 
 #include "DevuredLib/MusicSFX.h"
 #include "DevuredLib/phxGuiControls.h"
-#include "DevuredLib/phxLibrary.h"
 #include "game/CreditsScreen.h"
 #include "game/Game.h"
 #include "game/GameScreens.h"
 #include "game/MainMenu.h"
 #include "game/Player.h"
-#include "scene/phxHiddenObject_container.h"
 #include "scene/phxHiddenObject_engine.h"
 #include "tests/common/temp_dir.h"
 #include "tools/lib/game_data.h"
@@ -79,10 +77,7 @@ class MenuPlay : public testing::Test {
   void SetUp() override {
     game_data::DataParts parts;
     parts.Sounds = false;
-    phxLibrary::StartUp();
-    phxHiddenObject::RegisterSceneControls();
-    game_data::WriteDataFolder(dir.path() + "program/data", parts);
-    phxLibrary::ShutDown();
+    game_data::WriteDataFolderAlone(dir.path() + "program/data", parts);
     options.ProgramFolder = dir.path() + "program";
     options.HomeFolder = dir.path() + "home";
   }
@@ -95,7 +90,21 @@ class MenuPlay : public testing::Test {
   RunOptions options;
 };
 
-TEST_F(MenuPlay, FromTheSplashToTheCredits) {
+// The log names nothing the data folder lacks (the sounds are left out of the tests' folders: they
+// take long to make).
+void ExpectNothingMissingInTheLog(const std::string& Log) {
+  std::istringstream log(Log);
+  for (std::string line; std::getline(log, line);) {
+    if (line.find("musicsfx") != std::string::npos) continue;
+    for (const char* trouble : {"not found", "Could not load", "Cannot read", "ERROR"}) {
+      EXPECT_EQ(line.find(trouble), std::string::npos) << line;
+    }
+  }
+}
+
+// The way a person first meets the game, checked in the frames the capture writes: the splash,
+// the loading screen, the menu asking for a name, the menu itself, its options and the credits.
+TEST_F(MenuPlay, CapturedFramesFromTheSplashToTheCredits) {
   // Every frame the game presents is written as a PNG, and the checks read those files; five
   // frames a second keep the files few.
   testing_support::ScopedEnv capture("TESSARY_CAPTURE", (dir.path() + "frames").c_str());
@@ -143,21 +152,14 @@ TEST_F(MenuPlay, FromTheSplashToTheCredits) {
   s.push_back(WaitSeconds(0.2));
   Append(s, Click(540, 440));
   s.push_back(WaitSeconds(1.0));
-  s.push_back(Do([this](Driver& D) {
+  s.push_back(Do([](Driver& D) {
     const tools::SamplePicture F = Captured(D);
-    ASSERT_NE(Game_Main::Game->GetPlayer(), nullptr);
-    EXPECT_EQ(Game_Main::Game->GetPlayer()->GetName(), "Anna");
-    EXPECT_TRUE(std::filesystem::exists(SaveFolder() + Game_Main::Game->GetPlayer()->GetFileName()));
-    EXPECT_NE(dir.read("home/Orvelle/Quorin - Velkaris/config.dat")
-                  .find(Game_Main::Game->GetPlayer()->GetFileName()),
-              std::string::npos);
     const Rgb play = Mean(F, 580, 332);
     EXPECT_GT(play.b, play.r + 40) << "the Play button";
     EXPECT_GT(Brightness(Mean(F, 640, 336)), 180) << "its caption";
     const Rgb panel = Mean(F, 60, 120);
     EXPECT_GT(panel.b, panel.r) << "the player's corner";
   }));
-  // Options: the cursor box is cleared, the music set to a quarter, and OK keeps both.
   Append(s, Click(640, 402));
   s.push_back(WaitSeconds(0.7));
   s.push_back(Do([](Driver& D) {
@@ -165,7 +167,49 @@ TEST_F(MenuPlay, FromTheSplashToTheCredits) {
     EXPECT_TRUE(Control<phxGuiEngine::TPHXControl>("formOptions")->GetVisible());
     const Rgb check = Mean(F, 448, 268);
     EXPECT_GT(check.g, check.b) << "the green tick of the cursor box";
+    const Rgb ok = Mean(F, 482, 555);
+    EXPECT_GT(ok.b, ok.r + 40) << "the blue OK button";
   }));
+  // The options' Credits button: the roll comes up over the waving logo between two black bands.
+  Append(s, Click(640, 555));
+  s.push_back(WaitForScreen(GameScreens::ScreenCredits));
+  s.push_back(WaitSeconds(2.2));
+  s.push_back(Do([](Driver& D) {
+    const tools::SamplePicture F = Captured(D);
+    EXPECT_EQ(Brightness(Mean(F, 640, 60)), 0) << "the black band above";
+    EXPECT_EQ(Brightness(Mean(F, 640, 660)), 0) << "the black band below";
+    EXPECT_GT(Brightness(Mean(F, 640, 360)), 40) << "the logo in the middle";
+  }));
+  ASSERT_TRUE(Driver::Run(options, std::move(s)));
+  ExpectNothingMissingInTheLog(Log());
+}
+
+// From the menu: a player created by typing and a click, options changed and kept or put back,
+// the credits' roll and the way back to the menu.
+TEST_F(MenuPlay, PlayerOptionsAndCreditsFromTheMenu) {
+  LeaveOutTheSplash();
+  options.FrameMilliseconds = 100;
+  std::vector<Step> s;
+  Append(s, {WaitForScreen(GameScreens::ScreenLoading), WaitFrames(2)});
+  Append(s, Click(640, 600));
+  s.push_back(WaitForScreen(GameScreens::ScreenMainMenu));
+  s.push_back(WaitSeconds(1.0));
+  Append(s, Click(640, 361));
+  s.push_back(Type("Anna"));
+  s.push_back(WaitSeconds(0.2));
+  Append(s, Click(540, 440));
+  s.push_back(WaitSeconds(1.0));
+  s.push_back(Do([this](Driver&) {
+    ASSERT_NE(Game_Main::Game->GetPlayer(), nullptr);
+    EXPECT_EQ(Game_Main::Game->GetPlayer()->GetName(), "Anna");
+    EXPECT_TRUE(std::filesystem::exists(SaveFolder() + Game_Main::Game->GetPlayer()->GetFileName()));
+    EXPECT_NE(dir.read("home/Orvelle/Quorin - Velkaris/config.dat")
+                  .find(Game_Main::Game->GetPlayer()->GetFileName()),
+              std::string::npos);
+  }));
+  // Options: the cursor box is cleared, the music set to a quarter, and OK keeps both.
+  Append(s, Click(640, 402));
+  s.push_back(WaitSeconds(0.7));
   Append(s, Click(448, 268));
   Append(s, Click(430 + 16 + 97, 406));
   s.push_back(WaitFrames(2));
@@ -197,16 +241,11 @@ TEST_F(MenuPlay, FromTheSplashToTheCredits) {
     EXPECT_TRUE(Game_Main::Game->GameSave.CustomCursor);
     EXPECT_FALSE(Control<phxGuiEngine::TPHXControl>("formOptions")->GetVisible());
   }));
-  // The credits roll up over the waving logo, and a press goes back to the menu.
+  // The credits roll up, and a press goes back to the menu.
   Append(s, Click(640, 472));
   s.push_back(WaitForScreen(GameScreens::ScreenCredits));
-  s.push_back(WaitSeconds(3.5));
-  s.push_back(Do([](Driver& D) {
-    const tools::SamplePicture F = Captured(D);
-    EXPECT_LT(CreditsScreen::CreditsY, -50) << "the roll moves up";
-    EXPECT_EQ(Brightness(Mean(F, 640, 60)), 0) << "the black band above";
-    EXPECT_GT(Brightness(Mean(F, 640, 360)), 40) << "the logo in the middle";
-  }));
+  s.push_back(WaitSeconds(2.5));
+  s.push_back(Do([](Driver&) { EXPECT_LT(CreditsScreen::CreditsY, -50) << "the roll moves up"; }));
   Append(s, Click(640, 360));
   s.push_back(WaitForScreen(GameScreens::ScreenMainMenu));
   s.push_back(Do([](Driver&) {
@@ -217,14 +256,7 @@ TEST_F(MenuPlay, FromTheSplashToTheCredits) {
     }
   }));
   ASSERT_TRUE(Driver::Run(options, std::move(s)));
-  // The sounds are left out of this folder (they take long to make); everything else is there.
-  std::istringstream log(Log());
-  for (std::string line; std::getline(log, line);) {
-    if (line.find("musicsfx") != std::string::npos) continue;
-    for (const char* trouble : {"not found", "Could not load", "Cannot read", "ERROR"}) {
-      EXPECT_EQ(line.find(trouble), std::string::npos) << line;
-    }
-  }
+  ExpectNothingMissingInTheLog(Log());
 }
 
 // The game names its folders with "\", which the engine's file layer reads as "/".

@@ -13,11 +13,9 @@
 #endif
 
 #include "DevuredLib/phxGuiControls.h"
-#include "DevuredLib/phxLibrary.h"
 #include "engine/zgl_window.h"
 #include "game/GameScreens.h"
 #include "platform/sdl_window.h"
-#include "scene/phxHiddenObject_container.h"
 #include "tests/common/temp_dir.h"
 #include "tests/common/xvfb_server.h"
 #include "tools/lib/game_data.h"
@@ -102,10 +100,7 @@ TEST(MenuXvfb, RealWindowShowsTheLoadingScreenAndTheMenu) {
   TempDir dir;
   game_data::DataParts parts;
   parts.Sounds = false;
-  phxLibrary::StartUp();
-  phxHiddenObject::RegisterSceneControls();
-  game_data::WriteDataFolder(dir.path() + "program/data", parts);
-  phxLibrary::ShutDown();
+  game_data::WriteDataFolderAlone(dir.path() + "program/data", parts);
   std::filesystem::remove_all(dir.path() + "program/data/logos");
 
   RunOptions options;

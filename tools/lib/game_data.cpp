@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "DevuredLib/phxLibrary.h"
+#include "scene/phxHiddenObject_container.h"
 #include "tools/lib/game_data_art.h"
 #include "tools/lib/game_data_fonts.h"
 #include "tools/lib/game_data_gui.h"
@@ -28,6 +30,18 @@ void WriteDataFolder(const std::string& Folder, const DataParts& Parts) {
     for (game_sounds::SoundFile& effect : game_sounds::SoundEffects()) files.push_back(std::move(effect));
     game_sounds::WriteSounds(folder, files);
   }
+}
+
+void WriteDataFolderAlone(const std::string& Folder, const DataParts& Parts) {
+  phxLibrary::StartUp();
+  phxHiddenObject::RegisterSceneControls();
+  try {
+    WriteDataFolder(Folder, Parts);
+  } catch (...) {
+    phxLibrary::ShutDown();
+    throw;
+  }
+  phxLibrary::ShutDown();
 }
 
 }  // namespace game_data

@@ -14,5 +14,8 @@ struct DataParts {
 // Writes the data folder (made where missing; the name may lack its trailing "/"). Raises
 // std::runtime_error naming the first file that cannot be written.
 void WriteDataFolder(const std::string& Folder, const DataParts& Parts = {});
+// The same from a program that has not started the library: starts it with the scene engine's
+// control classes for the writing and ends it afterwards, also when the writing fails.
+void WriteDataFolderAlone(const std::string& Folder, const DataParts& Parts = {});
 
 }  // namespace game_data
