@@ -105,13 +105,13 @@ void ExpectNothingMissingInTheLog(const std::string& Log) {
 // The way a person first meets the game, checked in the frames the capture writes: the splash,
 // the loading screen, the menu asking for a name, the menu itself, its options and the credits.
 TEST_F(MenuPlay, CapturedFramesFromTheSplashToTheCredits) {
-  // Every frame the game presents is written as a PNG, and the checks read those files; five
+  // Every frame the game presents is written as a PNG, and the checks read those files; two
   // frames a second keep the files few.
   testing_support::ScopedEnv capture("TESSARY_CAPTURE", (dir.path() + "frames").c_str());
-  options.FrameMilliseconds = 200;
+  options.FrameMilliseconds = 500;
   std::vector<Step> s;
   // The splash: the studio's gold name over the dark picture, black beside it.
-  s.push_back(WaitSeconds(1.5));
+  s.push_back(WaitSeconds(2.0));
   s.push_back(Do([](Driver& D) {
     const tools::SamplePicture F = Captured(D);
     EXPECT_EQ(D.TopScreen(), int32_t(GameScreens::ScreenSplash));
