@@ -350,6 +350,8 @@ void WritePictures(const std::string& Folder) {
   WriteGameObjects(Folder);
   SaveCanvas(ParticleSheet(32, 8), Folder + "images/particles.png");
   SaveCanvas(ParticleSheet(64, 8), Folder + "images/particlesexplode.png");
+  // The pieces that break off locked tokens and rocks, in frames of 32 pixels.
+  SaveCanvas(ParticleSheet(32, 8), Folder + "images/particulasquebrando.png");
   SaveCanvas(PaintLogo(640, 220), Folder + "credits/logo.png");
   SaveCanvas(CreditsPlate("DevuredLib", "game library and GUI", Icon::Gear, palette::Gold),
              Folder + "credits/devuredlib.png");

@@ -69,6 +69,7 @@ const std::vector<PictureNames>& Pictures() {
         "token_special_2", "tab", "tab_focused"}},
       {"images/particles.png", {}},
       {"images/particlesexplode.png", {}},
+      {"images/particulasquebrando.png", {}},
       {"credits/logo.png", {}},
       {"credits/devuredlib.png", {}},
       {"credits/engine.png", {}},
