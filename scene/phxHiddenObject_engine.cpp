@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "DevuredLib/phxClasses.h"
 #include "DevuredLib/phxGuiProject.h"
 #include "DevuredLib/phxImage.h"
 #include "engine/zgl_file.h"
@@ -16,6 +17,7 @@
 #include "scene/phxHiddenObject_paths.h"
 #include "scene/phxHiddenObject_random.h"
 #include "scene/phxHiddenObject_sceneplay.h"
+#include "scene/phxHiddenObject_scripts.h"
 
 namespace phxHiddenObject {
 
@@ -76,15 +78,23 @@ TStreamAFadeOut::TStreamAFadeOut(TPHXGuiEngineEX* AEngineEX, int32_t AStreamID)
     : Engine(AEngineEX), FVolumeInicial(AEngineEX->GetMusicVolume()), FStreamId(AStreamID) {}
 
 bool TStreamAFadeOut::Update(float FrameTime) {
+  if (FStreamId < 1) return true;
   Delay -= FrameTime * FSpeed;
   const bool done = !(Delay > 0);
   if (done) Delay = 0;
   // The level falls from the music volume (a fraction) to silence.
   const float volume = FVolumeInicial * Delay;
-  if (TMusicSFXEngine* sound = Engine->GetSoundEngine())
+  TMusicSFXEngine* sound = Engine->GetSoundEngine();
+  if (sound)
     sound->Sound().SetVolume(nullptr, FStreamId, volume);
   else
     zgl::snd_SetVolume(nullptr, FStreamId, volume);
+  if (done) {
+    if (sound)
+      sound->StopStream(FStreamId);
+    else
+      zgl::snd_StopStream(FStreamId);
+  }
   return done;
 }
 
@@ -408,7 +418,7 @@ int TPHXGuiEngineEX::CloseModal(lua_State* L) {
   const phxScripting::TLuaApi* lua = L ? &phxScripting::Lua() : nullptr;
   const bool named = lua && (lua->lua_type(L, 1) == LUA_TSTRING || lua->lua_type(L, 1) == LUA_TNUMBER);
   if (named) {
-    name = lua->toText(L, 1);
+    name = phxClasses::AnsiToUtf8(lua->toText(L, 1));  // scripts hold Windows-1252
   } else if (TPHXControl* modal = GetModal()) {
     name = modal->GetName();
   } else if (TPHXControl* dialog = GetGameDialog()) {

@@ -97,7 +97,8 @@ class TStreamATocar : public TSomATocar {
   bool Update(float FrameTime) override;
 };
 
-// Fades a stream to silence: Delay runs from 1 to 0 at Speed per second.
+// Fades a stream to silence: Delay runs from 1 to 0 at Speed per second; then the stream stops
+// and its slot is free. A handle below 1 names no stream: the fade ends at once, touching nothing.
 class TStreamAFadeOut {
  public:
   TStreamAFadeOut(TPHXGuiEngineEX* AEngineEX, int32_t AStreamID);
@@ -304,8 +305,5 @@ class TPHXGuiEngineEX : public TPHXGuiEngine,
 
 // The image an effect draws with: its texture's file name without the extension.
 std::string ParticleImageName(const phxParticle::TPHXParticleEffect& Effect);
-
-// Registers the scene engine's script functions on the engine's Lua state (RegisterEvents).
-void RegisterSceneScriptFunctions(TPHXGuiEngineEX& Engine);
 
 }  // namespace phxHiddenObject

@@ -48,4 +48,15 @@ void TScenePlay::BlackHint(const std::string& AText, int32_t ANumber) const {
   if (FContainer) FContainer->BlackHint(AText, ANumber);
 }
 
+void TScenePlay::AchouItemInventario(const std::string& AImage, const std::string& AName,
+                                     const std::string& AControlName, const std::string& AAnimImage,
+                                     const std::string& AAnimPattern) const {
+  if (FContainer) FContainer->AchouItemInventario(AImage, AName, AControlName, AAnimImage, AAnimPattern);
+}
+
+void TScenePlay::MostraWellDone(const std::string& AImage, const std::string& APattern,
+                                bool AClosePopUp) const {
+  if (FContainer) FContainer->MostraWellDone(AImage, APattern, AClosePopUp, nullptr);
+}
+
 }  // namespace phxHiddenObject

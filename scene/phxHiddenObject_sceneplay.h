@@ -47,6 +47,11 @@ class TScenePlay {
   bool CheatMode() const;
   // The container's black hint bar.
   void BlackHint(const std::string& AText, int32_t ANumber) const;
+  // The container's item found for the inventory, and its "well done" pop-up.
+  void AchouItemInventario(const std::string& AImage, const std::string& AName,
+                           const std::string& AControlName, const std::string& AAnimImage,
+                           const std::string& AAnimPattern) const;
+  void MostraWellDone(const std::string& AImage, const std::string& APattern, bool AClosePopUp) const;
 
  private:
   TPHXGameContainerEX* FContainer;

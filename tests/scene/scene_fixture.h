@@ -16,7 +16,7 @@ namespace scene_test {
 class RecordingSound : public MusicSFX::TMusicSound {
  public:
   struct Call {
-    std::string what;  // "play", "stream", "volume"
+    std::string what;  // "play", "stop", "stream", "stopstream", "volume"
     std::string file;
     float volume;
     int32_t id;
@@ -31,7 +31,7 @@ class RecordingSound : public MusicSFX::TMusicSound {
     calls.push_back({"play", "", Volume, 0});
     return 0;
   }
-  void Stop(zgl::zglPSound, int32_t) override {}
+  void Stop(zgl::zglPSound, int32_t ID) override { calls.push_back({"stop", "", 0, ID}); }
   void SetVolume(zgl::zglPSound, int32_t ID, float Volume) override {
     calls.push_back({"volume", "", Volume, ID});
   }
@@ -40,7 +40,7 @@ class RecordingSound : public MusicSFX::TMusicSound {
     calls.push_back({"stream", FileName, Volume, next_stream});
     return next_stream++;
   }
-  void StopStream(int32_t) override {}
+  void StopStream(int32_t ID) override { calls.push_back({"stopstream", "", 0, ID}); }
   uint32_t StreamStarts(int32_t) override { return 1; }
 
   int Count(const std::string& what) const {
