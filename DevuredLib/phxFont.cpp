@@ -101,21 +101,18 @@ void SetVerticalColors(const TColor4f& Top, const TColor4f& Bottom) {
   FontBackend().SetVCA(top, top, bottom, bottom, topAlpha, topAlpha, bottomAlpha, bottomAlpha);
 }
 
-// Glyph places and sizes are pixels on the font's texture and its metrics pixels of a line. A value
-// far beyond any texture marks a damaged file and is kept at that far bound, so that measuring and
-// laying out text (which sums them) stays defined.
-constexpr int32_t FONT_METRIC_LIMIT = 1 << 20;
-
+// Glyph places and sizes are pixels on the font's texture and its metrics pixels of a line, kept
+// within the far bound so that measuring and laying out text (which sums them) stays defined.
 void KeepMetricsInRange(TPHXTextMetric& Metric, TPHXCharacterList& Characters) {
-  auto keep = [](int32_t Value) { return std::clamp(Value, -FONT_METRIC_LIMIT, FONT_METRIC_LIMIT); };
-  Metric.SetHeight(keep(Metric.GetHeight()));
-  Metric.SetAscent(keep(Metric.GetAscent()));
-  Metric.SetDescent(keep(Metric.GetDescent()));
+  using phxMath::KeptCoordinate;
+  Metric.SetHeight(KeptCoordinate(Metric.GetHeight()));
+  Metric.SetAscent(KeptCoordinate(Metric.GetAscent()));
+  Metric.SetDescent(KeptCoordinate(Metric.GetDescent()));
   for (int32_t i = 0; i < Characters.GetCount(); ++i) {
     TPHXCharacter& glyph = Characters[i];
     for (int32_t* value :
          {&glyph.X, &glyph.Y, &glyph.Width, &glyph.Height, &glyph.XOffset, &glyph.YOffset, &glyph.XAdvance})
-      *value = keep(*value);
+      *value = KeptCoordinate(*value);
   }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // What the image unit's files share; only those files include it.
-#include <algorithm>
-#include <cstdint>
 #include <string>
+
+#include "DevuredLib/phxMath.h"
 
 namespace phxImage {
 
@@ -10,9 +10,7 @@ namespace phxImage {
 // file-open error.
 std::string ReadWholeFile(const std::string& FileName);
 
-// A place or size on a picture as a file gives it (patterns, tags, the image's size). A value far
-// beyond any texture marks a damaged file and is kept at that far bound, so that the sums drawing
-// makes of places and sizes (a pattern's right edge, its area) stay defined.
-inline int32_t KeptCoordinate(int32_t Value) { return std::clamp(Value, -(1 << 20), 1 << 20); }
+// Places and sizes a file gives (patterns, tags, the image's size) are kept within a far bound.
+using phxMath::KeptCoordinate;
 
 }  // namespace phxImage

@@ -1,5 +1,6 @@
 #pragma once
 // Vector, matrix, integer and rectangle routines over the value types. Angles are in degrees.
+#include <algorithm>
 #include <cstdint>
 
 #include "DevuredLib/phxTypes.h"
@@ -34,6 +35,12 @@ TVector2f Matrix_TransformInv(const TMatrix4f& Matrix, const TVector2f& Vector);
 int32_t Max(int32_t A, int32_t B);
 int32_t Min(int32_t A, int32_t B);
 int32_t GreatestCommonDivisior(int32_t A, int32_t B);
+
+// A place or size on a picture as a file gives it (image patterns and tags, skin rectangles, font
+// glyphs and metrics). A value far beyond any texture marks a damaged file and is kept at that far
+// bound, so that the sums drawing and text layout make of places and sizes stay defined.
+inline constexpr int32_t FAR_COORDINATE = 1 << 20;
+inline int32_t KeptCoordinate(int32_t Value) { return std::clamp(Value, -FAR_COORDINATE, FAR_COORDINATE); }
 
 // Left and top edges inside, right and bottom edges outside.
 bool PointInRect(const TVector2f& P, const TRectf& R);

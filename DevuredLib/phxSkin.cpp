@@ -1,6 +1,5 @@
 #include "DevuredLib/phxSkin.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "DevuredLib/phxMath.h"
@@ -70,15 +69,11 @@ constexpr int32_t kControlCount = sizeof(kControlNames) / sizeof(kControlNames[0
 constexpr int32_t kElementCount = sizeof(kElementNames) / sizeof(kElementNames[0]);
 static_assert(kControlCount == 9 && kElementCount == 44);
 
-// Skin rectangles are pixel places on the skin's texture. A coordinate far beyond any texture marks
-// a damaged file and is kept at that far bound, so that the sums drawing makes of bounds and
-// margins (widths, slice edges) stay defined.
-constexpr int32_t SKIN_COORD_LIMIT = 1 << 20;
-
+// Skin rectangles are pixel places on the skin's texture, kept within the far bound so that the
+// sums drawing makes of bounds and margins (widths, slice edges) stay defined.
 TRecti ReadRect(TStream& S) {
   TRecti r = S.ReadValue<TRecti>();
-  for (int32_t* v : {&r.Left, &r.Right, &r.Top, &r.Bottom})
-    *v = std::clamp(*v, -SKIN_COORD_LIMIT, SKIN_COORD_LIMIT);
+  for (int32_t* v : {&r.Left, &r.Right, &r.Top, &r.Bottom}) *v = phxMath::KeptCoordinate(*v);
   return r;
 }
 TColor4f ReadColor(TStream& S) { return S.ReadValue<TColor4f>(); }
