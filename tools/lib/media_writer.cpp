@@ -1,10 +1,11 @@
 #include "tools/lib/media_writer.h"
 
-#include <ogg/ogg.h>
 #include <theora/theoraenc.h>
 
 #include <algorithm>
 #include <cmath>
+
+#include "tools/lib/ogg_pages.h"
 
 namespace tools {
 
@@ -27,18 +28,6 @@ std::vector<int16_t> Noise(int Samples, int Channels) {
   }
   return pcm;
 }
-
-namespace {
-
-void AppendPages(ogg_stream_state& stream, std::string& out, bool flush) {
-  ogg_page page;
-  while (flush ? ogg_stream_flush(&stream, &page) : ogg_stream_pageout(&stream, &page)) {
-    out.append(reinterpret_cast<const char*>(page.header), static_cast<size_t>(page.header_len));
-    out.append(reinterpret_cast<const char*>(page.body), static_cast<size_t>(page.body_len));
-  }
-}
-
-}  // namespace
 
 std::string EncodeTheora(const TheoraClip& C) {
   th_info info;
@@ -67,10 +56,10 @@ std::string EncodeTheora(const TheoraClip& C) {
   bool first = true;
   while (th_encode_flushheader(encoder, &comment, &packet) > 0) {
     ogg_stream_packetin(&stream, &packet);
-    if (first) AppendPages(stream, out, true);  // the beginning page holds the first header alone
+    if (first) AppendOggPages(stream, out, true);  // the beginning page holds the first header alone
     first = false;
   }
-  AppendPages(stream, out, true);
+  AppendOggPages(stream, out, true);
 
   const int chromaW = C.pixelFormat == TH_PF_444 ? C.frameWidth : C.frameWidth / 2;
   const int chromaH = C.pixelFormat == TH_PF_420 ? C.frameHeight / 2 : C.frameHeight;
@@ -92,10 +81,10 @@ std::string EncodeTheora(const TheoraClip& C) {
     const int last = f + 1 == C.colours.size() ? 1 : 0;
     while (th_encode_packetout(encoder, last, &packet) > 0) {
       ogg_stream_packetin(&stream, &packet);
-      AppendPages(stream, out, false);
+      AppendOggPages(stream, out, false);
     }
   }
-  AppendPages(stream, out, true);
+  AppendOggPages(stream, out, true);
   ogg_stream_clear(&stream);
   th_comment_clear(&comment);
   th_encode_free(encoder);

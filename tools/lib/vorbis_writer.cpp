@@ -4,19 +4,9 @@
 
 #include <algorithm>
 
+#include "tools/lib/ogg_pages.h"
+
 namespace vorbis_writer {
-
-namespace {
-
-void AppendPages(ogg_stream_state& stream, std::string& out, bool flush) {
-  ogg_page page;
-  while (flush ? ogg_stream_flush(&stream, &page) : ogg_stream_pageout(&stream, &page)) {
-    out.append(reinterpret_cast<const char*>(page.header), static_cast<size_t>(page.header_len));
-    out.append(reinterpret_cast<const char*>(page.body), static_cast<size_t>(page.body_len));
-  }
-}
-
-}  // namespace
 
 std::string Encode(const std::vector<int16_t>& Pcm, int Channels, int Rate, float Quality) {
   vorbis_info info;
@@ -37,7 +27,7 @@ std::string Encode(const std::vector<int16_t>& Pcm, int Channels, int Rate, floa
   ogg_stream_packetin(&stream, &header);
   ogg_stream_packetin(&stream, &headerComment);
   ogg_stream_packetin(&stream, &headerCode);
-  AppendPages(stream, out, true);
+  tools::AppendOggPages(stream, out, true);
 
   const size_t frames = Pcm.size() / static_cast<size_t>(Channels);
   const size_t chunk = 1024;
@@ -61,11 +51,11 @@ std::string Encode(const std::vector<int16_t>& Pcm, int Channels, int Rate, floa
       ogg_packet packet;
       while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
         ogg_stream_packetin(&stream, &packet);
-        AppendPages(stream, out, false);
+        tools::AppendOggPages(stream, out, false);
       }
     }
   }
-  AppendPages(stream, out, true);
+  tools::AppendOggPages(stream, out, true);
   ogg_stream_clear(&stream);
   vorbis_block_clear(&block);
   vorbis_dsp_clear(&dsp);
