@@ -103,9 +103,8 @@ void WriteTgaSeeds(const SeedWriter& out) {
   }
   // A run-length pixel wider than four bytes, and sizes past 32 bits in W x H x 4.
   out.Regression("tga", "rle-depth255.tga", tools::EncodeTga(trueColour(10, 255, false)));
-  std::string huge = tools::EncodeTga(trueColour(2, 32, false)).substr(0, 18);
-  huge[12] = 0x00, huge[13] = static_cast<char>(0x80), huge[14] = 0x01, huge[15] = static_cast<char>(0x80);
-  out.Regression("tga", "32768x32769.tga", huge);
+  out.Regression("tga", "32768x32769.tga",
+                 tools::WithTgaSize(tools::EncodeTga(trueColour(2, 32, false)), 32768, 32769).substr(0, 18));
 }
 
 void WriteJpegSeeds(const SeedWriter& out) {

@@ -4,6 +4,7 @@
 
 #include "engine/zgl_textures.h"
 #include "tests/engine/reader_support.h"
+#include "tools/lib/damaged_media.h"
 #include "tools/lib/tga_writer.h"
 
 namespace {
@@ -190,14 +191,9 @@ TEST(ZglTga_Refused, HeaderFieldsAreCheckedBeforeDecoding) {
     image.pixels = SamplePicture(3, 2, true);
     return tools::EncodeTga(image);
   };
-  // The header's width and height (offsets 12 and 14) replaced after writing.
+  // The header's width and height replaced after writing.
   auto sized = [&](uint16_t width, uint16_t height) {
-    std::string bytes = trueColour(2, 32);
-    bytes[12] = static_cast<char>(width & 0xFF);
-    bytes[13] = static_cast<char>(width >> 8);
-    bytes[14] = static_cast<char>(height & 0xFF);
-    bytes[15] = static_cast<char>(height >> 8);
-    return bytes;
+    return tools::WithTgaSize(trueColour(2, 32), width, height);
   };
   auto typed = [&](uint8_t imageType) {
     std::string bytes = trueColour(2, 24);

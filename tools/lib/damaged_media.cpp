@@ -7,6 +7,17 @@
 
 namespace tools {
 
+std::string WithTgaSize(const std::string& tga, uint16_t width, uint16_t height) {
+  // The header's width and height are little-endian at offsets 12 and 14 of its 18 bytes.
+  if (tga.size() < 18) throw std::invalid_argument("WithTgaSize: no header");
+  std::string out = tga;
+  out[12] = static_cast<char>(width & 0xFF);
+  out[13] = static_cast<char>(width >> 8);
+  out[14] = static_cast<char>(height & 0xFF);
+  out[15] = static_cast<char>(height >> 8);
+  return out;
+}
+
 std::string RepeatFirstJpegScan(const std::string& jpeg, int copies) {
   const size_t start = jpeg.find("\xFF\xDA");
   if (start == std::string::npos) throw std::invalid_argument("RepeatFirstJpegScan: no scan");

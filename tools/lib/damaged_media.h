@@ -6,6 +6,9 @@
 
 namespace tools {
 
+// A TGA file whose header claims another width and height (the pixels stay as written).
+std::string WithTgaSize(const std::string& tga, uint16_t width, uint16_t height);
+
 // A progressive JPEG with its first scan (the SOS segment and its entropy-coded data up to the
 // next marker) repeated `copies` times more.
 std::string RepeatFirstJpegScan(const std::string& jpeg, int copies);
