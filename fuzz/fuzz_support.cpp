@@ -16,12 +16,6 @@ zgl::zglTMemory MemoryOf(const uint8_t* Data, size_t Size) {
   return memory;
 }
 
-void FillStream(phxStreams::TMemoryStream& Stream, const uint8_t* Data, size_t Size) {
-  Stream.Clear();
-  if (Size > 0) Stream.WriteBuffer(Data, static_cast<int64_t>(Size));
-  Stream.SetPosition(0);
-}
-
 namespace {
 
 struct ProcessFolder {
@@ -58,6 +52,13 @@ bool Reads(const std::function<void()>& Read) {
   } catch (const platform::Exception&) {
     return false;
   }
+}
+
+bool ReadsStream(const uint8_t* Data, size_t Size, const std::function<void(phxStreams::TStream&)>& Read) {
+  phxStreams::TMemoryStream stream;
+  if (Size > 0) stream.WriteBuffer(Data, static_cast<int64_t>(Size));
+  stream.SetPosition(0);
+  return Reads([&] { Read(stream); });
 }
 
 uint32_t Touch(const void* Block, size_t Bytes) {

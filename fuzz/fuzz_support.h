@@ -17,8 +17,6 @@ namespace fuzz_support {
 
 // The input as a memory block with its position at the first byte (the reader must not write).
 zgl::zglTMemory MemoryOf(const uint8_t* Data, size_t Size);
-// The input copied into a library memory stream positioned at its start.
-void FillStream(phxStreams::TMemoryStream& Stream, const uint8_t* Data, size_t Size);
 
 // A folder that lives as long as the process, ending in '/'.
 const std::string& Folder();
@@ -32,6 +30,9 @@ void RunPictureReader(zgl::zglTTextureMemLoader Loader, const uint8_t* Data, siz
 // Runs Read; false when it raised the error the system raises for a bad file. Anything else it
 // raises goes on up and ends the run as a finding.
 bool Reads(const std::function<void()>& Read);
+// The same for a reader of library streams: Read is handed the input in a memory stream positioned
+// at its start.
+bool ReadsStream(const uint8_t* Data, size_t Size, const std::function<void(phxStreams::TStream&)>& Read);
 
 // Reads every byte of a block, so that a block shorter than its claimed size shows at once.
 uint32_t Touch(const void* Block, size_t Bytes);

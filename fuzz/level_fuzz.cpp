@@ -96,10 +96,10 @@ void Play(TBoard& ABoard) {
 }
 
 void PlayLevelFile(const uint8_t* Data, size_t Size) {
-  phxStreams::TMemoryStream stream;
-  fuzz_support::FillStream(stream, Data, Size);
   LevelFile::TLevelFile level;
-  if (!fuzz_support::Reads([&] { level = LevelFile::ReadLevelFile(stream); })) return;
+  if (!fuzz_support::ReadsStream(Data, Size,
+                                 [&](phxStreams::TStream& s) { level = LevelFile::ReadLevelFile(s); }))
+    return;
   TFuzzHost host;
   {
     TBoardSwap board(&host, 0, 0, 44, 44, 212, 0);

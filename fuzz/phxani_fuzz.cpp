@@ -25,10 +25,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   using namespace phxImage;
-  phxStreams::TMemoryStream stream;
-  fuzz_support::FillStream(stream, Data, Size);
   TPHXAnimation animation;
-  if (!fuzz_support::Reads([&] { animation.LoadFromStream(stream); })) return 0;
+  if (!fuzz_support::ReadsStream(Data, Size, [&](phxStreams::TStream& s) { animation.LoadFromStream(s); }))
+    return 0;
   animation.GetDuration();
   TPHXAnimationState state;
   animation.Reset(state);

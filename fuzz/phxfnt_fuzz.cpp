@@ -14,10 +14,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   using namespace phxFont;
-  phxStreams::TMemoryStream stream;
-  fuzz_support::FillStream(stream, Data, Size);
   TPHXFont font;
-  if (!fuzz_support::Reads([&] { font.LoadFromStream(stream); })) return 0;
+  if (!fuzz_support::ReadsStream(Data, Size, [&](phxStreams::TStream& s) { font.LoadFromStream(s); }))
+    return 0;
   std::u16string text = u"Ag \r\nW\u0416";
   for (int32_t i = 0; i < font.GetCharacters().GetCount() && i < 48; ++i)
     text.push_back(static_cast<char16_t>(font.GetCharacters()[i].ID));

@@ -44,11 +44,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   using namespace phxGuiEngine;
-  phxStreams::TMemoryStream stream;
-  fuzz_support::FillStream(stream, Data, Size);
   TPHXGuiEngine engine;
   engine.SetSkin(skin.get());
-  if (!fuzz_support::Reads([&] { engine.GetProject()->LoadFromStream(stream, true, false); })) return 0;
+  if (!fuzz_support::ReadsStream(
+          Data, Size, [&](phxStreams::TStream& s) { engine.GetProject()->LoadFromStream(s, true, false); }))
+    return 0;
   if (TPHXContainer* root = engine.GetRoot()) root->Loaded();
   engine.Update(0.02f);
   engine.Render();

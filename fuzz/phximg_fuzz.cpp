@@ -11,10 +11,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   using namespace phxImage;
-  phxStreams::TMemoryStream stream;
-  fuzz_support::FillStream(stream, Data, Size);
   TPHXImage image;
-  if (!fuzz_support::Reads([&] { image.LoadImage("fuzz.phximg", stream); })) return 0;
+  if (!fuzz_support::ReadsStream(Data, Size,
+                                 [&](phxStreams::TStream& s) { image.LoadImage("fuzz.phximg", s); }))
+    return 0;
   const TPHXPatternList& patterns = image.GetPatterns();
   for (int32_t i = 0; i < patterns.GetCount() && i < 32; ++i) {
     const TPHXPattern pattern = patterns.GetItem(i);

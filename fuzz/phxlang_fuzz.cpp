@@ -16,9 +16,7 @@ void UseLanguage(const phxGuiLocalization::TPHXGuiLanguage& Language) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   using namespace phxGuiLocalization;
   if (Size == 0) return 0;
-  phxStreams::TMemoryStream stream;
-  fuzz_support::FillStream(stream, Data + 1, Size - 1);
-  fuzz_support::Reads([&] {
+  fuzz_support::ReadsStream(Data + 1, Size - 1, [&](phxStreams::TStream& stream) {
     if (Data[0] % 2 == 0) {
       TPHXGuiTranslations translations;
       translations.LoadFromStream(stream);

@@ -12,12 +12,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   using namespace phxParticle;
-  phxStreams::TMemoryStream stream;
-  fuzz_support::FillStream(stream, Data, Size);
   TPHXParticleRandom::SetIndex(0);
   TPHXParticleManager manager(nullptr, 2);
   TPHXParticleEffect* effect = manager.GetEffects()->Add();
-  if (!fuzz_support::Reads([&] { effect->LoadFromStream(stream); })) return 0;
+  if (!fuzz_support::ReadsStream(Data, Size, [&](phxStreams::TStream& s) { effect->LoadFromStream(s); }))
+    return 0;
   TPHXParticleSystem* system = nullptr;
   // A shape the system cannot draw refuses to start with the system's error, as a bad file does.
   bool started = false;

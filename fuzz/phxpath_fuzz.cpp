@@ -4,10 +4,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   using namespace phxPath;
-  phxStreams::TMemoryStream stream;
-  fuzz_support::FillStream(stream, Data, Size);
   TPHXPath path;
-  if (!fuzz_support::Reads([&] { path.LoadFromStream(stream); })) return 0;
+  if (!fuzz_support::ReadsStream(Data, Size, [&](phxStreams::TStream& s) { path.LoadFromStream(s); }))
+    return 0;
   path.GetTotalTime();
   TPHXPathState state(&path);
   for (int frame = 0; frame < 8; ++frame) {

@@ -11,10 +11,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   using namespace phxSkin;
-  phxStreams::TMemoryStream stream;
-  fuzz_support::FillStream(stream, Data, Size);
   TPHXSkin skin;
-  if (!fuzz_support::Reads([&] { skin.LoadFromStream(stream); })) return 0;
+  if (!fuzz_support::ReadsStream(Data, Size, [&](phxStreams::TStream& s) { skin.LoadFromStream(s); }))
+    return 0;
   skin.Initialize();
   phxClasses::TPHXVertexList vertices;
   const TPHXSkinElementList& elements = skin.GetElements();

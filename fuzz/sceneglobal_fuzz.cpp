@@ -5,11 +5,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   using namespace phxHiddenObject;
-  phxStreams::TMemoryStream stream;
-  fuzz_support::FillStream(stream, Data, Size);
   TPHXGameVariables variables;
   // A cut save keeps what was read before the cut: that part is used too.
-  fuzz_support::Reads([&] { variables.LoadGlobalFromStream(stream); });
+  fuzz_support::ReadsStream(Data, Size, [&](phxStreams::TStream& s) { variables.LoadGlobalFromStream(s); });
   variables.getInteger("Chapter", 1)->GetValue();
   variables.getString("Name");
   variables.getStringinlist("Doors", "Red", "closed");

@@ -79,8 +79,6 @@ const std::array<std::function<void(TStream&)>, 12> kForms = {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   if (Size == 0) return 0;
-  phxStreams::TMemoryStream stream;
-  fuzz_support::FillStream(stream, Data + 1, Size - 1);
-  fuzz_support::Reads([&] { kForms[Data[0] % kForms.size()](stream); });
+  fuzz_support::ReadsStream(Data + 1, Size - 1, kForms[Data[0] % kForms.size()]);
   return 0;
 }
