@@ -13,6 +13,7 @@
 #include "scene/phxHiddenObject_patterns.h"
 #include "scene/phxHiddenObject_records.h"
 #include "scene/phxHiddenObject_skinbuttons.h"
+#include "scene/phxHiddenObject_windows.h"
 
 namespace phxHiddenObject {
 
@@ -34,14 +35,8 @@ constexpr float MODAL_OVERLAY_WIDTH = 1024, MODAL_OVERLAY_HEIGHT = 768;
 constexpr float CLOSE_FADE_TIME = 0.2f;
 constexpr float QUICK_CLOSE_FADE_TIME = 0.01f;
 constexpr int32_t QUICK_CLOSE_TAG = 5;
-// The dialog kept visible when read from a file, whatever its flag says.
-const char* const WELL_DONE_DIALOG = "formWellDone";
 
 TPHXGuiEngineEX* Extended(TPHXGuiEngine* Engine) { return dynamic_cast<TPHXGuiEngineEX*>(Engine); }
-
-void FillBlack(float X, float Y, float W, float H, uint8_t Alpha) {
-  if (const auto& rect = GuiPrimitives().Rect) rect(X, Y, W, H, 0x000000, Alpha, PR2D_FILL);
-}
 
 TPHXSkinElement* SkinElement(TPHXGuiEngine* Engine, const std::string& Name) {
   phxSkin::TPHXSkin* skin = Engine->GetSkin();
@@ -228,23 +223,15 @@ void TGameDialog::Loaded() {
 void TGameDialog::RenderOverlay() {
   if (!FUseOverlay || !OverlayGameDialog || AlreadyRenderedOverlay) return;
   const TPHXGuiProject* project = FEngine->GetProject();
-  FillBlack(0, 0, project ? float(project->GetWidth()) : 0, project ? float(project->GetHeight()) : 0,
+  DimScreen(project ? float(project->GetWidth()) : 0, project ? float(project->GetHeight()) : 0,
             OVERLAY_ALPHA);
   AlreadyRenderedOverlay = true;
-}
-
-void TGameDialog::RenderWindowSkin() {
-  TPHXWindowSkin& skin = GetSkinSet();
-  TPHXSkinElement* element = FEnabled && InModalControl() ? skin.GetNormal() : skin.GetDisabled();
-  if (!element) return;
-  const TRectf r = GetClientRect();
-  element->Render(nullptr, TVector3f{r.Left, r.Top, 1}, FSize, GetFinalAlpha(), 0xFFFFFF);
 }
 
 void TGameDialog::Render(TPHXGuiRenderer* Renderer) {
   // Only the topmost modal game dialog dims the screen.
   if (FEngine->GetGameDialog() == this) RenderOverlay();
-  RenderWindowSkin();
+  RenderWindowElement(*this);
   DrawPicture();
   TPHXContainer::Render(Renderer);
 }
@@ -364,7 +351,7 @@ void TPHXDialogEXModal::SaveToStream(TStream& Stream) {
 
 void TPHXDialogEXModal::Render(TPHXGuiRenderer* Renderer) {
   // A fixed area and colour, whatever the project's size and the dialog's overlay colour.
-  if (GetOverlayEnabled()) FillBlack(0, 0, MODAL_OVERLAY_WIDTH, MODAL_OVERLAY_HEIGHT, MODAL_OVERLAY_ALPHA);
+  if (GetOverlayEnabled()) DimScreen(MODAL_OVERLAY_WIDTH, MODAL_OVERLAY_HEIGHT, MODAL_OVERLAY_ALPHA);
   DrawPictureAt(*FImage, *this, GetLeft(), GetTop(), GetAlpha());
   TPHXContainer::Render(Renderer);
 }

@@ -99,8 +99,6 @@ class TGameDialog : public TPHXDialogEX, public IPHXGameDialog {
   // The dimming overlay over the project, when this dialog may draw it and no dialog has this
   // frame.
   void RenderOverlay();
-  // The window skin's Normal element (Disabled when disabled or outside the modal control).
-  void RenderWindowSkin();
 
   TPHXButtonFont* FCloseButton = nullptr;
 

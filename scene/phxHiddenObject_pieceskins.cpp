@@ -42,16 +42,6 @@ void WriteOffSet(TStream& Stream, const TPedacoOffSet& OffSet) {
   Stream.WriteValue(OffSet.FRight);
 }
 
-void ReadXY(TStream& Stream, TPedacoXY& XY, bool Lenient) {
-  ReadField(Stream, XY.FX, Lenient);
-  ReadField(Stream, XY.FY, Lenient);
-}
-
-void WriteXY(TStream& Stream, const TPedacoXY& XY) {
-  Stream.WriteValue(XY.FX);
-  Stream.WriteValue(XY.FY);
-}
-
 void ReadFlag(TStream& Stream, bool& Value, bool Lenient) {
   uint8_t byte = Value ? 1 : 0;
   ReadField(Stream, byte, Lenient);
@@ -73,6 +63,16 @@ constexpr int32_t MAX_INSET = 4096;
 int64_t BoundedInset(int32_t Value) { return std::clamp(Value, -MAX_INSET, MAX_INSET); }
 
 }  // namespace
+
+void ReadXY(TStream& Stream, TPedacoXY& XY, bool Lenient) {
+  ReadField(Stream, XY.FX, Lenient);
+  ReadField(Stream, XY.FY, Lenient);
+}
+
+void WriteXY(TStream& Stream, const TPedacoXY& XY) {
+  Stream.WriteValue(XY.FX);
+  Stream.WriteValue(XY.FY);
+}
 
 // ---- window skin ------------------------------------------------------------------------------
 

@@ -45,6 +45,11 @@ class TPedacoXY {
   int32_t FX = 0, FY = 0;
 };
 
+// An offset's block: X, then Y. A strict read raises on a short stream; a lenient one leaves
+// what is missing as it was.
+void ReadXY(TStream& Stream, TPedacoXY& XY, bool Lenient = false);
+void WriteXY(TStream& Stream, const TPedacoXY& XY);
+
 // A window frame of pieces named PatternName + "left", "up", "corner_up_left", "back", ...
 class TWindowPegaPedacos {
  public:

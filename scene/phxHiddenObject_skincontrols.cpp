@@ -25,16 +25,6 @@ constexpr int32_t NO_WRAP_WIDTH = 1000000;
 // The caption starts this far right of the box.
 constexpr float CAPTION_GAP = 5;
 
-void ReadXY(TStream& Stream, TPedacoXY& XY) {
-  XY.FX = Stream.ReadValue<int32_t>();
-  XY.FY = Stream.ReadValue<int32_t>();
-}
-
-void WriteXY(TStream& Stream, const TPedacoXY& XY) {
-  Stream.WriteValue<int32_t>(XY.FX);
-  Stream.WriteValue<int32_t>(XY.FY);
-}
-
 // The pattern's index in the picture's image, once: an index still at -1 is looked up again
 // while the picture has an image.
 void Resolve(const TPHXGuiPicture& Picture, int32_t& Index, const std::string& Name) {

@@ -21,11 +21,6 @@ constexpr float POPUP_SIZE = 100;
 // The close button's place: this far left of the right edge and above the top.
 constexpr float CLOSE_BUTTON_RIGHT = 44, CLOSE_BUTTON_ABOVE = 30;
 const char* const CLOSE_BUTTON_SUFFIX = "_close";
-const char* const WELL_DONE_DIALOG = "formWellDone";
-
-void FillBlack(float W, float H, uint8_t Alpha) {
-  if (const auto& rect = GuiPrimitives().Rect) rect(0, 0, W, H, 0x000000, Alpha, PR2D_FILL);
-}
 
 bool EndsWith(const std::string& Text, const std::string& Suffix) {
   return Text.size() >= Suffix.size() &&
@@ -33,6 +28,19 @@ bool EndsWith(const std::string& Text, const std::string& Suffix) {
 }
 
 }  // namespace
+
+void DimScreen(float W, float H, uint8_t Alpha) {
+  if (const auto& rect = GuiPrimitives().Rect) rect(0, 0, W, H, 0x000000, Alpha, PR2D_FILL);
+}
+
+void RenderWindowElement(TPHXWindow& Window) {
+  TPHXWindowSkin& skin = Window.GetSkinSet();
+  TPHXSkinElement* element =
+      Window.GetEnabled() && Window.InModalControl() ? skin.GetNormal() : skin.GetDisabled();
+  if (!element) return;
+  const TRectf r = Window.GetClientRect();
+  element->Render(nullptr, TVector3f{r.Left, r.Top, 1}, Window.GetSize(), Window.GetFinalAlpha(), 0xFFFFFF);
+}
 
 // ---- TPHXJanela -------------------------------------------------------------------------------
 
@@ -63,10 +71,7 @@ void TPHXJanela::Loaded() {
 }
 
 void TPHXJanela::Render(TPHXGuiRenderer* Renderer) {
-  const TRectf r = GetClientRect();
-  TPHXWindowSkin& skin = GetSkinSet();
-  if (TPHXSkinElement* element = FEnabled && InModalControl() ? skin.GetNormal() : skin.GetDisabled())
-    element->Render(nullptr, TVector3f{r.Left, r.Top, 1}, FSize, GetFinalAlpha(), 0xFFFFFF);
+  RenderWindowElement(*this);
   FImage->Draw(GetLeft() + float(FImage->GetWidth()) / 2, GetTop() + float(FImage->GetHeight()) / 2);
   TPHXContainer::Render(Renderer);
 }
@@ -130,7 +135,7 @@ void TPHXDialogNew::SaveToStream(TStream& Stream) {
 void TPHXDialogNew::Render(TPHXGuiRenderer* Renderer) {
   const TPHXGuiProject* project = FEngine->GetProject();
   if (FOverlayEnabled && project)
-    FillBlack(float(project->GetWidth()), float(project->GetHeight()), DIALOG_OVERLAY_ALPHA);
+    DimScreen(float(project->GetWidth()), float(project->GetHeight()), DIALOG_OVERLAY_ALPHA);
   TPHXWindowNew::Render(Renderer);
 }
 
@@ -254,7 +259,7 @@ void TPHXPopUp::Render(TPHXGuiRenderer* Renderer) {
   const float alpha = GetFinalAlpha();
   if (FEscureceFundo && !FEngine->DesignMode()) {
     const TViewporti viewport = FEngine->GetViewport();
-    FillBlack(float(viewport.Width), float(viewport.Height), uint8_t(Rnd(alpha * POPUP_SHADE)));
+    DimScreen(float(viewport.Width), float(viewport.Height), uint8_t(Rnd(alpha * POPUP_SHADE)));
   }
   if (phxImage::TPHXImage* image = FIcon->GetphxImage()) {
     // Centred on the middle of the client rectangle at the pop-up's size: it covers it exactly.

@@ -3,6 +3,7 @@
 // window framed by a window piece skin and its modal, dimming variant, a panel framed the same way
 // that never takes the mouse itself, and a pop-up with an icon, a darkened background and a
 // close button.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,17 @@
 namespace phxHiddenObject {
 
 using namespace phxGuiControls;
+
+// ---- what the windows and the game dialogs share ----------------------------------------------
+
+// The dialog that a scene keeps shown when it is read, and that closes itself before a save.
+inline constexpr const char* WELL_DONE_DIALOG = "formWellDone";
+
+// Black at Alpha (0..255) over W x H from the screen's top-left corner.
+void DimScreen(float W, float H, uint8_t Alpha);
+// The window's Normal skin element over its client rectangle (Disabled while the window is
+// disabled or outside the modal control).
+void RenderWindowElement(TPHXWindow& Window);
 
 // A window that draws its picture at its top-left corner over its skin element.
 class TPHXJanela : public TPHXWindow {
