@@ -84,7 +84,7 @@ class TBoardInterface : public TBoardDisplay {
   TGuiInterface* GetGuiInterface() const { return FGuiInterface.get(); }
   void SetGuiInterface(std::unique_ptr<TGuiInterface> Value) { FGuiInterface = std::move(Value); }
   TTimeInterface* GetTimeInterface() const { return FTimeInterface.get(); }
-  // Restarts a gauge's lock flash on both displays.
+  // Restarts a gauge's lock flash (the clock of timed play draws no gauges).
   void LockGlow(Player::TElemento AElemento) override;
 
  private:

@@ -14,6 +14,7 @@
 namespace Board {
 
 using Elements::Elemento;
+using Elements::ElementoDoPoder;
 using Elements::TElementoInfo;
 using Player::TElemento;
 
@@ -24,16 +25,26 @@ constexpr const char* Particulas = "particles";
 // Every flight's middle key lies near the screen's centre.
 constexpr float CentroX = 640, CentroY = 360;
 
-TElemento ElementoDoPoder(TTipoPoder APoder) {
-  for (TElemento elemento : Elements::Todos)
-    if (Elemento(elemento).Poder == APoder) return elemento;
-  return Player::elGreen;
+// A flight's cubic path: from its start over its middle to its end, one second between keys.
+std::unique_ptr<TPathObject> CaminhoDeVoo(const TVector2f& AInicio, const TVector2f& AMeio,
+                                          const TVector2f& AFim) {
+  auto caminho = std::make_unique<TPathObject>(false, phxPath::ipCubic);
+  for (const TVector2f& ponto : {AInicio, AMeio, AFim})
+    caminho->AddKey(1, Vector3f(ponto.X, ponto.Y, 1), Vector3f_Zero, clrWhite);
+  caminho->Reset();
+  return caminho;
 }
 
-void SegueOCaminho(phxParticle::TPHXParticleSystem* ASistema, TPathObject& APath) {
-  if (ASistema == nullptr) return;
+// Advances a flight along its path with its particles in tow; true once it has arrived, when the
+// particles stop emitting and are let go.
+bool Voa(TPathObject& APath, phxParticle::TPHXParticleSystem*& AParticula, float MoveCount) {
+  APath.doMove(MoveCount);
   const TVector3f posicao = APath.Status().GetPosition();
-  ASistema->SetPosition(Vector3f(posicao.X, posicao.Y, 0));
+  if (AParticula != nullptr) AParticula->SetPosition(Vector3f(posicao.X, posicao.Y, 0));
+  if (!APath.Status().GetDone()) return false;
+  if (AParticula != nullptr) AParticula->setActive(false);
+  AParticula = nullptr;
+  return true;
 }
 
 TVector2f PosicaoDaCelula(const TBoardTab* ATab) {
@@ -48,16 +59,10 @@ TVector2f PosicaoDaCelula(const TBoardTab* ATab) {
 
 TSpecialTokenMana::TSpecialTokenMana(TSprite* AParent, TBoard* ABoard, TBoardTab* ABoardTab, int32_t ATipo,
                                      int32_t AQtdeMana)
-    : TBufferSprite(AParent, ABoard),
-      FPath(std::make_unique<TPathObject>(false, phxPath::ipCubic)),
-      FTipo(ATipo),
-      FQtdeMana(AQtdeMana) {
+    : TBufferSprite(AParent, ABoard), FTipo(ATipo), FQtdeMana(AQtdeMana) {
   const TElementoInfo& info = Elemento(Elements::ElementoDoTipo(ATipo));
   const TVector2f inicio = PosicaoDaCelula(ABoardTab);
-  FPath->AddKey(1, Vector3f(inicio.X, inicio.Y, 1), Vector3f_Zero, clrWhite);
-  FPath->AddKey(1, Vector3f(CentroX, CentroY, 1), Vector3f_Zero, clrWhite);
-  FPath->AddKey(1, Vector3f(float(info.GaugeX), float(info.GaugeY), 1), Vector3f_Zero, clrWhite);
-  FPath->Reset();
+  FPath = CaminhoDeVoo(inicio, Vector2f(CentroX, CentroY), Vector2f(float(info.GaugeX), float(info.GaugeY)));
   FParticula = BoardLink().AdicionaParticulas(info.Particula, inicio.X, inicio.Y, Particulas, nullptr);
 }
 
@@ -65,11 +70,7 @@ TSpecialTokenMana::~TSpecialTokenMana() = default;
 
 void TSpecialTokenMana::doMove(float MoveCount) {
   TBufferSprite::doMove(MoveCount);
-  FPath->doMove(MoveCount);
-  SegueOCaminho(FParticula, *FPath);
-  if (!FPath->Status().GetDone()) return;
-  if (FParticula != nullptr) FParticula->setActive(false);
-  FParticula = nullptr;
+  if (!Voa(*FPath, FParticula, MoveCount)) return;
   const TVector3f posicao = FPath->Status().GetPosition();
   BoardLink().PlaySfx("sfx_manafill", posicao.X, posicao.Y);
   Chega();
@@ -102,18 +103,12 @@ void TSpecialTokenMana::Chega() {
 
 TPoderExplode::TPoderExplode(TSprite* AParent, int32_t AX, int32_t AY, TBoard* ABoard, TBoardTab* ABoardTab,
                              int32_t ATipo)
-    : TBufferSprite(AParent, ABoard),
-      FPath(std::make_unique<TPathObject>(false, phxPath::ipCubic)),
-      FTab(ABoardTab),
-      FTipo(ATipo) {
+    : TBufferSprite(AParent, ABoard), FTab(ABoardTab), FTipo(ATipo) {
   TBoardGameLink& link = BoardLink();
   const float u = float(link.Random(200));
   const float v = float(link.Random(200));
-  const TVector2f alvo = PosicaoDaCelula(ABoardTab);
-  FPath->AddKey(1, Vector3f(float(AX), float(AY), 1), Vector3f_Zero, clrWhite);
-  FPath->AddKey(1, Vector3f(740 - u, 460 - v, 1), Vector3f_Zero, clrWhite);
-  FPath->AddKey(1, Vector3f(alvo.X, alvo.Y, 1), Vector3f_Zero, clrWhite);
-  FPath->Reset();
+  FPath =
+      CaminhoDeVoo(Vector2f(float(AX), float(AY)), Vector2f(740 - u, 460 - v), PosicaoDaCelula(ABoardTab));
   const TElementoInfo& info = Elemento(Elements::ElementoDoTipo(ATipo));
   FParticula = link.AdicionaParticulas(info.Particula, float(AX), float(AY), Particulas, nullptr);
 }
@@ -122,11 +117,7 @@ TPoderExplode::~TPoderExplode() = default;
 
 void TPoderExplode::doMove(float MoveCount) {
   TBufferSprite::doMove(MoveCount);
-  FPath->doMove(MoveCount);
-  SegueOCaminho(FParticula, *FPath);
-  if (!FPath->Status().GetDone()) return;
-  if (FParticula != nullptr) FParticula->setActive(false);
-  FParticula = nullptr;
+  if (!Voa(*FPath, FParticula, MoveCount)) return;
   // A strike that outlives its board hits nothing.
   if (FBoard != nullptr && FTab != nullptr)
     if (TBoardObject* objeto = FTab->GetBoardToken()) objeto->Mata(0, false, true, true);

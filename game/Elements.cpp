@@ -99,10 +99,19 @@ const TElementoInfo& Elemento(TElemento AElemento) {
   return Tabela[AElemento <= Player::elBlue ? AElemento : 0];
 }
 
-TElemento ElementoDoTipo(int32_t ATipo) {
+namespace {
+
+// The element whose entry holds AValor in ACampo; green for none.
+TElemento ElementoCom(int32_t TElementoInfo::*ACampo, int32_t AValor) {
   for (TElemento elemento : Todos)
-    if (Elemento(elemento).Tipo == ATipo) return elemento;
+    if (Elemento(elemento).*ACampo == AValor) return elemento;
   return Player::elGreen;
 }
+
+}  // namespace
+
+TElemento ElementoDoTipo(int32_t ATipo) { return ElementoCom(&TElementoInfo::Tipo, ATipo); }
+
+TElemento ElementoDoPoder(int32_t APoder) { return ElementoCom(&TElementoInfo::Poder, APoder); }
 
 }  // namespace Elements

@@ -45,6 +45,8 @@ struct TElementoInfo {
 const TElementoInfo& Elemento(TElemento AElemento);
 // The element of an orb or strike type (1..4); green for any other.
 TElemento ElementoDoTipo(int32_t ATipo);
+// The element of a board's power (TTipoPoder); green for any other.
+TElemento ElementoDoPoder(int32_t APoder);
 
 constexpr TElemento Todos[] = {Player::elGreen, Player::elYellow, Player::elRed, Player::elBlue};
 

@@ -35,14 +35,6 @@ TNarracaoATocar::~TNarracaoATocar() {
   if (NarracaoPendente == this) NarracaoPendente = nullptr;
 }
 
-// Hides the top modal window, else the open game dialog, with the closing sound.
-void FechaModal(TPHXGuiEngineEX& AEngine) {
-  TPHXControl* janela = AEngine.GetModal();
-  if (janela == nullptr) janela = AEngine.GetGameDialog();
-  if (janela != nullptr) janela->SetVisible(false);
-  AEngine.PlaySfx("closemenu", false, 0, 1);
-}
-
 }  // namespace
 
 TPHXControl* Controle(TPHXGuiEngineEX* AEngine, const std::string& AName) {
@@ -110,12 +102,12 @@ void CloseHelp(TPHXGuiEngineEX& AEngine) {
   Player::TPlayer* jogador = Board::BoardLink().Jogador();
   if (auto* caixa = dynamic_cast<phxGuiControls::TPHXCheckbox*>(Controle(&AEngine, "cbShowHelp")))
     if (jogador != nullptr) jogador->SetMostraHints(caixa->GetChecked());
-  FechaModal(AEngine);
+  AEngine.CloseModal(nullptr);
 }
 
 void CloseModalAndStopStream(TPHXGuiEngineEX& AEngine) {
   ParaNarracao();
-  FechaModal(AEngine);
+  AEngine.CloseModal(nullptr);
 }
 
 }  // namespace Tutorials

@@ -20,6 +20,9 @@ struct SampleLook {
   const char* texture;
 };
 
+// The picture of the pieces that break off locked tokens, cages, rocks and roots.
+constexpr const char* kShards = "particulasquebrando";
+
 const SampleLook kLooks[] = {
     {"box", Kind::Burst, {0.80f, 0.60f, 0.35f, 1}, {0.45f, 0.30f, 0.15f, 1}, 140, 18, "particlesexplode"},
     {"specialhint", Kind::Stream, {1, 1, 0.7f, 1}, {1, 0.8f, 0.2f, 1}, 25, 24, "particles"},
@@ -43,42 +46,12 @@ const SampleLook kLooks[] = {
     {"token_explode", Kind::Burst, {1, 1, 0.9f, 1}, {1, 0.7f, 0.3f, 1}, 160, 14, "particles"},
     {"SmokeExplode", Kind::Burst, {0.7f, 0.7f, 0.7f, 1}, {0.3f, 0.3f, 0.3f, 1}, 90, 30, "particles"},
     {"bombparticle", Kind::Fire, {1, 0.9f, 0.5f, 1}, {1, 0.3f, 0.05f, 1}, 40, 10, "particles"},
-    {"rock_quebrando",
-     Kind::Burst,
-     {0.6f, 0.6f, 0.6f, 1},
-     {0.35f, 0.3f, 0.25f, 1},
-     150,
-     16,
-     "particulasquebrando"},
-    {"cage_quebrando_1",
-     Kind::Burst,
-     {0.9f, 0.9f, 0.8f, 1},
-     {0.6f, 0.55f, 0.4f, 1},
-     140,
-     14,
-     "particulasquebrando"},
-    {"cage_quebrando_2",
-     Kind::Burst,
-     {0.8f, 0.75f, 0.6f, 1},
-     {0.5f, 0.45f, 0.3f, 1},
-     160,
-     12,
-     "particulasquebrando"},
-    {"ice_quebrando", Kind::Burst, {0.8f, 0.95f, 1, 1}, {0.4f, 0.7f, 1, 1}, 150, 14, "particulasquebrando"},
-    {"root_quebrando_1",
-     Kind::Burst,
-     {0.6f, 0.45f, 0.25f, 1},
-     {0.35f, 0.25f, 0.1f, 1},
-     130,
-     14,
-     "particulasquebrando"},
-    {"root_quebrando_2",
-     Kind::Burst,
-     {0.5f, 0.8f, 0.4f, 1},
-     {0.25f, 0.5f, 0.15f, 1},
-     130,
-     12,
-     "particulasquebrando"},
+    {"rock_quebrando", Kind::Burst, {0.6f, 0.6f, 0.6f, 1}, {0.35f, 0.3f, 0.25f, 1}, 150, 16, kShards},
+    {"cage_quebrando_1", Kind::Burst, {0.9f, 0.9f, 0.8f, 1}, {0.6f, 0.55f, 0.4f, 1}, 140, 14, kShards},
+    {"cage_quebrando_2", Kind::Burst, {0.8f, 0.75f, 0.6f, 1}, {0.5f, 0.45f, 0.3f, 1}, 160, 12, kShards},
+    {"ice_quebrando", Kind::Burst, {0.8f, 0.95f, 1, 1}, {0.4f, 0.7f, 1, 1}, 150, 14, kShards},
+    {"root_quebrando_1", Kind::Burst, {0.6f, 0.45f, 0.25f, 1}, {0.35f, 0.25f, 0.1f, 1}, 130, 14, kShards},
+    {"root_quebrando_2", Kind::Burst, {0.5f, 0.8f, 0.4f, 1}, {0.25f, 0.5f, 0.15f, 1}, 130, 12, kShards},
 };
 
 void ApplyLook(const SampleLook& Look, TPHXParticleEffect& Effect) {
