@@ -358,7 +358,6 @@ class TBoard {
   int32_t GetSpecialTokenAEncontrar() const { return FSpecialTokenAEncontrar; }
   void SetSpecialTokenAEncontrar(int32_t Value) { FSpecialTokenAEncontrar = Value; }
   TBoardDisplay* GetInterface() const { return FInterface.get(); }
-  void SetInterface(std::unique_ptr<TBoardDisplay> Value) { FInterface = std::move(Value); }
   TLevelStatistics* GetLevelStatistics() const { return FLevelStatistics.get(); }
   void SetLevelStatistics(std::unique_ptr<TLevelStatistics> Value) { FLevelStatistics = std::move(Value); }
 

@@ -39,7 +39,6 @@ class TPowers {
  public:
   explicit TPowers(TPlayer* AOwner = nullptr) : FOwner(AOwner) {}
   virtual ~TPowers() = default;
-  TPlayer* GetOwner() const { return FOwner; }
 
   bool GetGreenLocked() const { return FGreenLocked; }
   bool GetRedLocked() const { return FRedLocked; }
@@ -133,7 +132,6 @@ class TPlayerStatistics {
  public:
   explicit TPlayerStatistics(TPlayer* AOwner = nullptr) : FOwner(AOwner) {}
   virtual ~TPlayerStatistics() = default;
-  TPlayer* GetOwner() const { return FOwner; }
   int32_t GetTreesTokens() const { return FTreesTokens; }
   int32_t GetWaterTokens() const { return FWaterTokens; }
   int32_t GetFireTokens() const { return FFireTokens; }
