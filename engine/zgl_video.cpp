@@ -75,8 +75,8 @@ zglTVideoStream* video_OpenFile(const std::string& FileName) {
   return stream;
 }
 
-void video_Update(zglTVideoStream* Stream, double Milliseconds, bool Loop) {
-  if (!Stream || !Stream->_private.Decoder) return;
+bool video_Advance(zglTVideoStream* Stream, double Milliseconds, bool Loop) {
+  if (!Stream || !Stream->_private.Decoder) return false;
   zglTVideoDecoder& decoder = *Stream->_private.Decoder;
   const double duration = Stream->Info.Duration;
   if (Loop && duration > 0 && Stream->Time + Milliseconds > duration) {
@@ -87,14 +87,17 @@ void video_Update(zglTVideoStream* Stream, double Milliseconds, bool Loop) {
     // The decoder counts the frames it decodes onto Frame: from -1 the first one shown is 0.
     Stream->Frame = -1;
     decoder.Update(*Stream, time, Stream->Data);
-    Upload(*Stream);
-    return;
+    return true;
   }
   if (Stream->Time + Milliseconds > duration) Milliseconds = duration - Stream->Time;
   const int32_t frame = Stream->Frame;
   Stream->Time += Milliseconds;
   decoder.Update(*Stream, Milliseconds, Stream->Data);
-  if (Stream->Frame != frame) Upload(*Stream);
+  return Stream->Frame != frame;
+}
+
+void video_Update(zglTVideoStream* Stream, double Milliseconds, bool Loop) {
+  if (video_Advance(Stream, Milliseconds, Loop)) Upload(*Stream);
 }
 
 void video_StartUp() {

@@ -50,6 +50,9 @@ zglTVideoStream* video_Add();
 void video_Del(zglTVideoStream*& Stream);
 // An open stream with its texture and first frame, or nil.
 zglTVideoStream* video_OpenFile(const std::string& FileName);
+// Advances the video by Milliseconds (back to the start past the end when Loop) and decodes into
+// Data; true when that holds a new frame, not yet uploaded. Nil or without a decoder: false.
+bool video_Advance(zglTVideoStream* Stream, double Milliseconds, bool Loop);
 // Advances the video by Milliseconds and uploads a new frame.
 void video_Update(zglTVideoStream* Stream, double Milliseconds, bool Loop);
 

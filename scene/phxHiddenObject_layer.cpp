@@ -384,12 +384,12 @@ void TPHXLayer::Render(TPHXGuiRenderer*) {
   if (!FAfterRender.empty()) FEngine->ExecuteEvent(this, FAfterRender);
 }
 
-int32_t TPHXLayer::DrawnPattern() const {
-  phxImage::TPHXImage* image = const_cast<TPHXLayer*>(this)->GetImage().GetphxImage();
+int32_t TPHXLayerBase::DrawnPattern() const {
+  phxImage::TPHXImage* image = const_cast<TPHXLayerBase*>(this)->GetImage().GetphxImage();
   if (!image) return -1;
   const int32_t count = image->GetPatterns().GetCount();
   if (count <= 1) return 0;
-  const int32_t pattern = const_cast<TPHXLayer*>(this)->GetImage().GetphxPattern();
+  const int32_t pattern = const_cast<TPHXLayerBase*>(this)->GetImage().GetphxPattern();
   return pattern >= 0 && pattern < count ? pattern : -1;
 }
 

@@ -48,6 +48,9 @@ class TPHXLayerBase : public TPHXPicture, public ISceneCursorHint {
   // Binds the picture's image and pattern by name when it names an image but holds none;
   // with ALoadMissing the engine first finds or loads that image.
   void BindPicture(bool ALoadMissing);
+  // The picture's pattern the layer draws: 0 for an image of one pattern or none, the picture's
+  // own pattern among more; -1 when none can be drawn.
+  int32_t DrawnPattern() const;
 
   std::string FCursor = "cursor";
   bool FCursorEye = false;
@@ -281,8 +284,6 @@ class TPHXLayer : public TPHXLayerBase, public IPHXLayer {
   // Draws the outline of the world polygon in Color with red corner marks; false below three
   // points.
   bool DrawOutline(uint32_t Color);
-  // The picture's pattern the layer draws; -1 when none can be drawn.
-  int32_t DrawnPattern() const;
   // How DrawLayer puts the picture down. A layer draws it at its corner, turned about the pivot,
   // in its colour; inventory objects centre it in the scaled box, white. The cheat-mode mark of
   // "nota" patterns is drawn at CheatAlpha x final alpha.

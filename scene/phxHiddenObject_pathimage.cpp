@@ -200,15 +200,12 @@ void TPHXImagem::Render(TPHXGuiRenderer*) {
   }
   TPHXGuiPicture& picture = GetImage();
   if (picture.GetphxPattern() == -1) picture.SetPatternName(picture.GetPattern());
-  if (phxImage::TPHXImage* image = picture.GetphxImage()) {
-    const int32_t count = image->GetPatterns().GetCount();
-    const int32_t index = picture.GetphxPattern();
-    const int32_t pattern = count <= 1 ? 0 : (index >= 0 && index < count ? index : -1);
-    if (pattern >= 0)
-      image->Draw(x, y, pattern, TempScale, TempAngle, GetTempAlpha(), ColorToRGB(TempColor), true,
-                  FAdditiveBlending ? phxImage::dfADD : phxImage::dfNormal, zgl::FX_BLEND | zgl::FX2D_RPIVOT,
-                  FScaleX, FScaleY);
-  }
+  phxImage::TPHXImage* image = picture.GetphxImage();
+  const int32_t pattern = DrawnPattern();
+  if (image && pattern >= 0)
+    image->Draw(x, y, pattern, TempScale, TempAngle, GetTempAlpha(), ColorToRGB(TempColor), true,
+                FAdditiveBlending ? phxImage::dfADD : phxImage::dfNormal, zgl::FX_BLEND | zgl::FX2D_RPIVOT,
+                FScaleX, FScaleY);
   if (!FAfterRender.empty()) FEngine->ExecuteEvent(this, FAfterRender);
 }
 

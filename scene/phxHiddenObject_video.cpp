@@ -45,24 +45,8 @@ void UploadMasked(zglTVideoStream& Stream) {
 
 void video_Update_Mask(zglTVideoStream* Stream, double Milliseconds, bool Loop) {
   if (!Stream || !Stream->_private.Decoder) return;
-  zgl::zglTVideoDecoder& decoder = *Stream->_private.Decoder;
-  const double duration = Stream->Info.Duration;
-  if (Loop && duration > 0 && Stream->Time + Milliseconds > duration) {
-    decoder.Loop(*Stream);
-    double time = Stream->Time + Milliseconds;
-    while (time > duration) time -= duration;
-    Stream->Time = 0;
-    Stream->Frame = -1;
-    decoder.Update(*Stream, time, Stream->Data);
-    UploadMasked(*Stream);
-    return;
-  }
-  if (Stream->Time + Milliseconds > duration) Milliseconds = duration - Stream->Time;
-  const int32_t frame = Stream->Frame;
-  const bool first = Stream->Time == 0;
-  Stream->Time += Milliseconds;
-  decoder.Update(*Stream, Milliseconds, Stream->Data);
-  if (Stream->Frame != frame || first) UploadMasked(*Stream);
+  const bool atStart = Stream->Time == 0;
+  if (zgl::video_Advance(Stream, Milliseconds, Loop) || atStart) UploadMasked(*Stream);
 }
 
 // ---- video layer ------------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "scene/phxHiddenObject_wanimation.h"
 
+#include <algorithm>
+
 #include "DevuredLib/phxClasses.h"
 #include "platform/rounding.h"
 #include "scene/phxHiddenObject_pathimage.h"
@@ -90,7 +92,7 @@ void TWAnimation::Update(float FrameTime) {
   TPHXContainer::Update(FrameTime);
   for (TPHXControl* child : GetControls()->GetList())
     if (auto* object = dynamic_cast<TWAnimationObject*>(child))
-      if (object->GetTempoTotal() > FTimeTotal) FTimeTotal = object->GetTempoTotal();
+      FTimeTotal = std::max(FTimeTotal, object->GetTempoTotal());
   if (FDelayPending) {
     FDelay -= FrameTime;
     if (FDelay < 0) {
@@ -224,7 +226,7 @@ void TWAnimationObject::ComputePose(const std::vector<TWAnimationFrame*>& Frames
   Delta = frame.GetDuration() > 0 ? (FTime - DuracaoFrameAtual) / frame.GetDuration() : 0;
   if (Delta > 1)
     Delta = 1;
-  else if (GetTempoTotal() < FTime)
+  else if (Frames.back()->GetTime() < FTime)
     Delta = 1;
   if (frame.GetInterpolation() == phxPath::ipStep) {
     FStatus = frame.Pose();
