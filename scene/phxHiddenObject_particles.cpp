@@ -4,7 +4,6 @@
 #include "DevuredLib/phxImage.h"
 #include "engine/zgl_timers.h"
 #include "platform/rounding.h"
-#include "scene/phxHiddenObject_droptargets.h"
 #include "scene/phxHiddenObject_engine.h"
 #include "scene/phxHiddenObject_game.h"
 #include "scene/phxHiddenObject_random.h"
@@ -353,10 +352,9 @@ void TPHXSparkleNew::Update(float FrameTime) {
   TPHXSparkle::Update(FrameTime);
   TPHXControl* owner = FAttachedToControl;
   if (!owner) return;
-  // Shown while the owner is shown and the sparkle active, and while an owning target or layer
-  // takes the mouse; the visibility changes once, to its outcome.
+  // Shown while the owner is shown and the sparkle active, and while an owning layer (drop targets
+  // are layers too) takes the mouse; the visibility changes once, to its outcome.
   bool shown = owner->GetVisible() && FActive;
-  if (auto* target = dynamic_cast<TDragToPolygon*>(owner)) shown = shown && target->GetFocusable();
   if (auto* layer = dynamic_cast<TPHXLayer*>(owner)) shown = shown && layer->GetFocusable();
   if (shown != FVisible) SetVisible(shown);
 }

@@ -274,9 +274,7 @@ TEST_F(VideoScene, StreamFieldsFollowTheirVersions) {
     record.resize(record.size() - c.cut);
     auto* back = NewControl<TPHXLayerVideo>(f.engine.get(), box);
     back->SetVisible(false);
-    phxStreams::TMemoryStream in;
-    in.WriteBuffer(record.data(), static_cast<int64_t>(record.size()));
-    in.SetPosition(0);
+    phxStreams::TMemoryStream in = phxGuiBytes::StreamOf(record);
     back->LoadFromStream(in);
     EXPECT_EQ(in.Remaining(), 0) << c.version;
     EXPECT_EQ(back->GetVideo(), c.video) << c.version;

@@ -206,9 +206,7 @@ TEST(PhxWAnimation_Stream, GatesAndRoundTripThroughTheFactory) {
     std::memcpy(old.data() + 6, &version, 4);
     old.resize(old.size() - (version < 44 ? 3 : 1));
     auto* loaded = NewControl<TWAnimation>(f.engine.get(), f.engine->GetRoot());
-    phxStreams::TMemoryStream in;
-    in.WriteBuffer(old.data(), static_cast<int64_t>(old.size()));
-    in.SetPosition(0);
+    phxStreams::TMemoryStream in = phxGuiBytes::StreamOf(old);
     loaded->LoadFromStream(in);
     EXPECT_EQ(in.Remaining(), 0) << version;
     EXPECT_EQ(loaded->GetActive(), version < 44) << version;  // the record says inactive
