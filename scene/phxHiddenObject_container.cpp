@@ -18,6 +18,7 @@
 #include "scene/phxHiddenObject_fontbuttons.h"
 #include "scene/phxHiddenObject_game.h"
 #include "scene/phxHiddenObject_layer.h"
+#include "scene/phxHiddenObject_navigation.h"
 #include "scene/phxHiddenObject_particles.h"
 #include "scene/phxHiddenObject_pathimage.h"
 #include "scene/phxHiddenObject_random.h"
@@ -542,6 +543,7 @@ void RegisterSceneControls() {
   TPHXControlFactory::Add<TPHXGameContainer>();
   TPHXControlFactory::Add<TPHXListBoxNew>();
   TPHXControlFactory::Add<TPHXLayer>();
+  TPHXControlFactory::Add<TPHXLayerGoto>();
   TPHXControlFactory::Add<TPHXLayerAnim>();
   TPHXControlFactory::Add<TPHXImagem>();
   TPHXControlFactory::Add<TPHXJanela>();
@@ -590,7 +592,11 @@ void RegisterSceneControls() {
   TPHXControlFactory::Add<TPHXLayerVideoMask>();
   TPHXControlFactory::Add<TPHXPanelPedacos>();
   TPHXControlFactory::Add<TPHXSparkleSuper>();
+  TPHXControlFactory::Add<TPHXLayerGetItem>();
+  TPHXControlFactory::Add<TPHXLayerBlackBar>();
   TPHXControlFactory::Add<TDragToPolygonObject>();
+  TPHXControlFactory::Add<TPHXLayerNavigation>();
+  TPHXControlFactory::Add<TPHXLayerNavigationHOScene>();
   TPHXControlFactory::Add<TPHXSFXAmbience>();
   TPHXControlFactory::Add<TPHXLabelContagem>();
   DefaultBackColor = {0, 0, 1, 0.6f};

@@ -33,4 +33,8 @@ std::string JoinInsideFolder(const std::string& Folder, const std::string& Name)
   return Folder + Name;
 }
 
+std::string LevelSceneFile(const std::string& DataFolder, const std::string& Name) {
+  return JoinInsideFolder(DataFolder + "levels\\", Name) + ".phxgui";
+}
+
 }  // namespace phxHiddenObject

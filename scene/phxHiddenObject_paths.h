@@ -21,5 +21,8 @@ bool StaysInsideFolder(const std::string& Name);
 bool AcceptFolderName(const std::string& Name);
 // Folder followed by Name; raises EPathOutsideFolder when Name leaves the folder.
 std::string JoinInsideFolder(const std::string& Folder, const std::string& Name);
+// The scene file of level Name under the data folder DataFolder: DataFolder + "levels\" + Name +
+// ".phxgui"; raises EPathOutsideFolder when Name leaves the levels folder.
+std::string LevelSceneFile(const std::string& DataFolder, const std::string& Name);
 
 }  // namespace phxHiddenObject

@@ -428,7 +428,7 @@ int LoadGlobal(TEngine& E, const TArgs&) {
 // A level name that leaves the levels folder is an error.
 int LoadLevel(TEngine& E, const TArgs& A) {
   const std::string name = A.Text(1);
-  E.SetLevelToLoad(JoinInsideFolder(E.GetParentDirectory() + "levels\\", name) + ".phxgui");
+  E.SetLevelToLoad(LevelSceneFile(E.GetParentDirectory(), name));
   return 0;
 }
 

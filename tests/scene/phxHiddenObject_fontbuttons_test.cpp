@@ -599,6 +599,7 @@ TEST(PhxFontButtons_Registry, WidgetsAndDialogsJoinTheSceneClassesInOrder) {
                                              "TPHXGameContainer",
                                              "TPHXListBoxNew",
                                              "TPHXLayer",
+                                             "TPHXLayerGoto",
                                              "TPHXLayerAnim",
                                              "TPHXImagem",
                                              "TPHXJanela",
@@ -647,7 +648,11 @@ TEST(PhxFontButtons_Registry, WidgetsAndDialogsJoinTheSceneClassesInOrder) {
                                              "TPHXLayerVideoMask",
                                              "TPHXPanelPedacos",
                                              "TPHXSparkleSuper",
+                                             "TPHXLayerGetItem",
+                                             "TPHXLayerBlackBar",
                                              "TDragToPolygonObject",
+                                             "TPHXLayerNavigation",
+                                             "TPHXLayerNavigationHOScene",
                                              "TPHXSFXAmbience",
                                              "TPHXLabelContagem"}));
 }
