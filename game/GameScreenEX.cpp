@@ -1,11 +1,16 @@
 #include "game/GameScreenEX.h"
 
+#include <algorithm>
+
 #include "DevuredLib/phxLuaLibrary.h"
 #include "DevuredLib/phxSkin.h"
 #include "engine/zgl_file.h"
+#include "engine/zgl_fx.h"
 #include "engine/zgl_log.h"
+#include "engine/zgl_primitives_2d.h"
 #include "game/Game.h"
 #include "game/GameObjects.h"
+#include "platform/rounding.h"
 #include "scene/phxHiddenObject_engine.h"
 
 namespace GameScreenEX {
@@ -65,6 +70,12 @@ void TPHXGameScreenEX::CriaGuiEngine() {
 
 void TPHXGameScreenEX::RegisterFunction(const std::string& AName, phxScripting::TPHXScriptMethod Method) {
   FGuiEngine->GetScript()->RegisterFunction(AName, Method);
+}
+
+void TPHXGameScreenEX::DrawTransition() const {
+  const int alpha = platform::RoundToInt((1 - GetTransitionPosition()) * 255);
+  zgl::pr2d_Rect(0, 0, VirtualWidth, VirtualHeight, 0x000000, static_cast<uint8_t>(std::clamp(alpha, 0, 255)),
+                 zgl::PR2D_FILL);
 }
 
 void TPHXGameScreenEX::Shutdown() {

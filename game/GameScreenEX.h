@@ -51,6 +51,9 @@ class TPHXGameScreenEX : public phxTemplate::TPHXGameScreen {
  protected:
   // Registers a script function on the engine's script; it returns no values to the script.
   void RegisterFunction(const std::string& AName, phxScripting::TPHXScriptMethod Method);
+  // The black veil over the whole virtual screen that fades the screen in and out: opaque at the
+  // transition's start, gone once the screen is shown.
+  void DrawTransition() const;
 
   bool FSaindo = false;
   bool FMouseIsDown = false;

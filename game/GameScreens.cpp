@@ -4,6 +4,8 @@
 #include "engine/zgl_log.h"
 #include "game/CreditsScreen.h"
 #include "game/Game.h"
+#include "game/GameOverScreen.h"
+#include "game/LevelScreen.h"
 #include "game/LoadingScreen.h"
 #include "game/MainMenu.h"
 #include "game/SplashScreen.h"
@@ -30,8 +32,12 @@ void RegisterMainMenu(Game_Main::TGame& Game) {
 }
 
 void RegisterOtherScreens(Game_Main::TGame& Game) {
-  Missing("the level, map, story, game-over and ending screens");
-  Game.GetScreenManager()->Add<CreditsScreen::TSCREEN_CREDITS>(ScreenCredits, &Game);
+  phxTemplate::TPHXScreenManager* manager = Game.GetScreenManager();
+  manager->Add<LevelScreen::TGameScreen_Level>(ScreenLevel, &Game);
+  Missing("the map and the story");
+  manager->Add<GameOverScreen::TScreen_gameover>(ScreenGameOver, &Game);
+  Missing("the ending");
+  manager->Add<CreditsScreen::TSCREEN_CREDITS>(ScreenCredits, &Game);
 }
 
 bool IsRegistered(Game_Main::TGame& Game, uint32_t Ident) {

@@ -200,6 +200,12 @@ void WriteLevelFile(TStream& AStream, const TLevelFile& ALevel) {
 
 std::string LevelFileName(int32_t ANumber) { return "level" + std::to_string(ANumber) + ".lvl"; }
 
+std::string MapLevelFileName(int32_t ANumber) {
+  if (ANumber < 1 || ANumber > MapLevelCount)
+    throw ELevelFileError("There is no level " + std::to_string(ANumber) + " on the map");
+  return std::to_string(ANumber) + ".lvl";
+}
+
 TLevelFile LoadLevelFile(const std::string& AFileName) {
   phxStreams::TMemoryStream stream;
   stream.LoadFromFile(AFileName);

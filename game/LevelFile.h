@@ -120,8 +120,15 @@ void WriteLevelToken(phxStreams::TStream& AStream, const TLevelToken& AToken);
 // Refuses a cell record a board cannot play (the checks ReadLevelFile makes of each cell).
 void CheckLevelCell(const TLevelCell& ACell, int32_t AColuna, int32_t ALinha);
 
-// The file of the map's level ANumber in the data folder's "levels" folder: "level<N>.lvl".
+// The levels of the map, numbered from 1.
+inline constexpr int32_t MapLevelCount = 110;
+// The file the match-3 engine's own start names for level ANumber in the data folder's "levels"
+// folder: "level<N>.lvl".
 std::string LevelFileName(int32_t ANumber);
+// The file the level screen plays for the map's level ANumber, in the data folder's "levels"
+// folder: "<N>.lvl". Raises ELevelFileError for a number outside 1..MapLevelCount, which names no
+// level of the map.
+std::string MapLevelFileName(int32_t ANumber);
 
 // Reads and writes a ".lvl" file by name; the write goes through a temporary file, so a failed
 // write leaves the old file.

@@ -12,7 +12,6 @@
 #include "engine/zgl_file.h"
 #include "engine/zgl_fx.h"
 #include "engine/zgl_log.h"
-#include "engine/zgl_primitives_2d.h"
 #include "game/Game.h"
 #include "game/GameRoutines.h"
 #include "game/GameScreenEX.h"
@@ -246,9 +245,7 @@ void TMainMenu::Render() {
     FSpriteEngine->Draw();
     FSpriteEngine->DrawFrente();
   }
-  const int alpha = platform::RoundToInt((1 - GetTransitionPosition()) * 255);
-  zgl::pr2d_Rect(0, 0, VirtualWidth, VirtualHeight, 0x000000, static_cast<uint8_t>(std::clamp(alpha, 0, 255)),
-                 zgl::PR2D_FILL);
+  DrawTransition();
 }
 
 void TMainMenu::Hide() {

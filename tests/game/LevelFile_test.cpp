@@ -76,6 +76,15 @@ TEST(LevelFile_Bytes, CellRecordsOfAnEmptyCellAndOfAColouredToken) {
   EXPECT_EQ(in.Remaining(), 0);
 }
 
+// The map's levels are 1 to 110: a number outside names no file.
+TEST(LevelFile_Names, MapLevelsAreNamedByTheirNumberOnly) {
+  EXPECT_EQ(LevelFile::MapLevelFileName(1), "1.lvl");
+  EXPECT_EQ(LevelFile::MapLevelFileName(110), "110.lvl");
+  EXPECT_EQ(LevelFile::LevelFileName(7), "level7.lvl") << "the engine's own start names another file";
+  for (int32_t outside : {0, -1, 111, INT32_MAX, INT32_MIN})
+    EXPECT_THROW(LevelFile::MapLevelFileName(outside), LevelFile::ELevelFileError) << outside;
+}
+
 TEST(LevelFile_Bytes, AWrittenLevelReadsBackTheSame) {
   tools::LevelSketch sketch;
   sketch.rows = {".....", ".S*B.", ".1#K.", "....."};

@@ -105,7 +105,7 @@ TEST(LevelSet, WrittenLevelsAreWonByTheSeededPlayerWithinTheirClock) {
   for (const tools::LevelOutcome& outcome : outcomes) {
     SCOPED_TRACE(outcome.number);
     const LevelFile::TLevelFile level =
-        LevelFile::LoadLevelFile(dir.file(LevelFile::LevelFileName(outcome.number)));
+        LevelFile::LoadLevelFile(dir.file(LevelFile::MapLevelFileName(outcome.number)));
     EXPECT_EQ(tools::SketchRows(level),
               tools::SketchRows(tools::BuildLevel(DesignLevel(outcome.number, outcome.variant))));
     EXPECT_EQ(level.LevelTime, outcome.levelTime);
@@ -115,6 +115,7 @@ TEST(LevelSet, WrittenLevelsAreWonByTheSeededPlayerWithinTheirClock) {
     EXPECT_GT(outcome.swaps, 0);
   }
   EXPECT_EQ(LevelFile::LevelFileName(110), "level110.lvl");
+  EXPECT_EQ(LevelFile::MapLevelFileName(110), "110.lvl");
 }
 
 TEST(LevelSet, ThePlayerLosesWhatCannotBeWonAndWhatOutlastsItsClock) {

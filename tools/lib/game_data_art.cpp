@@ -8,9 +8,12 @@
 #include "DevuredLib/phxSkin.h"
 #include "platform/png_writer.h"
 #include "tools/lib/art_atlas.h"
+#include "tools/lib/art_board.h"
 #include "tools/lib/art_gems.h"
 #include "tools/lib/art_scenery.h"
 #include "tools/lib/art_widgets.h"
+#include "tools/lib/game_data_names.h"
+#include "tools/lib/hud_art.h"
 #include "tools/lib/jpeg_writer.h"
 
 namespace game_data {
@@ -23,6 +26,13 @@ const PanelSize kPanels[] = {
     {"panel_menu", 300, 340},     {"panel_player", 360, 132},  {"panel_select", 480, 470},
     {"panel_create", 480, 290},   {"panel_confirm", 480, 250}, {"panel_error", 440, 230},
     {"panel_gamemode", 560, 330}, {"panel_options", 540, 500}, {"panel_achievement", 440, 120},
+};
+// The level screen's windows, in its own picture.
+const PanelSize kLevelPanels[] = {
+    {"panel_levelside", 240, 150},
+    {"panel_levelmenu", 420, 400},
+    {"panel_levelcompleted", 520, 380},
+    {"panel_timeover", 480, 270},
 };
 
 const std::vector<Stop>& Gold() {
@@ -194,7 +204,9 @@ Canvas CreditsPlate(const std::string& Name, const std::string& Line, Icon Symbo
 // ---- the menu's pieces --------------------------------------------------------------------------
 
 PanelKind KindOf(const std::string& Pattern) {
-  if (Pattern == "panel_menu" || Pattern == "panel_options") return PanelKind::NightStone;
+  if (Pattern == "panel_menu" || Pattern == "panel_options" || Pattern == "panel_levelside" ||
+      Pattern == "panel_levelmenu")
+    return PanelKind::NightStone;
   if (Pattern == "panel_player") return PanelKind::Glass;
   return PanelKind::Parchment;
 }
@@ -255,24 +267,53 @@ void WriteAchievements(const std::string& Folder) {
   atlas.Save(Folder + "images/achievements.png");
 }
 
-void WriteHud(const std::string& Folder) {
-  Atlas atlas(512);
-  atlas.Add("cursor", PaintPointer(40));
-  atlas.Save(Folder + "images/hud.png");
-}
-
+// The board's picture for cells of the size the levels are laid out with.
 void WriteGameObjects(const std::string& Folder) {
   Atlas atlas(1024);
-  for (int n = 1; n <= 8; ++n) atlas.Add("token" + std::to_string(n), PaintGem(TokenGem(n), 64));
-  Canvas special1 = PaintGlow(64, palette::Gold);
-  special1.Draw(PaintIcon(Icon::Star, 40, palette::White), 12, 12);
-  atlas.Add("token_special_1", std::move(special1));
-  Canvas special2 = PaintGlow(64, palette::Frost);
-  special2.Draw(PaintIcon(Icon::Lock, 40, palette::White), 12, 12);
-  atlas.Add("token_special_2", std::move(special2));
-  atlas.Add("tab", PaintListRow(64, 64, false));
-  atlas.Add("tab_focused", PaintListRow(64, 64, true));
+  AddBoardPatterns(atlas, BoardCell);
   atlas.Save(Folder + "images/gameobjects.png");
+}
+
+void WriteLevelPanels(const std::string& Folder) {
+  Atlas atlas(1024);
+  for (const PanelSize& panel : kLevelPanels) {
+    atlas.Add(panel.Pattern, PaintPanel(panel.Width, panel.Height, KindOf(panel.Pattern), 30));
+  }
+  atlas.Save(Folder + LevelPanelsFile);
+}
+
+// The landscapes behind the boards, one per region of the map, darkened in the middle where the
+// board lies so that the gems stand out.
+Scenery BackgroundScenery(size_t Region) {
+  switch (Region % 5) {
+    case 0:
+      return ForestDawn(61);
+    case 1:
+      return DuskValley(62);
+    case 2:
+      return MorningLake(63);
+    case 3:
+      return EmberPeaks(64);
+    default:
+      return NightCastle(65);
+  }
+}
+
+void WriteBackgrounds(const std::string& Folder) {
+  const std::vector<std::string>& names = LevelBackgrounds();
+  for (size_t i = 0; i < names.size(); ++i) {
+    Canvas c(1280, 720);
+    c.Draw(PaintScenery(1280, 720, BackgroundScenery(i)), 0, 0);
+    Vignette(c, 0.7);
+    SaveCanvas(c, Folder + "images/" + names[i] + ".jpg");
+  }
+  Canvas page(1280, 720);
+  Scenery night = NightCastle(71);
+  night.Stars = true;
+  page.Draw(PaintScenery(1280, 720, night), 0, 0);
+  FillRect(page, 0, 0, 1280, 720, Hex(0x05030F, 0.45));
+  Vignette(page, 0.9);
+  SaveCanvas(page, Folder + "images/" + GameOverPicture + ".jpg");
 }
 
 // A strip of square frames of soft light, sparks and stars, for particles.
@@ -299,6 +340,9 @@ Canvas ParticleSheet(int Frame, int Count) {
 
 const PanelSize& Panel(const std::string& Pattern) {
   for (const PanelSize& panel : kPanels) {
+    if (Pattern == panel.Pattern) return panel;
+  }
+  for (const PanelSize& panel : kLevelPanels) {
     if (Pattern == panel.Pattern) return panel;
   }
   throw std::invalid_argument("No panel " + Pattern);
@@ -344,10 +388,15 @@ void WritePictures(const std::string& Folder) {
   }
   SaveCanvas(MainBackground(), Folder + "images/mainscreen_background.jpg");
   SaveCanvas(CreditsBackground(), Folder + "images/bk11.jpg");
-  WriteHud(Folder);
+  // The in-level display, the map's marks and the cursor share one picture.
+  std::filesystem::create_directories(Folder + "images");
+  HudAtlas().Save(Folder + "images/hud.png");
+  HelpAtlas().Save(Folder + "images/help.png");
   WriteMenuAtlas(Folder);
   WriteAchievements(Folder);
   WriteGameObjects(Folder);
+  WriteLevelPanels(Folder);
+  WriteBackgrounds(Folder);
   SaveCanvas(ParticleSheet(32, 8), Folder + "images/particles.png");
   SaveCanvas(ParticleSheet(64, 8), Folder + "images/particlesexplode.png");
   // The pieces that break off locked tokens and rocks, in frames of 32 pixels.

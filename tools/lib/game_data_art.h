@@ -1,7 +1,9 @@
 #pragma once
 // The game's pictures and its skin, painted with the art kit: the splash logos, the loading
-// screen, the main menu's background, window panels and title, the cursor, the achievement
-// badges, the board's gems, particle sprites and the credits roll's pictures.
+// screen, the main menu's background, window panels and title, the in-level display with the
+// cursor and the map's marks, the achievement badges, the board's picture, the level screen's
+// window panels, the boards' backgrounds, the game-over page, particle sprites and the credits
+// roll's pictures.
 #include <string>
 
 #include "tools/lib/art_canvas.h"
@@ -20,6 +22,8 @@ const PanelSize& Panel(const std::string& Pattern);
 constexpr int LoadingBarX = 421, LoadingBarY = 385, LoadingBarWidth = 438, LoadingBarHeight = 34;
 // The size each achievement badge is painted at.
 constexpr int BadgeSize = 64;
+// The side of a board cell the levels are laid out with, which the board's picture is painted for.
+constexpr int BoardCell = 44;
 
 // Writes every picture of Pictures() under Folder (the data folder, ending with "/"); raises
 // std::runtime_error when a file cannot be written.

@@ -8,6 +8,7 @@
 #include "tools/lib/game_data_names.h"
 #include "tools/lib/game_data_text.h"
 #include "tools/lib/gui_project_writer.h"
+#include "tools/lib/level_windows.h"
 
 namespace game_data {
 
@@ -46,14 +47,21 @@ TPHXPicture& Picture(GuiProjectWriter& Gui, const std::string& Name, const GuiBo
   return picture;
 }
 
-// A window on its painted panel, hidden until the game shows it.
+// A window on its painted panel (a pattern of the picture Image), hidden until the game shows it.
 GuiControl Window(GuiProjectWriter& Gui, const char* Class, const std::string& Name, const char* Pattern,
-                  float Left, float Top, bool Visible) {
+                  float Left, float Top, bool Visible, const char* Image = "menu") {
   const PanelSize& panel = game_data::Panel(Pattern);
   GuiControl window = Gui.Add(Class, Name, {Left, Top, float(panel.Width), float(panel.Height)});
-  Picture(Gui, Name + "Panel", {0, 0, float(panel.Width), float(panel.Height)}, window, "menu", Pattern);
+  Picture(Gui, Name + "Panel", {0, 0, float(panel.Width), float(panel.Height)}, window, Image, Pattern);
   window.Control().SetVisible(Visible);
   return window;
+}
+
+// A window of the level screen on its panel of the level's picture "gui", centred on the screen.
+GuiControl LevelWindow(GuiProjectWriter& Gui, const char* Class, const std::string& Name,
+                       const char* Pattern) {
+  const PanelSize& panel = game_data::Panel(Pattern);
+  return Window(Gui, Class, Name, Pattern, 640 - panel.Width / 2.0f, 360 - panel.Height / 2.0f, false, "gui");
 }
 
 TPHXLabel& Label(GuiProjectWriter& Gui, const GuiControl& Parent, const std::string& Name,
@@ -298,6 +306,102 @@ void WriteAchievementPopUp(const std::string& FileName) {
   gui.Save(FileName);
 }
 
+// ---- the level screen ---------------------------------------------------------------------------
+
+const char* const kLevelScript = R"lua(
+-- The level's own menu pauses the board while it is open (it is modal); the options window opens
+-- over it.
+function LevelMenuShow()
+  ShowWindow("formLevelMenu", 0.2, 1, 1)
+end
+
+function LevelMenuClose()
+  CloseModal()
+end
+
+function LevelOptions()
+  OptionsShow()
+  LoadOptions()
+end
+)lua";
+
+void LevelSideBar(GuiProjectWriter& Gui) {
+  const PanelSize& panel = Panel("panel_levelside");
+  GuiControl side =
+      Window(Gui, "TPHXWindow", "formLevelSide", "panel_levelside", 1280 - panel.Width - 24, 24, true, "gui");
+  Title(Gui, side, "lbLevelSideTitle", "levelmenu", 18);
+  Button(Gui, side, "btLevelMenu", "menu", {30, 80, panel.Width - 60.0f, 50}, "LevelMenuShow");
+}
+
+void LevelMenu(GuiProjectWriter& Gui) {
+  GuiControl menu = LevelWindow(Gui, "TPHXDialog", "formLevelMenu", "panel_levelmenu");
+  Title(Gui, menu, "lbLevelMenuTitle", "paused", 26);
+  struct Entry {
+    const char* Name;
+    const char* Tag;
+    const char* OnClick;
+  };
+  const Entry entries[] = {{"btLevelResume", "resume", "LevelMenuClose"},
+                           {"btLevelOptions", "options", "LevelOptions"},
+                           {"btLevelRestart", "restartlevel", "RestartLevel"},
+                           {"btLevelQuit", "quittomenu", "QuitSave"}};
+  const float width = menu.Control().GetWidth() - 100;
+  for (int i = 0; i < 4; ++i)
+    Button(Gui, menu, entries[i].Name, entries[i].Tag, {50, 96 + i * 66.0f, width, 54}, entries[i].OnClick);
+}
+
+void LevelCompletedWindow(GuiProjectWriter& Gui) {
+  GuiControl form = LevelWindow(Gui, "TPHXDialog", "formLevelCompleted", "panel_levelcompleted");
+  Title(Gui, form, "lbLevelCompletedTitle", "levelcompleted", 28, InkTop, InkBottom);
+  const char* const rows[][2] = {{"matches", "lbMatches"}, {"timeleft", "lbTimeLeft"}, {"bonus", "lbBonus"}};
+  for (int i = 0; i < 3; ++i) {
+    const float top = 100 + i * 62.0f;
+    Label(Gui, form, std::string("lbCaption") + rows[i][1], Caption(rows[i][0]), {50, top, 200, 44}, TextFont,
+          InkTop, InkBottom, alLeft);
+    Label(Gui, form, rows[i][1], "0", {250, top, 220, 44}, TitleFont, 0x8A5A12, 0x4A2C12, alRight)
+        .SetMultiLine(false);
+  }
+  Button(Gui, form, "btContinue", "continue", {160, 296, 200, 54}, "LevelCompleted");
+}
+
+void TimeOverWindow(GuiProjectWriter& Gui) {
+  GuiControl form = LevelWindow(Gui, "TPHXDialog", "fmTimeOver", "panel_timeover");
+  Title(Gui, form, "lbTimeOverTitle", "timeover", 26, InkTop, InkBottom);
+  Label(Gui, form, "lbTimeOverText", Caption("timeovertext"), {44, 84, 392, 80}, TextFont, InkTop, InkBottom);
+  Button(Gui, form, "btTryAgain", "tryagain", {40, 190, 190, 54}, "RestartLevel");
+  Button(Gui, form, "btTimeOverQuit", "quittomenu", {250, 190, 190, 54}, "QuitSave");
+}
+
+void WriteLevel(const std::string& FileName) {
+  GuiProjectWriter gui(1280, 720);
+  gui.Project().SetName("level");
+  LevelSideBar(gui);
+  tools::BuildPowerWindows(gui.Engine(), gui.Engine().GetRoot(), TextFont);
+  tools::BuildHelpWindow(gui.Engine(), gui.Engine().GetRoot(), TextFont);
+  LevelMenu(gui);
+  LevelCompletedWindow(gui);
+  TimeOverWindow(gui);
+  gui.Script(kLevelScript);
+  gui.Save(FileName);
+}
+
+// ---- game over ----------------------------------------------------------------------------------
+
+void WriteGameOver(const std::string& FileName) {
+  GuiProjectWriter gui(1280, 720);
+  gui.Project().SetName("gameover");
+  GuiControl page = gui.Add("TPHXWindow", "formGameOver", {0, 0, 1280, 720});
+  Picture(gui, "imgGameOver", {0, 0, 1280, 720}, page, GameOverPicture, nullptr);
+  auto& title = Label(gui, page, "lbGameOverTitle", Caption("gameover"), {240, 150, 800, 90}, TitleFont,
+                      GoldTop, GoldBottom);
+  title.SetMultiLine(false);
+  title.SetDropShadow(true);
+  Label(gui, page, "lbGameOverText", Caption("gameovertext"), {290, 260, 700, 120}, TextFont, PaleTop,
+        PaleBottom);
+  Button(gui, page, "btGameOverMenu", "backtomenu", {520, 520, 240, 60}, "StartGame");
+  gui.Save(FileName);
+}
+
 }  // namespace
 
 void WriteGuiProjects(const std::string& Folder) {
@@ -305,6 +409,8 @@ void WriteGuiProjects(const std::string& Folder) {
   WriteMainMenu(Folder + "gui/MainMenu.phxgui");
   WriteOptions(Folder + "gui/formOptions.phxgui");
   WriteAchievementPopUp(Folder + "gui/formachievement.phxgui");
+  WriteLevel(Folder + "gui/level.phxgui");
+  WriteGameOver(Folder + "gui/gameover.phxgui");
 }
 
 }  // namespace game_data

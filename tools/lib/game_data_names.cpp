@@ -1,5 +1,6 @@
 #include "tools/lib/game_data_names.h"
 
+#include "tools/lib/art_board.h"
 #include "tools/lib/particle_samples.h"
 
 namespace game_data {
@@ -7,6 +8,8 @@ namespace game_data {
 const char* const TitleFont = "quorin_title";
 const char* const ButtonFont = "quorin_button";
 const char* const TextFont = "quorin_text";
+const char* const GameOverPicture = "gameover_background";
+const char* const LevelPanelsFile = "images/gui.png";
 
 const std::vector<GuiProjectNames>& GuiProjects() {
   static const std::vector<GuiProjectNames> projects = {
@@ -45,6 +48,12 @@ const std::vector<GuiProjectNames>& GuiProjects() {
        {"OptionsOk", "OptionsCancel", "ChangeMusicVolume", "ChangeSfxVolume", "ChangeCustomCursor",
         "Credits"}},
       {"gui/formachievement.phxgui", {"formAC", "lbacname", "acPattern"}, {}},
+      {"gui/level.phxgui",
+       {"formLevelCompleted", "lbMatches", "lbTimeLeft", "lbBonus", "btContinue", "fmTimeOver", "formHelp",
+        "lbHelp", "imgHelp", "cbShowHelp", "fmHintPower", "manaLocked", "lbPowerName", "lbMana",
+        "lbUnlockWith", "fmUnlockPower", "lbUnlockText", "manaUnLocked", "formLevelMenu"},
+       {"LevelCompleted", "RestartLevel", "QuitSave", "CloseHelp", "OptionsShow", "LoadOptions"}},
+      {"gui/gameover.phxgui", {"btGameOverMenu"}, {"StartGame"}},
   };
   return projects;
 }
@@ -57,16 +66,20 @@ const std::vector<PictureNames>& Pictures() {
       {"images/loading_bar.png", {"loading_bar"}},
       {"images/mainscreen_background.jpg", {}},
       {"images/bk11.jpg", {}},
-      {"images/hud.png", {"cursor"}},
+      {"images/hud.png",
+       {"gui", "green", "yellow", "red", "blue", "green_glow", "yellow_glow", "red_glow", "blue_glow",
+        "locked", "timed_hud", "timed_bar", "map-point", "map-head", "cursor", "panel_hint", "panel_popup",
+        "panel_help"}},
+      {"images/help.png", {"help1", "help2", "help3", "help4", "help5"}},
+      {"images/gui.png", {"panel_levelside", "panel_levelmenu", "panel_levelcompleted", "panel_timeover"}},
+      {"images/gameover_background.jpg", {}},
       {"images/menu.png",
        {"panel_menu", "panel_player", "panel_select", "panel_create", "panel_confirm", "panel_error",
         "panel_gamemode", "panel_options", "panel_achievement", "title", "badges"}},
       {"images/achievements.png",
        {"power_of_elements", "power_of_forest", "power_of_ocean", "power_of_mind", "path_to_castle",
         "power_of_fire", "power_of_mountains", "book_of_quorin", "marduk_crystal"}},
-      {"images/gameobjects.png",
-       {"token1", "token2", "token3", "token4", "token5", "token6", "token7", "token8", "token_special_1",
-        "token_special_2", "tab", "tab_focused"}},
+      {"images/gameobjects.png", art::BoardPatternNames()},
       {"images/particles.png", {}},
       {"images/particlesexplode.png", {}},
       {"images/particulasquebrando.png", {}},
@@ -78,7 +91,18 @@ const std::vector<PictureNames>& Pictures() {
       {"credits/TexturePacker.png", {}},
       {"credits/SDL.png", {}},
   };
-  return pictures;
+  static const std::vector<PictureNames> withBackgrounds = [] {
+    std::vector<PictureNames> list = pictures;
+    for (const std::string& name : LevelBackgrounds()) list.push_back({"images/" + name + ".jpg", {}});
+    return list;
+  }();
+  return withBackgrounds;
+}
+
+const std::vector<std::string>& LevelBackgrounds() {
+  static const std::vector<std::string> names = {"bk_forest", "bk_valley", "bk_lake", "bk_peaks",
+                                                 "bk_castle"};
+  return names;
 }
 
 const std::vector<std::string>& FontFiles() {
@@ -90,11 +114,39 @@ const std::vector<std::string>& FontFiles() {
 
 const std::vector<std::string>& CodeTags() {
   static const std::vector<std::string> tags = [] {
-    std::vector<std::string> list = {"loading",       "clicktocontinue",     "playernameblank",
-                                     "alreadyexista", "youmustselectplayer", "areyousuredeleteplayer",
-                                     "gameversion",   "thanksforplaying",    "extralife",
-                                     "helptreefull",  "helpmountainfull",    "helpfirefull",
-                                     "helpwaterfull"};
+    std::vector<std::string> list = {"loading",
+                                     "clicktocontinue",
+                                     "playernameblank",
+                                     "alreadyexista",
+                                     "youmustselectplayer",
+                                     "areyousuredeleteplayer",
+                                     "gameversion",
+                                     "thanksforplaying",
+                                     "extralife",
+                                     "helptreefull",
+                                     "helpmountainfull",
+                                     "helpfirefull",
+                                     "helpwaterfull",
+                                     "helptreemana",
+                                     "helpmountainmana",
+                                     "helpfiremana",
+                                     "helpwatermana",
+                                     "helpmatch3",
+                                     "helpwood",
+                                     "helpiron",
+                                     "helpblueforcefield",
+                                     "helporangeforcefield",
+                                     "greenpower",
+                                     "yellowpower",
+                                     "redpower",
+                                     "bluepower",
+                                     "levelstart",
+                                     "start",
+                                     "relaxed",
+                                     "time",
+                                     "level",
+                                     "lives",
+                                     "score"};
     for (int i = 1; i <= 19; ++i) list.push_back("credits" + std::to_string(i));
     for (int i = 1; i <= 9; ++i) list.push_back("achievement" + std::to_string(i) + "title");
     return list;

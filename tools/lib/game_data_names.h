@@ -15,7 +15,8 @@ struct GuiProjectNames {
   std::vector<std::string> Functions;  // script functions the project's controls call
 };
 
-// "gui/MainMenu.phxgui", "gui/formOptions.phxgui" and "gui/formachievement.phxgui".
+// "gui/MainMenu.phxgui", "gui/formOptions.phxgui", "gui/formachievement.phxgui", "gui/level.phxgui"
+// and "gui/gameover.phxgui".
 const std::vector<GuiProjectNames>& GuiProjects();
 
 struct PictureNames {
@@ -24,6 +25,14 @@ struct PictureNames {
 };
 // Every picture the game loads by file name.
 const std::vector<PictureNames>& Pictures();
+
+// The board backgrounds of the map's regions in map order ("images/<name>.jpg"); the levels are
+// shared out among them evenly.
+const std::vector<std::string>& LevelBackgrounds();
+// The game-over page's picture, as its project names it ("images/<name>.jpg").
+extern const char* const GameOverPicture;
+// The picture "gui" with the level screen's window panels, which its project's pictures name.
+extern const char* const LevelPanelsFile;
 
 // The engine fonts the game object loads and the library fonts the GUI projects name (files
 // relative to the data folder).

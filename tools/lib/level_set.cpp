@@ -152,7 +152,7 @@ std::vector<LevelOutcome> WriteLevelSet(const std::string& folder, const LevelSe
   std::vector<LevelOutcome> outcomes;
   const std::string base = folder.empty() || folder.back() == '/' ? folder : folder + "/";
   for (int32_t number = options.first; number <= options.last; ++number) {
-    const std::string file = base + LevelFile::LevelFileName(number);
+    const std::string file = base + LevelFile::MapLevelFileName(number);
     bool kept = false;
     for (uint32_t variant = 0; variant < kVariantsTried && !kept; ++variant) {
       LevelSketch sketch = DesignLevel(number, variant);

@@ -33,7 +33,8 @@ struct LevelSetOptions {
   std::vector<std::string> backgrounds;
 };
 
-// Writes the levels into `folder` (which must exist), each the first variant that the player wins
+// Writes the levels into `folder` (which must exist) under the names the level screen reads, each
+// the first variant that the player wins
 // both relaxed and timed (the time then set from the relaxed win). Raises std::runtime_error when
 // no variant of a level is won, and what writing a file raises.
 std::vector<LevelOutcome> WriteLevelSet(const std::string& folder, const LevelSetOptions& options);

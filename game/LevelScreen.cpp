@@ -1,0 +1,208 @@
+#include "game/LevelScreen.h"
+
+#include "DevuredLib/MusicSFX.h"
+#include "engine/zgl_camera_2d.h"
+#include "engine/zgl_log.h"
+#include "game/Board.h"
+#include "game/FontEffects.h"
+#include "game/Game.h"
+#include "game/GameRoutines.h"
+#include "game/GameScreens.h"
+#include "game/GameText.h"
+#include "game/LevelFile.h"
+#include "game/LuaEvents.h"
+#include "game/Match3Engine.h"
+#include "game/Player.h"
+#include "game/Tutorials.h"
+#include "game/achievements.h"
+#include "scene/phxHiddenObject_engine.h"
+#include "scene/phxHiddenObject_translations.h"
+
+namespace LevelScreen {
+
+using namespace Game_Main;
+
+TGameScreen_Level* FLevel = nullptr;
+
+namespace {
+
+template <void (TGameScreen_Level::*Member)()>
+phxScripting::TPHXScriptMethod Method(TGameScreen_Level* Object) {
+  return {[](void* Self, lua_State*) -> int {
+            (static_cast<TGameScreen_Level*>(Self)->*Member)();
+            return 0;
+          },
+          Object};
+}
+
+// The help window's closings act on the engine of the screen that registered them.
+template <void (*Function)(phxHiddenObject::TPHXGuiEngineEX&)>
+phxScripting::TPHXScriptMethod EngineFunction(phxHiddenObject::TPHXGuiEngineEX* Engine) {
+  return {[](void* Self, lua_State*) -> int {
+            Function(*static_cast<phxHiddenObject::TPHXGuiEngineEX*>(Self));
+            return 0;
+          },
+          Engine};
+}
+
+Player::TPlayer* Jogador() { return Game != nullptr ? Game->GetPlayer() : nullptr; }
+
+}  // namespace
+
+TGameScreen_Level::TGameScreen_Level(phxTemplate::TPHXScreenManager* Manager, uint32_t Ident, void* Data)
+    : TPHXGameScreenEX(Manager, Ident, Data) {}
+
+TGameScreen_Level::~TGameScreen_Level() {
+  if (FLevel == this) FLevel = nullptr;
+}
+
+void TGameScreen_Level::Init() {
+  TPHXGameScreenEX::Init();
+  FLevel = this;
+  GameRoutines::CarregaGUI(*FGuiEngine, DataFolder + "gui/level.phxgui", true);
+  GameRoutines::CarregaGUI(*FGuiEngine, DataFolder + "gui/formOptions.phxgui", false);
+  FGuiEngine->Init(true);
+  if (Game != nullptr && Game->GetTranslations() != nullptr)
+    Game->GetTranslations()->TranslateEngine(FGuiEngine->GetRoot());
+
+  RegisterFunction("QuitSave", Method<&TGameScreen_Level::QuitSave>(this));
+  RegisterFunction("LevelCompleted", Method<&TGameScreen_Level::LevelCompleted>(this));
+  RegisterFunction("RestartLevel", Method<&TGameScreen_Level::RestartLevel>(this));
+  RegisterFunction("CloseHelp", EngineFunction<&Tutorials::CloseHelp>(FGuiEngine.get()));
+  RegisterFunction("CloseModalAndStopStream",
+                   EngineFunction<&Tutorials::CloseModalAndStopStream>(FGuiEngine.get()));
+  LuaEvents::TLuaEvents::Instance()->RegisterDefaultEvents();
+
+  FMatch3Engine = std::make_unique<Match3Engine::TMatch3Engine>(Game != nullptr ? Game->GetFonts() : nullptr,
+                                                                Game != nullptr ? Game->GetImages() : nullptr,
+                                                                false, false);
+}
+
+void TGameScreen_Level::Shutdown() {
+  FMatch3Engine.reset();
+  TPHXGameScreenEX::Shutdown();
+}
+
+void TGameScreen_Level::Show() {
+  TPHXGameScreenEX::Show();
+  FGuiEngine->SetDataFolder(DataFolder);
+  FVitoriaContada = false;
+  if (Game != nullptr && Game->GetMusicSfxEngine() != nullptr)
+    Game->GetMusicSfxEngine()->FadeOutMusicas(1.0f);
+  FGuiEngine->SetSFXVolume(Game != nullptr ? Game->GameSave.SfxVolume / 100.0f : 0);
+  MusicTickCount = 0;
+  GameScreenEX::SaveGame();
+  if (Game != nullptr) {
+    GameRoutines::CarregaImagem("gui.png", "gui");
+    GameRoutines::CarregaImagem("gameobjects.png", "gameobjects");
+  }
+  FLevelMessage = FLevelMessageStart = nullptr;
+  FLevelCarregado = CarregaLevel();
+  if (!FLevelCarregado) {
+    // Nothing to play: back to the map, where the player may try again.
+    ExitScreen(GameScreens::ScreenMap);
+    return;
+  }
+  FMatch3Engine->SetGuiEngine(FGuiEngine.get());
+  Board::TBoard& board = *FMatch3Engine->GetBoard();
+  if (Game != nullptr && !board.GetBackgroundName().empty())
+    GameRoutines::CarregaImagem("images/" + board.GetBackgroundName() + ".jpg", board.GetBackgroundName());
+  NeedResetTimer = true;
+  Player::TPlayer* jogador = Jogador();
+  ApresentaLevel(jogador != nullptr ? jogador->GetActiveLevel() : 1);
+  board.SetLevelStartTickCount(0);
+  GuiEngineEX = FGuiEngine.get();
+  UsouElemental = false;
+}
+
+bool TGameScreen_Level::CarregaLevel() {
+  Player::TPlayer* jogador = Jogador();
+  try {
+    const int32_t level = jogador != nullptr ? jogador->GetActiveLevel() : 0;
+    FMatch3Engine->LoadLevel(DataFolder + "levels/" + LevelFile::MapLevelFileName(level));
+    return FMatch3Engine->GetBoard() != nullptr;
+  } catch (const std::exception& error) {
+    zgl::log_Add(std::string("The level cannot be played: ") + error.what());
+    return false;
+  }
+}
+
+void TGameScreen_Level::ApresentaLevel(int32_t AActiveLevel) {
+  AsphyreSprite::TSpriteEngine* sprites = FMatch3Engine->GetBoard()->GetBoardSprites();
+  FLevelMessage = new FontEffects::TMensagemAnimada(
+      sprites, Foo72Font, GameText::TranslateFormat("levelstart", std::to_string(AActiveLevel)),
+      FontEffects::fan1, 1.0f, clrWhite, clrWhite);
+  FLevelMessageStart = new FontEffects::TMensagemAnimada(sprites, Foo72Font, GameText::Translate("start"),
+                                                         FontEffects::fan2, 3.0f, clrWhite, clrWhite);
+  FGuiEngine->PlaySfx("sfx_levelstart", false, 6.5f, 1.0f);
+  FGuiEngine->PlaySfx("sfx_roll", false, 2.0f, 1.0f);
+  FGuiEngine->PlaySfx("sfx_roll", false, 6.0f, 1.0f);
+}
+
+void TGameScreen_Level::Update(float MoveCount) {
+  TPHXGameScreenEX::Update(MoveCount);
+  Board::TBoard* board = FLevelCarregado ? FMatch3Engine->GetBoard() : nullptr;
+  if (board != nullptr) board->SetLevelStartTickCount(board->GetLevelStartTickCount() + MoveCount);
+  if (MusicTickCount != -1) {
+    MusicTickCount += MoveCount;
+    if (MusicTickCount > MusicDelay) {
+      TocaMusica();
+      MusicTickCount = -1;
+    }
+  }
+  if (GameMouse != nullptr) FGuiEngine->SetMousePos(GameMouse->GetMousePos());
+  FGuiEngine->Update(MoveCount);
+  if (board == nullptr) return;
+  if (FGuiEngine->GetGameDialog() == nullptr && FGuiEngine->GetModal() == nullptr)
+    FMatch3Engine->DoMove(MoveCount);
+  // The board may have been replaced by its own frame: look it up again.
+  board = FMatch3Engine->GetBoard();
+  if (board != nullptr && board->GetLevelCompletedDialog() != nullptr)
+    board->GetLevelCompletedDialog()->doMove(MoveCount);
+  Player::TPlayer* jogador = Jogador();
+  if (jogador != nullptr && jogador->GetTipoJogo() == Player::tjRelaxed) jogador->SetLives(99);
+}
+
+void TGameScreen_Level::TocaMusica() {
+  if (Game == nullptr) return;
+  Game->ChangeMusicaTocando();
+  Game->PlayMusic("levelmusic" + std::to_string(Game->GameSave.MusicaTocando), true, false, 3.0f, 1.0f);
+}
+
+void TGameScreen_Level::Render() {
+  if (FLevelCarregado) {
+    FMatch3Engine->DoDraw();
+    FMatch3Engine->DoDrawFrente();
+  }
+  FGuiEngine->Render();
+  zgl::cam2d_Set(&Camera);
+  DrawTransition();
+}
+
+void TGameScreen_Level::Hide() { GameScreenEX::SaveGame(); }
+
+// ---- script functions ---------------------------------------------------------------------------
+
+void TGameScreen_Level::QuitSave() {
+  FGuiEngine->CloseModal(nullptr);
+  ExitScreen(GameScreens::ScreenMainMenu);
+}
+
+void TGameScreen_Level::LevelCompleted() {
+  Player::TPlayer* jogador = Jogador();
+  if (FVitoriaContada || jogador == nullptr) return;
+  FVitoriaContada = true;
+  FGuiEngine->CloseModal(nullptr);
+  jogador->SetActiveLevel(jogador->GetActiveLevel() + 1);
+  achievements::PremiaLevelCompletado(*jogador, UsouElemental);
+  ExitScreen(jogador->GetActiveLevel() <= LevelFile::MapLevelCount ? GameScreens::ScreenMap
+                                                                   : GameScreens::ScreenEnding);
+}
+
+void TGameScreen_Level::RestartLevel() {
+  if (GuiEngineEX != nullptr) GuiEngineEX->CloseModal(nullptr);
+  if (Player::TPlayer* jogador = Jogador()) jogador->SetLives(jogador->GetLives() - 1);
+  ExitScreen(GameScreens::ScreenLevel);
+}
+
+}  // namespace LevelScreen

@@ -1,0 +1,76 @@
+#pragma once
+// The level screen (screen 3): it loads the player's active level into the match-3 engine each
+// time it is shown, greets the level with its banners and delayed sounds, starts the level music
+// after a while, runs the board while no window of its GUI is open, and answers the scripts of its
+// windows: quitting to the menu, restarting the level for a life, the help window's closing, and
+// the level-completed window's continue, which raises the active level, awards what the win earned
+// and leaves to the map (or, after the last level, to the ending).
+#include <cstdint>
+#include <memory>
+
+#include "game/GameScreenEX.h"
+
+namespace FontEffects {
+class TMensagemAnimada;
+}
+namespace Match3Engine {
+class TMatch3Engine;
+}
+
+namespace LevelScreen {
+
+// Seconds after the screen is shown until the level music starts.
+constexpr float MusicDelay = 8.0f;
+
+class TGameScreen_Level : public GameScreenEX::TPHXGameScreenEX {
+ public:
+  TGameScreen_Level(phxTemplate::TPHXScreenManager* Manager, uint32_t Ident, void* Data = nullptr);
+  ~TGameScreen_Level() override;
+
+  void Init() override;
+  void Shutdown() override;
+  // The engine runs twice a frame while the screen is not leaving (once through the base, once
+  // here), so the GUI's tweens and the engine's delayed sounds run at twice the pace.
+  void Update(float MoveCount) override;
+  void Render() override;
+  void Show() override;
+  void Hide() override;
+
+  // The next of the level tracks.
+  void TocaMusica();
+
+  // The script functions (each returns no values to the script).
+  void QuitSave();
+  // Acts once per level shown: the level-completed window may call it again while it fades out,
+  // and a second call would skip a level and repeat the awards.
+  void LevelCompleted();
+  void RestartLevel();
+
+  float GetMusicTickCount() const { return MusicTickCount; }
+  FontEffects::TMensagemAnimada* GetLevelMessage() const { return FLevelMessage; }
+  FontEffects::TMensagemAnimada* GetLevelMessageStart() const { return FLevelMessageStart; }
+  Match3Engine::TMatch3Engine* GetMatch3Engine() const { return FMatch3Engine.get(); }
+  // Whether the level of the last showing was loaded (a level that could not be read leaves to
+  // the map instead).
+  bool GetLevelCarregado() const { return FLevelCarregado; }
+
+ private:
+  // Loads the active level's file into the match-3 engine; a level the map does not hold, a file
+  // that is missing or that the reader refuses is written to the log and answers false.
+  bool CarregaLevel();
+  // The banners and the delayed sounds that open a level.
+  void ApresentaLevel(int32_t AActiveLevel);
+
+  float MusicTickCount = 0;
+  // Board sprites: the board's sprite engine frees them once their animation is over.
+  FontEffects::TMensagemAnimada* FLevelMessage = nullptr;
+  FontEffects::TMensagemAnimada* FLevelMessageStart = nullptr;
+  std::unique_ptr<Match3Engine::TMatch3Engine> FMatch3Engine;
+  bool FLevelCarregado = false;
+  bool FVitoriaContada = false;
+};
+
+// The level screen once it has been initialised.
+extern TGameScreen_Level* FLevel;
+
+}  // namespace LevelScreen

@@ -1,0 +1,313 @@
+// The level screen and the game-over screen in a game object of their own: the data folder holds
+// the screens' GUI projects, the translations, the skin and the board's and display's pictures as
+// the tools write them, and the level files the tests make; the other screens they leave to are
+// stand-ins that only say they were shown.
+#include "game/LevelScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DevuredLib/MusicSFX.h"
+#include "DevuredLib/phxGuiControls.h"
+#include "DevuredLib/phxScripting.h"
+#include "engine/zgl_textures.h"
+#include "engine/zgl_textures_png.h"
+#include "game/Board.h"
+#include "game/FontEffects.h"
+#include "game/Game.h"
+#include "game/GameObjects.h"
+#include "game/GameOverScreen.h"
+#include "game/GameRoutines.h"
+#include "game/GameScreens.h"
+#include "game/Match3Engine.h"
+#include "game/Player.h"
+#include "game/achievements.h"
+#include "scene/phxHiddenObject_container.h"
+#include "scene/phxHiddenObject_engine.h"
+#include "tests/common/temp_dir.h"
+#include "tests/engine/engine_fixture.h"
+#include "tests/engine/log_capture.h"
+#include "tests/game/recording_sound.h"
+#include "tools/lib/art_atlas.h"
+#include "tools/lib/art_board.h"
+#include "tools/lib/game_data_art.h"
+#include "tools/lib/game_data_gui.h"
+#include "tools/lib/game_data_text.h"
+#include "tools/lib/hud_art.h"
+#include "tools/lib/level_writer.h"
+
+namespace {
+
+using namespace Game_Main;
+using LevelScreen::TGameScreen_Level;
+
+// A screen the level screen leaves to: it only counts its showings.
+class StandIn : public phxTemplate::TPHXGameScreen {
+ public:
+  using TPHXGameScreen::TPHXGameScreen;
+  void Render() override {}
+  void Show() override { ++Shown; }
+  int Shown = 0;
+};
+
+constexpr float Frame = 0.05f;
+
+class LevelScreenTest : public ::testing::Test {
+ protected:
+  LevelScreenTest() : engine(1280, 720, {.texturePNG = zgl::png_Register, .textures = zgl::tex_StartUp}) {}
+
+  void SetUp() override {
+    phxGuiControls::RegisterGuiControls();
+    phxHiddenObject::RegisterSceneControls();
+    InitGlobals();
+    DataFolder = dir.path() + "data/";
+    SaveGameFolder = dir.path() + "saves/";
+    std::filesystem::create_directories(SaveGameFolder);
+    std::filesystem::create_directories(DataFolder + "levels");
+    game_data::WriteTranslations(DataFolder);
+    game_data::WriteSkin(DataFolder);
+    game_data::WriteGuiProjects(DataFolder);
+    art::WriteHudImages(DataFolder + "images");
+    art::Atlas board(1024);
+    art::AddBoardPatterns(board, game_data::BoardCell);
+    board.Save(DataFolder + "images/gameobjects.png");
+    WriteLevel(1, "");
+
+    game = std::make_unique<TGame>();
+    Game = game.get();
+    game->CreateLists();
+    game->MusicSfxEngine = std::make_unique<MusicSFX::TMusicSFXEngine>(sound);
+    for (const char* effect :
+         {"achievement", "sfx_levelstart", "sfx_roll", "closemenu", "sfx_levelcompleted"})
+      game->MusicSfxEngine->LoadSfx(effect, effect);
+    game->GameSave.SfxVolume = 100;
+    game->SetPlayer(std::make_unique<Player::TPlayer>("Player"));
+    GameScreens::CreateAchievements(*game);
+    GameRoutines::CarregaImagem("images/gameobjects.png", "gameobjects");
+    GameRoutines::CarregaImagem("images/hud.png", "hud");
+    phxTemplate::TPHXScreenManager& manager = *game->GetScreenManager();
+    manager.SetClockReset([] {});
+    for (uint32_t ident : {GameScreens::ScreenMainMenu, GameScreens::ScreenMap, GameScreens::ScreenEnding})
+      standIns[ident] = manager.Add<StandIn>(ident);
+    level = manager.Add<TGameScreen_Level>(GameScreens::ScreenLevel, game.get());
+  }
+  void TearDown() override {
+    GameObjects().Achievements.Free();
+    GuiEngineEX = nullptr;
+    Game = nullptr;
+    game.reset();
+  }
+
+  // A small level: a 6 x 6 board with two goal cells and its background.
+  void WriteLevel(int32_t Number, const std::string& Background) {
+    tools::LevelSketch sketch;
+    sketch.rows = {"........", ".SSSSSS.", ".o*oooo.", ".oooooo.",
+                   ".ooo*oo.", ".oooooo.", ".oooooo.", "........"};
+    sketch.background = Background;
+    tools::WriteLevel(DataFolder + "levels/" + std::to_string(Number) + ".lvl", sketch);
+  }
+  Player::TPlayer& player() { return *game->GetPlayer(); }
+  phxTemplate::TPHXScreenManager& manager() { return *game->GetScreenManager(); }
+  // Runs frames of the screen manager as the game's update does.
+  void Frames(float Seconds) {
+    for (float t = 0; t < Seconds; t += Frame) {
+      manager().Update(Frame);
+      game->MusicSfxEngine->Update(Frame);
+    }
+  }
+  void Show() {
+    manager().ShowScreen(GameScreens::ScreenLevel);
+    Frames(1.1f);  // the fade-in
+  }
+  void Call(const std::string& Function) {
+    ASSERT_TRUE(level->GetGuiEngine()->GetScript()->RunString(Function + "()")) << Function;
+  }
+  int32_t Top() const { return int32_t(game->GetScreenManager()->GetActive()->GetIdent()); }
+
+  testing_support::TempDir dir;
+  engine_testing::EngineFixture engine;
+  game_testing::RecordingSound sound;
+  std::unique_ptr<TGame> game;
+  std::map<uint32_t, StandIn*> standIns;
+  TGameScreen_Level* level = nullptr;
+};
+
+TEST_F(LevelScreenTest, ShowLoadsTheActiveLevelAndGreetsIt) {
+  WriteLevel(3, "bk_forest");
+  player().SetActiveLevel(3);
+  UsouElemental = true;
+  manager().ShowScreen(GameScreens::ScreenLevel);
+  EXPECT_EQ(LevelScreen::FLevel, level);
+  ASSERT_TRUE(level->GetLevelCarregado());
+  Board::TBoard& board = *level->GetMatch3Engine()->GetBoard();
+  EXPECT_EQ(board.GetBackgroundName(), "bk_forest");
+  EXPECT_EQ(board.GetLevelStartTickCount(), 0);
+  // The game object of these tests has no translation table: the banners show their tags.
+  EXPECT_EQ(level->GetLevelMessage()->GetText(), "levelstart");
+  EXPECT_EQ(level->GetLevelMessageStart()->GetText(), "start");
+  EXPECT_EQ(GuiEngineEX, level->GetGuiEngine());
+  EXPECT_TRUE(NeedResetTimer);
+  EXPECT_FALSE(UsouElemental);
+  EXPECT_EQ(level->GetGuiEngine()->GetSonsATocar().size(), 3u) << "the level-start sound and two rolls wait";
+  EXPECT_TRUE(std::filesystem::exists(SaveGameFolder + player().GetFileName())) << "the game is saved";
+}
+
+// The engine runs twice a frame: the level-start sound asked for after 6.5 s plays at about 3.25 s
+// of frames, while the music still waits its 8 s of frames.
+TEST_F(LevelScreenTest, EngineRunsTwiceAFrameAndTheMusicWaitsEightSeconds) {
+  manager().ShowScreen(GameScreens::ScreenLevel);
+  Frames(2.8f);
+  EXPECT_EQ(sound.Count("sfx_levelstart"), 0);
+  EXPECT_EQ(sound.Count("sfx_roll"), 1) << "the first roll, asked for after 2 s, came at 1 s";
+  Frames(0.6f);
+  EXPECT_EQ(sound.Count("sfx_levelstart"), 1);
+  EXPECT_EQ(sound.Count("sfx_roll"), 2);
+  EXPECT_NE(level->GetMusicTickCount(), -1);
+  Frames(4.4f);
+  EXPECT_NE(level->GetMusicTickCount(), -1);
+  Frames(0.3f);
+  EXPECT_EQ(level->GetMusicTickCount(), -1) << "the music started after 8 s";
+  EXPECT_EQ(game->GameSave.MusicaTocando, 1);
+  EXPECT_NEAR(level->GetMatch3Engine()->GetBoard()->GetLevelStartTickCount(), 8.1f, 0.11f)
+      << "the board's level-start time counts each frame once";
+}
+
+TEST_F(LevelScreenTest, AnOpenWindowStopsTheBoard) {
+  Show();
+  Board::TBoard& board = *level->GetMatch3Engine()->GetBoard();
+  const int32_t before = board.GetTickCountVelocidade();
+  Frames(0.5f);
+  const int32_t running = board.GetTickCountVelocidade();
+  EXPECT_GT(running, before) << "the board runs";
+  Call("LevelMenuShow");
+  Frames(0.5f);
+  EXPECT_EQ(board.GetTickCountVelocidade(), running) << "the level's menu is modal";
+  Call("LevelMenuClose");
+  Frames(0.5f);
+  EXPECT_GT(board.GetTickCountVelocidade(), running);
+}
+
+// However often the level-completed window calls it, a win raises the level once and awards once.
+TEST_F(LevelScreenTest, LevelCompletedActsOncePerWin) {
+  player().SetActiveLevel(5);
+  player().GetStatistics()->SetLevelsWithOutElementalPower(9);
+  Show();
+  Call("LevelCompleted");
+  Call("LevelCompleted");
+  Frames(0.2f);
+  Call("LevelCompleted");
+  EXPECT_EQ(player().GetActiveLevel(), 6);
+  EXPECT_EQ(player().GetStatistics()->GetLevelsWithOutElementalPower(), 10);
+  EXPECT_TRUE(player().GetAchievementsSave()->Flags[achievements::akPowerofMind]);
+  EXPECT_EQ(sound.Count("achievement"), 1);
+  EXPECT_EQ(Game_Main::FAchievements->GetList().size(), 1u) << "one pop-up";
+  Frames(1.2f);
+  EXPECT_EQ(Top(), int32_t(GameScreens::ScreenMap));
+  EXPECT_EQ(standIns[GameScreens::ScreenMap]->Shown, 1);
+
+  // The next showing is a new level: its win counts again.
+  WriteLevel(6, "");
+  manager().ShowScreen(GameScreens::ScreenLevel);
+  Call("LevelCompleted");
+  EXPECT_EQ(player().GetActiveLevel(), 7);
+}
+
+TEST_F(LevelScreenTest, TheLastLevelLeadsToTheEndingWithTheFinalAchievement) {
+  struct Case {
+    Player::TGameType type;
+    achievements::TAchievementKind award;
+  } cases[] = {{Player::tjRelaxed, achievements::akBookofQuorin},
+               {Player::tjTimed, achievements::akMardukCrystal}};
+  WriteLevel(109, "");
+  WriteLevel(110, "");
+  for (const Case& c : cases) {
+    player().SetTipoJogo(c.type);
+    player().SetActiveLevel(109);
+    Show();
+    Call("LevelCompleted");
+    Frames(1.2f);
+    EXPECT_EQ(Top(), int32_t(GameScreens::ScreenMap)) << "level 110 is still on the map";
+    EXPECT_TRUE(player().GetAchievementsSave()->Flags[achievements::akPathtotheCastle]);
+    Show();
+    Call("LevelCompleted");
+    Frames(1.2f);
+    EXPECT_EQ(player().GetActiveLevel(), 111);
+    EXPECT_EQ(Top(), int32_t(GameScreens::ScreenEnding));
+    EXPECT_TRUE(player().GetAchievementsSave()->Flags[c.award]);
+  }
+}
+
+// A level the map does not hold, a missing file and a file the reader refuses are logged, and the
+// screen goes back to the map instead of ending the game.
+TEST_F(LevelScreenTest, ALevelThatCannotBeReadLeadsBackToTheMap) {
+  dir.write("data/levels/2.lvl", std::string("\x01garbage that is no level", 25));
+  struct Case {
+    int32_t level;
+    const char* logged;
+  } cases[] = {{2, "The level cannot be played"},
+               {4, "The level cannot be played"},
+               {0, "There is no level 0 on the map"},
+               {111, "There is no level 111 on the map"}};
+  int shown = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    testing_support::LogCapture log;
+    player().SetActiveLevel(c.level);
+    manager().ShowScreen(GameScreens::ScreenLevel);
+    EXPECT_FALSE(level->GetLevelCarregado());
+    EXPECT_TRUE(log.Has(c.logged));
+    Frames(0.2f);
+    level->Render();
+    EXPECT_EQ(Top(), int32_t(GameScreens::ScreenMap));
+    EXPECT_EQ(standIns[GameScreens::ScreenMap]->Shown, ++shown);
+  }
+}
+
+TEST_F(LevelScreenTest, RestartCostsALifeAndRelaxedPlayKeepsNinetyNine) {
+  player().SetTipoJogo(Player::tjTimed);
+  player().SetLives(3);
+  Show();
+  Call("RestartLevel");
+  EXPECT_EQ(player().GetLives(), 2);
+  Frames(1.2f);
+  EXPECT_EQ(Top(), int32_t(GameScreens::ScreenLevel)) << "the level is shown again";
+  EXPECT_TRUE(level->GetLevelCarregado());
+
+  player().SetTipoJogo(Player::tjRelaxed);
+  Call("RestartLevel");
+  EXPECT_EQ(player().GetLives(), 1);
+  Frames(Frame);
+  EXPECT_EQ(player().GetLives(), 99);
+}
+
+TEST_F(LevelScreenTest, QuitSaveLeavesToTheMenu) {
+  Show();
+  Call("LevelMenuShow");
+  Call("QuitSave");
+  EXPECT_EQ(level->GetGuiEngine()->GetModal(), nullptr);
+  Frames(1.2f);
+  EXPECT_EQ(Top(), int32_t(GameScreens::ScreenMainMenu));
+}
+
+TEST_F(LevelScreenTest, GameOverLeadsToTheMenuAndMarksTheIntroduction) {
+  auto* over = manager().Add<GameOverScreen::TScreen_gameover>(GameScreens::ScreenGameOver, game.get());
+  manager().ShowScreen(GameScreens::ScreenGameOver);
+  ASSERT_NE(over->GetGuiEngine()->ComponentByName("btGameOverMenu"), nullptr);
+  EXPECT_EQ(GuiEngineEX, over->GetGuiEngine());
+  player().SetIntro(false);
+  ASSERT_TRUE(over->GetGuiEngine()->GetScript()->RunString("StartGame()"));
+  Frames(1.2f);
+  EXPECT_EQ(Top(), int32_t(GameScreens::ScreenMainMenu));
+  EXPECT_TRUE(player().GetIntro());
+  EXPECT_TRUE(std::filesystem::exists(SaveGameFolder + player().GetFileName()));
+  // Shown again, it loads its page anew.
+  manager().ShowScreen(GameScreens::ScreenGameOver);
+  EXPECT_NE(over->GetGuiEngine()->ComponentByName("btGameOverMenu"), nullptr);
+}
+
+}  // namespace
