@@ -97,7 +97,10 @@ void BuildWindow() {
   window->SetWidth(400);
   window->SetHeight(240);
   window->SetVisible(false);
+  // Pictures draw their pattern centred on their place, as in the game.
   auto* panel = phxGuiEngine::NewControl<TPHXPicture>(gui.get(), window);
+  panel->SetLeft(200);
+  panel->SetTop(120);
   panel->SetWidth(400);
   panel->SetHeight(240);
   panel->GetImage().SetImageName("gameobjects");
@@ -139,12 +142,6 @@ void Load() {
     Game_Main::Impact20ColorFont = font;
     Game_Main::DefaultFont = font;
     popups = std::make_unique<achievements::TAchievements>(&link->images, nullptr, folder, fonts.get());
-    // The windows' pictures draw their pattern with its top-left corner at the control's.
-    phxGuiEngine::GuiPrimitives().DrawImage = [](phxImage::TPHXImage* Image, int32_t Pattern, float X,
-                                                 float Y, uint8_t Alpha, float Scale, float Angle) {
-      Image->Draw(X, Y, Pattern, Scale, Angle, Alpha, 0xFFFFFF, true, phxImage::dfNormal, phxImage::FX_BLEND,
-                  1, 1);
-    };
     gui = std::make_unique<phxHiddenObject::TPHXGuiEngineEX>(nullptr, nullptr, false);
     gui->SetImages(&link->images);
     gui->SetFonts(fonts.get());
@@ -215,7 +212,6 @@ void Draw() {
 }
 
 void Exit() {
-  phxGuiEngine::GuiPrimitives().DrawImage = nullptr;
   engine.reset();
   popups.reset();
   Game_Main::GuiEngineEX = nullptr;

@@ -18,6 +18,7 @@
 #include "game/Player.h"
 #include "scene/phxHiddenObject_engine.h"
 #include "tests/common/temp_dir.h"
+#include "tests/game/frame_pixels.h"
 #include "tools/lib/game_data.h"
 #include "tools/lib/game_data_names.h"
 #include "tools/lib/game_driver.h"
@@ -26,32 +27,7 @@ namespace {
 
 using namespace game_driver;
 using testing_support::TempDir;
-
-struct Rgb {
-  int r, g, b;
-};
-
-// The mean colour of a 7 x 7 box around a virtual point of a frame.
-Rgb Mean(const tools::SamplePicture& Frame, int32_t X, int32_t Y) {
-  Rgb sum{0, 0, 0};
-  for (int dy = -3; dy <= 3; ++dy) {
-    for (int dx = -3; dx <= 3; ++dx) {
-      const uint32_t p = Driver::PixelOf(Frame, X + dx, Y + dy);
-      sum.r += (p >> 16) & 0xFF;
-      sum.g += (p >> 8) & 0xFF;
-      sum.b += p & 0xFF;
-    }
-  }
-  return {sum.r / 49, sum.g / 49, sum.b / 49};
-}
-int Brightness(const Rgb& C) { return (C.r + C.g + C.b) / 3; }
-
-// The frame the game presented last, as the capture wrote it.
-tools::SamplePicture Captured(Driver& D) {
-  tools::SamplePicture frame = D.LastCapturedFrame();
-  EXPECT_EQ(frame.width, 1280) << "frames are captured at the window's size";
-  return frame;
-}
+using namespace game_testing;
 
 void Append(std::vector<Step>& Steps, std::vector<Step> More) {
   for (Step& step : More) Steps.push_back(std::move(step));
@@ -251,7 +227,9 @@ TEST_F(MenuPlay, PlayerOptionsAndCreditsFromTheMenu) {
   s.push_back(Do([](Driver&) {
     phxScripting::TPHXStringList functions;
     Menu()->GetGuiEngine()->GetScript()->ListFunctions(functions);
+    // The menu's own projects: the other screens' functions are registered on their engines.
     for (const game_data::GuiProjectNames& project : game_data::GuiProjects()) {
+      if (project.File != "gui/MainMenu.phxgui" && project.File != "gui/formOptions.phxgui") continue;
       for (const std::string& name : project.Functions) EXPECT_GE(functions.IndexOf(name), 0) << name;
     }
   }));

@@ -12,9 +12,11 @@
 #include "engine/zgl_window.h"
 #include "game/Game.h"
 #include "game/GameEntry.h"
+#include "game/GameScreenEX.h"
 #include "game/GameStartUp.h"
 #include "platform/frame_capture.h"
 #include "platform/headless_window.h"
+#include "scene/phxHiddenObject_engine.h"
 
 namespace game_driver {
 
@@ -203,8 +205,10 @@ Step MoveTo(int32_t X, int32_t Y) {
   };
 }
 
-std::vector<Step> Click(int32_t X, int32_t Y) {
-  return {MoveTo(X, Y),
+namespace {
+
+std::vector<Step> PressAndRelease(Step Move) {
+  return {std::move(Move),
           WaitFrames(1),
           [](Driver& D) {
             D.SetLeftButton(true);
@@ -216,6 +220,23 @@ std::vector<Step> Click(int32_t X, int32_t Y) {
             return true;
           },
           WaitFrames(1)};
+}
+
+}  // namespace
+
+std::vector<Step> Click(int32_t X, int32_t Y) { return PressAndRelease(MoveTo(X, Y)); }
+
+std::vector<Step> ClickControl(const std::string& Name) {
+  return PressAndRelease([Name](Driver& D) {
+    phxTemplate::TPHXScreenManager* manager = Game_Main::Game ? Game_Main::Game->GetScreenManager() : nullptr;
+    auto* screen = manager ? dynamic_cast<GameScreenEX::TPHXGameScreenEX*>(manager->GetActive()) : nullptr;
+    phxGuiEngine::TPHXControl* control =
+        screen && screen->GetGuiEngine() ? screen->GetGuiEngine()->ComponentByName(Name) : nullptr;
+    if (!control || !control->GetVisible()) return false;
+    const phxTypes::TRectf r = control->GetClientRect();
+    D.MoveTo(int32_t(std::lround((r.Left + r.Right) / 2)), int32_t(std::lround((r.Top + r.Bottom) / 2)));
+    return true;
+  });
 }
 
 Step Type(const std::string& Text) {
@@ -231,5 +252,7 @@ Step Do(std::function<void(Driver&)> Action) {
     return true;
   };
 }
+
+Step WaitUntil(std::function<bool(Driver&)> Condition) { return Condition; }
 
 }  // namespace game_driver

@@ -73,5 +73,9 @@ std::vector<Step> Click(int32_t X, int32_t Y);
 Step Type(const std::string& Text);
 // Runs a check or an action once.
 Step Do(std::function<void(Driver&)> Action);
+// Until the condition holds.
+Step WaitUntil(std::function<bool(Driver&)> Condition);
+// Clicks the middle of a visible control of the top screen's GUI, once there is one of that name.
+std::vector<Step> ClickControl(const std::string& Name);
 
 }  // namespace game_driver

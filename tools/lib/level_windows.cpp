@@ -20,8 +20,11 @@ TWindow* Window(TPHXGuiEngine& Engine, TPHXContainer* Parent, const std::string&
   window->SetName(Name);
   window->SetWidth(Width);
   window->SetHeight(Height);
+  // A picture draws its pattern centred on the control's place: the panel stands at the middle.
   auto* back = NewControl<TPHXPicture>(&Engine, window);
   back->SetName(Name + "Panel");
+  back->SetLeft(Width / 2);
+  back->SetTop(Height / 2);
   back->SetWidth(Width);
   back->SetHeight(Height);
   back->GetImage().SetImageName("hud");
@@ -43,12 +46,13 @@ TPHXLabel* Label(TPHXGuiEngine& Engine, TPHXContainer* Parent, const std::string
   return label;
 }
 
+// A picture showing its pattern over the square of side Size at (Left, Top).
 TPHXPicture* Picture(TPHXGuiEngine& Engine, TPHXContainer* Parent, const std::string& Name, float Left,
                      float Top, float Size, const std::string& Image, const std::string& Pattern) {
   auto* picture = NewControl<TPHXPicture>(&Engine, Parent);
   picture->SetName(Name);
-  picture->SetLeft(Left);
-  picture->SetTop(Top);
+  picture->SetLeft(Left + Size / 2);
+  picture->SetTop(Top + Size / 2);
   picture->SetWidth(Size);
   picture->SetHeight(Size);
   picture->GetImage().SetImageName(Image);
@@ -78,7 +82,9 @@ void BuildHelpWindow(TPHXGuiEngine& Engine, TPHXContainer* Parent, const std::st
   // A dialog: modal while shown, so the board waits and closing it closes the top modal window.
   TPHXDialog* help = Window<TPHXDialog>(Engine, Parent, "formHelp", 520, 300, "panel_help");
   help->SetVisible(false);
-  Picture(Engine, help, "imgHelp", 24, 24, 200, "help", "help1")->SetHeight(150);
+  TPHXPicture* picture = Picture(Engine, help, "imgHelp", 24, 24, 200, "help", "help1");
+  picture->SetHeight(150);
+  picture->SetTop(24 + 75);
   Label(Engine, help, "lbHelp", 240, 24, 256, 180, Font);
   auto* show = NewControl<TPHXCheckbox>(&Engine, help);
   show->SetName("cbShowHelp");
