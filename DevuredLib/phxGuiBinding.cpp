@@ -84,20 +84,21 @@ namespace {
 
 }  // namespace
 
-void TPHXPropertyTable::Push(TPHXControl& Control, TPHXScriptProperty& Prop) const {
+const TPHXPropertyTable::TAccessor& TPHXPropertyTable::Nearest(const std::string& Name,
+                                                               TAccessor TEntry::*Accessor) const {
   for (const TPHXPropertyTable* table = this; table; table = table->FParent) {
-    const TEntry* entry = table->Find(Prop.GetName());
-    if (entry && entry->Get) return entry->Get(Control, Prop);
+    const TEntry* entry = table->Find(Name);
+    if (entry && entry->*Accessor) return entry->*Accessor;
   }
-  NotScriptable(Prop.GetName());
+  NotScriptable(Name);
+}
+
+void TPHXPropertyTable::Push(TPHXControl& Control, TPHXScriptProperty& Prop) const {
+  Nearest(Prop.GetName(), &TEntry::Get)(Control, Prop);
 }
 
 void TPHXPropertyTable::Read(TPHXControl& Control, TPHXScriptProperty& Prop) const {
-  for (const TPHXPropertyTable* table = this; table; table = table->FParent) {
-    const TEntry* entry = table->Find(Prop.GetName());
-    if (entry && entry->Set) return entry->Set(Control, Prop);
-  }
-  NotScriptable(Prop.GetName());
+  Nearest(Prop.GetName(), &TEntry::Set)(Control, Prop);
 }
 
 // ---- Lua objects ------------------------------------------------------------------------------

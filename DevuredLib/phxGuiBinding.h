@@ -28,10 +28,10 @@ using phxScripting::TPHXScriptProperty;
 // PushProperty and ReadProperty, which ask the table of script properties of the control's class:
 // one entry per property, with its name, its getter (pushes the value) and its setter (takes the
 // script's value). A class answers its own names and passes every other name to its parent class's
-// table; the base control's table ends the chain and raises 'Property "<name>" is not
-// scriptable.' for a name no class knows. Names match in any ASCII letter case. An entry without a
-// setter is read-only: a write passes on to the parent class, and so raises unless a parent class
-// sets that name.
+// table; the base control's tables (its listed properties below the rest) end the chain, which
+// raises 'Property "<name>" is not scriptable.' for a name no class knows. Names match in any ASCII letter
+// case. An entry without a setter is read-only: a write passes on to the parent class, and so raises unless a
+// parent class sets that name.
 //
 // How to give a control class its script properties (the GUI's controls have theirs in
 // DevuredLib/phxGuiBinding_properties.cpp, the scene's classes in scene/phxHiddenObject_binding.cpp,
@@ -91,6 +91,9 @@ class TPHXPropertyTable {
   void Read(TPHXControl& Control, TPHXScriptProperty& Prop) const;
 
  private:
+  // The getter or setter (Accessor) of Name that the nearest class along the chain has.
+  const TAccessor& Nearest(const std::string& Name, TAccessor TEntry::*Accessor) const;
+
   const TPHXPropertyTable* FParent;
   std::vector<TEntry> FEntries;
 };

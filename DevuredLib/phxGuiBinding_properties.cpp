@@ -15,7 +15,10 @@ void TPHXControl::PushProperty(TPHXScriptProperty& Prop) { ScriptProperties().Pu
 
 void TPHXControl::ReadProperty(TPHXScriptProperty& Prop) { ScriptProperties().Read(*this, Prop); }
 
-const TPHXPropertyTable& TPHXControl::ScriptProperties() const {
+namespace {
+
+// The properties every control lists by name (EnumProperties), in their listed order.
+const TPHXPropertyTable& ListedProperties() {
   static const TPHXPropertyTable table =
       TPHXProperties<TPHXControl>()
           .Add("Name", &TPHXControl::GetName, &TPHXControl::SetName)
@@ -30,6 +33,21 @@ const TPHXPropertyTable& TPHXControl::ScriptProperties() const {
           .Add("Height", &TPHXControl::GetHeight, &TPHXControl::SetHeight)
           .Add("Rotation", &TPHXControl::GetRotation, &TPHXControl::SetRotation)
           .Add("Alpha", &TPHXControl::GetAlpha, &TPHXControl::SetAlpha)
+          .Build();
+  return table;
+}
+
+}  // namespace
+
+void TPHXControl::EnumProperties(std::vector<std::string>& List) {
+  for (const TPHXPropertyTable::TEntry& entry : ListedProperties().GetEntries()) List.push_back(entry.Name);
+}
+
+// The base control's table: the listed properties and, above them, those scripts reach without
+// their being listed.
+const TPHXPropertyTable& TPHXControl::ScriptProperties() const {
+  static const TPHXPropertyTable table =
+      TPHXProperties<TPHXControl>(ListedProperties())
           .Add("Scale", &TPHXControl::GetScale, &TPHXControl::SetScale)
           // Scene flags: a control that is not a layer or a draggable object reads false and
           // ignores writes.

@@ -45,12 +45,6 @@ void PlaySound(TPHXGuiEngine* Engine, const std::string& Name) {
   if (Engine) Engine->PlaySfx(Name, false, 0, 1);
 }
 
-// True while the scene holds an object (its root container is the root's first child).
-bool SceneHoldsObject(const TPHXGuiEngine& Engine) {
-  const TPHXControl* scene = Engine.GetGameContainer();
-  return scene && scene->HeldObject();
-}
-
 }  // namespace
 
 // ---- TPHXWindow -------------------------------------------------------------------------------
@@ -347,7 +341,7 @@ void TPHXButton::Update(float FrameTime) {
   TPHXControl::Update(FrameTime);
   FTickCountClick += FrameTime;
   FTransition->Update(FrameTime);
-  if (SceneHoldsObject(*FEngine)) {
+  if (FEngine->SceneHoldsObject()) {
     FTickCountClick = 0;
     if (FEngine->GetHover() == this) FEngine->SetHover(nullptr);
   }
@@ -378,7 +372,7 @@ void TPHXButton::Render(TPHXGuiRenderer* Renderer) {
 void TPHXButton::mouseEntered(const TPHXMouseEvent& Event) {
   if (FEnabled && FEngine) {
     // "pop" only over a scene that holds nothing.
-    if (FEngine->GetGameContainer() && !SceneHoldsObject(*FEngine)) PlaySound(FEngine, "pop");
+    if (FEngine->GetGameContainer() && !FEngine->SceneHoldsObject()) PlaySound(FEngine, "pop");
     // The hover sound is the fixed one whatever the setting names.
     if (!FSfxHover.empty()) PlaySound(FEngine, "sfx-mouse-hover");
   }

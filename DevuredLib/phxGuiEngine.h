@@ -238,6 +238,7 @@ class TPHXControl : public virtual IPHXSceneControl {
   virtual void Moved() {}
   virtual void Resized() {}
   virtual void SetControlStates(TPHXControlStates Value) { FControlStates = Value; }
+  // Adds the names of the base control's listed script properties ("Name" to "Alpha").
   virtual void EnumProperties(std::vector<std::string>& List);
   // The script properties of the control's class (phxGuiBinding.h tells how a class gets its own).
   virtual const phxGuiBinding::TPHXPropertyTable& ScriptProperties() const;
@@ -761,6 +762,8 @@ class TPHXGuiEngine : public virtual IPHXSceneEngine {
   virtual bool MayTakeHover(const TPHXControl* C) const;
   // The scene's root container when it is the root's first child; nullptr otherwise.
   TPHXControl* GetGameContainer() const;
+  // Whether there is a scene container and the player has selected or holds an object in it.
+  bool SceneHoldsObject() const;
 
   // Frames since the last main project load, up to WAIT_TO_UPDATE_FRAMES.
   int32_t WaitToUpdate = 0;

@@ -462,20 +462,6 @@ bool TPHXControl::BeforeSave() {
   return result;
 }
 
-// ---- TPHXControl: script properties ------------------------------------------------------------
-// The table and the property access live with the binding code (phxGuiBinding_properties.cpp).
-
-namespace {
-
-const char* const kBaseProperties[] = {"Name", "Hint", "Tag",   "Visible", "Enabled",  "Saveable",
-                                       "Left", "Top",  "Width", "Height",  "Rotation", "Alpha"};
-
-}  // namespace
-
-void TPHXControl::EnumProperties(std::vector<std::string>& List) {
-  for (const char* name : kBaseProperties) List.push_back(name);
-}
-
 // ---- TPHXControl: the control record ----------------------------------------------------------
 
 namespace {

@@ -104,9 +104,7 @@ bool TPHXGuiEngine::Accepts(const TPHXControl* C) const {
 }
 
 bool TPHXGuiEngine::MayTakeHover(const TPHXControl* C) const {
-  if (!C || !C->YieldsHoverToHeldObject()) return true;
-  const TPHXControl* scene = GetGameContainer();
-  return !(scene && scene->HeldObject());
+  return !C || !C->YieldsHoverToHeldObject() || !SceneHoldsObject();
 }
 
 TPHXControl* TPHXGuiEngine::GetGameContainer() const {
@@ -114,6 +112,11 @@ TPHXControl* TPHXGuiEngine::GetGameContainer() const {
   if (!root || root->GetControls()->GetCount() == 0) return nullptr;
   TPHXControl* first = root->GetControls()->GetItem(0);
   return first->IsGameContainer() ? first : nullptr;
+}
+
+bool TPHXGuiEngine::SceneHoldsObject() const {
+  const TPHXControl* scene = GetGameContainer();
+  return scene && scene->HeldObject();
 }
 
 void TPHXGuiEngine::mouseMoved(const phxEvents::TPHXMouseEvent& Event) {

@@ -7,6 +7,7 @@
 #include "DevuredLib/phxGuiBinding.h"
 #include "DevuredLib/phxScripting.h"
 #include "platform/exception.h"
+#include "tests/DevuredLib/script_property_access.h"
 
 using namespace phxGuiEngine;
 using phxGuiBinding::TPHXProperties;
@@ -83,31 +84,14 @@ const TPHXPropertyTable& Truck::ScriptProperties() const {
   return table;
 }
 
-// A Lua state and a script property reading and writing the value on the stack top.
-struct Script {
-  Script() : script("x"), prop(script.GetLuaState()) { prop.SetLuaIndex(-1); }
+// A script property on a fresh Lua state, and the engine the controls it makes live in.
+struct Script : script_property_test::ScriptAccess {
   template <class TControl>
   TControl* Make() {
     owned.reset(NewControl<TControl>(&engine, nullptr));
     return static_cast<TControl*>(owned.get());
   }
-  void Push(TPHXControl& C, const std::string& Name) {
-    prop.SetName(Name);
-    C.PushProperty(prop);
-  }
-  void Write(TPHXControl& C, const std::string& Name, double Value) {
-    prop.SetName(Name);
-    prop.pushNumber(Value);
-    C.ReadProperty(prop);
-  }
-  void Write(TPHXControl& C, const std::string& Name, const std::string& Value) {
-    prop.SetName(Name);
-    prop.pushString(Value);
-    C.ReadProperty(prop);
-  }
 
-  phxScripting::TPHXScript script;
-  TPHXScriptProperty prop;
   TPHXGuiEngine engine;
   std::unique_ptr<TPHXControl> owned;
 };

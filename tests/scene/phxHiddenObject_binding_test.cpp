@@ -6,58 +6,17 @@
 #include <memory>
 #include <string>
 
-#include "DevuredLib/phxScripting.h"
 #include "platform/exception.h"
 #include "scene/phxHiddenObject_scrolllayers.h"
 #include "scene/phxHiddenObject_simplelayers.h"
 #include "scene/phxHiddenObject_video.h"
 #include "scene/phxHiddenObject_wanimation.h"
+#include "tests/DevuredLib/script_property_access.h"
 #include "tests/scene/scene_fixture.h"
 
 using namespace phxHiddenObject;
 using scene_test::SceneFixture;
-
-namespace {
-
-// One script property access on a fresh Lua state; values travel on the stack's top.
-struct ScriptAccess {
-  phxScripting::TPHXScript script{"x"};
-  phxScripting::TPHXScriptProperty prop{script.GetLuaState()};
-
-  ScriptAccess() { prop.SetLuaIndex(-1); }
-  void Write(TPHXControl& Control, const std::string& Name, double Value) {
-    prop.SetName(Name);
-    prop.pushNumber(Value);
-    Control.ReadProperty(prop);
-  }
-  void Write(TPHXControl& Control, const std::string& Name, bool Value) {
-    prop.SetName(Name);
-    prop.pushBoolean(Value);
-    Control.ReadProperty(prop);
-  }
-  void Write(TPHXControl& Control, const std::string& Name, const std::string& Value) {
-    prop.SetName(Name);
-    prop.pushString(Value);
-    Control.ReadProperty(prop);
-  }
-  double Number(TPHXControl& Control, const std::string& Name) {
-    prop.SetName(Name);
-    Control.PushProperty(prop);
-    return prop.toNumber();
-  }
-  bool Boolean(TPHXControl& Control, const std::string& Name) {
-    prop.SetName(Name);
-    Control.PushProperty(prop);
-    return prop.toBoolean();
-  }
-  std::string String(TPHXControl& Control, const std::string& Name) {
-    prop.SetName(Name);
-    Control.PushProperty(prop);
-    return prop.toString();
-  }
-};
-
-}  // namespace
+using script_property_test::ScriptAccess;
 
 TEST(PhxSceneBinding, FrameAnimationLayerSpeedLoopedAndName) {
   SceneFixture f;
