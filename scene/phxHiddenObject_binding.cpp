@@ -9,6 +9,7 @@
 #include "scene/phxHiddenObject_layer.h"
 #include "scene/phxHiddenObject_particles.h"
 #include "scene/phxHiddenObject_pathimage.h"
+#include "scene/phxHiddenObject_pivotlayers.h"
 #include "scene/phxHiddenObject_scrolllayers.h"
 #include "scene/phxHiddenObject_simplelayers.h"
 #include "scene/phxHiddenObject_skinbuttons.h"
@@ -206,6 +207,17 @@ const TPHXPropertyTable& TPHXImagem::ScriptProperties() const {
           .Add("UpdatePosition", &TPHXImagem::GetUpdatePosition, &TPHXImagem::SetUpdatePosition)
           .ReadOnly("Playing", [](TPHXImagem& I) { return I.GetPathStatus() == psPlaying; })
           .Add("AutoPlay", &TPHXImagem::GetAutoPlay, &TPHXImagem::SetAutoPlay)
+          .Build();
+  return table;
+}
+
+// ---- pivot layers -------------------------------------------------------------------------------
+
+// The pivot layer answers "Focusable" with its own flag and passes every other name to the control.
+const TPHXPropertyTable& TPHXCamada::ScriptProperties() const {
+  static const TPHXPropertyTable table =
+      TPHXProperties<TPHXCamada>(TPHXControl::ScriptProperties())
+          .Add("Focusable", &TPHXCamada::GetFocusable, &TPHXCamada::SetFocusable)
           .Build();
   return table;
 }

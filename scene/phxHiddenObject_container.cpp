@@ -21,6 +21,7 @@
 #include "scene/phxHiddenObject_navigation.h"
 #include "scene/phxHiddenObject_particles.h"
 #include "scene/phxHiddenObject_pathimage.h"
+#include "scene/phxHiddenObject_pivotlayers.h"
 #include "scene/phxHiddenObject_random.h"
 #include "scene/phxHiddenObject_sceneplay.h"
 #include "scene/phxHiddenObject_scrolllayers.h"
@@ -581,6 +582,9 @@ void RegisterSceneControls() {
   TPHXControlFactory::Add<TPHXButtonFontAnimation>();
   TPHXControlFactory::Add<TPHXContador>();
   TPHXControlFactory::Add<TAnimation>();
+  TPHXControlFactory::Add<TPHXLayerGrid>();
+  TPHXControlFactory::Add<TPHXLayerGridCortina>();
+  TPHXControlFactory::Add<TPHXCamada>();
   TPHXControlFactory::Add<TWAnimation>();
   TPHXControlFactory::Add<TWAnimationObject>();
   TPHXControlFactory::Add<TWAnimationFrame>();

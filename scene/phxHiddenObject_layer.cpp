@@ -53,14 +53,13 @@ void TPHXLayerBase::SaveToStream(TStream& Stream) {
   WriteWideString(Stream, FBeforeRender);
 }
 
-void TPHXLayerBase::BindPicture(bool ALoadMissing) {
-  TPHXGuiPicture& picture = GetImage();
-  if (picture.GetImage().empty() || picture.GetphxImage()) return;
-  const std::string imageName = picture.GetImage();
-  const std::string patternName = picture.GetPattern();
-  if (ALoadMissing) FEngine->SelectOrLoadImage(imageName);
-  picture.SetImageName(imageName);
-  picture.SetPatternName(patternName);
+void BindPictureByName(TPHXGuiEngine& Engine, TPHXGuiPicture& Picture, bool ALoadMissing) {
+  if (Picture.GetImage().empty() || Picture.GetphxImage()) return;
+  const std::string imageName = Picture.GetImage();
+  const std::string patternName = Picture.GetPattern();
+  if (ALoadMissing) Engine.SelectOrLoadImage(imageName);
+  Picture.SetImageName(imageName);
+  Picture.SetPatternName(patternName);
 }
 
 // ---- blinker ----------------------------------------------------------------------------------
@@ -384,13 +383,17 @@ void TPHXLayer::Render(TPHXGuiRenderer*) {
   if (!FAfterRender.empty()) FEngine->ExecuteEvent(this, FAfterRender);
 }
 
-int32_t TPHXLayerBase::DrawnPattern() const {
-  phxImage::TPHXImage* image = const_cast<TPHXLayerBase*>(this)->GetImage().GetphxImage();
+int32_t DrawnPatternOf(TPHXGuiPicture& Picture) {
+  phxImage::TPHXImage* image = Picture.GetphxImage();
   if (!image) return -1;
   const int32_t count = image->GetPatterns().GetCount();
   if (count <= 1) return 0;
-  const int32_t pattern = const_cast<TPHXLayerBase*>(this)->GetImage().GetphxPattern();
+  const int32_t pattern = Picture.GetphxPattern();
   return pattern >= 0 && pattern < count ? pattern : -1;
+}
+
+int32_t TPHXLayerBase::DrawnPattern() const {
+  return DrawnPatternOf(const_cast<TPHXLayerBase*>(this)->GetImage());
 }
 
 void TPHXLayer::DrawLayer() { DrawLayerAs({false, 255}); }
@@ -434,14 +437,15 @@ void DrawPolygonLines(const TPHXGuiPolygon& Polygon, uint32_t Color) {
   }
 }
 
-bool TPHXLayer::DrawOutline(uint32_t Color) {
-  const TPHXGuiPolygon& polygon = GetWorldPolygon();
-  const int32_t count = polygon.GetSize();
+bool TPHXLayer::DrawOutline(uint32_t Color) { return DrawPolygonOutline(GetWorldPolygon(), Color); }
+
+bool DrawPolygonOutline(const TPHXGuiPolygon& Polygon, uint32_t Color) {
+  const int32_t count = Polygon.GetSize();
   if (count < 3) return false;
-  DrawPolygonLines(polygon, Color);
+  DrawPolygonLines(Polygon, Color);
   const TPHXGuiPrimitives& draw = GuiPrimitives();
   for (int32_t i = 0; i < count; ++i) {
-    const TVector2f p = polygon.GetPoint(i);
+    const TVector2f p = Polygon.GetPoint(i);
     if (draw.Rect) draw.Rect(p.X - 2, p.Y - 1, 5, 5, 0xFF0000, 255, PR2D_FILL);
   }
   return true;

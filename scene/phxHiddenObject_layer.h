@@ -22,6 +22,14 @@ extern uint8_t FAcabouComponente;
 
 // The closed outline through the polygon's points in Color (full alpha).
 void DrawPolygonLines(const TPHXGuiPolygon& Polygon, uint32_t Color);
+// That outline with a red mark on each point; false (nothing drawn) below three points.
+bool DrawPolygonOutline(const TPHXGuiPolygon& Polygon, uint32_t Color);
+// The pattern a picture layer draws: 0 for an image of one pattern or none, the picture's own
+// pattern among more; -1 when none can be drawn (no image, or a pattern outside the image's).
+int32_t DrawnPatternOf(TPHXGuiPicture& Picture);
+// Binds the picture's image and pattern by name when it names an image but holds none; with
+// ALoadMissing the engine first finds or loads that image.
+void BindPictureByName(TPHXGuiEngine& Engine, TPHXGuiPicture& Picture, bool ALoadMissing);
 
 // A picture control with a cursor name, an eye-cursor flag and script events run around its
 // drawing.
@@ -45,9 +53,8 @@ class TPHXLayerBase : public TPHXPicture, public ISceneCursorHint {
   void SetAfterRender(const TPHXGuiEvent& Value) { FAfterRender = Value; }
 
  protected:
-  // Binds the picture's image and pattern by name when it names an image but holds none;
-  // with ALoadMissing the engine first finds or loads that image.
-  void BindPicture(bool ALoadMissing);
+  // BindPictureByName with the layer's own picture.
+  void BindPicture(bool ALoadMissing) { BindPictureByName(*FEngine, GetImage(), ALoadMissing); }
   // The picture's pattern the layer draws: 0 for an image of one pattern or none, the picture's
   // own pattern among more; -1 when none can be drawn.
   int32_t DrawnPattern() const;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/exception.h"
+#include "scene/phxHiddenObject_pivotlayers.h"
 #include "scene/phxHiddenObject_scrolllayers.h"
 #include "scene/phxHiddenObject_simplelayers.h"
 #include "scene/phxHiddenObject_video.h"
@@ -70,4 +71,20 @@ TEST(PhxSceneBinding, ReadOnlyNamesOfVideoLayersAndAnimations) {
   EXPECT_THROW(s.Number(*animation, "Speed"), platform::Exception);  // another class's name
   s.Write(*animation, "Left", 7.0);
   EXPECT_FLOAT_EQ(animation->GetLeft(), 7);
+}
+
+// The pivot layer answers "Focusable" itself and sends every other name to the control: its
+// picture, cursor and colour are not scriptable.
+TEST(PhxSceneBinding, PivotLayerFocusableAndTheControlsNames) {
+  SceneFixture f;
+  std::unique_ptr<TPHXLayerGrid> l(NewControl<TPHXLayerGrid>(f.engine.get(), nullptr));
+  ScriptAccess s;
+  EXPECT_TRUE(s.Boolean(*l, "focusable"));
+  s.Write(*l, "Focusable", false);
+  EXPECT_FALSE(l->GetFocusable());
+  EXPECT_FALSE(s.Boolean(*l, "Focusable"));
+  s.Write(*l, "Rotation", 30.0);
+  EXPECT_FLOAT_EQ(l->GetRotation(), 30);
+  EXPECT_THROW(s.Write(*l, "Cursor", std::string("hand")), platform::Exception);
+  EXPECT_THROW(s.Number(*l, "Cols"), platform::Exception);
 }
