@@ -2,6 +2,9 @@
 
 # The engine relies on IEEE infinities and exact rounding: never fast-math.
 add_compile_options(-Wall -Wextra -Wno-unused-parameter -fno-fast-math)
+if(QUORIN_WERROR)
+  add_compile_options(-Werror)
+endif()
 
 if(QUORIN_SANITIZE)
   # float-divide-by-zero stays off: the engine divides by zero on purpose and expects infinity.

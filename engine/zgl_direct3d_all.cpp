@@ -734,7 +734,7 @@ void CreateBoundTexture(GLsizei width, GLsizei height, bool fullChain, const voi
   bound->MipFilter = lMipFilter;
   bound->Wrap = lWrap;
   bound->Texture = nullptr;
-  uint32_t usage = (!fullChain && bound->AutoMipMap) ? platform::kDevUsageAutoGenMipMap : 0;
+  uint32_t usage = (!fullChain && bound->AutoMipMap) ? uint32_t{platform::kDevUsageAutoGenMipMap} : 0u;
   platform::DevTexturePtr texture;
   if (width > 0 && height > 0)
     texture = Dev()->CreateTexture(static_cast<uint32_t>(width), static_cast<uint32_t>(height),

@@ -66,11 +66,12 @@ class TMensagemAnimada : public TSprite {
   phxPath::TPathObject& GetPath() { return *FPath; }
 
  private:
-  float FAlpha = 1;
+  // Kept with the message as its record has them; nothing reads them yet.
+  [[maybe_unused]] float FAlpha = 1;
   phxFont::TPHXFont* FFont = nullptr;
-  float FMorreSpeed = 0;
+  [[maybe_unused]] float FMorreSpeed = 0;
   std::string FText;
-  TFontAnim FFontAnim;
+  [[maybe_unused]] TFontAnim FFontAnim;
   std::unique_ptr<phxPath::TPathObject> FPath;
   TVector2i FTextSize{0, 0};
   TColor4f FColor1;

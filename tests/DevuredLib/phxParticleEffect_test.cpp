@@ -321,7 +321,9 @@ TEST(PhxParticleEffect_File, BadFilesAreRefused) {
       effect.LoadFromStream(stream);
       ADD_FAILURE() << c.what << ": accepted";
     } catch (const std::exception& e) {
-      if (!c.message.empty()) EXPECT_EQ(e.what(), c.message) << c.what;
+      if (!c.message.empty()) {
+        EXPECT_EQ(e.what(), c.message) << c.what;
+      }
     }
   }
 }

@@ -44,10 +44,6 @@ class DrawingEngine {
 
 bool IsRed(const Rgb& c) { return c.r > 200 && c.g < 40 && c.b < 40; }
 bool IsBlack(const Rgb& c) { return c.r == 0 && c.g == 0 && c.b == 0; }
-// The faint copy alone: the glyph's own white at about 100 / 255 over black.
-bool IsFaint(const Rgb& c) {
-  return c.r >= 60 && c.r <= 110 && std::abs(c.r - c.g) <= 2 && std::abs(c.r - c.b) <= 2;
-}
 
 std::unique_ptr<phxFont::TPHXFont> BakedFont(testing_support::TempDir& dir, int pixelSize) {
   tools::BakeOptions options;
