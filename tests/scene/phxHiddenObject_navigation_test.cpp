@@ -110,15 +110,18 @@ TEST(PhxNavigation_Stream, GatesOfEachArrowAndItemLayerAndTheNewestLayoutWritten
     EXPECT_EQ(arrow->GetName(), "gotokitchen");
     EXPECT_FLOAT_EQ(arrow->GetMaxAlpha(), 1);  // the record's alpha
     EXPECT_EQ(arrow->GetAlwaysVisible(), version >= 86) << version;
-    if (version == 86)
+    if (version == 86) {
       EXPECT_EQ(Saved(*arrow, true), NavigationRecord(f.engine.get(), 90, Narrow("kitchen")));
+    }
   }
   for (uint32_t version : {81u, 82u}) {
     auto* arrow = Read<TPHXLayerNavigationHOScene>(f, HOSceneRecord(f.engine.get(), version));
     EXPECT_EQ(arrow->GetParticleName(), "dust");
     EXPECT_EQ(arrow->GetInitialHOValue(), version >= 82 ? 3 : 0) << version;
     EXPECT_EQ(arrow->GetCursor(), "hand");  // the layer record's
-    if (version == 82) EXPECT_EQ(Saved(*arrow, true), HOSceneRecord(f.engine.get(), 90));
+    if (version == 82) {
+      EXPECT_EQ(Saved(*arrow, true), HOSceneRecord(f.engine.get(), 90));
+    }
   }
   for (uint32_t version : {89u, 90u}) {
     auto* item = Read<TPHXLayerGetItem>(f, GetItemRecord(f.engine.get(), version));
@@ -170,7 +173,9 @@ TEST(PhxLayerGoto, FadesInOnceGlowsInPulsesAndAsksForItsLevel) {
   float highest = 0, lowestAfterPeak = 1;
   for (int frame = 1; frame <= 300; ++frame) {
     pulse->Update(0.01f);
-    if (frame < 95) EXPECT_FLOAT_EQ(pulse->GetRenderAlpha(), 0) << frame;
+    if (frame < 95) {
+      EXPECT_FLOAT_EQ(pulse->GetRenderAlpha(), 0) << frame;
+    }
     highest = std::max(highest, pulse->GetRenderAlpha());
     if (frame > 220) lowestAfterPeak = std::min(lowestAfterPeak, pulse->GetRenderAlpha());
   }
