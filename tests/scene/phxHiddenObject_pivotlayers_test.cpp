@@ -108,7 +108,9 @@ TEST(PhxPivotLayers_Stream, GatesOfThePivotLayerTheMeshAndTheCurtain) {
     EXPECT_TRUE(layer->GetAdditiveBlending());
     EXPECT_FLOAT_EQ(layer->GetColor().GetAlpha(), 0.5f);
     EXPECT_EQ(layer->GetFocusable(), version < 43) << version;
-    if (version == 43) EXPECT_EQ(Saved(*layer), CamadaRecord(f.engine.get(), 90));
+    if (version == 43) {
+      EXPECT_EQ(Saved(*layer), CamadaRecord(f.engine.get(), 90));
+    }
   }
   for (uint32_t version : {52u, 53u, 74u, 75u}) {
     auto* mesh = Read<TPHXLayerGrid>(f, GridRecord(f.engine.get(), version));
@@ -121,7 +123,9 @@ TEST(PhxPivotLayers_Stream, GatesOfThePivotLayerTheMeshAndTheCurtain) {
     EXPECT_EQ(mesh->GetDontMoveBorders(), version >= 75) << version;
     EXPECT_EQ(mesh->GetGrid().Cols, mesh->GetCols());
     EXPECT_EQ(mesh->GetGrid().Rows, mesh->GetRows());
-    if (version == 75) EXPECT_EQ(Saved(*mesh), GridRecord(f.engine.get(), 90));
+    if (version == 75) {
+      EXPECT_EQ(Saved(*mesh), GridRecord(f.engine.get(), 90));
+    }
   }
   for (uint32_t version : {53u, 54u, 90u}) {
     auto* curtain = Read<TPHXLayerGridCortina>(f, CortinaRecord(f.engine.get(), version));
@@ -129,7 +133,9 @@ TEST(PhxPivotLayers_Stream, GatesOfThePivotLayerTheMeshAndTheCurtain) {
     EXPECT_FALSE(curtain->GetUpRight());
     EXPECT_EQ(curtain->GetDownLeft(), version >= 54);
     EXPECT_EQ(curtain->GetDownRight(), version < 54);  // the default
-    if (version == 90) EXPECT_EQ(Saved(*curtain), CortinaRecord(f.engine.get(), 90));
+    if (version == 90) {
+      EXPECT_EQ(Saved(*curtain), CortinaRecord(f.engine.get(), 90));
+    }
   }
   auto* layer = NewControl<TPHXCamada>(f.engine.get(), f.engine->GetRoot());
   EXPECT_EQ(layer->GetName().substr(0, 2), "af");
