@@ -22,6 +22,7 @@
 #include "scene/phxHiddenObject_particles.h"
 #include "scene/phxHiddenObject_pathimage.h"
 #include "scene/phxHiddenObject_pivotlayers.h"
+#include "scene/phxHiddenObject_plainwidgets.h"
 #include "scene/phxHiddenObject_random.h"
 #include "scene/phxHiddenObject_sceneplay.h"
 #include "scene/phxHiddenObject_scrolllayers.h"
@@ -522,22 +523,8 @@ bool TPHXGameContainerEX::VerifyReleasedOnSomeObject(TPHXControl* AObject) {
 // ---- registration -----------------------------------------------------------------------------
 
 void RegisterSceneControls() {
-  // The scene classes go to the factory in this order (each kind joins in its place once it
-  // exists): TPHXButtonFont, TPHXLabelWriting, TPHXLabelStrike, TPHXGameContainer,
-  // TPHXListBoxNew, TPHXLayer, TPHXLayerGoto, TPHXLayerAnim, TPHXImagem, TPHXJanela, TPHXAnimacao,
-  // TPHXParticle, TPHXPopUp, TPHXWindowFrame, TPHXWindowBasic, TPHXButtonBasic, TPHXCheckBoxBasic,
-  // TPHXRadioButtonBasic, TPHXBackground, TDragableObject, TDragToPolygon, TPHXLayerParticle,
-  // TPHXSparkle, TPHXSparkleNew, TPHXLayerPath, TPHXDialogEX, TPHXDialogEXModal, TGameDialog,
-  // TInventoryObject, TDragToPolygonAttach, TDragToPolygonBalanca, TLayerClickRotate,
-  // TPHXLayerParallax, TPHXRect, TPHXButtonFontNew, TPHXWindowNew, TPHXDialogNew,
-  // TPHXButtonFontImage, TPHXButtonFontImagePlus, TGameDialogNew, TGameDialogNewStretch,
-  // TGameDialogNewPedacos, TPHXCheckBoxNew, TPHXEditNew, TPHXRadioBox, TPHXSliderNew,
-  // TPHXSliderNewImage, TPHXButtonFontAnimation, TPHXContador, TAnimation, TPHXLayerGrid,
-  // TPHXLayerGridCortina, TPHXColorFrame, TPHXCamada, TWAnimation, TWAnimationObject,
-  // TWAnimationFrame, TWAnimationGridPoint, TWAnimationGrid, TCoolSprite, TPhxLayerStretch,
-  // TPHXLayerVideo, TPHXLayerVideoMask, TPHXPanelPedacos, TPHXSparkleSuper, TPHXLayerGetItem,
-  // TPHXLayerBlackBar, TDragToPolygonObject, TPHXLayerNavigation, TPHXLayerNavigationHOScene,
-  // TPHXSFXAmbience, TPHXLabelContagem. The extended container is not registered.
+  // The scene classes, in the order the factory has always received them; the extended container
+  // is not registered.
   TPHXControlFactory::Add<TPHXButtonFont>();
   TPHXControlFactory::Add<TPHXLabelWriting>();
   TPHXControlFactory::Add<TPHXLabelStrike>();
@@ -551,6 +538,11 @@ void RegisterSceneControls() {
   TPHXControlFactory::Add<TPHXAnimacao>();
   TPHXControlFactory::Add<TPHXParticle>();
   TPHXControlFactory::Add<TPHXPopUp>();
+  TPHXControlFactory::Add<TPHXWindowFrame>();
+  TPHXControlFactory::Add<TPHXWindowBasic>();
+  TPHXControlFactory::Add<TPHXButtonBasic>();
+  TPHXControlFactory::Add<TPHXCheckBoxBasic>();
+  TPHXControlFactory::Add<TPHXRadioButtonBasic>();
   TPHXControlFactory::Add<TPHXBackground>();
   TPHXControlFactory::Add<TDragableObject>();
   TPHXControlFactory::Add<TDragToPolygon>();
@@ -566,6 +558,7 @@ void RegisterSceneControls() {
   TPHXControlFactory::Add<TDragToPolygonBalanca>();
   TPHXControlFactory::Add<TLayerClickRotate>();
   TPHXControlFactory::Add<TPHXLayerParallax>();
+  TPHXControlFactory::Add<TPHXRect>();
   TPHXControlFactory::Add<TPHXButtonFontNew>();
   TPHXControlFactory::Add<TPHXWindowNew>();
   TPHXControlFactory::Add<TPHXDialogNew>();
@@ -584,6 +577,7 @@ void RegisterSceneControls() {
   TPHXControlFactory::Add<TAnimation>();
   TPHXControlFactory::Add<TPHXLayerGrid>();
   TPHXControlFactory::Add<TPHXLayerGridCortina>();
+  TPHXControlFactory::Add<TPHXColorFrame>();
   TPHXControlFactory::Add<TPHXCamada>();
   TPHXControlFactory::Add<TWAnimation>();
   TPHXControlFactory::Add<TWAnimationObject>();

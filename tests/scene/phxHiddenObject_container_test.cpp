@@ -176,7 +176,7 @@ TEST(PhxGameContainer_Registry, SceneClassesAreFoundInAnyLetterCase) {
   SceneFixture f;
   const int32_t before = TPHXControlFactory::Count();
   RegisterSceneControls();
-  EXPECT_EQ(TPHXControlFactory::Count(), before + 65);
+  EXPECT_EQ(TPHXControlFactory::Count(), before + 72);
   std::unique_ptr<TPHXControl> layer(TPHXControlFactory::CreateControl("tphxlayer", f.engine.get(), nullptr));
   ASSERT_NE(layer, nullptr);
   EXPECT_EQ(layer->GetClassName(), "TPHXLayer");

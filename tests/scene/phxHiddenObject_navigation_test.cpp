@@ -46,22 +46,11 @@ std::string GetItemRecord(TPHXGuiEngine* Engine, uint32_t Version) {
   return bytes;
 }
 
-// The record the control writes; Unnamed first clears the name its level name gave it.
+// The record an arrow writes once the name its level name gave it is cleared.
 template <class T>
-std::string Saved(T& Control, bool Unnamed = false) {
-  if (Unnamed) Control.SetName("");
-  TMemoryStream out;
-  Control.SaveToStream(out);
-  return out.ToString();
-}
-
-template <class T>
-T* Read(SceneFixture& F, const std::string& Record, TPHXContainer* Parent = nullptr) {
-  T* control = NewControl<T>(F.engine.get(), Parent ? Parent : F.engine->GetRoot());
-  TMemoryStream in = StreamOf(Record);
-  control->LoadFromStream(in);
-  EXPECT_EQ(in.Remaining(), 0);
-  return control;
+std::string SavedUnnamed(T& Control) {
+  Control.SetName("");
+  return Saved(Control);
 }
 
 // The scene's hint-bar and found-item hooks, recorded.
@@ -99,38 +88,41 @@ struct HoverScene : SceneFixture {
 
 TEST(PhxNavigation_Stream, GatesOfEachArrowAndItemLayerAndTheNewestLayoutWritten) {
   SceneFixture f;
-  auto* go = Read<TPHXLayerGoto>(f, GotoRecord(f.engine.get(), 90));
+  auto* go = ReadControl<TPHXLayerGoto>(f.engine.get(), GotoRecord(f.engine.get(), 90));
   EXPECT_EQ(go->GetLevelName(), "cellar");
   EXPECT_EQ(go->GetAngle(), 45);
   EXPECT_EQ(Saved(*go), GotoRecord(f.engine.get(), 90));
 
   for (uint32_t version : {85u, 86u}) {
-    auto* arrow = Read<TPHXLayerNavigation>(f, NavigationRecord(f.engine.get(), version, Narrow("kitchen")));
+    auto* arrow = ReadControl<TPHXLayerNavigation>(
+        f.engine.get(), NavigationRecord(f.engine.get(), version, Narrow("kitchen")));
     EXPECT_EQ(arrow->GetLevelName(), "kitchen");
     EXPECT_EQ(arrow->GetName(), "gotokitchen");
     EXPECT_FLOAT_EQ(arrow->GetMaxAlpha(), 1);  // the record's alpha
     EXPECT_EQ(arrow->GetAlwaysVisible(), version >= 86) << version;
     if (version == 86) {
-      EXPECT_EQ(Saved(*arrow, true), NavigationRecord(f.engine.get(), 90, Narrow("kitchen")));
+      EXPECT_EQ(SavedUnnamed(*arrow), NavigationRecord(f.engine.get(), 90, Narrow("kitchen")));
     }
   }
   for (uint32_t version : {81u, 82u}) {
-    auto* arrow = Read<TPHXLayerNavigationHOScene>(f, HOSceneRecord(f.engine.get(), version));
+    auto* arrow =
+        ReadControl<TPHXLayerNavigationHOScene>(f.engine.get(), HOSceneRecord(f.engine.get(), version));
     EXPECT_EQ(arrow->GetParticleName(), "dust");
     EXPECT_EQ(arrow->GetInitialHOValue(), version >= 82 ? 3 : 0) << version;
     EXPECT_EQ(arrow->GetCursor(), "hand");  // the layer record's
     if (version == 82) {
-      EXPECT_EQ(Saved(*arrow, true), HOSceneRecord(f.engine.get(), 90));
+      EXPECT_EQ(SavedUnnamed(*arrow), HOSceneRecord(f.engine.get(), 90));
     }
   }
   for (uint32_t version : {89u, 90u}) {
-    auto* item = Read<TPHXLayerGetItem>(f, GetItemRecord(f.engine.get(), version));
+    auto* item = ReadControl<TPHXLayerGetItem>(f.engine.get(), GetItemRecord(f.engine.get(), version));
     EXPECT_EQ(item->GetFImagemAnimacao().GetPattern(), "shine");
     EXPECT_EQ(item->GetFImagemItem().GetImage(), "items");
     EXPECT_EQ(item->GetFImagemItem().GetPattern(), "key");
     EXPECT_EQ(item->GetClosePopUp(), version < 90) << version;  // older records keep true
   }
-  auto* bar = Read<TPHXLayerBlackBar>(f, LayerRecord(f.engine.get(), 90) + Wide("A locked door."));
+  auto* bar = ReadControl<TPHXLayerBlackBar>(f.engine.get(),
+                                             LayerRecord(f.engine.get(), 90) + Wide("A locked door."));
   EXPECT_EQ(bar->GetBlackBarText(), "A locked door.");
   EXPECT_EQ(Saved(*bar), LayerRecord(f.engine.get(), 90) + Wide("A locked door."));
 }
@@ -151,7 +143,7 @@ TEST(PhxNavigation_Stream, ALevelNameTheOneByteCodePageLacksIsWrittenInTwoByteCh
     const std::string saved = Saved(*arrow);
     ASSERT_GT(saved.size(), c.field.size());
     EXPECT_EQ(saved.substr(saved.size() - c.field.size() - 1), c.field + Byte(0)) << c.name;
-    auto* back = Read<TPHXLayerNavigation>(f, saved);
+    auto* back = ReadControl<TPHXLayerNavigation>(f.engine.get(), saved);
     EXPECT_EQ(back->GetLevelName(), c.name);
   }
 }

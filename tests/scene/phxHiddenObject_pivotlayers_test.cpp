@@ -55,22 +55,6 @@ std::string CortinaRecord(TPHXGuiEngine* Engine, uint32_t Version) {
   return bytes;
 }
 
-template <class T>
-T* Read(SceneFixture& F, const std::string& Record) {
-  T* control = NewControl<T>(F.engine.get(), F.engine->GetRoot());
-  TMemoryStream in = StreamOf(Record);
-  control->LoadFromStream(in);
-  EXPECT_EQ(in.Remaining(), 0);
-  return control;
-}
-
-template <class T>
-std::string Saved(T& Control) {
-  TMemoryStream out;
-  Control.SaveToStream(out);
-  return out.ToString();
-}
-
 // A mesh layer over an image of the engine's list with one 90 x 60 pattern.
 struct MeshScene : SceneFixture {
   MeshScene() {
@@ -102,7 +86,7 @@ bool Still(phxPath::TPathObject& Path) {
 TEST(PhxPivotLayers_Stream, GatesOfThePivotLayerTheMeshAndTheCurtain) {
   SceneFixture f;
   for (uint32_t version : {42u, 43u}) {
-    auto* layer = Read<TPHXCamada>(f, CamadaRecord(f.engine.get(), version));
+    auto* layer = ReadControl<TPHXCamada>(f.engine.get(), CamadaRecord(f.engine.get(), version));
     EXPECT_EQ(layer->GetImage().GetPattern(), "pat");
     EXPECT_EQ(layer->GetCursor(), "door");
     EXPECT_TRUE(layer->GetAdditiveBlending());
@@ -113,7 +97,7 @@ TEST(PhxPivotLayers_Stream, GatesOfThePivotLayerTheMeshAndTheCurtain) {
     }
   }
   for (uint32_t version : {52u, 53u, 74u, 75u}) {
-    auto* mesh = Read<TPHXLayerGrid>(f, GridRecord(f.engine.get(), version));
+    auto* mesh = ReadControl<TPHXLayerGrid>(f.engine.get(), GridRecord(f.engine.get(), version));
     const bool stored = version >= 53;
     EXPECT_EQ(mesh->GetRows(), stored ? 3 : 4) << version;
     EXPECT_EQ(mesh->GetCols(), stored ? 5 : 4) << version;
@@ -128,7 +112,7 @@ TEST(PhxPivotLayers_Stream, GatesOfThePivotLayerTheMeshAndTheCurtain) {
     }
   }
   for (uint32_t version : {53u, 54u, 90u}) {
-    auto* curtain = Read<TPHXLayerGridCortina>(f, CortinaRecord(f.engine.get(), version));
+    auto* curtain = ReadControl<TPHXLayerGridCortina>(f.engine.get(), CortinaRecord(f.engine.get(), version));
     EXPECT_EQ(curtain->GetUpLeft(), version >= 54);
     EXPECT_FALSE(curtain->GetUpRight());
     EXPECT_EQ(curtain->GetDownLeft(), version >= 54);
@@ -154,7 +138,8 @@ TEST(PhxPivotLayers_Stream, CountsAndWanderingReadFromAFileAreBounded) {
   };
   for (const Case& c : {Case{1, 0, 5, 2, 2, 5}, Case{-7, INT_MAX, 1e30f, 2, TPHXLayerGrid::MAX_POINTS, 512},
                         Case{1 << 30, 3, nan, TPHXLayerGrid::MAX_POINTS, 3, 0}, Case{6, 6, -4, 6, 6, 0}}) {
-    auto* mesh = Read<TPHXLayerGrid>(f, GridRecord(f.engine.get(), 90, c.rows, c.cols, c.movimento));
+    auto* mesh = ReadControl<TPHXLayerGrid>(f.engine.get(),
+                                            GridRecord(f.engine.get(), 90, c.rows, c.cols, c.movimento));
     EXPECT_EQ(mesh->GetRows(), c.keptRows);
     EXPECT_EQ(mesh->GetCols(), c.keptCols);
     EXPECT_FLOAT_EQ(mesh->GetMovimento(), c.keptMovimento);
@@ -169,7 +154,8 @@ TEST(PhxPivotLayers_Stream, CountsAndWanderingReadFromAFileAreBounded) {
       }
   }
   // A curtain keeps its four corners whatever its record says.
-  auto* curtain = Read<TPHXLayerGridCortina>(f, GridRecord(f.engine.get(), 90, 5, 7) + std::string(4, '\1'));
+  auto* curtain = ReadControl<TPHXLayerGridCortina>(
+      f.engine.get(), GridRecord(f.engine.get(), 90, 5, 7) + std::string(4, '\1'));
   EXPECT_EQ(curtain->GetRows(), 2);
   EXPECT_EQ(curtain->GetCols(), 2);
   curtain->SetCols(9);

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "DevuredLib/phxGuiEngine.h"
 #include "tests/DevuredLib/phxGuiBytes.h"
 
@@ -70,6 +72,24 @@ inline std::string DragableRecord(phxGuiEngine::TPHXGuiEngine* Engine, uint32_t 
   if (Version >= 15) bytes += Byte(1);
   if (Version >= 17) bytes += Byte(0);
   return bytes;
+}
+
+// The record the control writes.
+template <class T>
+std::string Saved(T& Control) {
+  phxStreams::TMemoryStream out;
+  Control.SaveToStream(out);
+  return out.ToString();
+}
+
+// A control of class T made under the engine's root and read from Record, which it reads whole.
+template <class T>
+T* ReadControl(phxGuiEngine::TPHXGuiEngine* Engine, const std::string& Record) {
+  T* control = phxGuiEngine::NewControl<T>(Engine, Engine->GetRoot());
+  phxStreams::TMemoryStream in = StreamOf(Record);
+  control->LoadFromStream(in);
+  EXPECT_EQ(in.Remaining(), 0);
+  return control;
 }
 
 }  // namespace scene_records
