@@ -216,9 +216,7 @@ void TSCREEN_CREDITS::Render() {
   for (const std::unique_ptr<TCredits>& entry : FCreditsLists) entry->Draw();
   zgl::pr2d_Rect(0, 0, 1280, 120, 0x000000, 255, zgl::PR2D_FILL);
   zgl::pr2d_Rect(0, 600, 1280, 720, 0x000000, 255, zgl::PR2D_FILL);
-  const int alpha = platform::RoundToInt((1 - GetTransitionPosition()) * 255);
-  zgl::pr2d_Rect(0, 0, Game_Main::VirtualWidth, Game_Main::VirtualHeight, 0x000000,
-                 static_cast<uint8_t>(std::clamp(alpha, 0, 255)), zgl::PR2D_FILL);
+  DrawTransition();
 }
 
 void TSCREEN_CREDITS::FreeTextures() {

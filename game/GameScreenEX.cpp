@@ -10,6 +10,7 @@
 #include "engine/zgl_primitives_2d.h"
 #include "game/Game.h"
 #include "game/GameObjects.h"
+#include "game/GameScreens.h"
 #include "platform/rounding.h"
 #include "scene/phxHiddenObject_engine.h"
 
@@ -70,6 +71,17 @@ void TPHXGameScreenEX::CriaGuiEngine() {
 
 void TPHXGameScreenEX::RegisterFunction(const std::string& AName, phxScripting::TPHXScriptMethod Method) {
   FGuiEngine->GetScript()->RegisterFunction(AName, Method);
+}
+
+bool TPHXGameScreenEX::LeaveTo(uint32_t AIdent, bool AStopEngine) {
+  if (!Game || !GameScreens::IsRegistered(*Game, AIdent)) {
+    zgl::log_Add("Screen " + std::to_string(GetIdent()) + " stays: screen " + std::to_string(AIdent) +
+                 " is not part of the game");
+    return false;
+  }
+  if (AStopEngine) FSaindo = true;
+  ExitScreen(AIdent);
+  return true;
 }
 
 void TPHXGameScreenEX::DrawTransition() const {

@@ -51,6 +51,10 @@ class TPHXGameScreenEX : public phxTemplate::TPHXGameScreen {
  protected:
   // Registers a script function on the engine's script; it returns no values to the script.
   void RegisterFunction(const std::string& AName, phxScripting::TPHXScriptMethod Method);
+  // Leaves to the screen AIdent once this one has faded out (with AStopEngine, the engine gets no
+  // more frames or events meanwhile). A screen the game does not hold is never named: the screen
+  // stays, and the log says so.
+  bool LeaveTo(uint32_t AIdent, bool AStopEngine);
   // The black veil over the whole virtual screen that fades the screen in and out: opaque at the
   // transition's start, gone once the screen is shown.
   void DrawTransition() const;

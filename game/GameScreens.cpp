@@ -1,21 +1,17 @@
 #include "game/GameScreens.h"
 
 #include "DevuredLib/phxSkin.h"
-#include "engine/zgl_log.h"
 #include "game/CreditsScreen.h"
 #include "game/Game.h"
 #include "game/GameOverScreen.h"
 #include "game/LevelScreen.h"
 #include "game/LoadingScreen.h"
 #include "game/MainMenu.h"
+#include "game/MapScreen.h"
 #include "game/SplashScreen.h"
+#include "game/StoryScreens.h"
 
 namespace GameScreens {
-
-namespace {
-// Stand-ins for what the game does not hold yet: each logs once what the game starts without.
-void Missing(const char* What) { zgl::log_Add(std::string("Game starts without ") + What); }
-}  // namespace
 
 void ShowFirstScreen(Game_Main::TGame& Game, uint32_t Ident) {
   phxTemplate::TPHXScreenManager* manager = Game.GetScreenManager();
@@ -34,9 +30,10 @@ void RegisterMainMenu(Game_Main::TGame& Game) {
 void RegisterOtherScreens(Game_Main::TGame& Game) {
   phxTemplate::TPHXScreenManager* manager = Game.GetScreenManager();
   manager->Add<LevelScreen::TGameScreen_Level>(ScreenLevel, &Game);
-  Missing("the map and the story");
+  manager->Add<MapScreen::Tgamescreen_map>(ScreenMap, &Game);
+  manager->Add<StoryScreens::TScreen_history>(ScreenHistory, &Game);
   manager->Add<GameOverScreen::TScreen_gameover>(ScreenGameOver, &Game);
-  Missing("the ending");
+  manager->Add<StoryScreens::TScreen_ending>(ScreenEnding, &Game);
   manager->Add<CreditsScreen::TSCREEN_CREDITS>(ScreenCredits, &Game);
 }
 

@@ -262,7 +262,7 @@ void TMainMenu::StartGame() {
   if (player->GetTipoJogo() != Player::tjMustDefine) {
     const uint32_t next =
         player->GetActiveLevel() <= 110 ? GameScreens::ScreenMap : GameScreens::ScreenEnding;
-    if (!LeaveTo(next)) return;
+    if (!LeaveTo(next, true)) return;
     if (Game->GetMusicSfxEngine()) Game->GetMusicSfxEngine()->FadeOutMusicas(1.0f);
   } else {
     FGuiEngine->CenterWindow("formGameMode", true, 0.2f, anFade, true);
@@ -274,17 +274,7 @@ void TMainMenu::GameModeStartGame() {
   if (!player) return;
   TPHXCheckbox* relaxed = Control<TPHXCheckbox>(FGuiEngine.get(), "cbRelaxed");
   player->SetTipoJogo(relaxed && relaxed->GetChecked() ? Player::tjRelaxed : Player::tjTimed);
-  LeaveTo(GameScreens::ScreenHistory);
-}
-
-bool TMainMenu::LeaveTo(uint32_t AIdent) {
-  if (!Game || !GameScreens::IsRegistered(*Game, AIdent)) {
-    zgl::log_Add("The main menu stays: screen " + std::to_string(AIdent) + " is not part of the game");
-    return false;
-  }
-  FSaindo = true;
-  ExitScreen(AIdent);
-  return true;
+  LeaveTo(GameScreens::ScreenHistory, true);
 }
 
 void TMainMenu::ExitGame() {

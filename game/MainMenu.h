@@ -79,8 +79,6 @@ class TMainMenu : public GameScreenEX::TPHXGameScreenEX {
   void ShowError(const std::string& AText);
   void SetPlayerName(const std::string& AName);
   void ShowAchievementBadges();
-  // Leaves to a registered screen; stays (and logs) when there is none of that ident.
-  bool LeaveTo(uint32_t AIdent);
 
   float SorvaneTitleAlpha = 0;
   std::vector<std::string> FilePlayers;

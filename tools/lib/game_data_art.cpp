@@ -12,6 +12,7 @@
 #include "tools/lib/art_gems.h"
 #include "tools/lib/art_scenery.h"
 #include "tools/lib/art_widgets.h"
+#include "tools/lib/art_worldmap.h"
 #include "tools/lib/game_data_names.h"
 #include "tools/lib/hud_art.h"
 #include "tools/lib/jpeg_writer.h"
@@ -267,6 +268,43 @@ void WriteAchievements(const std::string& Folder) {
   atlas.Save(Folder + "images/achievements.png");
 }
 
+// ---- the map and the illustrated pages ----------------------------------------------------------
+
+// An illustrated page: a painted scene with its emblem above, and the parchment scroll that the
+// page's text stands on.
+Canvas Page(const Scenery& Scene, void (*Emblem)(const Canvas&)) {
+  Canvas c(1280, 720);
+  c.Draw(PaintScenery(1280, 720, Scene), 0, 0);
+  Vignette(c, 0.6);
+  Emblem(c);
+  const Canvas scroll = PaintPanel(int(PageScrollWidth), int(PageScrollHeight), PanelKind::Parchment, 30);
+  WithShadow(c, scroll, PageScrollLeft, PageScrollTop, 4, 8, 12, 0.7);
+  return c;
+}
+
+void StoryEmblem(const Canvas& C) { ElementGems(C, 640, 200, 96, 48); }
+
+// The crystal back on its place, shining over the castle.
+void EndingEmblem(const Canvas& C) {
+  Canvas crystal(140, 140);
+  Polygon(crystal.Cr(), 70, 70, 6, 50, 90);
+  FillRadial(crystal.Cr(), 70, 70, 50, {{0, palette::White}, {0.5, palette::Frost}, {1, palette::Ocean}}, 56,
+             56);
+  cairo_new_path(crystal.Cr());
+  C.Draw(GlowOf(crystal, palette::Frost, 24, 30), 430 - 100, 130 - 100, 0.9, CAIRO_OPERATOR_ADD);
+  C.Draw(crystal, 430 - 70, 130 - 70);
+}
+
+void WritePages(const std::string& Folder) {
+  SaveCanvas(PaintWorldMap(71), Folder + "images/map.jpg");
+  Scenery story = DuskValley(61);
+  story.LightX = 0.5;
+  SaveCanvas(Page(story, StoryEmblem), Folder + "images/story/story.jpg");
+  Scenery ending = MorningLake(62);
+  ending.Castle = true;
+  SaveCanvas(Page(ending, EndingEmblem), Folder + "images/story/ending.jpg");
+}
+
 // The board's picture for cells of the size the levels are laid out with.
 void WriteGameObjects(const std::string& Folder) {
   Atlas atlas(1024);
@@ -279,6 +317,8 @@ void WriteLevelPanels(const std::string& Folder) {
   for (const PanelSize& panel : kLevelPanels) {
     atlas.Add(panel.Pattern, PaintPanel(panel.Width, panel.Height, KindOf(panel.Pattern), 30));
   }
+  // The map's plate under the level's name.
+  atlas.Add("map_banner", PaintPanel(360, 72, PanelKind::NightStone, 16));
   atlas.Save(Folder + LevelPanelsFile);
 }
 
@@ -392,6 +432,7 @@ void WritePictures(const std::string& Folder) {
   std::filesystem::create_directories(Folder + "images");
   HudAtlas().Save(Folder + "images/hud.png");
   HelpAtlas().Save(Folder + "images/help.png");
+  WritePages(Folder);
   WriteMenuAtlas(Folder);
   WriteAchievements(Folder);
   WriteGameObjects(Folder);

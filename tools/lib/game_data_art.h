@@ -20,6 +20,8 @@ const PanelSize& Panel(const std::string& Pattern);
 
 // The loading bar's place on the 1280 x 720 screen and its size.
 constexpr int LoadingBarX = 421, LoadingBarY = 385, LoadingBarWidth = 438, LoadingBarHeight = 34;
+// The parchment scroll painted into the story's and the ending's pictures, where their text stands.
+constexpr float PageScrollLeft = 190, PageScrollTop = 372, PageScrollWidth = 900, PageScrollHeight = 300;
 // The size each achievement badge is painted at.
 constexpr int BadgeSize = 64;
 // The side of a board cell the levels are laid out with, which the board's picture is painted for.

@@ -1,5 +1,7 @@
 #include "tools/lib/game_data_gui.h"
 
+#include "tools/lib/game_data_gui_shared.h"
+
 #include <filesystem>
 
 #include "DevuredLib/phxClasses.h"
@@ -7,7 +9,6 @@
 #include "tools/lib/game_data_art.h"
 #include "tools/lib/game_data_names.h"
 #include "tools/lib/game_data_text.h"
-#include "tools/lib/gui_project_writer.h"
 #include "tools/lib/level_windows.h"
 
 namespace game_data {
@@ -17,17 +18,9 @@ using tools::GuiBounds;
 using tools::GuiControl;
 using tools::GuiProjectWriter;
 
-namespace {
-
-// The fonts' colours are stored blue-green-red.
 uint32_t Colour(uint32_t Rgb) {
   return 0xFF000000u | ((Rgb & 0xFF) << 16) | (Rgb & 0xFF00) | ((Rgb >> 16) & 0xFF);
 }
-
-// Text colours: ink on parchment, pale gold on stone and glass.
-constexpr uint32_t InkTop = 0x4A2C12, InkBottom = 0x2A1606;
-constexpr uint32_t PaleTop = 0xFFF6D8, PaleBottom = 0xE9C46A;
-constexpr uint32_t GoldTop = 0xFFF1B0, GoldBottom = 0xC88A1E;
 
 void SetFont(TPHXGuiFont& Font, const char* Name, uint32_t Top, uint32_t Bottom) {
   Font.SetName(Name);
@@ -35,8 +28,6 @@ void SetFont(TPHXGuiFont& Font, const char* Name, uint32_t Top, uint32_t Bottom)
   Font.SetColor2(Colour(Bottom));
 }
 
-// A picture control that shows its pattern over Bounds: a picture draws its pattern centred on the
-// control's top-left corner, so the control stands at the middle of the area it shows.
 TPHXPicture& Picture(GuiProjectWriter& Gui, const std::string& Name, const GuiBounds& Bounds,
                      const GuiControl& Parent, const char* Image, const char* Pattern) {
   auto& picture = Gui.Add<TPHXPicture>(
@@ -47,9 +38,8 @@ TPHXPicture& Picture(GuiProjectWriter& Gui, const std::string& Name, const GuiBo
   return picture;
 }
 
-// A window on its painted panel (a pattern of the picture Image), hidden until the game shows it.
 GuiControl Window(GuiProjectWriter& Gui, const char* Class, const std::string& Name, const char* Pattern,
-                  float Left, float Top, bool Visible, const char* Image = "menu") {
+                  float Left, float Top, bool Visible, const char* Image) {
   const PanelSize& panel = game_data::Panel(Pattern);
   GuiControl window = Gui.Add(Class, Name, {Left, Top, float(panel.Width), float(panel.Height)});
   Picture(Gui, Name + "Panel", {0, 0, float(panel.Width), float(panel.Height)}, window, Image, Pattern);
@@ -57,16 +47,9 @@ GuiControl Window(GuiProjectWriter& Gui, const char* Class, const std::string& N
   return window;
 }
 
-// A window of the level screen on its panel of the level's picture "gui", centred on the screen.
-GuiControl LevelWindow(GuiProjectWriter& Gui, const char* Class, const std::string& Name,
-                       const char* Pattern) {
-  const PanelSize& panel = game_data::Panel(Pattern);
-  return Window(Gui, Class, Name, Pattern, 640 - panel.Width / 2.0f, 360 - panel.Height / 2.0f, false, "gui");
-}
-
 TPHXLabel& Label(GuiProjectWriter& Gui, const GuiControl& Parent, const std::string& Name,
                  const std::string& Text, const GuiBounds& Bounds, const char* Font, uint32_t Top,
-                 uint32_t Bottom, TPHXAlign Alignment = alCenter) {
+                 uint32_t Bottom, TPHXAlign Alignment) {
   auto& label = Gui.Add<TPHXLabel>(Name, Bounds, &Parent);
   label.SetCaption(phxClasses::Utf8ToUtf16(Text));
   SetFont(label.GetFont(), Font, Top, Bottom);
@@ -74,9 +57,8 @@ TPHXLabel& Label(GuiProjectWriter& Gui, const GuiControl& Parent, const std::str
   return label;
 }
 
-// A window's title in gold.
 void Title(GuiProjectWriter& Gui, const GuiControl& Window, const std::string& Name, const std::string& Tag,
-           float Top, uint32_t TopColour = GoldTop, uint32_t BottomColour = GoldBottom) {
+           float Top, uint32_t TopColour, uint32_t BottomColour) {
   auto& title = Label(Gui, Window, Name, Caption(Tag), {30, Top, Window.Control().GetWidth() - 60, 50},
                       TitleFont, TopColour, BottomColour);
   title.SetMultiLine(false);
@@ -110,6 +92,15 @@ TPHXSlider& Slider(GuiProjectWriter& Gui, const GuiControl& Parent, const std::s
   slider.SetMax(100);
   slider.SetOnChange(OnChange);
   return slider;
+}
+
+namespace {
+
+// A window of the level screen on its panel of the level's picture "gui", centred on the screen.
+GuiControl LevelWindow(GuiProjectWriter& Gui, const char* Class, const std::string& Name,
+                       const char* Pattern) {
+  const PanelSize& panel = game_data::Panel(Pattern);
+  return Window(Gui, Class, Name, Pattern, 640 - panel.Width / 2.0f, 360 - panel.Height / 2.0f, false, "gui");
 }
 
 // ---- the main menu ------------------------------------------------------------------------------
@@ -411,6 +402,9 @@ void WriteGuiProjects(const std::string& Folder) {
   WriteAchievementPopUp(Folder + "gui/formachievement.phxgui");
   WriteLevel(Folder + "gui/level.phxgui");
   WriteGameOver(Folder + "gui/gameover.phxgui");
+  WriteMapProject(Folder + "gui/map.phxgui");
+  WriteStoryProject(Folder + "gui/story.phxgui");
+  WriteEndingProject(Folder + "gui/ending.phxgui");
 }
 
 }  // namespace game_data

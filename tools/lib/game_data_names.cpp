@@ -10,6 +10,7 @@ const char* const ButtonFont = "quorin_button";
 const char* const TextFont = "quorin_text";
 const char* const GameOverPicture = "gameover_background";
 const char* const LevelPanelsFile = "images/gui.png";
+const char* const MapBurstEffect = "mapexplode";
 
 const std::vector<GuiProjectNames>& GuiProjects() {
   static const std::vector<GuiProjectNames> projects = {
@@ -54,6 +55,11 @@ const std::vector<GuiProjectNames>& GuiProjects() {
         "lbUnlockWith", "fmUnlockPower", "lbUnlockText", "manaUnLocked", "formLevelMenu"},
        {"LevelCompleted", "RestartLevel", "QuitSave", "CloseHelp", "OptionsShow", "LoadOptions"}},
       {"gui/gameover.phxgui", {"btGameOverMenu"}, {"StartGame"}},
+      {"gui/map.phxgui",
+       {"path", "levelparticle", "lbLevel", "lbLevelBack", "lbClickStart", "lbClickStartFundo"},
+       {"QuitSave"}},
+      {"gui/story.phxgui", {}, {"StartGame"}},
+      {"gui/ending.phxgui", {}, {"StartGame"}},
   };
   return projects;
 }
@@ -71,8 +77,12 @@ const std::vector<PictureNames>& Pictures() {
         "locked", "timed_hud", "timed_bar", "map-point", "map-head", "cursor", "panel_hint", "panel_popup",
         "panel_help"}},
       {"images/help.png", {"help1", "help2", "help3", "help4", "help5"}},
-      {"images/gui.png", {"panel_levelside", "panel_levelmenu", "panel_levelcompleted", "panel_timeover"}},
+      {"images/gui.png",
+       {"panel_levelside", "panel_levelmenu", "panel_levelcompleted", "panel_timeover", "map_banner"}},
       {"images/gameover_background.jpg", {}},
+      {"images/map.jpg", {}},
+      {"images/story/story.jpg", {}},
+      {"images/story/ending.jpg", {}},
       {"images/menu.png",
        {"panel_menu", "panel_player", "panel_select", "panel_create", "panel_confirm", "panel_error",
         "panel_gamemode", "panel_options", "panel_achievement", "title", "badges"}},
@@ -146,7 +156,8 @@ const std::vector<std::string>& CodeTags() {
                                      "time",
                                      "level",
                                      "lives",
-                                     "score"};
+                                     "score",
+                                     "levelnumber"};
     for (int i = 1; i <= 19; ++i) list.push_back("credits" + std::to_string(i));
     for (int i = 1; i <= 9; ++i) list.push_back("achievement" + std::to_string(i) + "title");
     return list;

@@ -15,9 +15,14 @@ struct GuiProjectNames {
   std::vector<std::string> Functions;  // script functions the project's controls call
 };
 
-// "gui/MainMenu.phxgui", "gui/formOptions.phxgui", "gui/formachievement.phxgui", "gui/level.phxgui"
-// and "gui/gameover.phxgui".
+// "gui/MainMenu.phxgui", "gui/formOptions.phxgui", "gui/formachievement.phxgui", "gui/level.phxgui",
+// "gui/gameover.phxgui", and the map's, the story's and the ending's projects.
 const std::vector<GuiProjectNames>& GuiProjects();
+
+// The map's path holds one key per level.
+inline constexpr int MapLevels = 110;
+// The effect that bursts on a level's point of the map.
+extern const char* const MapBurstEffect;
 
 struct PictureNames {
   std::string File;                   // relative to the data folder

@@ -120,6 +120,20 @@ const std::vector<std::pair<std::string, std::string>>& Texts() {
       {"gameover", "Game over"},
       {"gameovertext", "Your lives are spent and your journey starts anew. Quorin still waits for you."},
       {"backtomenu", "Back to the menu"},
+      // The map.
+      {"levelnumber", "Level %s"},
+      {"holdtostart", "Hold the mouse button down to set off"},
+      // The story and the ending.
+      {"storytitle", "The Tale of Velkaris"},
+      {"story1", "For an age the four elements kept the kingdom of Velkaris in balance."},
+      {"story2", "Then the Marduk Crystal was stolen, and forest, sea, fire and mountain fell silent."},
+      {"story3", "Quorin, a young keeper of the old lore, sets out on the long road to the castle."},
+      {"story4", "Match the gems of the elements, wake their powers and bring the crystal home!"},
+      {"endingtitle", "Velkaris Restored"},
+      {"ending1", "At the end of the road Quorin sets the Marduk Crystal back in its place."},
+      {"ending2", "The forests sing, the seas rise, the fires glow and the mountains stand firm."},
+      {"ending3", "The four elements are one again, and the kingdom is whole."},
+      {"ending4", "Thank you, keeper of Velkaris. Your road is written in the Book of Quorin."},
   };
   return texts;
 }

@@ -30,6 +30,21 @@ void Circle(cairo_t* Cr, double X, double Y, double R) {
   cairo_arc(Cr, X, Y, R, 0, 2 * M_PI);
 }
 
+// The player's mark on the map: a gold star in a halo of sunlight.
+Canvas PaintMapHead(int Size) {
+  Canvas head(Size, Size);
+  head.Draw(PaintGlow(Size, palette::Sun), 0, 0);
+  cairo_t* cr = head.Cr();
+  const double c = Size / 2.0;
+  Star(cr, c, c, 5, Size * 0.36, Size * 0.16, -90);
+  FillRadial(cr, c, c, Size * 0.36, {{0, palette::White}, {0.45, palette::Gold}, {1, palette::GoldDark}}, c,
+             c - Size * 0.1);
+  cairo_set_line_width(cr, Size / 28.0);
+  SetColour(cr, Hex(0x4A2C12));
+  cairo_stroke(cr);
+  return head;
+}
+
 // The bar: a night-stone band in a gold frame, with four round sockets for the gauges and three
 // sunken slots for level, lives and score.
 Canvas PaintBar() {
@@ -205,7 +220,7 @@ Atlas HudAtlas() {
   atlas.Add("timed_hud", PaintTimedHud());
   atlas.Add("timed_bar", PaintTimedBar());
   atlas.Add("map-point", PaintOrb(24, palette::Gold));
-  atlas.Add("map-head", PaintGlow(48, palette::Sun));
+  atlas.Add("map-head", PaintMapHead(56));
   atlas.Add("cursor", PaintPointer(32));
   atlas.Add("panel_hint", PaintPanelOf(230, 120));
   atlas.Add("panel_popup", PaintPanelOf(440, 130));

@@ -1,0 +1,43 @@
+#pragma once
+// A test that plays the game headless: a program folder holding the data folder the tools write
+// (without its sounds, which take long to make) and a home folder for the settings and profiles;
+// scenarios are built from lists of steps.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/common/temp_dir.h"
+#include "tools/lib/game_data.h"
+#include "tools/lib/game_driver.h"
+
+namespace play_test {
+
+inline void Append(std::vector<game_driver::Step>& Steps, std::vector<game_driver::Step> More) {
+  for (game_driver::Step& step : More) Steps.push_back(std::move(step));
+}
+
+class PlayFixture : public testing::Test {
+ protected:
+  void SetUp() override {
+    game_data::WriteDataFolderAlone(dir.path() + "program/data", Parts());
+    options.ProgramFolder = dir.path() + "program";
+    options.HomeFolder = dir.path() + "home";
+  }
+  // What the data folder holds: everything but the sounds, and no levels.
+  virtual game_data::DataParts Parts() const {
+    game_data::DataParts parts;
+    parts.Sounds = false;
+    return parts;
+  }
+  // Without the splash pictures the game starts on the loading screen.
+  void LeaveOutTheSplash() { std::filesystem::remove_all(dir.path() + "program/data/logos"); }
+  std::string SaveFolder() const { return options.HomeFolder + "/Orvelle/Quorin - Velkaris/"; }
+  std::string Log() const { return dir.read("program/log.txt"); }
+
+  testing_support::TempDir dir;
+  game_driver::RunOptions options;
+};
+
+}  // namespace play_test
