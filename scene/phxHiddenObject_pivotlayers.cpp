@@ -92,7 +92,10 @@ void TPHXCamada::FollowParentPivot() {
     const float px = parent.Left + float(parentPivot.GetX()), py = parent.Top + float(parentPivot.GetY());
     const float lx = own.Left + float(GetPivot().GetX()), ly = own.Top + float(GetPivot().GetY());
     FDistanceToParentPivot = std::hypot(lx - px, ly - py);
-    FAngleToParent = Angle360(float(platform::RoundToInt(lx - px)), float(platform::RoundToInt(ly - py)));
+    // The angle as the parent would see it upright: a layer measured while its parent is turned
+    // (a scene read back from its save) is placed where it stands, not turned once more.
+    FAngleToParent = Angle360(float(platform::RoundToInt(lx - px)), float(platform::RoundToInt(ly - py))) -
+                     FParent->GetRotation();
     FParentAngle = FParent->GetRotation();
   }
   if (!(FDistanceToParentPivot > 0) || FParent->GetRotation() == FParentAngle) return;

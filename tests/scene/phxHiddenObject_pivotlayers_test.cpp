@@ -208,17 +208,36 @@ TEST(PhxCamada_Pivot, TheMeasuredAngleGivesBackThePlaceItWasMeasuredAt) {
   auto* parent = NewControl<TPHXCamada>(f.engine.get(), f.engine->GetRoot());
   parent->GetPivot().SetX(30);
   parent->GetPivot().SetY(20);
-  for (TVector2f place : {TVector2f{80, 20}, TVector2f{-40, 90}, TVector2f{-60, -70}, TVector2f{55, -35}}) {
-    auto* layer = NewControl<TPHXCamada>(f.engine.get(), parent);
-    layer->GetPivot().SetX(5);
-    layer->SetPosition(place);
-    layer->Update(0);
-    layer->Update(0);  // measured with the parent upright
-    layer->SetParentAngle(-1);
-    layer->Update(0);  // placed again at the same angle of the parent: where it was
-    EXPECT_NEAR(layer->GetLeft(), place.X, 0.01f) << place.X << "," << place.Y;
-    EXPECT_NEAR(layer->GetTop(), place.Y, 0.01f) << place.X << "," << place.Y;
+  // Measured with the parent upright or turned (a scene read back from its save), a layer placed
+  // again at the parent's same angle stands where it was.
+  for (float turned : {0.0f, 25.0f, -130.0f}) {
+    parent->SetRotation(turned);
+    for (TVector2f place : {TVector2f{80, 20}, TVector2f{-40, 90}, TVector2f{-60, -70}, TVector2f{55, -35}}) {
+      auto* layer = NewControl<TPHXCamada>(f.engine.get(), parent);
+      layer->GetPivot().SetX(5);
+      layer->SetPosition(place);
+      layer->Update(0);
+      layer->Update(0);  // measured
+      layer->SetParentAngle(turned - 1);
+      layer->Update(0);  // placed again at the parent's angle
+      EXPECT_NEAR(layer->GetLeft(), place.X, 0.01f) << turned << ": " << place.X << "," << place.Y;
+      EXPECT_NEAR(layer->GetTop(), place.Y, 0.01f) << turned << ": " << place.X << "," << place.Y;
+    }
   }
+  // Measured while turned by 90, it keeps following: a quarter turn back carries it a quarter
+  // round the pivot the other way.
+  parent->GetPivot().SetX(0);
+  parent->GetPivot().SetY(0);
+  parent->SetRotation(90);
+  auto* arm = NewControl<TPHXCamada>(f.engine.get(), parent);
+  arm->GetPivot().SetCenter(false);
+  arm->SetPosition({0, 100});
+  arm->Update(0);
+  arm->Update(0);
+  parent->SetRotation(0);
+  arm->Update(0);
+  EXPECT_NEAR(arm->GetLeft(), 100, 1e-3f);
+  EXPECT_NEAR(arm->GetTop(), 0, 1e-3f);
 }
 
 TEST(PhxLayerGrid_Mesh, BordersStillOrMovingAndAnInactiveGridUndistorted) {
