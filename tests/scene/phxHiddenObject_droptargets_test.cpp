@@ -9,6 +9,7 @@
 #include "scene/phxHiddenObject_sceneplay.h"
 #include "tests/scene/drag_scene.h"
 #include "tests/scene/scene_records.h"
+#include "tests/scene/scene_widgets_fixture.h"
 
 using namespace phxHiddenObject;
 using namespace scene_records;
@@ -301,4 +302,29 @@ TEST(PhxDropTarget_Consumer, AClickShowsItsHintBarText) {
   target->SetBlackBarText("Locked.");
   target->mouseReleased({410, 410, 0});
   EXPECT_EQ(s.Recorder().hints, (std::vector<std::string>{"Locked. -1"}));
+}
+
+// The slot is an editor's mark: drawn, faintly, only in design mode.
+TEST(PhxDropTarget_Slot, DrawsNothingOutsideDesignMode) {
+  SceneFixture f;
+  scene_widgets_fixture::SpriteRecorder sprites;
+  auto image = sprites.Image({{"slot", 40, 40}});
+  auto* slot = NewControl<TDragToPolygonAttach>(f.engine.get(), f.engine->GetRoot());
+  slot->GetImage().SetImage(image.get());
+  slot->Render(nullptr);
+  EXPECT_TRUE(sprites.sprites.empty());
+  f.engine->SetDesignMode(true);
+  slot->Render(nullptr);
+  ASSERT_EQ(sprites.sprites.size(), 1u);
+  EXPECT_EQ(sprites.sprites[0].Alpha, 64);  // a quarter of its alpha
+}
+
+// The scale plate weighs in its update and runs no layer update of its own.
+TEST(PhxDropTarget_Plate, ItsUpdateSkipsTheLayersOwn) {
+  SceneFixture f;
+  auto* plate = NewControl<TDragToPolygonBalanca>(f.engine.get(), f.engine->GetRoot());
+  plate->TimeToDie(0.5f);
+  plate->Update(1);
+  EXPECT_FLOAT_EQ(plate->GetTimeToDie(), 0.5f);
+  EXPECT_FALSE(plate->GetisDead());
 }
