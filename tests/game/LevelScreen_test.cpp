@@ -311,3 +311,20 @@ TEST_F(LevelScreenTest, GameOverLeadsToTheMenuAndMarksTheIntroduction) {
 }
 
 }  // namespace
+namespace {
+
+// The tutorial window's button closes it: its click names the script function itself.
+TEST_F(LevelScreenTest, TheHelpWindowsButtonClosesIt) {
+  Show();
+  phxHiddenObject::TPHXGuiEngineEX& gui = *level->GetGuiEngine();
+  gui.CenterWindow("formHelp", true, 0.2f, phxHiddenObject::anMove, true);
+  Frames(0.5f);
+  ASSERT_NE(gui.GetModal(), nullptr);
+  EXPECT_EQ(gui.GetModal()->GetName(), "formHelp");
+  auto* close = dynamic_cast<phxGuiControls::TPHXButton*>(gui.ComponentByName("btCloseHelp"));
+  ASSERT_NE(close, nullptr);
+  gui.ExecuteEvent(close, close->GetOnClick());
+  EXPECT_EQ(gui.GetModal(), nullptr) << gui.GetErrorMessage();
+}
+
+}  // namespace

@@ -1,12 +1,16 @@
 // The game in a real SDL2 window on an X server of its own: the loading screen, a click through
 // the X server's test extension, and the main menu asking for a new player's name, each checked
-// by the pixels the window shows.
+// by the pixels the window shows; then a level played in the window by clicks on its board, with
+// every frame written as a PNG file (into $QUORIN_FRAMES_OUT when set, else the test's own
+// folder).
 #include <SDL.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 
 #ifdef __SANITIZE_ADDRESS__
 #include <sanitizer/lsan_interface.h>
@@ -14,10 +18,13 @@
 
 #include "DevuredLib/phxGuiControls.h"
 #include "engine/zgl_window.h"
+#include "game/Game.h"
 #include "game/GameScreens.h"
+#include "game/Player.h"
 #include "platform/sdl_window.h"
 #include "tests/common/temp_dir.h"
 #include "tests/common/xvfb_server.h"
+#include "tests/game/level_steps.h"
 #include "tools/lib/game_data.h"
 #include "tools/lib/game_driver.h"
 
@@ -137,6 +144,72 @@ TEST(MenuXvfb, RealWindowShowsTheLoadingScreenAndTheMenu) {
   }
   EXPECT_TRUE(sawLoading);
   EXPECT_TRUE(sawMenu);
+  zgl::wnd_SetBackend(nullptr);
+}
+
+// The map and a level in the real window: the board's cells and the display are shown, and clicks
+// through the X server swap gems until the score grows.
+TEST(MenuXvfb, RealWindowShowsALevelBeingPlayed) {
+  testing_support::XvfbServer server("1280x720x24");
+  if (server.display().empty()) GTEST_SKIP() << "Xvfb is not available (scripts/deps installs it)";
+  FakeInput input(server.display());
+  if (!input.Ready()) GTEST_SKIP() << "the X test extension is not available";
+  TempDir dir;
+  const char* keep = std::getenv("QUORIN_FRAMES_OUT");
+  const std::string frames = keep && *keep ? std::string(keep) : dir.path() + "frames";
+  ScopedEnv display("DISPLAY", server.display().c_str());
+  ScopedEnv driver("SDL_VIDEODRIVER", "x11");
+  ScopedEnv video("TESSARY_VIDEO", nullptr);
+  ScopedEnv capture("TESSARY_CAPTURE", frames.c_str());
+  zgl::wnd_SetBackend(nullptr);
+
+  game_data::DataParts parts;
+  parts.Sounds = false;
+  parts.Levels = 1;
+  game_data::WriteDataFolderAlone(dir.path() + "program/data", parts);
+  std::filesystem::remove_all(dir.path() + "program/data/logos");
+
+  RunOptions options;
+  options.ProgramFolder = dir.path() + "program";
+  options.HomeFolder = dir.path() + "home";
+  options.Pointer = [&input](int32_t X, int32_t Y) { input.Move(X, Y); };
+  options.Button = [&input](bool Held) { input.Left(Held); };
+  options.Pixel = WindowPixel;
+  options.FrameMilliseconds = 100;
+  options.MaxFrames = 3000;
+  bool sawBoard = false;
+  std::vector<Step> s = {WaitForScreen(GameScreens::ScreenLoading), WaitFrames(3)};
+  for (Step& step : Click(640, 600)) s.push_back(std::move(step));
+  s.push_back(WaitForScreen(GameScreens::ScreenMainMenu));
+  s.push_back(WaitFrames(10));
+  for (Step& step : Click(640, 361)) s.push_back(std::move(step));
+  s.push_back(Do([](Driver&) {
+    // The X server's keyboard is not driven: the player is made as the name window would.
+    Game_Main::Game->SetPlayer(std::make_unique<Player::TPlayer>("Xena"));
+    Game_Main::Game->GetPlayer()->SetTipoJogo(Player::tjRelaxed);
+  }));
+  s.push_back(game_testing::StartLevelFromHere());
+  s.push_back(WaitForScreen(GameScreens::ScreenLevel));
+  s.push_back(WaitFrames(20));
+  s.push_back(Do([&](Driver& D) {
+    Board::TBoard* board = game_testing::LevelBoard();
+    ASSERT_NE(board, nullptr);
+    const uint32_t cell = D.PixelAt(board->BoardXToX(1) + 4, board->BoardYToY(1) + 4);
+    EXPECT_GT(Blue(cell), Red(cell)) << "a board cell's blue";
+    sawBoard = true;
+  }));
+  s.push_back(game_testing::PlayUntilWon([] { return game_testing::ThePlayer().GetScore() > 0; }));
+  s.push_back(WaitFrames(10));
+  {
+#ifdef __SANITIZE_ADDRESS__
+    __lsan::ScopedDisabler realWindowLibraries;
+#endif
+    EXPECT_TRUE(Driver::Run(options, std::move(s)));
+  }
+  EXPECT_TRUE(sawBoard);
+  EXPECT_GT(std::distance(std::filesystem::directory_iterator(frames), std::filesystem::directory_iterator{}),
+            20)
+      << "the frames are written as files";
   zgl::wnd_SetBackend(nullptr);
 }
 

@@ -101,7 +101,7 @@ void BuildHelpWindow(TPHXGuiEngine& Engine, TPHXContainer* Parent, const std::st
   close->SetWidth(120);
   close->SetHeight(40);
   close->SetCaption(u"OK");
-  close->SetOnClick("CloseHelp()");
+  close->SetOnClick("CloseHelp");
 }
 
 void BuildAchievementForm(TPHXGuiEngine& Engine, TPHXContainer* Parent, const std::string& Font) {
