@@ -156,7 +156,6 @@ TEST_F(GamePlay, ALevelLostOnTimeEndsTheGameWhenNoLifeIsLeft) {
   rushed.levelTime = 2;
   rushed.background = game_data::LevelBackgrounds()[0];
   tools::WriteLevel(dir.path() + "program/data/levels/1.lvl", rushed);
-  testing_support::ScopedEnv capture("TESSARY_CAPTURE", (dir.path() + "frames").c_str());
   options.FrameMilliseconds = 100;
 
   std::vector<Step> s = NewPlayer("Bo", true);
@@ -168,7 +167,7 @@ TEST_F(GamePlay, ALevelLostOnTimeEndsTheGameWhenNoLifeIsLeft) {
   s.push_back(WaitUntil([](Driver&) { return Visible("fmTimeOver"); }));
   s.push_back(WaitSeconds(0.5));
   s.push_back(Do([](Driver& D) {
-    const tools::SamplePicture F = Captured(D);
+    const tools::SamplePicture F = D.Picture();
     EXPECT_GT(Brightness(Mean(F, 640, 300)), 150) << "the parchment of the time-over window";
     const Rgb again = Mean(F, 640 - 240 + 135, 360 - 135 + 217);
     EXPECT_GT(again.b, again.r + 40) << "the blue Try again button";
@@ -180,7 +179,7 @@ TEST_F(GamePlay, ALevelLostOnTimeEndsTheGameWhenNoLifeIsLeft) {
   s.push_back(Do([](Driver& D) {
     EXPECT_EQ(ThePlayer().GetActiveLevel(), 1) << "the player starts anew";
     EXPECT_EQ(ThePlayer().GetLives(), 5);
-    const tools::SamplePicture F = Captured(D);
+    const tools::SamplePicture F = D.Picture();
     const Rgb title = Mean(F, 640, 195);
     EXPECT_GT(title.r, title.b + 40) << "the gold title";
     const Rgb button = Mean(F, 640, 550);
