@@ -100,7 +100,7 @@ class GamePlay : public testing::Test {
       return {WaitSeconds(0.5), StartLevelFromHere(), WaitForScreen(GameScreens::ScreenLevel)};
     }
     std::vector<Step> s = {WaitForScreen(GameScreens::ScreenHistory), WaitSeconds(0.5)};
-    Append(s, ClickControl("btStoryStart"));
+    Append(s, ClickControl("btStoryContinue"));
     s.push_back(WaitForScreen(GameScreens::ScreenMap));
     s.push_back(WaitSeconds(2.2));
     s.push_back(MoveTo(1000, 400));
