@@ -326,8 +326,10 @@ TEST_F(MapPlay, AfterTheLastLevelTheEndingLeadsToTheCreditsAndBackToTheMenu) {
 }
 
 // The story's page is read from its file every time it is shown: what the last showing changed is
-// gone, and the page is translated again.
+// gone, and the page is translated again. Its frame shows the scroll, its gold title and the button.
 TEST_F(MapPlay, TheStoryIsLoadedAnewAtEveryShowing) {
+  testing_support::ScopedEnv capture("TESSARY_CAPTURE", (dir.path() + "frames").c_str());
+  options.FrameMilliseconds = 250;
   std::vector<Step> s = ToTheMenuWithAPlayer();
   s.push_back(Do([](Driver&) {
     auto* story = Screen<StoryScreens::TScreen_history>(ScreenHistory);
@@ -336,6 +338,17 @@ TEST_F(MapPlay, TheStoryIsLoadedAnewAtEveryShowing) {
     Game_Main::Game->GetScreenManager()->ShowScreen(ScreenHistory);
   }));
   s.push_back(WaitForScreen(ScreenHistory));
+  s.push_back(WaitFrames(1));
+  s.push_back(Do([](Driver& D) {
+    const tools::SamplePicture frame = Captured(D);
+    EXPECT_GT(Brightness(Mean(frame, 1040, 620)), 150) << "the parchment scroll";
+    const Rgb title = Mean(frame, 640 - 90, 372 + 39);
+    EXPECT_LT(Brightness(title), Brightness(Mean(frame, 1040, 620))) << "the title's letters on the scroll";
+    const Rgb button = Mean(frame, ContinueX - 60, ContinueY);
+    EXPECT_GT(button.b, button.r + 40) << "the blue Continue button";
+    const Rgb gem = Mean(frame, 422, 200);
+    EXPECT_GT(gem.g, gem.r + 40) << "the forest's green gem above";
+  }));
   s.push_back(Do([](Driver&) {
     auto* story = Screen<StoryScreens::TScreen_history>(ScreenHistory);
     auto* title =
