@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "DevuredLib/phxClasses.h"
+#include "DevuredLib/phxEngineLink.h"
 #include "DevuredLib/phxStreams.h"
 #include "engine/zgl_log.h"
 #include "engine/zgl_main.h"
@@ -21,28 +22,6 @@ clTSprite* clSprList = nullptr;
 clTTexture* clTexList = nullptr;
 
 namespace {
-
-// ---- backend ----------------------------------------------------------------------------------
-
-// The engine's texture manager and triangle lists.
-class clTEngineBackend : public clTBackend {
- public:
-  zgl::zglTTexture* LoadTexture(const std::string& FileName) override {
-    return zgl::tex_LoadFromFile(FileName, zgl::TEX_NO_COLORKEY, zgl::TEX_DEFAULT_2D);
-  }
-  clTTextureInfo TextureInfo(zgl::zglTTexture* Texture) override {
-    if (Texture == nullptr) return {};
-    return {Texture->Width, Texture->Height, Texture->U, Texture->V};
-  }
-  void DrawTriList(zgl::zglTTexture* Texture, const clTPoint* Points, const clTPoint* TexCoords, uint32_t iLo,
-                   uint32_t iHi, uint32_t Color, uint8_t Alpha, uint32_t Flags) override {
-    zgl::pr2d_TriList(Texture, Points, TexCoords, static_cast<int32_t>(iLo), static_cast<int32_t>(iHi), Color,
-                      Alpha, Flags);
-  }
-};
-
-clTEngineBackend EngineBackend;
-clTBackend* CurrentBackend = nullptr;
 
 // ---- triangulation ----------------------------------------------------------------------------
 
@@ -278,8 +257,9 @@ bool IsVisible(const clTSprite* Sprite) {
 void cls_Draw(clTSprite* Sprite) {
   clTFrame* frame = Sprite->CurFrame;
   if (IsVisible(Sprite) && Sprite->Texture != nullptr && frame != nullptr && frame->tvCnt > 0) {
-    clBackend().DrawTriList(Sprite->Texture->Tex, frame->TriPos.data(), frame->TexCrds.data(), 0,
-                            frame->tvCnt - 1, 0xFFFFFF, 255, CL_FX_BLEND | CL_PR2D_FILL);
+    phxEngineLink::EngineLink().DrawTriList(Sprite->Texture->Tex, frame->TriPos.data(), frame->TexCrds.data(),
+                                            0, static_cast<int32_t>(frame->tvCnt) - 1, 0xFFFFFF, 255,
+                                            CL_FX_BLEND | CL_PR2D_FILL);
   }
   for (clTSprite* child = Sprite->FDraw; child != nullptr; child = child->NextDraw) cls_Draw(child);
 }
@@ -308,9 +288,6 @@ void UnlinkDraw(clTSprite* Sprite) {
 }
 
 }  // namespace
-
-clTBackend& clBackend() { return CurrentBackend != nullptr ? *CurrentBackend : EngineBackend; }
-void clSetBackend(clTBackend* Backend) { CurrentBackend = Backend; }
 
 // ---- matrices and curves ----------------------------------------------------------------------
 
@@ -468,7 +445,8 @@ clTTexture* clTexture_Get(const std::string& FileName) {
 clTTexture* clTexture_Load(const std::string& FileName) {
   auto* texture = new clTTexture;
   texture->FileName = FileName;
-  texture->Tex = clBackend().LoadTexture(FileName);
+  texture->Tex =
+      phxEngineLink::EngineLink().LoadTextureFromFile(FileName, zgl::TEX_NO_COLORKEY, zgl::TEX_DEFAULT_2D);
   texture->Next = clTexList;
   clTexList = texture;
   return texture;
@@ -481,7 +459,8 @@ void clFrame_Triangulate(clTFrame* Frame, clTTexture* Tex) {
   Frame->tvCnt = static_cast<uint32_t>(Frame->TriList.size());
   Frame->TriPos = Frame->TriList;
   Frame->TexCrds.assign(Frame->TriList.size(), clTPoint{0, 0});
-  const clTTextureInfo info = clBackend().TextureInfo(Tex != nullptr ? Tex->Tex : nullptr);
+  const phxEngineLink::TPHXTextureInfo info =
+      phxEngineLink::EngineLink().TextureInfo(Tex != nullptr ? Tex->Tex : nullptr);
   if (info.Width <= 0 || info.Height <= 0) return;
   for (size_t i = 0; i < Frame->TriList.size(); ++i) {
     const clTPoint& corner = Frame->TriList[i];

@@ -22,30 +22,7 @@ namespace CoolSprite {
 // A point in image pixels, texture coordinates or screen pixels.
 using clTPoint = zgl::zglTPoint2D;
 
-// ---- what the module needs from the engine ----------------------------------------------------
-
-struct clTTextureInfo {
-  int32_t Width = 0;
-  int32_t Height = 0;
-  float U = 1;  // texture coordinates of the image's right and top edges
-  float V = 1;
-};
-
-class clTBackend {
- public:
-  virtual ~clTBackend() = default;
-  // An image loaded without colour key, as a 2D texture (the engine's white texture on failure).
-  virtual zgl::zglTTexture* LoadTexture(const std::string& FileName) = 0;
-  virtual clTTextureInfo TextureInfo(zgl::zglTTexture* Texture) = 0;
-  // Triangles of corners iLo..iHi, three corners each, filled and blended.
-  virtual void DrawTriList(zgl::zglTTexture* Texture, const clTPoint* Points, const clTPoint* TexCoords,
-                           uint32_t iLo, uint32_t iHi, uint32_t Color, uint8_t Alpha, uint32_t Flags) = 0;
-};
-
-// The engine's own unless one was set.
-clTBackend& clBackend();
-void clSetBackend(clTBackend* Backend);
-
+// The engine is reached through the library's link (phxEngineLink).
 inline constexpr uint32_t CL_FX_BLEND = 0x100000;
 inline constexpr uint32_t CL_PR2D_FILL = 0x010000;
 

@@ -1,4 +1,5 @@
 #include "DevuredLib/phxFont.h"
+#include "DevuredLib/phxEngineLink.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,72 +20,15 @@
 
 namespace phxFont {
 
+using phxEngineLink::EngineLink;
+using phxEngineLink::TPHXEngineLink;
+using phxEngineLink::TPHXTextureInfo;
+
 using platform::RoundToInt;
 
 bool Japan = false;
 
 namespace {
-
-// ---- backends ---------------------------------------------------------------------------------
-
-// The engine's texture manager, bitmap fonts and text, 2D batch, effects and sprites.
-class TEngineFontBackend : public TFontBackend {
- public:
-  zgl::zglTTexture* LoadTextureFromMemory(const std::vector<uint8_t>& Data, const std::string& Extension,
-                                          uint32_t TransparentColor, uint32_t Flags) override {
-    zgl::zglTMemory memory;
-    memory.Memory = const_cast<uint8_t*>(Data.data());
-    memory.Size = static_cast<uint32_t>(Data.size());
-    return zgl::tex_LoadFromMemory(memory, Extension, TransparentColor, Flags);
-  }
-  zgl::zglTTexture* LoadTextureFromFile(const std::string& FileName, uint32_t TransparentColor,
-                                        uint32_t Flags) override {
-    return zgl::tex_LoadFromFile(FileName, TransparentColor, Flags);
-  }
-  void DeleteTexture(zgl::zglTTexture* Texture) override { zgl::tex_Del(Texture); }
-  TFontTextureInfo TextureInfo(zgl::zglTTexture* Texture) override {
-    if (Texture == nullptr) return {};
-    return {Texture->ID, Texture->Width, Texture->Height};
-  }
-  zgl::zglTFont* LoadFont(const std::string& FileName) override { return zgl::font_LoadFromFile(FileName); }
-  void DeleteFont(zgl::zglTFont* Font) override {
-    for (auto page = Font->Pages.rbegin(); page != Font->Pages.rend(); ++page) zgl::tex_Del(*page);
-    zgl::font_Del(Font);
-  }
-  void TextDrawEx(zgl::zglTFont* Font, float X, float Y, float Scale, float Step, const std::string& Text,
-                  uint8_t Alpha, uint32_t Color, uint32_t Flags) override {
-    zgl::text_DrawEx(Font, X, Y, Scale, Step, Text, Alpha, Color, Flags);
-  }
-  void TextDrawInRectEx(zgl::zglTFont* Font, const TFontRect& Rect, float Scale, float Step,
-                        const std::string& Text, uint8_t Alpha, uint32_t Color, uint32_t Flags) override {
-    zgl::text_DrawInRectEx(Font, Rect, Scale, Step, Text, Alpha, Color, Flags);
-  }
-  float TextGetWidth(zgl::zglTFont* Font, const std::string& Text, float Step) override {
-    return zgl::text_GetWidth(Font, Text, Step);
-  }
-  float TextGetHeight(zgl::zglTFont* Font, float Width, const std::string& Text, float Scale,
-                      float Step) override {
-    return zgl::text_GetHeight(Font, Width, Text, Scale, Step);
-  }
-  void TextFxSetLength(int32_t Length, zgl::zglTPoint2D* LastCoord) override {
-    zgl::textFx_SetLength(Length, LastCoord, nullptr);
-  }
-  void Batch2DBegin() override { zgl::batch2d_Begin(); }
-  void Batch2DEnd() override { zgl::batch2d_End(); }
-  void Batch2DFlush() override { zgl::batch2d_Flush(); }
-  void SetVCA(uint32_t C1, uint32_t C2, uint32_t C3, uint32_t C4, uint8_t A1, uint8_t A2, uint8_t A3,
-              uint8_t A4) override {
-    zgl::fx2d_SetVCA(C1, C2, C3, C4, A1, A2, A3, A4);
-  }
-  void SetScale(float ScaleX, float ScaleY) override { zgl::fx2d_SetScale(ScaleX, ScaleY); }
-  void DrawCutSprite(zgl::zglTTexture* Texture, const TFontRect& Cut, float X, float Y, float W, float H,
-                     float Angle, uint8_t Alpha, uint32_t Flags) override {
-    zgl::csprite2d_Draw(Texture, X, Y, W, H, Angle, Cut, Alpha, Flags);
-  }
-};
-
-TEngineFontBackend EngineBackend;
-TFontBackend* CurrentBackend = nullptr;
 
 // ---- small helpers ----------------------------------------------------------------------------
 
@@ -98,7 +42,7 @@ void SetVerticalColors(const TColor4f& Top, const TColor4f& Bottom) {
   uint32_t bottom = ColorToRGB(Bottom);
   uint8_t topAlpha = Alpha255(Top);
   uint8_t bottomAlpha = Alpha255(Bottom);
-  FontBackend().SetVCA(top, top, bottom, bottom, topAlpha, topAlpha, bottomAlpha, bottomAlpha);
+  EngineLink().SetVCA(top, top, bottom, bottom, topAlpha, topAlpha, bottomAlpha, bottomAlpha);
 }
 
 // Glyph places and sizes are pixels on the font's texture and its metrics pixels of a line, kept
@@ -165,9 +109,6 @@ std::string ChangeExtension(const std::string& FileName, const std::string& Exte
 
 }  // namespace
 
-TFontBackend& FontBackend() { return CurrentBackend != nullptr ? *CurrentBackend : EngineBackend; }
-void SetFontBackend(TFontBackend* Backend) { CurrentBackend = Backend; }
-
 // ---- lists and metric -------------------------------------------------------------------------
 
 void TPHXTextMetric::LoadFromStream(TStream& Stream) {
@@ -233,8 +174,8 @@ TPHXFont::TPHXFont(zgl::zglTTexture* ATexture)
 }
 
 TPHXFont::~TPHXFont() {
-  if (FFontType == ftEngine && fnt != nullptr) FontBackend().DeleteFont(fnt);
-  if (FTexture != nullptr) FontBackend().DeleteTexture(FTexture);
+  if (FFontType == ftEngine && fnt != nullptr) EngineLink().DeleteFont(fnt);
+  if (FTexture != nullptr) EngineLink().DeleteTexture(FTexture);
 }
 
 void TPHXFont::LoadFont(const std::string& AFileName) {
@@ -248,7 +189,7 @@ void TPHXFont::LoadFromFile(const std::string& AFileName) {
   FileName = AFileName;
   if (DotExtension(AFileName) != ".phxfnt") {
     FFontType = ftEngine;
-    fnt = FontBackend().LoadFont(AFileName);
+    fnt = EngineLink().LoadFont(AFileName);
     FName = zgl::file_GetName(AFileName);
     return;
   }
@@ -258,7 +199,7 @@ void TPHXFont::LoadFromFile(const std::string& AFileName) {
     TFileStream file(AFileName, fmOpenRead | fmShareDenyWrite);
     LoadFromStream(file);
   }
-  TFontTextureInfo info = FontBackend().TextureInfo(FTexture);
+  TPHXTextureInfo info = EngineLink().TextureInfo(FTexture);
   char line[160];
   std::snprintf(line, sizeof(line), "Font   %40s ID : %u Width : %d Height : %d", BaseName(AFileName).c_str(),
                 info.ID, info.Width, info.Height);
@@ -286,8 +227,8 @@ void TPHXFont::LoadFromStream(TStream& Stream) {
   FKernings->LoadFromStream(Stream);
   KeepMetricsInRange(*FMetric, *FCharacters);
   if (FExternalTexture) {
-    FTexture = FontBackend().LoadTextureFromFile(ChangeExtension(FileName, ".png"), FONT_TEX_NO_COLORKEY,
-                                                 FONT_TEX_DEFAULT_2D);
+    FTexture = EngineLink().LoadTextureFromFile(ChangeExtension(FileName, ".png"), FONT_TEX_NO_COLORKEY,
+                                                FONT_TEX_DEFAULT_2D);
   } else {
     ReadTextureBlock(Stream);
   }
@@ -313,8 +254,8 @@ void TPHXFont::ReadTextureBlock(TStream& Stream) {
   ReadAnsiString(Stream);
   std::vector<uint8_t> png(static_cast<size_t>(std::max<int64_t>(Stream.Remaining(), 0)));
   Stream.ReadBuffer(png.data(), static_cast<int64_t>(png.size()));
-  if (FTexture != nullptr) FontBackend().DeleteTexture(FTexture);
-  FTexture = FontBackend().LoadTextureFromMemory(png, "PNG", FONT_TEX_NO_COLORKEY, FONT_TEX_DEFAULT_2D);
+  if (FTexture != nullptr) EngineLink().DeleteTexture(FTexture);
+  FTexture = EngineLink().LoadTextureFromMemory(png, "PNG", FONT_TEX_NO_COLORKEY, FONT_TEX_DEFAULT_2D);
 }
 
 void TPHXFont::SaveToFile(const std::string& AFileName, bool AExternalTexture) {
@@ -395,7 +336,7 @@ TVector2i TPHXFont::TextExtentAnsi(const std::string& Text) const { return Exten
 
 int32_t TPHXFont::CharWidth(char16_t Character) {
   if (FFontType == ftEngine) {
-    return RoundToInt(FontBackend().TextGetWidth(fnt, Utf16ToUtf8(std::u16string(1, Character)), 0));
+    return RoundToInt(EngineLink().TextGetWidth(fnt, Utf16ToUtf8(std::u16string(1, Character)), 0));
   }
   int32_t index = CharacterMap[Character];
   return index < 0 ? 0 : (*FCharacters)[index].XAdvance;
@@ -407,23 +348,23 @@ int32_t TPHXFont::CharWidthAnsi(char Character) {
 }
 
 int32_t TPHXFont::TextWidth(const std::u16string& Text) {
-  if (FFontType == ftEngine) return RoundToInt(FontBackend().TextGetWidth(fnt, Utf16ToUtf8(Text), 0));
+  if (FFontType == ftEngine) return RoundToInt(EngineLink().TextGetWidth(fnt, Utf16ToUtf8(Text), 0));
   return Extent(Text, erWide).X;
 }
 
 int32_t TPHXFont::TextWidthAnsi(const std::string& Text) {
-  if (FFontType == ftEngine) return RoundToInt(FontBackend().TextGetWidth(fnt, AnsiToUtf8(Text), 0));
+  if (FFontType == ftEngine) return RoundToInt(EngineLink().TextGetWidth(fnt, AnsiToUtf8(Text), 0));
   return Extent(AnsiToWide(Text), erAnsi).X;
 }
 
 int32_t TPHXFont::TextWidth(const std::string& Utf8) {
-  if (FFontType == ftEngine) return RoundToInt(FontBackend().TextGetWidth(fnt, Utf8, 0));
+  if (FFontType == ftEngine) return RoundToInt(EngineLink().TextGetWidth(fnt, Utf8, 0));
   return Extent(Utf8ToUtf16(Utf8), erAnsi).X;
 }
 
 int32_t TPHXFont::TextHeight(const std::string& Utf8, int32_t AWidth) {
   if (FFontType == ftEngine) {
-    return RoundToInt(FontBackend().TextGetHeight(fnt, static_cast<float>(AWidth), Utf8, 1, 0));
+    return RoundToInt(EngineLink().TextGetHeight(fnt, static_cast<float>(AWidth), Utf8, 1, 0));
   }
   return Extent(Utf8ToUtf16(Utf8), erAnsi).Y;
 }
@@ -436,7 +377,7 @@ int32_t TPHXFont::TextHeight(const std::u16string& Text, int32_t AWidth) {
 int32_t TPHXFont::TextHeightAnsi(const std::string& Text, int32_t AWidth, float AScale) {
   if (FFontType == ftEngine) {
     return RoundToInt(
-        FontBackend().TextGetHeight(fnt, static_cast<float>(AWidth), AnsiToUtf8(Text), AScale, 0));
+        EngineLink().TextGetHeight(fnt, static_cast<float>(AWidth), AnsiToUtf8(Text), AScale, 0));
   }
   return Extent(AnsiToWide(Text), erAnsi).Y;
 }
@@ -487,20 +428,20 @@ void TPHXFont::TextOut(const TVector3f& Position, const std::u16string& Text, co
 
 void TPHXFont::TextOut(const TVector3f& Position, const std::u16string& Text, const TColor4f& ColorA,
                        const TColor4f& ColorB, float Angle, float AScale) {
-  TFontBackend& backend = FontBackend();
+  TPHXEngineLink& engine = EngineLink();
   if (FFontType == ftEngine) {
     if (fnt == nullptr) return;
     if (SameColor(ColorA, ColorB)) {
-      backend.TextDrawEx(fnt, Position.X, Position.Y, AScale, 0, Utf16ToUtf8(Text), Alpha255(ColorA),
-                         ColorToRGB(ColorA), 0);
+      engine.TextDrawEx(fnt, Position.X, Position.Y, AScale, 0, Utf16ToUtf8(Text), Alpha255(ColorA),
+                        ColorToRGB(ColorA), 0);
     } else {
       SetVerticalColors(ColorA, ColorB);
-      backend.TextDrawEx(fnt, Position.X, Position.Y, AScale, 0, Utf16ToUtf8(Text), Alpha255(ColorA),
-                         0xFFFFFF, FONT_TEXT_FX_VCA);
+      engine.TextDrawEx(fnt, Position.X, Position.Y, AScale, 0, Utf16ToUtf8(Text), Alpha255(ColorA), 0xFFFFFF,
+                        FONT_TEXT_FX_VCA);
     }
     return;
   }
-  backend.Batch2DBegin();
+  engine.Batch2DBegin();
   float penX = Position.X;
   float penY = Position.Y;
   const float lineHeight = static_cast<float>(FMetric->GetHeight()) * AScale;
@@ -516,23 +457,23 @@ void TPHXFont::TextOut(const TVector3f& Position, const std::u16string& Text, co
       penX += static_cast<float>((*FCharacters)[index].XAdvance) * AScale;
     }
   }
-  backend.Batch2DEnd();
+  engine.Batch2DEnd();
 }
 
 void TPHXFont::DrawCharacter(const TPHXCharacterBuffer& Glyph, float PenX, float PenY, const TColor4f& ColorA,
                              const TColor4f& ColorB, float Angle, float AScale) {
-  TFontBackend& backend = FontBackend();
+  TPHXEngineLink& engine = EngineLink();
   const TFontRect cut{Glyph.TexCoord.Left, Glyph.TexCoord.Top, Glyph.TexCoord.Right - Glyph.TexCoord.Left,
                       Glyph.TexCoord.Bottom - Glyph.TexCoord.Top};
   SetVerticalColors(ColorA, ColorB);
-  backend.SetScale(AScale, AScale);
+  engine.SetScale(AScale, AScale);
   // A faint copy one pixel down and right, then the glyph itself hanging from the pen's Y.
   const uint8_t faint = static_cast<uint8_t>(std::clamp(RoundToInt(ColorA.Alpha * 100.0), 0, 255));
-  backend.DrawCutSprite(FTexture, cut, PenX + Glyph.X + 1, PenY + 1, cut.W, cut.H, Angle, faint,
-                        FONT_FX_BLEND | FONT_FX2D_SCALE);
-  backend.DrawCutSprite(FTexture, cut, PenX + Glyph.X, PenY, cut.W, cut.H, Angle, 255,
-                        FONT_FX_BLEND | FONT_FX2D_VCA | FONT_FX2D_SCALE);
-  backend.SetScale(1, 1);
+  engine.DrawCutSprite(FTexture, PenX + Glyph.X + 1, PenY + 1, cut.W, cut.H, Angle, cut, faint,
+                       FONT_FX_BLEND | FONT_FX2D_SCALE);
+  engine.DrawCutSprite(FTexture, PenX + Glyph.X, PenY, cut.W, cut.H, Angle, cut, 255,
+                       FONT_FX_BLEND | FONT_FX2D_VCA | FONT_FX2D_SCALE);
+  engine.SetScale(1, 1);
 }
 
 void TPHXFont::TextOut(const TRectf& Rect, const std::u16string& Text, TPHXTextAlign Align,
@@ -542,18 +483,18 @@ void TPHXFont::TextOut(const TRectf& Rect, const std::u16string& Text, TPHXTextA
 
 void TPHXFont::TextOut(const TRectf& Rect, const std::u16string& Text, TPHXTextAlign Align,
                        const TColor4f& ColorTop, const TColor4f& ColorBottom, float Scale) {
-  TFontBackend& backend = FontBackend();
+  TPHXEngineLink& engine = EngineLink();
   if (FFontType == ftEngine) {
     if (fnt == nullptr) return;
     SetVerticalColors(ColorTop, ColorBottom);
-    backend.SetScale(Scale, Scale);
-    backend.TextDrawInRectEx(fnt, EngineRect(Rect), Scale, 0, Utf16ToUtf8(Text), 255, 0xFFFFFF,
-                             TextAlignFlags(Align) | FONT_TEXT_FX_VCA | FONT_TEXT_VALIGN_TOP);
-    backend.SetScale(1, 1);
+    engine.SetScale(Scale, Scale);
+    engine.TextDrawInRectEx(fnt, EngineRect(Rect), Scale, 0, Utf16ToUtf8(Text), 255, 0xFFFFFF,
+                            TextAlignFlags(Align) | FONT_TEXT_FX_VCA | FONT_TEXT_VALIGN_TOP);
+    engine.SetScale(1, 1);
     return;
   }
-  backend.Batch2DFlush();
-  backend.Batch2DBegin();
+  engine.Batch2DFlush();
+  engine.Batch2DBegin();
   TVector2i extent = TextExtent(Text);
   const float w = static_cast<float>(RoundToInt(extent.X * Scale));
   const float h = static_cast<float>(RoundToInt(extent.Y * Scale));
@@ -563,7 +504,7 @@ void TPHXFont::TextOut(const TRectf& Rect, const std::u16string& Text, TPHXTextA
   const float row[] = {Rect.Top, centreY, Rect.Bottom - h};
   const int align = static_cast<int>(Align) < 9 ? static_cast<int>(Align) : 0;
   TextOut(Vector3f(column[align % 3], row[align / 3], 0), Text, ColorTop, ColorBottom, 0, Scale);
-  backend.Batch2DEnd();
+  engine.Batch2DEnd();
 }
 
 void TPHXFont::TextOut(const TMatrix4f& Transform, const std::u16string& Text, const TColor4f& Color) {
@@ -608,31 +549,31 @@ void TPHXFont::TextOut(const TMatrix4f& Transform, const std::u16string& Text, c
 void TPHXFont::ZTextOut(const TFontRect& Rect, const std::string& Text, uint32_t Align, uint8_t Alpha,
                         uint32_t ColorTop, uint32_t ColorBottom, float Scale) {
   if (fnt == nullptr) return;
-  TFontBackend& backend = FontBackend();
+  TPHXEngineLink& engine = EngineLink();
   if (ColorTop == ColorBottom) {
-    backend.TextDrawInRectEx(fnt, Rect, Scale, 0, Text, Alpha, ColorTop, Align | 0x10);
+    engine.TextDrawInRectEx(fnt, Rect, Scale, 0, Text, Alpha, ColorTop, Align | 0x10);
     return;
   }
-  backend.SetVCA(ColorTop, ColorTop, ColorBottom, ColorBottom, Alpha, Alpha, Alpha, Alpha);
-  backend.SetScale(Scale, Scale);
-  backend.TextDrawInRectEx(fnt, Rect, Scale, 0, Text, Alpha, 0xFFFFFF, Align | 0x110);
-  backend.SetScale(1, 1);
+  engine.SetVCA(ColorTop, ColorTop, ColorBottom, ColorBottom, Alpha, Alpha, Alpha, Alpha);
+  engine.SetScale(Scale, Scale);
+  engine.TextDrawInRectEx(fnt, Rect, Scale, 0, Text, Alpha, 0xFFFFFF, Align | 0x110);
+  engine.SetScale(1, 1);
 }
 
 void TPHXFont::ZTextOut(int32_t AX, int32_t AY, const std::string& Text, uint32_t Align, uint8_t Alpha,
                         uint32_t ColorTop, uint32_t ColorBottom, float Scale) {
   if (fnt == nullptr) return;
-  TFontBackend& backend = FontBackend();
+  TPHXEngineLink& engine = EngineLink();
   const float x = static_cast<float>(AX);
   const float y = static_cast<float>(AY);
   if (ColorTop == ColorBottom) {
-    backend.TextDrawEx(fnt, x, y, Scale, 0, Text, Alpha, ColorTop, Align | 0x10);
+    engine.TextDrawEx(fnt, x, y, Scale, 0, Text, Alpha, ColorTop, Align | 0x10);
     return;
   }
-  backend.SetVCA(ColorTop, ColorTop, ColorBottom, ColorBottom, Alpha, Alpha, Alpha, Alpha);
-  backend.SetScale(Scale, Scale);
-  backend.TextDrawEx(fnt, x, y, Scale, 0, Text, Alpha, 0xFFFFFF, Align | 0x110);
-  backend.SetScale(1, 1);
+  engine.SetVCA(ColorTop, ColorTop, ColorBottom, ColorBottom, Alpha, Alpha, Alpha, Alpha);
+  engine.SetScale(Scale, Scale);
+  engine.TextDrawEx(fnt, x, y, Scale, 0, Text, Alpha, 0xFFFFFF, Align | 0x110);
+  engine.SetScale(1, 1);
 }
 
 // ---- wrapping ---------------------------------------------------------------------------------
@@ -734,25 +675,25 @@ TVector2f TPHXFont::WrapText(const TRectf& Rect, const std::string& Text, TPHXAl
 TVector2f TPHXFont::WrapTextEngine(const TRectf& Rect, const std::string& Text, TPHXAlign Align,
                                    const TColor4f& ColorTop, const TColor4f& ColorBottom, float ALetterPos,
                                    float AScale, bool ACenter) {
-  TFontBackend& backend = FontBackend();
+  TPHXEngineLink& engine = EngineLink();
   std::u16string wide = Utf8ToUtf16(Text);
   if (Japan) wide = JapaneseEngineLines(wide, Rect.Right - Rect.Left, AScale);
   const int32_t length = ALetterPos == -1 ? static_cast<int32_t>(wide.size()) : RoundToInt(ALetterPos);
   zgl::zglTPoint2D lastCoord{0, 0};
-  backend.TextFxSetLength(length, &lastCoord);
+  engine.TextFxSetLength(length, &lastCoord);
   const uint32_t flags = WrapAlignFlags(Align, ACenter) | FONT_TEXT_FX_LENGTH;
   if (fnt != nullptr) {
     if (SameColor(ColorTop, ColorBottom)) {
-      backend.TextDrawInRectEx(fnt, EngineRect(Rect), AScale, 0, Utf16ToUtf8(wide), Alpha255(ColorTop),
-                               ColorToRGB(ColorTop), flags);
+      engine.TextDrawInRectEx(fnt, EngineRect(Rect), AScale, 0, Utf16ToUtf8(wide), Alpha255(ColorTop),
+                              ColorToRGB(ColorTop), flags);
     } else {
       SetVerticalColors(ColorTop, ColorBottom);
-      backend.TextDrawInRectEx(fnt, EngineRect(Rect), AScale, 0, Utf16ToUtf8(wide), Alpha255(ColorTop),
-                               0xFFFFFF, flags | FONT_TEXT_FX_VCA);
+      engine.TextDrawInRectEx(fnt, EngineRect(Rect), AScale, 0, Utf16ToUtf8(wide), Alpha255(ColorTop),
+                              0xFFFFFF, flags | FONT_TEXT_FX_VCA);
     }
   }
   // The report must not keep pointing at this call's local result.
-  backend.TextFxSetLength(length, nullptr);
+  engine.TextFxSetLength(length, nullptr);
   return Vector2f(lastCoord.X, lastCoord.Y);
 }
 
@@ -782,7 +723,7 @@ std::u16string TPHXFont::JapaneseEngineLines(const std::u16string& Text, float W
     size_t count = characterLength(Text, at);
     line.append(Text, at, count);
     at += count;
-    if (line.size() < 2 || FontBackend().TextGetWidth(fnt, Utf16ToUtf8(line), 0) * AScale <= Width) {
+    if (line.size() < 2 || EngineLink().TextGetWidth(fnt, Utf16ToUtf8(line), 0) * AScale <= Width) {
       continue;
     }
     size_t cut = lastStart(line);
@@ -805,7 +746,7 @@ void TPHXFont::WrapText(const TRectf& Rect, const std::string& Text, TPHXAlign A
 void TPHXFont::WrapText(const TRectf& Rect, const std::string& Text, TColor4f Color, TPHXAlign Align) {
   if (FFontType == ftEngine) {
     if (fnt == nullptr) return;
-    FontBackend().TextDrawInRectEx(fnt, EngineRect(Rect), 1, 0, Text, 255, ColorToRGB(Color), 0x22);
+    EngineLink().TextDrawInRectEx(fnt, EngineRect(Rect), 1, 0, Text, 255, ColorToRGB(Color), 0x22);
     return;
   }
   WrapText(Rect, Text, Align, Color, Color, -1, 1, false);
@@ -813,7 +754,7 @@ void TPHXFont::WrapText(const TRectf& Rect, const std::string& Text, TColor4f Co
 
 int32_t TPHXFont::WrapTextHeight(const TRectf& Rect, const std::string& Text, TPHXAlign Align, float AScale) {
   if (FFontType == ftEngine) {
-    return RoundToInt(FontBackend().TextGetHeight(fnt, Rect.Right - Rect.Left, Text, 1, 0));
+    return RoundToInt(EngineLink().TextGetHeight(fnt, Rect.Right - Rect.Left, Text, 1, 0));
   }
   if (Text.empty()) return 0;
   float penY = Rect.Top;

@@ -44,62 +44,8 @@ inline constexpr uint32_t FONT_TEXT_VALIGN_TOP = 0x10;
 inline constexpr uint32_t FONT_TEX_NO_COLORKEY = 0xFF000000;
 inline constexpr uint32_t FONT_TEX_DEFAULT_2D = 0x432;
 
-// ---- what the font needs from the engine ------------------------------------------------------
-
 // The engine's rectangle: corner and size.
 using TFontRect = zgl::zglTRect;
-
-struct TFontTextureInfo {
-  uint32_t ID = 0;
-  int32_t Width = 0;
-  int32_t Height = 0;
-};
-
-// The engine calls fonts are loaded and drawn with: textures, engine fonts and their text calls,
-// the 2D batch, vertex colours and scale, and the cut-sprite draw.
-class TFontBackend {
- public:
-  virtual ~TFontBackend() = default;
-  virtual zgl::zglTTexture* LoadTextureFromMemory(const std::vector<uint8_t>& Data,
-                                                  const std::string& Extension, uint32_t TransparentColor,
-                                                  uint32_t Flags) = 0;
-  virtual zgl::zglTTexture* LoadTextureFromFile(const std::string& FileName, uint32_t TransparentColor,
-                                                uint32_t Flags) = 0;
-  virtual void DeleteTexture(zgl::zglTTexture* Texture) = 0;
-  virtual TFontTextureInfo TextureInfo(zgl::zglTTexture* Texture) = 0;
-
-  // Nothing when the engine cannot load it (the engine logs why).
-  virtual zgl::zglTFont* LoadFont(const std::string& FileName) = 0;
-  // The font's page textures, last first, then the font.
-  virtual void DeleteFont(zgl::zglTFont* Font) = 0;
-  virtual void TextDrawEx(zgl::zglTFont* Font, float X, float Y, float Scale, float Step,
-                          const std::string& Text, uint8_t Alpha, uint32_t Color, uint32_t Flags) = 0;
-  virtual void TextDrawInRectEx(zgl::zglTFont* Font, const TFontRect& Rect, float Scale, float Step,
-                                const std::string& Text, uint8_t Alpha, uint32_t Color, uint32_t Flags) = 0;
-  virtual float TextGetWidth(zgl::zglTFont* Font, const std::string& Text, float Step) = 0;
-  virtual float TextGetHeight(zgl::zglTFont* Font, float Width, const std::string& Text, float Scale,
-                              float Step) = 0;
-  // The typewriter length of the next text drawn, and where the engine reports the position of
-  // the last character drawn (nothing: no report).
-  virtual void TextFxSetLength(int32_t Length, zgl::zglTPoint2D* LastCoord) = 0;
-
-  virtual void Batch2DBegin() = 0;
-  virtual void Batch2DEnd() = 0;
-  virtual void Batch2DFlush() = 0;
-  // Colours 0xRRGGBB and alphas of the four corners: top left, top right, bottom right, bottom
-  // left.
-  virtual void SetVCA(uint32_t C1, uint32_t C2, uint32_t C3, uint32_t C4, uint8_t A1, uint8_t A2, uint8_t A3,
-                      uint8_t A4) = 0;
-  virtual void SetScale(float ScaleX, float ScaleY) = 0;
-  // The cut rectangle of Texture (texels) drawn at (X, Y) in a W x H quad.
-  virtual void DrawCutSprite(zgl::zglTTexture* Texture, const TFontRect& Cut, float X, float Y, float W,
-                             float H, float Angle, uint8_t Alpha, uint32_t Flags) = 0;
-};
-
-// The backend every font uses; the engine's own unless one was set (tests set a recording one).
-TFontBackend& FontBackend();
-// Nothing restores the engine's backend.
-void SetFontBackend(TFontBackend* Backend);
 
 // ---- data -------------------------------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "DevuredLib/phxEngineLink.h"
 #include "DevuredLib/phxFont.h"
 #include "DevuredLib/phxGuiBinding.h"
 #include "DevuredLib/phxGuiControls_shared.h"
@@ -144,9 +145,9 @@ void TPHXDialog::SaveToStream(TStream& Stream) {
 }
 
 void TPHXDialog::Render(TPHXGuiRenderer* Renderer) {
-  if (FOverlayEnabled && GuiPrimitives().Rect) {
+  if (FOverlayEnabled) {
     const TVector2f area = ProjectArea(*FEngine);
-    GuiPrimitives().Rect(0, 0, area.X, area.Y, 0x000000, 128, PR2D_FILL);
+    phxEngineLink::EngineLink().DrawRect(0, 0, area.X, area.Y, 0x000000, 128, PR2D_FILL);
   }
   RenderWindow(Renderer);
 }

@@ -62,25 +62,6 @@ using namespace phxStreams;
 inline constexpr uint32_t PR2D_FILL = 0x10000;
 inline constexpr uint32_t PR2D_SMOOTH = 0x20000;
 
-// The primitive calls the debug outlines and editing signs draw with, in the engine's argument
-// order. Empty entries draw nothing; start-up binds them to the engine's 2D primitives.
-struct TPHXGuiPrimitives {
-  std::function<void(float X1, float Y1, float X2, float Y2, uint32_t Color, uint8_t Alpha, uint32_t FX)>
-      Line;
-  std::function<void(float X, float Y, float W, float H, uint32_t Color, uint8_t Alpha, uint32_t FX)> Rect;
-  std::function<void(float X, float Y, float Radius, uint32_t Color, uint8_t Alpha, uint16_t Quality,
-                     uint32_t FX)>
-      Circle;
-  // A pattern of an image at (X, Y), top-left when not centred: the image drawing call.
-  std::function<void(phxImage::TPHXImage* Image, int32_t Pattern, float X, float Y, uint8_t Alpha,
-                     float Scale, float Angle)>
-      DrawImage;
-};
-TPHXGuiPrimitives& GuiPrimitives();
-// Binds the lines, rectangles and circles to the engine's 2D primitives, and the pictures to the
-// image's own drawing.
-void UseEnginePrimitives();
-
 // ---- hit polygons -----------------------------------------------------------------------------
 
 // A list of points used as a hit shape; the block always holds exactly the point count, except

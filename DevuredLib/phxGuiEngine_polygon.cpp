@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "DevuredLib/phxEngineLink.h"
 #include "DevuredLib/phxFont.h"
 #include "DevuredLib/phxGuiBinding.h"
 #include "DevuredLib/phxGuiProject.h"
@@ -19,30 +20,6 @@
 #include "platform/rounding.h"
 
 namespace phxGuiEngine {
-
-TPHXGuiPrimitives& GuiPrimitives() {
-  static TPHXGuiPrimitives primitives;
-  return primitives;
-}
-
-void UseEnginePrimitives() {
-  TPHXGuiPrimitives& p = GuiPrimitives();
-  p.Line = [](float X1, float Y1, float X2, float Y2, uint32_t Color, uint8_t Alpha, uint32_t FX) {
-    zgl::pr2d_Line(X1, Y1, X2, Y2, Color, Alpha, FX);
-  };
-  p.Rect = [](float X, float Y, float W, float H, uint32_t Color, uint8_t Alpha, uint32_t FX) {
-    zgl::pr2d_Rect(X, Y, W, H, Color, Alpha, FX);
-  };
-  p.Circle = [](float X, float Y, float Radius, uint32_t Color, uint8_t Alpha, uint16_t Quality,
-                uint32_t FX) { zgl::pr2d_Circle(X, Y, Radius, Color, Alpha, Quality, FX); };
-  // Pictures and animations draw their pattern with (X, Y) as its centre: the image's own
-  // drawing with centring off, in white and blended.
-  p.DrawImage = [](phxImage::TPHXImage* Image, int32_t Pattern, float X, float Y, uint8_t Alpha, float Scale,
-                   float Angle) {
-    Image->Draw(X, Y, Pattern, Scale, Angle, Alpha, 0xFFFFFF, false, phxImage::dfNormal, phxImage::FX_BLEND,
-                1, 1);
-  };
-}
 
 // ---- TPHXGuiPolygon ---------------------------------------------------------------------------
 
@@ -154,12 +131,12 @@ TVector2f TPHXGuiPolygon::GetCenter() const {
 }
 
 void TPHXGuiPolygon::Draw() const {
-  const auto& line = GuiPrimitives().Line;
-  if (FSize < 3 || !line) return;
+  if (FSize < 3) return;
+  phxEngineLink::TPHXEngineLink& engine = phxEngineLink::EngineLink();
   for (int32_t i = 0; i < FSize; ++i) {
     const TVector2f& a = FList[i];
     const TVector2f& b = FList[(i + 1) % FSize];
-    line(a.X, a.Y, b.X, b.Y, 0xFF0000, 255, 0);
+    engine.DrawLine(a.X, a.Y, b.X, b.Y, 0xFF0000, 255, 0);
   }
 }
 
@@ -203,19 +180,16 @@ void TPivot::LoadFromStream(TStream& Stream) {
 
 void TPivot::Draw(float ALeft, float ATop) const {
   if (!TabDown) return;
-  const TPHXGuiPrimitives& pr = GuiPrimitives();
+  phxEngineLink::TPHXEngineLink& engine = phxEngineLink::EngineLink();
   const float x = ALeft + FX, y = ATop + FY;
-  if (pr.Circle) {
-    pr.Circle(x, y, 20, 0x7FFF00, 255, 32, PR2D_SMOOTH);
-    pr.Circle(x, y, 4, 0x7FFF00, 255, 32, PR2D_FILL);
-  }
-  if (!pr.Rect) return;
+  engine.DrawCircle(x, y, 20, 0x7FFF00, 255, 32, PR2D_SMOOTH);
+  engine.DrawCircle(x, y, 4, 0x7FFF00, 255, 32, PR2D_FILL);
   const struct {
     float dx, dy;
     uint32_t color;
   } marks[] = {
       {-4, -30, 0xFF0000}, {22, -4, 0xFF0000}, {-7, 22, 0xFF0000}, {3, 22, 0xFF0000}, {-30, -4, 0xFFFF00}};
-  for (const auto& m : marks) pr.Rect(x + m.dx, y + m.dy, 8, 8, m.color, 255, PR2D_FILL);
+  for (const auto& m : marks) engine.DrawRect(x + m.dx, y + m.dy, 8, 8, m.color, 255, PR2D_FILL);
 }
 
 }  // namespace phxGuiEngine

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "DevuredLib/phxEngineLink.h"
 #include "DevuredLib/phxFont.h"
 #include "DevuredLib/phxGuiBinding.h"
 #include "DevuredLib/phxGuiProject.h"
@@ -137,8 +138,7 @@ void TPHXGuiPicture::UpdateSize() {
 }
 
 void TPHXGuiPicture::Draw(float X, float Y) {
-  const auto& draw = GuiPrimitives().DrawImage;
-  if (FphxImage && draw) draw(FphxImage, FphxPattern, X, Y, 255, 1, 0);
+  if (FphxImage) phxEngineLink::EngineLink().DrawPicture(FphxImage, FphxPattern, X, Y, 255, 1, 0);
 }
 
 void TPHXGuiPicture::DrawAlpha(float X, float Y, float Alpha) {
@@ -147,10 +147,8 @@ void TPHXGuiPicture::DrawAlpha(float X, float Y, float Alpha) {
     SetPatternName(FPattern);
     return;
   }
-  const auto& draw = GuiPrimitives().DrawImage;
-  if (draw) {
-    draw(FphxImage, FphxPattern, X, Y, static_cast<uint8_t>(platform::RoundToInt(Alpha * 255)), 1, 0);
-  }
+  phxEngineLink::EngineLink().DrawPicture(FphxImage, FphxPattern, X, Y,
+                                          static_cast<uint8_t>(platform::RoundToInt(Alpha * 255)), 1, 0);
 }
 
 void TPHXGuiPicture::LoadFromStream(TStream& Stream) {
@@ -214,14 +212,14 @@ int32_t TPHXGuiAnimation::FramePattern() const {
 
 void TPHXGuiAnimation::Draw(float X, float Y, float Scale, float Angle) {
   if (!FImageObj) SetAnimationName(FAnimation);
-  const auto& draw = GuiPrimitives().DrawImage;
-  if (FAnimationObj && FImageObj && draw) draw(FImageObj, FramePattern(), X, Y, 255, Scale, Angle);
+  if (FAnimationObj && FImageObj)
+    phxEngineLink::EngineLink().DrawPicture(FImageObj, FramePattern(), X, Y, 255, Scale, Angle);
 }
 
 void TPHXGuiAnimation::DrawAlpha(float X, float Y, float Alpha) {
-  const auto& draw = GuiPrimitives().DrawImage;
-  if (FAnimationObj && FImageObj && draw) {
-    draw(FImageObj, FramePattern(), X, Y, static_cast<uint8_t>(platform::RoundToInt(Alpha * 255)), 1, 0);
+  if (FAnimationObj && FImageObj) {
+    phxEngineLink::EngineLink().DrawPicture(FImageObj, FramePattern(), X, Y,
+                                            static_cast<uint8_t>(platform::RoundToInt(Alpha * 255)), 1, 0);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "DevuredLib/phxEngineLink.h"
 #include "DevuredLib/phxImage_shared.h"
 #include "engine/zgl_file.h"
 #include "engine/zgl_fx.h"
@@ -17,6 +18,9 @@
 #include "platform/rounding.h"
 
 namespace phxImage {
+
+using phxEngineLink::EngineLink;
+using phxEngineLink::TPHXEngineLink;
 
 namespace {
 
@@ -53,7 +57,7 @@ TPHXImage::TPHXImage(zgl::zglTTexture* ATexture) : TPHXImage(static_cast<phxDevi
 }
 
 TPHXImage::~TPHXImage() {
-  if (FTexture) ImageEngine().DeleteTexture(FTexture);
+  if (FTexture) EngineLink().DeleteTexture(FTexture);
 }
 
 void TPHXImage::SetName(const std::string& Value) {
@@ -122,46 +126,20 @@ void TPHXImage::ChangePivot(int32_t PatternIndex, const TVector2i& Pivot) {
   FPatterns->SetItem(PatternIndex, pattern);
 }
 
-// ---- engine seam ----------------------------------------------------------------------------
+// ---- the engine, through the library's link -----------------------------------------------
 
 namespace {
 
-// The engine's textures, sprite call and 2D effect state.
-class TZglImageEngine : public TPHXImageEngine {
- public:
-  zgl::zglTTexture* LoadTextureFromFile(const std::string& FileName) override {
-    return zgl::tex_LoadFromFile(FileName, zgl::TEX_NO_COLORKEY, zgl::TEX_DEFAULT_2D);
-  }
-  zgl::zglTTexture* LoadTextureFromMemory(const std::string& Bytes) override {
-    zgl::zglTMemory memory;
-    zgl::zgl_GetMem(memory.Memory, static_cast<uint32_t>(Bytes.size()));
-    if (!Bytes.empty()) std::memcpy(memory.Memory, Bytes.data(), Bytes.size());
-    memory.Size = static_cast<uint32_t>(Bytes.size());
-    zgl::zglTTexture* texture =
-        zgl::tex_LoadFromMemory(memory, "PNG", zgl::TEX_NO_COLORKEY, zgl::TEX_DEFAULT_2D);
-    zgl::zgl_FreeMem(memory.Memory);
-    return texture;
-  }
-  void DeleteTexture(zgl::zglTTexture*& Texture) override { zgl::tex_Del(Texture); }
-  int32_t TextureID(const zgl::zglTTexture* T) override { return T ? int32_t(T->ID) : 0; }
-  int32_t TextureWidth(const zgl::zglTTexture* T) override { return T ? T->Width : 0; }
-  int32_t TextureHeight(const zgl::zglTTexture* T) override { return T ? T->Height : 0; }
-  void SpriteDraw(zgl::zglTTexture* Texture, float X, float Y, float W, float H, float Angle,
-                  const zgl::zglTRect& CutRect, uint8_t Alpha, uint32_t FX) override {
-    zgl::csprite2d_Draw(Texture, X, Y, W, H, Angle, CutRect, Alpha, FX);
-  }
-  void SetScale(float ScaleX, float ScaleY) override { zgl::fx2d_SetScale(ScaleX, ScaleY); }
-  void SetColor(uint32_t Color) override { zgl::fx2d_SetColor(Color); }
-  void SetVCA(uint32_t C1, uint32_t C2, uint32_t C3, uint32_t C4, uint8_t A1, uint8_t A2, uint8_t A3,
-              uint8_t A4) override {
-    zgl::fx2d_SetVCA(C1, C2, C3, C4, A1, A2, A3, A4);
-  }
-  void SetBlendMode(uint8_t Mode, bool SeparateAlpha) override { zgl::fx_SetBlendMode(Mode, SeparateAlpha); }
-  void SetColorMode(uint8_t Mode) override { zgl::fx_SetColorMode(Mode); }
-};
+// Images load without colour key, as default 2D textures.
+zgl::zglTTexture* LoadImageTexture(const std::string& FileName) {
+  return EngineLink().LoadTextureFromFile(FileName, zgl::TEX_NO_COLORKEY, zgl::TEX_DEFAULT_2D);
+}
 
-TZglImageEngine EngineImages;
-TPHXImageEngine* CurrentImageEngine = &EngineImages;
+// PNG data held in Bytes.
+zgl::zglTTexture* LoadImageTextureFromPng(const std::string& Bytes) {
+  return EngineLink().LoadTextureFromMemory(std::vector<uint8_t>(Bytes.begin(), Bytes.end()), "PNG",
+                                            zgl::TEX_NO_COLORKEY, zgl::TEX_DEFAULT_2D);
+}
 
 std::string FilePart(const std::string& FileName) {
   size_t slash = FileName.find_last_of("/\\");
@@ -189,9 +167,6 @@ zgl::zglTRect SourceRect(const TPHXPattern& p) {
 
 }  // namespace
 
-void SetImageEngine(TPHXImageEngine* Engine) { CurrentImageEngine = Engine ? Engine : &EngineImages; }
-TPHXImageEngine& ImageEngine() { return *CurrentImageEngine; }
-
 zgl::zglTRect getzglTRect(float X, float Y, float X2, float Y2) {
   return zgl::zglTRect{X, Y, X2 - X, Y2 - Y};
 }
@@ -199,10 +174,11 @@ zgl::zglTRect getzglTRect(float X, float Y, float X2, float Y2) {
 // ---- loading --------------------------------------------------------------------------------
 
 namespace {
-void LogTexture(const std::string& FileName, TPHXImageEngine& engine, zgl::zglTTexture* texture) {
+void LogTexture(const std::string& FileName, TPHXEngineLink& engine, zgl::zglTTexture* texture) {
   char line[512];
   std::snprintf(line, sizeof line, "Texture %40s ID : %d Width : %d Height : %d", FilePart(FileName).c_str(),
-                engine.TextureID(texture), engine.TextureWidth(texture), engine.TextureHeight(texture));
+                int(engine.TextureInfo(texture).ID), engine.TextureInfo(texture).Width,
+                engine.TextureInfo(texture).Height);
   zgl::log_Add(line);
 }
 }  // namespace
@@ -213,8 +189,8 @@ void TPHXImage::SetTexture(zgl::zglTTexture* Value) {
 }
 
 void TPHXImage::UpdateSize() {
-  FWidth = ImageEngine().TextureWidth(FTexture);
-  FHeight = ImageEngine().TextureHeight(FTexture);
+  FWidth = EngineLink().TextureInfo(FTexture).Width;
+  FHeight = EngineLink().TextureInfo(FTexture).Height;
 }
 
 void TPHXImage::LoadImage(const std::string& AFileName) {
@@ -229,12 +205,12 @@ void TPHXImage::LoadImage(const std::string& AFileName) {
   if (zgl::file_Exists(WithExtension(loadName, ".xml"))) {
     LoadSparrowFromFile(AFileName);
   } else {
-    if (FTexture) ImageEngine().DeleteTexture(FTexture);
-    FTexture = ImageEngine().LoadTextureFromFile(loadName);
+    if (FTexture) EngineLink().DeleteTexture(FTexture);
+    FTexture = LoadImageTexture(loadName);
     UpdateSize();
     FPatterns->Add(baseName, 0, 0, FWidth, FHeight);
   }
-  LogTexture(FFileName, ImageEngine(), FTexture);
+  LogTexture(FFileName, EngineLink(), FTexture);
   SetName(baseName);
   UpdateSize();
   Initialize();
@@ -244,19 +220,19 @@ void TPHXImage::LoadImage(const std::string& FileName, TStream& Stream) {
   if (SameTextAscii(zgl::file_GetExtension(FileName), "phximg")) {
     LoadFromStream(Stream);
   } else {
-    if (FTexture) ImageEngine().DeleteTexture(FTexture);
-    FTexture = ImageEngine().LoadTextureFromFile(FileName);
+    if (FTexture) EngineLink().DeleteTexture(FTexture);
+    FTexture = LoadImageTexture(FileName);
     FName = FilePart(FileName);
     UpdateSize();
   }
-  LogTexture(FileName, ImageEngine(), FTexture);
+  LogTexture(FileName, EngineLink(), FTexture);
 }
 
 void TPHXImage::LoadSparrowFromFile(const std::string& FileName) {
   std::string loadName = LoadName(FileName);
-  if (FTexture) ImageEngine().DeleteTexture(FTexture);
-  FTexture = ImageEngine().LoadTextureFromFile(loadName);
-  LogTexture(FileName, ImageEngine(), FTexture);
+  if (FTexture) EngineLink().DeleteTexture(FTexture);
+  FTexture = LoadImageTexture(loadName);
+  LogTexture(FileName, EngineLink(), FTexture);
   SetName(zgl::file_GetName(FileName));
   UpdateSize();
   std::string atlas = WithExtension(loadName, ".xml");
@@ -270,14 +246,14 @@ void TPHXImage::LoadFromFile(const std::string& FileName) {
     TBytesStream file(ReadWholeFile(FileName));
     LoadFromStream(file);
   }
-  LogTexture(FileName, ImageEngine(), FTexture);
+  LogTexture(FileName, EngineLink(), FTexture);
 }
 
 void TPHXImage::LoadFromStream(TStream& Stream) {
   LoadHeaderFromStream(Stream);
   if (FExternalTexture) {
-    if (FTexture) ImageEngine().DeleteTexture(FTexture);
-    FTexture = ImageEngine().LoadTextureFromFile(WithExtension(FFileName, ".png"));
+    if (FTexture) EngineLink().DeleteTexture(FTexture);
+    FTexture = LoadImageTexture(WithExtension(FFileName, ".png"));
   } else {
     LoadTextureFromStream(Stream);
   }
@@ -300,8 +276,8 @@ void TPHXImage::LoadTextureFromStream(TStream& Stream) {
   ReadAnsiString(Stream);  // compressor
   std::string png(static_cast<size_t>(Stream.Remaining()), '\0');
   Stream.ReadBuffer(png.data(), static_cast<int64_t>(png.size()));
-  if (FTexture) ImageEngine().DeleteTexture(FTexture);
-  SetTexture(ImageEngine().LoadTextureFromMemory(png));
+  if (FTexture) EngineLink().DeleteTexture(FTexture);
+  SetTexture(LoadImageTextureFromPng(png));
 }
 
 zgl::zglTRect TPHXImage::ImageRect() const { return getzglTRect(0, 0, float(FWidth), float(FHeight)); }
@@ -309,8 +285,8 @@ zgl::zglTRect TPHXImage::ImageRect() const { return getzglTRect(0, 0, float(FWid
 zgl::zglTRect TPHXImage::PatternRect(int32_t APatternIndex) {
   if (FPatterns->GetCount() == 1 && (*FPatterns)[0].Width == 0) {
     TPHXPattern fixed = (*FPatterns)[0];
-    fixed.Width = ImageEngine().TextureWidth(FTexture);
-    fixed.Height = ImageEngine().TextureHeight(FTexture);
+    fixed.Width = EngineLink().TextureInfo(FTexture).Width;
+    fixed.Height = EngineLink().TextureInfo(FTexture).Height;
     FPatterns->SetItem(0, fixed);
   }
   TPHXPattern p = FPatterns->GetItem(APatternIndex);
@@ -328,10 +304,11 @@ void TPHXImage::Draw(float X, float Y, int32_t PatternIndex, float AScale, float
                      uint32_t Color, bool DoCenter, TDrawEffect DrawEffect, uint32_t FX, float AScaleX,
                      float AScaleY) {
   if (!FTexture || Alpha <= 0 || AScale == 0) return;
-  TPHXImageEngine& engine = ImageEngine();
+  TPHXEngineLink& engine = EngineLink();
   zgl::zglTRect source;
   if (FPatterns->GetCount() == 0) {
-    source = zgl::zglTRect{0, 0, float(engine.TextureWidth(FTexture)), float(engine.TextureHeight(FTexture))};
+    source = zgl::zglTRect{0, 0, float(engine.TextureInfo(FTexture).Width),
+                           float(engine.TextureInfo(FTexture).Height)};
   } else {
     FPattern = FPatterns->GetItem(PatternIndex);
     source = SourceRect(FPattern);
@@ -355,7 +332,8 @@ void TPHXImage::Draw(float X, float Y, int32_t PatternIndex, float AScale, float
   }
   if (DrawEffect == dfADD) engine.SetBlendMode(FX_BLEND_ADD, true);
   if (DrawEffect == dfWhite) engine.SetColorMode(FX_COLOR_SET);
-  engine.SpriteDraw(FTexture, X, Y, source.W, source.H, Angle, source, uint8_t(Alpha & 0xFF), FX | FX_COLOR);
+  engine.DrawCutSprite(FTexture, X, Y, source.W, source.H, Angle, source, uint8_t(Alpha & 0xFF),
+                       FX | FX_COLOR);
   engine.SetColor(0xFFFFFF);
   engine.SetScale(1, 1);
   engine.SetBlendMode(FX_BLEND_NORMAL, true);
@@ -364,7 +342,7 @@ void TPHXImage::Draw(float X, float Y, int32_t PatternIndex, float AScale, float
 
 void TPHXImage::Draw(float X, float Y, const std::string& PatternName, float AScale, float Angle,
                      int32_t Alpha, uint32_t Color, bool DoCenter, TDrawEffect DrawEffect) {
-  TPHXImageEngine& engine = ImageEngine();
+  TPHXEngineLink& engine = EngineLink();
   uint32_t fx = FX_BLEND;
   if (PatternName != FPattern.Name) FPatterns->Find(LowerAscii(PatternName), FPattern);
   zgl::zglTRect source = SourceRect(FPattern);
@@ -379,7 +357,8 @@ void TPHXImage::Draw(float X, float Y, const std::string& PatternName, float ASc
   if (Color != 0xFFFFFF) engine.SetColor(Color);
   if (DrawEffect == dfADD) engine.SetBlendMode(FX_BLEND_ADD, true);
   if (DrawEffect == dfWhite) engine.SetColorMode(FX_COLOR_SET);
-  engine.SpriteDraw(FTexture, X, Y, source.W, source.H, Angle, source, uint8_t(Alpha & 0xFF), fx | FX_COLOR);
+  engine.DrawCutSprite(FTexture, X, Y, source.W, source.H, Angle, source, uint8_t(Alpha & 0xFF),
+                       fx | FX_COLOR);
   if (Color != 0xFFFFFF) engine.SetColor(0xFFFFFF);
   if (DrawEffect == dfADD) engine.SetBlendMode(FX_BLEND_NORMAL, true);
   if (DrawEffect == dfWhite) engine.SetColorMode(FX_COLOR_MIX);
@@ -393,11 +372,12 @@ void TPHXImage::DrawEx(const TVector3f& Position, const TVector2f& Scale, float 
 
 void TPHXImage::StrechDraw(const TRectf& Rect, const TColor4f& Color, bool KeepAspect, int32_t PatternIndex,
                            float Angle, bool DoCenter) {
-  TPHXImageEngine& engine = ImageEngine();
+  TPHXEngineLink& engine = EngineLink();
   float x = Rect.Left, y = Rect.Top;
   zgl::zglTRect source;
   if (FPatterns->GetCount() == 0) {
-    source = zgl::zglTRect{0, 0, float(engine.TextureWidth(FTexture)), float(engine.TextureHeight(FTexture))};
+    source = zgl::zglTRect{0, 0, float(engine.TextureInfo(FTexture).Width),
+                           float(engine.TextureInfo(FTexture).Height)};
   } else {
     FPattern = FPatterns->GetItem(PatternIndex);
     source = SourceRect(FPattern);
@@ -411,8 +391,8 @@ void TPHXImage::StrechDraw(const TRectf& Rect, const TColor4f& Color, bool KeepA
     x -= float(platform::RoundHalfEven(source.W / 2));
     y -= float(platform::RoundHalfEven(source.H / 2));
   }
-  engine.SpriteDraw(FTexture, x, y, source.W, source.H, Angle, source, AlphaByte(Color.Alpha),
-                    FX_BLEND | FX_COLOR | FX2D_SCALE);
+  engine.DrawCutSprite(FTexture, x, y, source.W, source.H, Angle, source, AlphaByte(Color.Alpha),
+                       FX_BLEND | FX_COLOR | FX2D_SCALE);
   // Put the state back, so the next draw is not tinted or scaled.
   engine.SetScale(1, 1);
   engine.SetColor(0xFFFFFF);
@@ -421,20 +401,21 @@ void TPHXImage::StrechDraw(const TRectf& Rect, const TColor4f& Color, bool KeepA
 void TPHXImage::DrawArea(int32_t X, int32_t Y, const TRecti& Area, int32_t PatternIndex, uint32_t Color,
                          uint8_t Alpha) {
   if (Alpha == 0) return;
-  TPHXImageEngine& engine = ImageEngine();
+  TPHXEngineLink& engine = EngineLink();
   FPattern = FPatterns->GetItem(PatternIndex);
   float height = float(std::min(Area.Bottom - Area.Top, FPattern.Height));
   zgl::zglTRect source{float(FPattern.X + Area.Left), float(FPattern.Y + Area.Top),
                        float(Area.Right - Area.Left), height};
   engine.SetColor(Color);
-  engine.SpriteDraw(FTexture, float(X), float(Y), source.W, source.H, 0, source, Alpha, FX_BLEND | FX_COLOR);
+  engine.DrawCutSprite(FTexture, float(X), float(Y), source.W, source.H, 0, source, Alpha,
+                       FX_BLEND | FX_COLOR);
   engine.SetColor(0xFFFFFF);
 }
 
 void TPHXImage::DrawArea(int32_t X, int32_t Y, const TRecti& Area, int32_t PatternIndex,
                          const TColor4f& Color1, const TColor4f& Color2, const TColor4f& Color3,
                          const TColor4f& Color4, uint32_t FX) {
-  TPHXImageEngine& engine = ImageEngine();
+  TPHXEngineLink& engine = EngineLink();
   FPattern = FPatterns->GetItem(PatternIndex);
   zgl::zglTRect source{float(FPattern.X + Area.Left), float(FPattern.Y + Area.Top),
                        float(Area.Right - Area.Left), float(Area.Bottom - Area.Top)};
@@ -442,8 +423,8 @@ void TPHXImage::DrawArea(int32_t X, int32_t Y, const TRecti& Area, int32_t Patte
   engine.SetVCA(ColorToRGB(Color1), ColorToRGB(Color2), ColorToRGB(Color3), ColorToRGB(Color4),
                 AlphaByte(Color1.Alpha), AlphaByte(Color2.Alpha), AlphaByte(Color3.Alpha),
                 AlphaByte(Color4.Alpha));
-  engine.SpriteDraw(FTexture, float(X), float(Y), source.W, source.H, 0, source, 255,
-                    FX | FX2D_VCA | FX_COLOR);
+  engine.DrawCutSprite(FTexture, float(X), float(Y), source.W, source.H, 0, source, 255,
+                       FX | FX2D_VCA | FX_COLOR);
   engine.SetBlendMode(FX_BLEND_NORMAL, true);
 }
 
@@ -497,16 +478,16 @@ void DrawCompleto(TPHXImage* AImage, const std::string& APattern, float X, float
 void TextureStretch(TPHXImage* AImage, int32_t APatternIndex, int32_t Left, int32_t Top, int32_t Width,
                     int32_t Height, float, float Alpha) {
   zgl::zglTRect source = AImage->PatternRect(APatternIndex);
-  ImageEngine().SpriteDraw(AImage->GetTexture(), float(Left), float(Top), float(Width), float(Height), 0,
-                           source, uint8_t(platform::RoundToInt(Alpha) & 0xFF), FX_BLEND);
+  EngineLink().DrawCutSprite(AImage->GetTexture(), float(Left), float(Top), float(Width), float(Height), 0,
+                             source, uint8_t(platform::RoundToInt(Alpha) & 0xFF), FX_BLEND);
 }
 
 void TextureStretchCut(TPHXImage* AImage, int32_t APatternIndex, int32_t Left, int32_t Top, int32_t,
                        int32_t Height, int32_t CutWidth, float, float Alpha) {
   zgl::zglTRect source = AImage->PatternRect(APatternIndex);
   source.W = float(CutWidth);
-  ImageEngine().SpriteDraw(AImage->GetTexture(), float(Left), float(Top), float(CutWidth), float(Height), 0,
-                           source, uint8_t(platform::RoundToInt(Alpha) & 0xFF), FX_BLEND);
+  EngineLink().DrawCutSprite(AImage->GetTexture(), float(Left), float(Top), float(CutWidth), float(Height), 0,
+                             source, uint8_t(platform::RoundToInt(Alpha) & 0xFF), FX_BLEND);
 }
 
 }  // namespace phxImage

@@ -170,32 +170,6 @@ class TPHXTagList : public TPHXGrowableArray<TPHXTag> {
 // The image module's texture settings (the device module has a namesake with the same stream).
 class TPHXTextureSettings : public TPHXTextureSettingsBase {};
 
-// What images take from the engine: texture loading and deletion, the sprite call and the 2D
-// effect state. The engine's own serves unless another is installed (tests install a recorder).
-class TPHXImageEngine {
- public:
-  virtual ~TPHXImageEngine() = default;
-  // With no colour key and the default 2D flags; a failed load gives the shared white texture.
-  virtual zgl::zglTTexture* LoadTextureFromFile(const std::string& FileName) = 0;
-  // PNG data held in Bytes.
-  virtual zgl::zglTTexture* LoadTextureFromMemory(const std::string& Bytes) = 0;
-  virtual void DeleteTexture(zgl::zglTTexture*& Texture) = 0;
-  virtual int32_t TextureID(const zgl::zglTTexture* Texture) = 0;
-  virtual int32_t TextureWidth(const zgl::zglTTexture* Texture) = 0;
-  virtual int32_t TextureHeight(const zgl::zglTTexture* Texture) = 0;
-  virtual void SpriteDraw(zgl::zglTTexture* Texture, float X, float Y, float W, float H, float Angle,
-                          const zgl::zglTRect& CutRect, uint8_t Alpha, uint32_t FX) = 0;
-  virtual void SetScale(float ScaleX, float ScaleY) = 0;
-  virtual void SetColor(uint32_t Color) = 0;
-  virtual void SetVCA(uint32_t C1, uint32_t C2, uint32_t C3, uint32_t C4, uint8_t A1, uint8_t A2, uint8_t A3,
-                      uint8_t A4) = 0;
-  virtual void SetBlendMode(uint8_t Mode, bool SeparateAlpha) = 0;
-  virtual void SetColorMode(uint8_t Mode) = 0;
-};
-// nullptr goes back to the engine's own.
-void SetImageEngine(TPHXImageEngine* Engine);
-TPHXImageEngine& ImageEngine();
-
 // Engine flags and modes the drawing uses.
 inline constexpr uint32_t FX2D_FLIPX = 0x1, FX2D_FLIPY = 0x2, FX2D_VCA = 0x4, FX2D_SCALE = 0x10;
 inline constexpr uint32_t FX_BLEND = 0x100000, FX_COLOR = 0x200000;

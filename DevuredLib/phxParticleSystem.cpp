@@ -2,18 +2,19 @@
 // the manager's pool, and the renderers.
 #include <cmath>
 
+#include "DevuredLib/phxEngineLink.h"
 #include "DevuredLib/phxImage.h"
 #include "DevuredLib/phxMath.h"
 #include "DevuredLib/phxParticle.h"
 #include "engine/zgl_fx.h"
 #include "engine/zgl_log.h"
-#include "engine/zgl_render_2d.h"
-#include "engine/zgl_sprite_2d.h"
 #include "platform/rounding.h"
 
 namespace phxParticle {
 
 using namespace phxMath;
+using phxEngineLink::EngineLink;
+using phxEngineLink::TPHXEngineLink;
 
 namespace {
 
@@ -268,10 +269,10 @@ void TPHXParticleSystem::Render(void* Device) {
   static_cast<void>(Device);
   if (!FAlive || FParticles.GetCount() == 0) return;
   const bool additive = FEffect && FEffect->GetBlending() == bmAdd;
-  if (additive) zgl::fx_SetBlendMode(zgl::FX_BLEND_ADD);
+  if (additive) EngineLink().SetBlendMode(zgl::FX_BLEND_ADD, true);
   TPHXPrimitiveType mode;
   Render(nullptr, mode);
-  if (additive) zgl::fx_SetBlendMode(zgl::FX_BLEND_NORMAL);
+  if (additive) EngineLink().SetBlendMode(zgl::FX_BLEND_NORMAL, true);
 }
 
 // ---- manager --------------------------------------------------------------------------------
@@ -401,8 +402,8 @@ int32_t TPHXParticleManager::Render() {
     const int32_t count = system.GetParticles().GetCount();
     if (count == 0) continue;
     const bool additive = system.GetEffect() && system.GetEffect()->GetBlending() == bmAdd;
-    zgl::fx_SetBlendMode(additive ? zgl::FX_BLEND_ADD : zgl::FX_BLEND_NORMAL, true);
-    zgl::fx_SetColorMode(zgl::FX_COLOR_MIX);
+    EngineLink().SetBlendMode(additive ? zgl::FX_BLEND_ADD : zgl::FX_BLEND_NORMAL, true);
+    EngineLink().SetColorMode(zgl::FX_COLOR_MIX);
     try {
       TPHXPrimitiveType mode;
       system.Render(nullptr, mode);
@@ -416,7 +417,7 @@ int32_t TPHXParticleManager::Render() {
       FSystemsAlive.erase(FSystemsAlive.begin() + static_cast<std::ptrdiff_t>(index));
     }
   }
-  zgl::fx_SetBlendMode(zgl::FX_BLEND_NORMAL, true);
+  EngineLink().SetBlendMode(zgl::FX_BLEND_NORMAL, true);
   return drawn;
 }
 
@@ -429,21 +430,22 @@ void TPHXParticleManager::Render(void* Device) {
 void TPHXParticleRenderers::AlignZRotated(TPHXParticleList& Particles, TPHXVertexList*, zglPTexture Texture,
                                           TPHXPrimitiveType& Mode) {
   Mode = PHX_QUADS;
-  zgl::batch2d_Begin();
+  TPHXEngineLink& engine = EngineLink();
+  engine.Batch2DBegin();
   // The sprites carry the scale flag, which reads the engine's sprite scale: that is whatever the
   // last scaled drawing left behind, and 0 before any, which would shrink every particle to a
   // point. Particles are drawn at their own size.
-  zgl::fx2d_SetScale(1, 1);
+  engine.SetScale(1, 1);
   for (int32_t i = 0; i < Particles.GetCount(); ++i) {
     const TPHXParticle& p = Particles[i];
-    zgl::fx2d_SetColor(p.ColorRGB);
+    engine.SetColor(p.ColorRGB);
     const int32_t alpha = std::clamp(platform::RoundToInt(255.0 * p.Color.Alpha), 0, 255);
-    zgl::asprite2d_Draw(Texture, p.Position.X - p.Size / 2, p.Position.Y - p.Size / 2, p.Size, p.Size,
-                        p.Angle, static_cast<uint16_t>(p.Pattern + 1), static_cast<uint8_t>(alpha),
-                        zgl::FX_BLEND | zgl::FX_COLOR | zgl::FX2D_SCALE);
+    engine.DrawFrameSprite(Texture, p.Position.X - p.Size / 2, p.Position.Y - p.Size / 2, p.Size, p.Size,
+                           p.Angle, static_cast<uint16_t>(p.Pattern + 1), static_cast<uint8_t>(alpha),
+                           zgl::FX_BLEND | zgl::FX_COLOR | zgl::FX2D_SCALE);
   }
-  zgl::batch2d_End();
-  zgl::fx2d_SetColor(0xFFFFFF);
+  engine.Batch2DEnd();
+  engine.SetColor(0xFFFFFF);
 }
 
 TPHXParticleRenderer TPHXParticleRenderers::ShapeRenderer(TPHXParticleShape Shape) {

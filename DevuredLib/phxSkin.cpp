@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "DevuredLib/phxEngineLink.h"
 #include "DevuredLib/phxMath.h"
 #include "engine/zgl_file.h"
 #include "engine/zgl_fx.h"
@@ -90,33 +91,6 @@ std::string ChangeFileExt(const std::string& Name, const std::string& Extension)
 
 }  // namespace
 
-TPHXSkinBackend& SkinBackend() {
-  static TPHXSkinBackend backend;
-  return backend;
-}
-
-void UseEngineSkinBackend() {
-  TPHXSkinBackend& b = SkinBackend();
-  b.LoadTextureFromFile = [](const std::string& FileName, uint32_t Key, uint32_t Flags) {
-    return zgl::tex_LoadFromFile(FileName, Key, Flags);
-  };
-  b.LoadTextureFromMemory = [](const std::vector<uint8_t>& Data, const std::string& Extension, uint32_t Key,
-                               uint32_t Flags) {
-    // The texture readers take an engine memory block.
-    zgl::zglTMemory memory;
-    zgl::zgl_GetMem(memory.Memory, static_cast<uint32_t>(Data.size()));
-    if (!Data.empty()) std::memcpy(memory.Memory, Data.data(), Data.size());
-    memory.Size = static_cast<uint32_t>(Data.size());
-    zgl::zglPTexture texture = zgl::tex_LoadFromMemory(memory, Extension, Key, Flags);
-    zgl::zgl_FreeMem(memory.Memory);
-    return texture;
-  };
-  b.SetColor = [](uint32_t Color) { zgl::fx2d_SetColor(Color); };
-  b.DrawSprite = [](zgl::zglPTexture Texture, const zgl::zglTRect& Source, float X, float Y, float W, float H,
-                    float Angle, uint8_t Alpha,
-                    uint32_t FX) { zgl::csprite2d_Draw(Texture, X, Y, W, H, Angle, Source, Alpha, FX); };
-}
-
 // ---- TPHXSkinElement --------------------------------------------------------------------------
 
 TRectf TPHXSkinElement::GetTextureCoords() const {
@@ -200,19 +174,17 @@ void TPHXSkinElement::Render(TPHXVertexList*, const TVector3f& Position, const T
   const int32_t y = platform::RoundToInt(Position.Y);
   const int32_t x2 = platform::RoundToInt(Position.X + Size.X);
   const int32_t y2 = platform::RoundToInt(Position.Y + Size.Y);
-  const TPHXSkinBackend& backend = SkinBackend();
-  if (AColor != 0xFFFFFF && backend.SetColor) backend.SetColor(AColor);
-  if (backend.DrawSprite) {
-    zgl::zglTRect source;
-    source.X = static_cast<float>(FBounds.Left);
-    source.Y = static_cast<float>(FBounds.Top);
-    source.W = static_cast<float>(FBounds.Right - FBounds.Left);
-    source.H = static_cast<float>(FBounds.Bottom - FBounds.Top);
-    backend.DrawSprite(FOwner ? FOwner->GetTexture() : nullptr, source, static_cast<float>(x),
-                       static_cast<float>(y), static_cast<float>(x2 - x), static_cast<float>(y2 - y), 0,
+  phxEngineLink::TPHXEngineLink& engine = phxEngineLink::EngineLink();
+  if (AColor != 0xFFFFFF) engine.SetColor(AColor);
+  zgl::zglTRect source;
+  source.X = static_cast<float>(FBounds.Left);
+  source.Y = static_cast<float>(FBounds.Top);
+  source.W = static_cast<float>(FBounds.Right - FBounds.Left);
+  source.H = static_cast<float>(FBounds.Bottom - FBounds.Top);
+  engine.DrawCutSprite(FOwner ? FOwner->GetTexture() : nullptr, static_cast<float>(x), static_cast<float>(y),
+                       static_cast<float>(x2 - x), static_cast<float>(y2 - y), 0, source,
                        static_cast<uint8_t>(platform::RoundToInt(Alpha * 255)), FX_BLEND | FX_COLOR);
-  }
-  if (backend.SetColor) backend.SetColor(0xFFFFFF);
+  engine.SetColor(0xFFFFFF);
 }
 
 void TPHXSkinElement::Render(TPHXVertexList& Dest, const TMatrix4f& Transform, float Alpha,
@@ -327,11 +299,8 @@ void TPHXSkin::LoadFromStream(TStream& Stream) {
   for (int32_t i = 0; i < count; ++i) FElements->Add()->LoadFromStream(Stream);
 
   const std::string png = ChangeFileExt(FileName, ".png");
-  const TPHXSkinBackend& backend = SkinBackend();
   if (zgl::file_Exists(png)) {
-    FTexture = backend.LoadTextureFromFile
-                   ? backend.LoadTextureFromFile(png, SKIN_TEX_COLORKEY, SKIN_TEX_FLAGS)
-                   : nullptr;
+    FTexture = phxEngineLink::EngineLink().LoadTextureFromFile(png, SKIN_TEX_COLORKEY, SKIN_TEX_FLAGS);
   } else {
     LoadTextureFromStream(Stream);
   }
@@ -355,10 +324,7 @@ void TPHXSkin::LoadTextureFromStream(TStream& Stream) {
   ReadAnsiString(Stream);  // compressor
   std::vector<uint8_t> png(static_cast<size_t>(Stream.Remaining()));
   Stream.ReadBuffer(png.data(), static_cast<int64_t>(png.size()));
-  const TPHXSkinBackend& backend = SkinBackend();
-  FTexture = backend.LoadTextureFromMemory
-                 ? backend.LoadTextureFromMemory(png, "PNG", SKIN_TEX_COLORKEY, SKIN_TEX_FLAGS)
-                 : nullptr;
+  FTexture = phxEngineLink::EngineLink().LoadTextureFromMemory(png, "PNG", SKIN_TEX_COLORKEY, SKIN_TEX_FLAGS);
 }
 
 void TPHXSkin::SaveToFile(const std::string& AFileName) {

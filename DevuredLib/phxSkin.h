@@ -26,23 +26,6 @@ inline constexpr uint32_t SKIN_TEX_FLAGS = 1074;
 inline constexpr uint32_t FX_BLEND = 0x100000;
 inline constexpr uint32_t FX_COLOR = 0x200000;
 
-// The engine calls skins load and draw through; start-up binds them to the texture manager and
-// the 2D drawing. Empty entries load no texture and draw nothing.
-struct TPHXSkinBackend {
-  std::function<zgl::zglPTexture(const std::string& FileName, uint32_t TransparentColor, uint32_t Flags)>
-      LoadTextureFromFile;
-  std::function<zgl::zglPTexture(const std::vector<uint8_t>& Data, const std::string& Extension,
-                                 uint32_t TransparentColor, uint32_t Flags)>
-      LoadTextureFromMemory;
-  std::function<void(uint32_t Color)> SetColor;
-  std::function<void(zgl::zglPTexture Texture, const zgl::zglTRect& Source, float X, float Y, float W,
-                     float H, float Angle, uint8_t Alpha, uint32_t FX)>
-      DrawSprite;
-};
-TPHXSkinBackend& SkinBackend();
-// Binds the backend to the engine's texture manager, 2D colour and sprite drawing.
-void UseEngineSkinBackend();
-
 // ---- theme names ------------------------------------------------------------------------------
 
 enum TPHXThemedControl : int32_t {

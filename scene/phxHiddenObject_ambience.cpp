@@ -1,6 +1,7 @@
 #include "scene/phxHiddenObject_ambience.h"
 
 #include "DevuredLib/phxClasses.h"
+#include "DevuredLib/phxEngineLink.h"
 #include "DevuredLib/phxFont.h"
 #include "scene/phxHiddenObject_engine.h"
 
@@ -52,12 +53,10 @@ bool TPHXSFXAmbience::DrawFoco() {
 }
 
 bool TPHXSFXAmbience::DrawSelection() {
-  const TPHXGuiPrimitives& draw = GuiPrimitives();
+  phxEngineLink::TPHXEngineLink& engine = phxEngineLink::EngineLink();
   const float x = GetLeft(), y = GetTop();
-  if (draw.Rect) {
-    draw.Rect(x, y, 30, 30, 0xCCCCFF, 255, PR2D_FILL);
-    draw.Rect(x, y, 30, 30, 0xFFFFFF, 255, PR2D_SMOOTH);
-  }
+  engine.DrawRect(x, y, 30, 30, 0xCCCCFF, 255, PR2D_FILL);
+  engine.DrawRect(x, y, 30, 30, 0xFFFFFF, 255, PR2D_SMOOTH);
   phxFont::TPHXFontList* fonts = FEngine->GetFonts();
   if (fonts && fonts->GetCount() > 0) fonts->GetItem(0)->TextOut(x + 2, y + 10, u"SFX");
   return false;

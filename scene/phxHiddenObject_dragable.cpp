@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "DevuredLib/phxEngineLink.h"
 #include "DevuredLib/phxGuiProject.h"
 #include "DevuredLib/phxImage.h"
 #include "engine/zgl_camera_2d.h"
@@ -175,8 +176,7 @@ bool TDragableObject::DrawSelection() {
   TPHXLayer::DrawSelection();
   if (FDestinationPolygon->GetSize() < 3) {
     const TRectf client = GetClientRect();
-    if (GuiPrimitives().Rect)
-      GuiPrimitives().Rect(client.Left, client.Top, GetWidth(), GetHeight(), 0xFFFFFF, 255, 0);
+    phxEngineLink::EngineLink().DrawRect(client.Left, client.Top, GetWidth(), GetHeight(), 0xFFFFFF, 255, 0);
     return false;
   }
   RenderDestination();

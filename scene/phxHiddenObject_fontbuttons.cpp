@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "DevuredLib/phxClasses.h"
+#include "DevuredLib/phxEngineLink.h"
 #include "DevuredLib/phxFont.h"
 #include "DevuredLib/phxImage.h"
 #include "DevuredLib/phxSkin.h"
@@ -209,7 +210,7 @@ void TPHXButtonFont::RenderSkin(TPHXGuiRenderer* Renderer, const TRectf& Rect, f
     element->Render(nullptr, position, FSize, Alpha, 0xFFFFFF);
     const bool ownHoverPicture = !skin.GetNameHover().empty() && skin.GetNameHover() != skin.GetNameNormal();
     if (hovered && FEnabled && FHoverGlow && !ownHoverPicture) {
-      phxImage::TPHXImageEngine& engine = phxImage::ImageEngine();
+      phxEngineLink::TPHXEngineLink& engine = phxEngineLink::EngineLink();
       engine.SetBlendMode(phxImage::FX_BLEND_ADD, true);
       element->Render(nullptr, position, FSize, Alpha * float(FHoverGlowAlpha) / 255, 0xFFFFFF);
       engine.SetBlendMode(phxImage::FX_BLEND_NORMAL, true);
@@ -280,9 +281,9 @@ void TPHXBackground::Render(TPHXGuiRenderer*) {
   TPHXGuiPicture& picture = GetImage();
   phxImage::TPHXImage* image = picture.GetphxImage();
   if (picture.GetWidth() == 0 && image) {
-    phxImage::TPHXImageEngine& engine = phxImage::ImageEngine();
-    image->SetWidth(engine.TextureWidth(image->GetTexture()));
-    image->SetHeight(engine.TextureHeight(image->GetTexture()));
+    phxEngineLink::TPHXEngineLink& engine = phxEngineLink::EngineLink();
+    image->SetWidth(engine.TextureInfo(image->GetTexture()).Width);
+    image->SetHeight(engine.TextureInfo(image->GetTexture()).Height);
     picture.UpdateSize();
   }
   picture.DrawAlpha(r.Left + float(picture.GetWidth() / 2), r.Top + float(picture.GetHeight() / 2), alpha);
@@ -370,10 +371,9 @@ void TPHXLabelStrike::Render(TPHXGuiRenderer* Renderer) {
   const TRectf r = GetClientRect();
   // Centred on the control whatever the label's alignment.
   const float w = float(font->TextWidth(GetCaptionLocalized())) * GetScale();
-  const auto& rect = GuiPrimitives().Rect;
-  if (rect)
-    rect(r.Left + GetWidth() / 2 - w / 2, r.Top + GetHeight() / 2 - 1, w, 2, GetFont().GetColor1(),
-         uint8_t(platform::RoundToInt(GetFinalAlpha() * 255) & 0xFF), PR2D_FILL);
+  phxEngineLink::EngineLink().DrawRect(
+      r.Left + GetWidth() / 2 - w / 2, r.Top + GetHeight() / 2 - 1, w, 2, GetFont().GetColor1(),
+      uint8_t(platform::RoundToInt(GetFinalAlpha() * 255) & 0xFF), PR2D_FILL);
 }
 
 // ---- TPHXLabelContagem ------------------------------------------------------------------------
@@ -494,14 +494,13 @@ void TPHXContador::Update(float FrameTime) {
 void TPHXContador::Render(TPHXGuiRenderer* Renderer) {
   TPHXControl::Render(Renderer);
   if (!FEngine->DesignMode()) return;
-  const auto& rect = GuiPrimitives().Rect;
-  if (!rect) return;
+  phxEngineLink::TPHXEngineLink& engine = phxEngineLink::EngineLink();
   const float x = FPosition.X, y = FPosition.Y, w = FSize.X, h = FSize.Y;
-  rect(x, y, w, h, 0xFF0000, 255, PR2D_FILL);
-  rect(x + 2, y + 2, w - 4, h - 4, 0xFFFFFF, 255, PR2D_SMOOTH);
-  rect(x + 4, y + 4, w - 8, h - 8, 0xFFFFFF, 255, PR2D_SMOOTH);
-  rect(x + 6, y + 6, w - 12, h - 12, 0x0FFFFF, 255, PR2D_SMOOTH);
-  rect(x + 8, y + 8, w - 16, h - 16, 0x0FFFFF, 255, PR2D_SMOOTH);
+  engine.DrawRect(x, y, w, h, 0xFF0000, 255, PR2D_FILL);
+  engine.DrawRect(x + 2, y + 2, w - 4, h - 4, 0xFFFFFF, 255, PR2D_SMOOTH);
+  engine.DrawRect(x + 4, y + 4, w - 8, h - 8, 0xFFFFFF, 255, PR2D_SMOOTH);
+  engine.DrawRect(x + 6, y + 6, w - 12, h - 12, 0x0FFFFF, 255, PR2D_SMOOTH);
+  engine.DrawRect(x + 8, y + 8, w - 16, h - 16, 0x0FFFFF, 255, PR2D_SMOOTH);
 }
 
 }  // namespace phxHiddenObject

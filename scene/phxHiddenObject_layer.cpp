@@ -1,5 +1,6 @@
 #include "scene/phxHiddenObject_layer.h"
 
+#include "DevuredLib/phxEngineLink.h"
 #include "DevuredLib/phxImage.h"
 #include "engine/zgl_fx.h"
 #include "platform/exception.h"
@@ -428,12 +429,11 @@ void TPHXLayer::DrawLayerAs(const TLayerDrawing& Drawing) {
 
 void DrawPolygonLines(const TPHXGuiPolygon& Polygon, uint32_t Color) {
   const int32_t count = Polygon.GetSize();
-  const TPHXGuiPrimitives& draw = GuiPrimitives();
-  if (!draw.Line) return;
+  phxEngineLink::TPHXEngineLink& engine = phxEngineLink::EngineLink();
   for (int32_t i = 0; i < count; ++i) {
     const TVector2f a = Polygon.GetPoint(i);
     const TVector2f b = Polygon.GetPoint((i + 1) % count);
-    draw.Line(a.X, a.Y, b.X, b.Y, Color, 255, 0);
+    engine.DrawLine(a.X, a.Y, b.X, b.Y, Color, 255, 0);
   }
 }
 
@@ -443,10 +443,10 @@ bool DrawPolygonOutline(const TPHXGuiPolygon& Polygon, uint32_t Color) {
   const int32_t count = Polygon.GetSize();
   if (count < 3) return false;
   DrawPolygonLines(Polygon, Color);
-  const TPHXGuiPrimitives& draw = GuiPrimitives();
+  phxEngineLink::TPHXEngineLink& engine = phxEngineLink::EngineLink();
   for (int32_t i = 0; i < count; ++i) {
     const TVector2f p = Polygon.GetPoint(i);
-    if (draw.Rect) draw.Rect(p.X - 2, p.Y - 1, 5, 5, 0xFF0000, 255, PR2D_FILL);
+    engine.DrawRect(p.X - 2, p.Y - 1, 5, 5, 0xFF0000, 255, PR2D_FILL);
   }
   return true;
 }

@@ -1,5 +1,6 @@
 #include "scene/phxHiddenObject_particles.h"
 
+#include "DevuredLib/phxEngineLink.h"
 #include "DevuredLib/phxFont.h"
 #include "DevuredLib/phxImage.h"
 #include "engine/zgl_timers.h"
@@ -82,11 +83,10 @@ void TPHXParticle::Update(float FrameTime) {
 }
 
 void TPHXParticle::DrawSign(uint32_t Color) {
-  const TPHXGuiPrimitives& draw = GuiPrimitives();
-  if (!draw.Circle) return;
+  phxEngineLink::TPHXEngineLink& engine = phxEngineLink::EngineLink();
   const TRectf client = GetClientRect();
-  draw.Circle(client.Left, client.Top, 20, Color, 255, 32, 0);
-  draw.Circle(client.Left, client.Top, 20, Color, 100, 32, PR2D_FILL);
+  engine.DrawCircle(client.Left, client.Top, 20, Color, 255, 32, 0);
+  engine.DrawCircle(client.Left, client.Top, 20, Color, 100, 32, PR2D_FILL);
 }
 
 void TPHXParticle::Render(TPHXGuiRenderer* Renderer) {
@@ -228,12 +228,10 @@ void TPHXLayerParticle::Update(float FrameTime) {
 
 void TPHXLayerParticle::DrawDesignBox(uint32_t FillColor, uint32_t LineColor, const std::u16string& Text,
                                       uint32_t TextColor) {
-  const TPHXGuiPrimitives& draw = GuiPrimitives();
+  phxEngineLink::TPHXEngineLink& engine = phxEngineLink::EngineLink();
   const TRectf client = GetClientRect();
-  if (draw.Rect) {
-    draw.Rect(client.Left, client.Top, GetWidth(), GetHeight(), FillColor, 180, PR2D_FILL);
-    draw.Rect(client.Left, client.Top, GetWidth(), GetHeight(), LineColor, 255, 0);
-  }
+  engine.DrawRect(client.Left, client.Top, GetWidth(), GetHeight(), FillColor, 180, PR2D_FILL);
+  engine.DrawRect(client.Left, client.Top, GetWidth(), GetHeight(), LineColor, 255, 0);
   phxFont::TPHXFontList* fonts = FEngine->GetFonts();
   if (!fonts || fonts->GetCount() == 0) return;
   phxFont::TPHXFont* font = fonts->GetItem(0);

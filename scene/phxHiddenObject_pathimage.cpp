@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "DevuredLib/phxEngineLink.h"
 #include "DevuredLib/phxImage.h"
 #include "engine/zgl_fx.h"
 #include "engine/zgl_timers.h"
@@ -212,15 +213,14 @@ void TPHXImagem::Render(TPHXGuiRenderer*) {
 void TPHXImagem::RenderDestination() { GetWorldPolygon().Draw(); }
 
 bool TPHXImagem::DrawSelection() {
-  const TPHXGuiPrimitives& draw = GuiPrimitives();
+  phxEngineLink::TPHXEngineLink& engine = phxEngineLink::EngineLink();
   const phxPath::TPHXPathKeyList& keys = FPath->Items();
   if (FUpdatePosition) {
     for (int32_t i = 0; i + 1 < keys.GetCount(); ++i)
-      if (draw.Line)
-        draw.Line(keys[i].Position.X, keys[i].Position.Y, keys[i + 1].Position.X, keys[i + 1].Position.Y,
-                  0xFFFFFF, 255, 0);
+      engine.DrawLine(keys[i].Position.X, keys[i].Position.Y, keys[i + 1].Position.X, keys[i + 1].Position.Y,
+                      0xFFFFFF, 255, 0);
     for (int32_t i = 0; i < keys.GetCount(); ++i)
-      if (draw.Circle) draw.Circle(keys[i].Position.X, keys[i].Position.Y, 5, 0x0000FF, 255, 32, PR2D_FILL);
+      engine.DrawCircle(keys[i].Position.X, keys[i].Position.Y, 5, 0x0000FF, 255, 32, PR2D_FILL);
   }
   const TRectf client = GetClientRect();
   GetPivot().Draw(client.Left, client.Top);

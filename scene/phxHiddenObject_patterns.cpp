@@ -1,4 +1,5 @@
 #include "scene/phxHiddenObject_patterns.h"
+#include "DevuredLib/phxEngineLink.h"
 
 namespace phxHiddenObject {
 
@@ -12,8 +13,8 @@ void DrawPatternCentred(phxImage::TPHXImage* Image, int32_t Index, float X, floa
 
 void StretchPattern(phxImage::TPHXImage* Image, int32_t Index, float X, float Y, float W, float H,
                     int32_t Alpha, uint32_t FX) {
-  phxImage::ImageEngine().SpriteDraw(Image->GetTexture(), X, Y, W, H, 0, Image->PatternRect(Index),
-                                     uint8_t(Alpha & 0xFF), FX);
+  phxEngineLink::EngineLink().DrawCutSprite(Image->GetTexture(), X, Y, W, H, 0, Image->PatternRect(Index),
+                                            uint8_t(Alpha & 0xFF), FX);
 }
 
 }  // namespace phxHiddenObject

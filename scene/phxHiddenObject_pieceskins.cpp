@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "DevuredLib/phxClasses.h"
+#include "DevuredLib/phxEngineLink.h"
 #include "scene/phxHiddenObject_patterns.h"
 
 namespace phxHiddenObject {
@@ -54,8 +55,8 @@ void DrawCut(TPHXImage* Image, int32_t Index, float X, float Y, int32_t Width, i
   zgl::zglTRect cut = Image->PatternRect(Index);
   cut.W = float(Width);
   cut.H = float(Height);
-  phxImage::ImageEngine().SpriteDraw(Image->GetTexture(), X, Y, float(Width), float(Height), 0, cut,
-                                     uint8_t(Alpha & 0xFF), phxImage::FX_BLEND);
+  phxEngineLink::EngineLink().DrawCutSprite(Image->GetTexture(), X, Y, float(Width), float(Height), 0, cut,
+                                            uint8_t(Alpha & 0xFF), phxImage::FX_BLEND);
 }
 
 // An inset as the frame uses it: within a few screens' width of the owner's rectangle.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "DevuredLib/phxEngineLink.h"
 #include "DevuredLib/phxImage.h"
 #include "engine/zgl_fx.h"
 #include "platform/rounding.h"
@@ -261,12 +262,12 @@ void TPHXLayerGrid::Render(TPHXGuiRenderer*) {
   if (!image || pattern < 0) return;
   zgl::cgrid2d_Draw(image->GetTexture(), GetLeft(), GetTop() + kMeshDrop, &Grid, DrawnRect(*image, pattern),
                     uint8_t(platform::RoundToInt(FAlpha * 255)), zgl::FX_BLEND);
-  const TPHXGuiPrimitives& draw = GuiPrimitives();
-  if (!FEngine->DesignMode() || !draw.Rect || NeedUpdatePoints) return;
+  if (!FEngine->DesignMode() || NeedUpdatePoints) return;
+  phxEngineLink::TPHXEngineLink& engine = phxEngineLink::EngineLink();
   for (int32_t r = 0; r < FRows; ++r) {
     for (int32_t c = 0; c < FCols; ++c) {
       const TVector3f at = GetPoint(c, r).Status().GetPosition();
-      draw.Rect(GetLeft() + at.X - 2, GetTop() + at.Y - 2, 5, 5, 0xFFFF00, 255, 0);
+      engine.DrawRect(GetLeft() + at.X - 2, GetTop() + at.Y - 2, 5, 5, 0xFFFF00, 255, 0);
     }
   }
 }

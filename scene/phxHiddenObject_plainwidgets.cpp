@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "DevuredLib/phxEngineLink.h"
 #include "DevuredLib/phxFont.h"
 #include "DevuredLib/phxImage.h"
 #include "DevuredLib/phxSkin.h"
@@ -30,8 +31,7 @@ uint8_t Alpha255(float Alpha) { return uint8_t(platform::RoundToInt(Alpha * 255)
 
 // A rectangle of the GUI's primitives in a colour at its own alpha.
 void DrawRect(float X, float Y, float W, float H, const TColor4f& Color, uint32_t FX) {
-  const TPHXGuiPrimitives& draw = GuiPrimitives();
-  if (draw.Rect) draw.Rect(X, Y, W, H, ColorToRGB(Color), Alpha255(Color.Alpha), FX);
+  phxEngineLink::EngineLink().DrawRect(X, Y, W, H, ColorToRGB(Color), Alpha255(Color.Alpha), FX);
 }
 
 void DrawRect(const TRectf& R, const TColor4f& Color, uint32_t FX) {
@@ -167,15 +167,14 @@ TPHXCheckBoxBasic::TPHXCheckBoxBasic(TPHXGuiEngine* AEngine, TPHXContainer* APar
 
 void TPHXCheckBoxBasic::Render(TPHXGuiRenderer*) {
   const TRectf r = GetClientRect();
-  const TPHXGuiPrimitives& draw = GuiPrimitives();
+  phxEngineLink::TPHXEngineLink& engine = phxEngineLink::EngineLink();
   DrawRect(r, clrBlue, PR2D_FILL);
   const uint32_t white = ColorToRGB(clrWhite);
-  if (GetChecked() && draw.Line) {
-    draw.Line(r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1, white, kCrossAlpha, PR2D_SMOOTH);
-    draw.Line(r.Left + 1, r.Bottom - 1, r.Right - 1, r.Top + 1, white, kCrossAlpha, PR2D_SMOOTH);
+  if (GetChecked()) {
+    engine.DrawLine(r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1, white, kCrossAlpha, PR2D_SMOOTH);
+    engine.DrawLine(r.Left + 1, r.Bottom - 1, r.Right - 1, r.Top + 1, white, kCrossAlpha, PR2D_SMOOTH);
   }
-  if (draw.Rect)
-    draw.Rect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top, white, kCrossAlpha, PR2D_SMOOTH);
+  engine.DrawRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top, white, kCrossAlpha, PR2D_SMOOTH);
   DrawSideCaption(*this, r);
 }
 
@@ -211,14 +210,12 @@ void TPHXRadioButtonBasic::DesmarcaOutrosRadio(TPHXContainer& AContainer) {
 
 void TPHXRadioButtonBasic::Render(TPHXGuiRenderer*) {
   const TRectf r = GetClientRect();
-  const TPHXGuiPrimitives& draw = GuiPrimitives();
+  phxEngineLink::TPHXEngineLink& engine = phxEngineLink::EngineLink();
   const float x = (r.Left + r.Right) / 2, y = (r.Top + r.Bottom) / 2, radius = GetWidth() / 2;
   const uint32_t white = ColorToRGB(clrWhite);
-  if (draw.Circle) {
-    draw.Circle(x, y, radius, ColorToRGB(clrBlue), 255, kCircleQuality, PR2D_SMOOTH);
-    if (GetChecked()) draw.Circle(x, y, radius - 5, white, kCrossAlpha, kCircleQuality, PR2D_FILL);
-    draw.Circle(x, y, radius, white, 255, kCircleQuality, PR2D_SMOOTH);
-  }
+  engine.DrawCircle(x, y, radius, ColorToRGB(clrBlue), 255, kCircleQuality, PR2D_SMOOTH);
+  if (GetChecked()) engine.DrawCircle(x, y, radius - 5, white, kCrossAlpha, kCircleQuality, PR2D_FILL);
+  engine.DrawCircle(x, y, radius, white, 255, kCircleQuality, PR2D_SMOOTH);
   DrawSideCaption(*this, r);
 }
 
@@ -238,11 +235,9 @@ void TPHXRect::SaveToStream(TStream& Stream) {
 
 void TPHXRect::Render(TPHXGuiRenderer* Renderer) {
   TPHXControl::Render(Renderer);
-  const TPHXGuiPrimitives& draw = GuiPrimitives();
-  if (!draw.Rect) return;
   const float parentAlpha = FParent ? FParent->GetAlpha() : 1;
-  draw.Rect(FPosition.X, FPosition.Y, FSize.X, FSize.Y, FColor, Alpha255(parentAlpha * FAlpha),
-            FFill ? PR2D_FILL : PR2D_SMOOTH);
+  phxEngineLink::EngineLink().DrawRect(FPosition.X, FPosition.Y, FSize.X, FSize.Y, FColor,
+                                       Alpha255(parentAlpha * FAlpha), FFill ? PR2D_FILL : PR2D_SMOOTH);
 }
 
 TPHXColorFrame::TPHXColorFrame(TPHXGuiEngine* AEngine, TPHXContainer* AParent)

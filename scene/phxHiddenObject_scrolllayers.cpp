@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 
+#include "DevuredLib/phxEngineLink.h"
 #include "DevuredLib/phxImage.h"
 #include "engine/zgl_file.h"
 #include "engine/zgl_fx.h"
@@ -130,7 +131,7 @@ void TPHXLayerParallax::Render(TPHXGuiRenderer*) {
   const float p = FPositionX;
   const float height = static_cast<float>(GetImage().GetHeight());
   const auto alpha = static_cast<uint8_t>(RoundToInt(FAlpha * 255) & 0xFF);
-  phxImage::TPHXImageEngine& engine = phxImage::ImageEngine();
+  phxEngineLink::TPHXEngineLink& engine = phxEngineLink::EngineLink();
   zgl::zglTTexture* texture = image->GetTexture();
   const int32_t count = image->GetPatterns().GetCount();
   const int32_t index = GetImage().GetphxPattern();
@@ -144,7 +145,7 @@ void TPHXLayerParallax::Render(TPHXGuiRenderer*) {
   }
   const float width = source.W;
   auto draw = [&](float X, zgl::zglTRect Cut) {
-    if (Cut.W > 0) engine.SpriteDraw(texture, X, t, Cut.W, height, 0, Cut, alpha, zgl::FX_BLEND);
+    if (Cut.W > 0) engine.DrawCutSprite(texture, X, t, Cut.W, height, 0, Cut, alpha, zgl::FX_BLEND);
   };
   // The piece that enters from the left.
   if (p != 0) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "DevuredLib/phxClasses.h"
+#include "DevuredLib/phxEngineLink.h"
 #include "scene/phxHiddenObject_patterns.h"
 #include "scene/phxHiddenObject_records.h"
 
@@ -26,7 +27,7 @@ constexpr int32_t IMAGE_BUTTON_GLOW_ALPHA = 100;
 // back to the normal blend.
 template <class TDraw>
 void DrawAdditive(TDraw Draw) {
-  phxImage::TPHXImageEngine& engine = phxImage::ImageEngine();
+  phxEngineLink::TPHXEngineLink& engine = phxEngineLink::EngineLink();
   engine.SetBlendMode(phxImage::FX_BLEND_ADD, true);
   Draw();
   engine.SetBlendMode(phxImage::FX_BLEND_NORMAL, true);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "DevuredLib/phxClasses.h"
+#include "DevuredLib/phxEngineLink.h"
 #include "platform/rounding.h"
 #include "scene/phxHiddenObject_pathimage.h"
 #include "scene/phxHiddenObject_random.h"
@@ -117,9 +118,8 @@ void TWAnimation::Update(float FrameTime) {
 }
 
 void TWAnimation::Render(TPHXGuiRenderer* Renderer) {
-  const TPHXGuiPrimitives& draw = GuiPrimitives();
-  if (SelectedAnimation == this && EditorIsolaAnimacao && draw.Rect)
-    draw.Rect(0, 0, 3000, 3000, 0x000000, 255, PR2D_FILL);
+  if (SelectedAnimation == this && EditorIsolaAnimacao)
+    phxEngineLink::EngineLink().DrawRect(0, 0, 3000, 3000, 0x000000, 255, PR2D_FILL);
   TPHXContainer::Render(Renderer);
 }
 
@@ -270,14 +270,13 @@ void TWAnimationObject::Render(TPHXGuiRenderer* Renderer) {
 }
 
 void TWAnimationObject::DrawPoints(const std::vector<TWAnimationFrame*>& Frames) const {
-  const TPHXGuiPrimitives& draw = GuiPrimitives();
-  if (!draw.Circle) return;
+  phxEngineLink::TPHXEngineLink& engine = phxEngineLink::EngineLink();
   for (size_t i = 0; i < Frames.size(); ++i) {
     const TVector2f key = Frames[i]->GetPosition();
-    draw.Circle(key.X, key.Y, 5, 0xFF0000, 255, 32, PR2D_FILL);
+    engine.DrawCircle(key.X, key.Y, 5, 0xFF0000, 255, 32, PR2D_FILL);
     for (int step = 0; step < 100; ++step) {
       const TVector2f p = PointBetween(Frames, i, static_cast<float>(step) / 100);
-      draw.Circle(p.X, p.Y, 1, 0x00FF00, 255, 32, PR2D_FILL);
+      engine.DrawCircle(p.X, p.Y, 1, 0x00FF00, 255, 32, PR2D_FILL);
     }
   }
 }

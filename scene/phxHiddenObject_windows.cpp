@@ -1,5 +1,6 @@
 #include "scene/phxHiddenObject_windows.h"
 
+#include "DevuredLib/phxEngineLink.h"
 #include "DevuredLib/phxGuiProject.h"
 #include "DevuredLib/phxSkin.h"
 #include "scene/phxHiddenObject_engine.h"
@@ -30,7 +31,7 @@ bool EndsWith(const std::string& Text, const std::string& Suffix) {
 }  // namespace
 
 void DimScreen(float W, float H, uint8_t Alpha) {
-  if (const auto& rect = GuiPrimitives().Rect) rect(0, 0, W, H, 0x000000, Alpha, PR2D_FILL);
+  phxEngineLink::EngineLink().DrawRect(0, 0, W, H, 0x000000, Alpha, PR2D_FILL);
 }
 
 void RenderWindowElement(TPHXWindow& Window) {

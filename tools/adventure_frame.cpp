@@ -84,7 +84,6 @@ void FollowLevelChange() {
 
 void Load() {
   phxLibrary::StartUp();
-  phxGuiEngine::UseEnginePrimitives();
   phxGuiControls::RegisterGuiControls();
   RegisterSceneControls();
   images = std::make_unique<phxImage::TPHXImageList>();

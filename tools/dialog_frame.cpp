@@ -58,8 +58,6 @@ bool WriteData(const std::string& Folder) {
 
 void Load() {
   phxLibrary::StartUp();
-  // The dimming overlay is a filled rectangle of the GUI's primitives.
-  phxGuiEngine::UseEnginePrimitives();
   RegisterSceneControls();
   images = std::make_unique<phxImage::TPHXImageList>();
   fonts = std::make_unique<phxFont::TPHXFontList>();

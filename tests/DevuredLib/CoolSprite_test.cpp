@@ -6,29 +6,28 @@
 #include <vector>
 
 #include "DevuredLib/CoolSprite.h"
+#include "DevuredLib/phxEngineLink.h"
 #include "tests/common/temp_dir.h"
 
 using namespace CoolSprite;
 
 namespace {
 
-int Handles[8];
-
 // Every image is 20 x 10 with the full texture used; draws are recorded.
-class TRecordingBackend : public clTBackend {
+class TRecordingBackend : public phxEngineLink::TPHXRecordingLink {
  public:
-  TRecordingBackend() { clSetBackend(this); }
-  ~TRecordingBackend() override { clSetBackend(nullptr); }
-  zgl::zglTTexture* LoadTexture(const std::string& FileName) override {
+  zgl::zglPTexture LoadTextureFromFile(const std::string& FileName, uint32_t TransparentColor,
+                                       uint32_t Flags) override {
     Loaded.push_back(FileName);
-    return reinterpret_cast<zgl::zglTTexture*>(&Handles[Loaded.size() % 8]);
+    return TPHXRecordingLink::LoadTextureFromFile(FileName, TransparentColor, Flags);
   }
-  clTTextureInfo TextureInfo(zgl::zglTTexture* Texture) override {
-    return Texture == nullptr ? clTTextureInfo{} : clTTextureInfo{20, 10, 1, 1};
+  phxEngineLink::TPHXTextureInfo TextureInfo(const zgl::zglTTexture* Texture) override {
+    return Texture == nullptr ? phxEngineLink::TPHXTextureInfo{}
+                              : phxEngineLink::TPHXTextureInfo{1, 20, 10, 1, 1};
   }
-  void DrawTriList(zgl::zglTTexture*, const clTPoint* Points, const clTPoint*, uint32_t iLo, uint32_t iHi,
-                   uint32_t Color, uint8_t Alpha, uint32_t Flags) override {
-    Draws.push_back({Points[iLo], iHi - iLo + 1, Flags});
+  void DrawTriList(zgl::zglPTexture, const zgl::zglTPoint2D* Points, const zgl::zglTPoint2D*, int32_t iLo,
+                   int32_t iHi, uint32_t Color, uint8_t Alpha, uint32_t Flags) override {
+    Draws.push_back({Points[iLo], static_cast<uint32_t>(iHi - iLo + 1), Flags});
   }
   struct TDraw {
     clTPoint First;

@@ -64,9 +64,9 @@ std::string FontBytes(const std::string& Png, bool WithReturn) {
   return s.ToString() + TextureBlock(Png);
 }
 
-zgl::zglTTexture* TRecordingBackend::LoadTextureFromMemory(const std::vector<uint8_t>& Data,
-                                                           const std::string& Extension,
-                                                           uint32_t TransparentColor, uint32_t Flags) {
+zgl::zglPTexture TRecordingBackend::LoadTextureFromMemory(const std::vector<uint8_t>& Data,
+                                                          const std::string& Extension,
+                                                          uint32_t TransparentColor, uint32_t Flags) {
   Textures.push_back(Extension + ":" + std::string(Data.begin(), Data.end()));
   char line[64];
   std::snprintf(line, sizeof(line), "texture memory %x %x", TransparentColor, Flags);
@@ -75,35 +75,46 @@ zgl::zglTTexture* TRecordingBackend::LoadTextureFromMemory(const std::vector<uin
   return NewHandle<zgl::zglTTexture>();
 }
 
-zgl::zglTTexture* TRecordingBackend::LoadTextureFromFile(const std::string& FileName,
-                                                         uint32_t TransparentColor, uint32_t Flags) {
+zgl::zglPTexture TRecordingBackend::LoadTextureFromFile(const std::string& FileName,
+                                                        uint32_t TransparentColor, uint32_t Flags) {
   Textures.push_back("file:" + FileName);
   ++LiveTextures;
   return NewHandle<zgl::zglTTexture>();
 }
 
-void TRecordingBackend::DeleteTexture(zgl::zglTTexture*) { --LiveTextures; }
-
-TFontTextureInfo TRecordingBackend::TextureInfo(zgl::zglTTexture* Texture) {
-  return Texture == nullptr ? TFontTextureInfo{} : TFontTextureInfo{5, 64, 32};
+bool TRecordingBackend::Owns(const zgl::zglTTexture* Texture) const {
+  const auto* handle = reinterpret_cast<const int*>(Texture);
+  return handle >= Handles && handle < Handles + 64;
 }
 
-zgl::zglTFont* TRecordingBackend::LoadFont(const std::string& FileName) {
+void TRecordingBackend::DeleteTexture(zgl::zglPTexture& Texture) {
+  if (!Owns(Texture)) return TPHXRecordingLink::DeleteTexture(Texture);
+  --LiveTextures;
+  Texture = nullptr;
+}
+
+phxEngineLink::TPHXTextureInfo TRecordingBackend::TextureInfo(const zgl::zglTTexture* Texture) {
+  if (Texture != nullptr && !Owns(Texture)) return TPHXRecordingLink::TextureInfo(Texture);
+  return Texture == nullptr ? phxEngineLink::TPHXTextureInfo{}
+                            : phxEngineLink::TPHXTextureInfo{5, 64, 32, 1, 1};
+}
+
+zgl::zglPFont TRecordingBackend::LoadFont(const std::string& FileName) {
   Calls.push_back("font " + FileName);
   ++LiveFonts;
   return NewHandle<zgl::zglTFont>();
 }
 
-void TRecordingBackend::DeleteFont(zgl::zglTFont*) { --LiveFonts; }
+void TRecordingBackend::DeleteFont(zgl::zglPFont) { --LiveFonts; }
 
-void TRecordingBackend::TextDrawEx(zgl::zglTFont*, float X, float Y, float Scale, float Step,
+void TRecordingBackend::TextDrawEx(zgl::zglPFont, float X, float Y, float Scale, float Step,
                                    const std::string& Text, uint8_t Alpha, uint32_t Color, uint32_t Flags) {
   char line[160];
   std::snprintf(line, sizeof(line), "text %g,%g x%g a%u c%06x f%x ", X, Y, Scale, Alpha, Color, Flags);
   Calls.push_back(line + Text);
 }
 
-void TRecordingBackend::TextDrawInRectEx(zgl::zglTFont*, const TFontRect& Rect, float Scale, float Step,
+void TRecordingBackend::TextDrawInRectEx(zgl::zglPFont, const zgl::zglTRect& Rect, float Scale, float Step,
                                          const std::string& Text, uint8_t Alpha, uint32_t Color,
                                          uint32_t Flags) {
   char line[160];
@@ -113,11 +124,11 @@ void TRecordingBackend::TextDrawInRectEx(zgl::zglTFont*, const TFontRect& Rect, 
   if (Report != nullptr) *Report = ReportValue;
 }
 
-float TRecordingBackend::TextGetWidth(zgl::zglTFont*, const std::string& Text, float) {
+float TRecordingBackend::TextGetWidth(zgl::zglPFont, const std::string& Text, float) {
   return static_cast<float>(Text.size()) * 6.5f;
 }
 
-float TRecordingBackend::TextGetHeight(zgl::zglTFont*, float Width, const std::string&, float Scale, float) {
+float TRecordingBackend::TextGetHeight(zgl::zglPFont, float Width, const std::string&, float Scale, float) {
   Calls.push_back(Format("height %g x%g", Width, Scale));
   return 30.5f;
 }
@@ -138,8 +149,9 @@ void TRecordingBackend::SetScale(float ScaleX, float ScaleY) {
   Calls.push_back(Format("scale %g %g", ScaleX, ScaleY));
 }
 
-void TRecordingBackend::DrawCutSprite(zgl::zglTTexture*, const TFontRect& Cut, float X, float Y, float W,
-                                      float H, float Angle, uint8_t Alpha, uint32_t Flags) {
+void TRecordingBackend::DrawCutSprite(zgl::zglPTexture Texture, float X, float Y, float W, float H,
+                                      float Angle, const zgl::zglTRect& Cut, uint8_t Alpha, uint32_t Flags) {
+  if (!Owns(Texture)) return TPHXRecordingLink::DrawCutSprite(Texture, X, Y, W, H, Angle, Cut, Alpha, Flags);
   Glyphs.push_back({static_cast<uint32_t>(Cut.X / 10), X, Y, Alpha, Flags});
 }
 

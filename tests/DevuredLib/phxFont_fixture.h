@@ -1,8 +1,9 @@
 #pragma once
-// A small library font made in code, and a backend that records what the font asks of the engine.
+// A small library font made in code, and a link that records what the font asks of the engine.
 #include <string>
 #include <vector>
 
+#include "DevuredLib/phxEngineLink.h"
 #include "DevuredLib/phxFont.h"
 
 namespace phxfont_fixture {
@@ -27,25 +28,25 @@ struct TDrawnGlyph {
   uint32_t Flags;
 };
 
-class TRecordingBackend : public TFontBackend {
+// Takes every text, font and 2D state call, and the textures it made (fake handles, never looked
+// into); other textures pass on to the link below.
+class TRecordingBackend : public phxEngineLink::TPHXRecordingLink {
  public:
-  TRecordingBackend() { SetFontBackend(this); }
-  ~TRecordingBackend() override { SetFontBackend(nullptr); }
-
-  zgl::zglTTexture* LoadTextureFromMemory(const std::vector<uint8_t>& Data, const std::string& Extension,
-                                          uint32_t TransparentColor, uint32_t Flags) override;
-  zgl::zglTTexture* LoadTextureFromFile(const std::string& FileName, uint32_t TransparentColor,
-                                        uint32_t Flags) override;
-  void DeleteTexture(zgl::zglTTexture* Texture) override;
-  TFontTextureInfo TextureInfo(zgl::zglTTexture* Texture) override;
-  zgl::zglTFont* LoadFont(const std::string& FileName) override;
-  void DeleteFont(zgl::zglTFont* Font) override;
-  void TextDrawEx(zgl::zglTFont* Font, float X, float Y, float Scale, float Step, const std::string& Text,
+  bool Owns(const zgl::zglTTexture* Texture) const override;
+  zgl::zglPTexture LoadTextureFromMemory(const std::vector<uint8_t>& Data, const std::string& Extension,
+                                         uint32_t TransparentColor, uint32_t Flags) override;
+  zgl::zglPTexture LoadTextureFromFile(const std::string& FileName, uint32_t TransparentColor,
+                                       uint32_t Flags) override;
+  void DeleteTexture(zgl::zglPTexture& Texture) override;
+  phxEngineLink::TPHXTextureInfo TextureInfo(const zgl::zglTTexture* Texture) override;
+  zgl::zglPFont LoadFont(const std::string& FileName) override;
+  void DeleteFont(zgl::zglPFont Font) override;
+  void TextDrawEx(zgl::zglPFont Font, float X, float Y, float Scale, float Step, const std::string& Text,
                   uint8_t Alpha, uint32_t Color, uint32_t Flags) override;
-  void TextDrawInRectEx(zgl::zglTFont* Font, const TFontRect& Rect, float Scale, float Step,
+  void TextDrawInRectEx(zgl::zglPFont Font, const zgl::zglTRect& Rect, float Scale, float Step,
                         const std::string& Text, uint8_t Alpha, uint32_t Color, uint32_t Flags) override;
-  float TextGetWidth(zgl::zglTFont* Font, const std::string& Text, float Step) override;
-  float TextGetHeight(zgl::zglTFont* Font, float Width, const std::string& Text, float Scale,
+  float TextGetWidth(zgl::zglPFont Font, const std::string& Text, float Step) override;
+  float TextGetHeight(zgl::zglPFont Font, float Width, const std::string& Text, float Scale,
                       float Step) override;
   void TextFxSetLength(int32_t Length, zgl::zglTPoint2D* LastCoord) override;
   void Batch2DBegin() override { Calls.push_back("begin"); }
@@ -54,13 +55,12 @@ class TRecordingBackend : public TFontBackend {
   void SetVCA(uint32_t C1, uint32_t C2, uint32_t C3, uint32_t C4, uint8_t A1, uint8_t A2, uint8_t A3,
               uint8_t A4) override;
   void SetScale(float ScaleX, float ScaleY) override;
-  void DrawCutSprite(zgl::zglTTexture* Texture, const TFontRect& Cut, float X, float Y, float W, float H,
-                     float Angle, uint8_t Alpha, uint32_t Flags) override;
+  void DrawCutSprite(zgl::zglPTexture Texture, float X, float Y, float W, float H, float Angle,
+                     const zgl::zglTRect& Cut, uint8_t Alpha, uint32_t Flags) override;
 
   // The glyphs drawn at full alpha (the faint copies left out), as UTF-8.
   std::string DrawnText() const;
 
-  std::vector<std::string> Calls;
   std::vector<TDrawnGlyph> Glyphs;
   std::vector<std::string> Textures;  // what each loaded texture was made from
   int LiveTextures = 0;

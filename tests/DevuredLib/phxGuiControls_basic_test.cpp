@@ -5,6 +5,7 @@
 #include "DevuredLib/phxLibrary.h"
 #include "DevuredLib/phxScripting.h"
 #include "platform/exception.h"
+#include "tests/DevuredLib/engine_link_hooks.h"
 #include "tests/DevuredLib/phxFont_fixture.h"
 #include "tests/DevuredLib/phxGuiControls_fixture.h"
 
@@ -212,9 +213,9 @@ TEST(PhxGuiControls_Picture, BlockAndDrawing) {
   EXPECT_EQ(q->GetImage().GetPattern(), "star");
 
   std::vector<std::string> drawn;
-  TPHXGuiPrimitives saved = GuiPrimitives();
-  GuiPrimitives().DrawImage = [&](phxImage::TPHXImage*, int32_t pattern, float x, float y, uint8_t alpha,
-                                  float scale, float) {
+  engine_link_hooks::EngineLinkHooks link;
+  link.Picture = [&](phxImage::TPHXImage*, int32_t pattern, float x, float y, uint8_t alpha, float scale,
+                     float) {
     drawn.push_back(std::to_string(pattern) + "@" + std::to_string(int(x)) + "," + std::to_string(int(y)) +
                     " a" + std::to_string(alpha) + " s" + std::to_string(int(scale)));
   };
@@ -222,7 +223,6 @@ TEST(PhxGuiControls_Picture, BlockAndDrawing) {
   p->SetTop(7);
   p->SetAlpha(0.5f);
   p->Render(nullptr);
-  GuiPrimitives() = saved;
   EXPECT_EQ(drawn, (std::vector<std::string>{"0@5,7 a128 s1"}));
 }
 
@@ -343,8 +343,8 @@ TEST(PhxGuiControls_Dialog, ModalWhileShownAndOverlay) {
   EXPECT_EQ(engine.GetModal(), nullptr);
 
   std::vector<std::string> rects;
-  TPHXGuiPrimitives saved = GuiPrimitives();
-  GuiPrimitives().Rect = [&](float x, float y, float w, float h, uint32_t color, uint8_t alpha, uint32_t fx) {
+  engine_link_hooks::EngineLinkHooks link;
+  link.Rect = [&](float x, float y, float w, float h, uint32_t color, uint8_t alpha, uint32_t fx) {
     rects.push_back(std::to_string(int(x)) + "," + std::to_string(int(y)) + " " + std::to_string(int(w)) +
                     "x" + std::to_string(int(h)) + " " + std::to_string(color) + " a" +
                     std::to_string(alpha) + " fx" + std::to_string(fx));
@@ -356,7 +356,6 @@ TEST(PhxGuiControls_Dialog, ModalWhileShownAndOverlay) {
   d->Render(engine.GetRenderer());
   d->SetOverlayEnabled(false);
   d->Render(engine.GetRenderer());
-  GuiPrimitives() = saved;
   EXPECT_EQ(rects, (std::vector<std::string>{"0,0 640x480 0 a128 fx65536"}));
 
   std::string block = OwnBlock<TPHXWindow>(*d);

@@ -5,6 +5,7 @@
 
 #include "DevuredLib/phxImage.h"
 #include "DevuredLib/phxScripting.h"
+#include "tests/DevuredLib/engine_link_hooks.h"
 #include "tests/DevuredLib/phxFont_fixture.h"
 #include "tests/DevuredLib/phxGuiControls_fixture.h"
 
@@ -92,14 +93,13 @@ TEST(PhxGuiControls_AnimationCtrl, RestsAfterLoadingAndEndsOncePerRun) {
   EXPECT_EQ(engine.events, (std::vector<std::string>{"Anim:Done"}));
 
   std::vector<int> drawn;
-  TPHXGuiPrimitives saved = GuiPrimitives();
-  GuiPrimitives().DrawImage = [&](phxImage::TPHXImage*, int32_t, float x, float y, uint8_t, float, float) {
+  engine_link_hooks::EngineLinkHooks link;
+  link.Picture = [&](phxImage::TPHXImage*, int32_t, float x, float y, uint8_t, float, float) {
     drawn.push_back(int(x) * 1000 + int(y));
   };
   c->SetLeft(4);
   c->SetTop(6);
   c->Render(nullptr);
-  GuiPrimitives() = saved;
   EXPECT_FALSE(drawn.empty());
 
   phxScripting::TPHXScript script("x");

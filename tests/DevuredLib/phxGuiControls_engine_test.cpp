@@ -6,6 +6,7 @@
 #include "DevuredLib/phxScripting.h"
 #include "engine/zgl_window.h"
 #include "platform/folders.h"
+#include "tests/DevuredLib/engine_link_hooks.h"
 #include "tests/DevuredLib/phxGuiControls_fixture.h"
 #include "tests/common/temp_dir.h"
 #include "tools/lib/gui_project_writer.h"
@@ -75,12 +76,11 @@ TEST(PhxGuiControls_Engine, ButtonActionsByName) {
   slot->SetAction(go);
   EXPECT_EQ(slot->GetActionName(), "Go");
   std::vector<int> drawn;
-  TPHXGuiPrimitives saved = GuiPrimitives();
-  GuiPrimitives().DrawImage = [&](phxImage::TPHXImage*, int32_t, float x, float y, uint8_t, float, float) {
+  engine_link_hooks::EngineLinkHooks link;
+  link.Picture = [&](phxImage::TPHXImage*, int32_t, float x, float y, uint8_t, float, float) {
     drawn.push_back(int(x) * 1000 + int(y));
   };
   bar->Render(engine.GetRenderer());
-  GuiPrimitives() = saved;
   // The icon has no image: nothing is drawn, and nothing fails.
   EXPECT_TRUE(drawn.empty());
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "DevuredLib/phxEngineLink.h"
 #include "DevuredLib/phxFont.h"
 #include "DevuredLib/phxGuiControls.h"
 #include "DevuredLib/phxSkin.h"
@@ -47,20 +48,23 @@ struct DrawnElement {
 };
 
 // A skin whose elements are told apart by their source X (10 apart), and a recorder of every
-// sprite drawn for them. Restores the backend when it goes.
-class SkinRecorder {
+// sprite drawn for them, bound as the link to the engine while it lives.
+class SkinRecorder : public phxEngineLink::TPHXRecordingLink {
  public:
-  SkinRecorder() : saved(phxSkin::SkinBackend()) {
-    phxSkin::SkinBackend().SetColor = nullptr;
-    phxSkin::SkinBackend().DrawSprite = [this](zgl::zglPTexture, const zgl::zglTRect& Source, float X,
-                                               float Y, float W, float H, float, uint8_t Alpha, uint32_t) {
-      const int index = static_cast<int>(Source.X) / 10;
-      const std::string name =
-          index < skin.GetElements().GetCount() ? skin.GetElements()[index]->GetName() : "?";
-      drawn.push_back({name, X, Y, W, H, Alpha});
-    };
+  // The skin's texture (none in most tests) is the recorder's.
+  bool Owns(const zgl::zglTTexture* Texture) const override {
+    return Texture == skin.GetTexture() || TPHXRecordingLink::Owns(Texture);
   }
-  ~SkinRecorder() { phxSkin::SkinBackend() = saved; }
+  void DrawCutSprite(zgl::zglPTexture Texture, float X, float Y, float W, float H, float Angle,
+                     const zgl::zglTRect& Source, uint8_t Alpha, uint32_t FX) override {
+    if (Texture != skin.GetTexture()) {  // not a skin element
+      return TPHXRecordingLink::DrawCutSprite(Texture, X, Y, W, H, Angle, Source, Alpha, FX);
+    }
+    const int index = static_cast<int>(Source.X) / 10;
+    const std::string name =
+        index < skin.GetElements().GetCount() ? skin.GetElements()[index]->GetName() : "?";
+    drawn.push_back({name, X, Y, W, H, Alpha});
+  }
 
   // Adds an element of the given pixel size.
   phxSkin::TPHXSkinElement* Add(const std::string& Name, int32_t Width = 4, int32_t Height = 4) {
@@ -75,9 +79,6 @@ class SkinRecorder {
 
   phxSkin::TPHXSkin skin;
   std::vector<DrawnElement> drawn;
-
- private:
-  phxSkin::TPHXSkinBackend saved;
 };
 
 // The base control record of a given version, as the format lays it out: a control named Name

@@ -5,6 +5,7 @@
 
 #include "DevuredLib/phxGuiEngine.h"
 #include "platform/exception.h"
+#include "tests/DevuredLib/engine_link_hooks.h"
 #include "tests/common/temp_dir.h"
 
 using namespace phxGuiEngine;
@@ -145,16 +146,16 @@ TEST(PhxGuiPivot_Stream, CentreByteLast) {
 
 TEST(PhxGuiPivot_Draw, SignsOnlyWhileTabDownAndOutlines) {
   std::vector<std::string> calls;
-  TPHXGuiPrimitives saved = GuiPrimitives();
-  GuiPrimitives().Line = [&](float x1, float y1, float x2, float y2, uint32_t c, uint8_t, uint32_t) {
+  engine_link_hooks::EngineLinkHooks link;
+  link.Line = [&](float x1, float y1, float x2, float y2, uint32_t c, uint8_t, uint32_t) {
     calls.push_back("L" + std::to_string(int(x1)) + "," + std::to_string(int(y1)) + ">" +
                     std::to_string(int(x2)) + "," + std::to_string(int(y2)) + ":" + std::to_string(c));
   };
-  GuiPrimitives().Rect = [&](float x, float y, float, float, uint32_t c, uint8_t, uint32_t fx) {
+  link.Rect = [&](float x, float y, float, float, uint32_t c, uint8_t, uint32_t fx) {
     calls.push_back("R" + std::to_string(int(x)) + "," + std::to_string(int(y)) + ":" + std::to_string(c) +
                     "/" + std::to_string(fx));
   };
-  GuiPrimitives().Circle = [&](float, float, float r, uint32_t, uint8_t, uint16_t q, uint32_t) {
+  link.Circle = [&](float, float, float r, uint32_t, uint8_t, uint16_t q, uint32_t) {
     calls.push_back("C" + std::to_string(int(r)) + "/" + std::to_string(q));
   };
   TPivot pivot;
@@ -179,5 +180,4 @@ TEST(PhxGuiPivot_Draw, SignsOnlyWhileTabDownAndOutlines) {
   p.Add(4, 4);
   p.Draw();
   EXPECT_EQ(calls, (std::vector<std::string>{"L0,0>4,0:16711680", "L4,0>4,4:16711680", "L4,4>0,0:16711680"}));
-  GuiPrimitives() = saved;
 }

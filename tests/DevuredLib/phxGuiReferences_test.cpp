@@ -4,6 +4,7 @@
 #include "DevuredLib/phxGuiEngine.h"
 #include "DevuredLib/phxImage.h"
 #include "platform/exception.h"
+#include "tests/DevuredLib/engine_link_hooks.h"
 
 using namespace phxGuiEngine;
 
@@ -101,15 +102,13 @@ TEST(PhxGuiPicture_Stream, AutoLoadAndLateBinding) {
   EXPECT_EQ(out.ToString(), Record("one", "nothing"));
 
   std::vector<int> drawn;
-  TPHXGuiPrimitives saved = GuiPrimitives();
-  GuiPrimitives().DrawImage = [&](phxImage::TPHXImage*, int32_t pattern, float, float, uint8_t alpha, float,
-                                  float) {
+  engine_link_hooks::EngineLinkHooks link;
+  link.Picture = [&](phxImage::TPHXImage*, int32_t pattern, float, float, uint8_t alpha, float, float) {
     drawn.push_back(pattern);
     drawn.push_back(alpha);
   };
   q.DrawAlpha(1, 2, 0.5f);
   q.Draw(1, 2);
-  GuiPrimitives() = saved;
   EXPECT_EQ(drawn, (std::vector<int>{0, 128, 0, 255}));
 }
 

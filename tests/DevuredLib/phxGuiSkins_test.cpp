@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "DevuredLib/phxEngineLink.h"
 #include "DevuredLib/phxGuiSkins.h"
 
 using namespace phxGuiSkins;
@@ -178,10 +179,14 @@ TEST(PhxGuiTransition_Fade, RetargetsAndMirrors) {
 }
 
 TEST(PhxGuiTransition_Fade, RenderWeightsBothElements) {
-  std::vector<uint8_t> alphas;
-  phxSkin::TPHXSkinBackend saved = phxSkin::SkinBackend();
-  phxSkin::SkinBackend().DrawSprite = [&](zgl::zglPTexture, const zgl::zglTRect&, float, float, float, float,
-                                          float, uint8_t a, uint32_t) { alphas.push_back(a); };
+  struct Alphas : phxEngineLink::TPHXRecordingLink {
+    void DrawCutSprite(zgl::zglPTexture, float, float, float, float, float, const zgl::zglTRect&, uint8_t a,
+                       uint32_t) override {
+      alphas.push_back(a);
+    }
+    std::vector<uint8_t> alphas;
+  } link;
+  std::vector<uint8_t>& alphas = link.alphas;
   TPHXSkin skin;
   TPHXGuiTransition t(nullptr);
   t.SetNormal(skin.GetElements().Add("N", 0, 0, 1, 1));
@@ -190,6 +195,5 @@ TEST(PhxGuiTransition_Fade, RenderWeightsBothElements) {
   t.SetControlStates(0, csHover);
   t.Update(0.05f);
   t.Render(nullptr, {0, 0, 0}, 1, {10, 10});
-  phxSkin::SkinBackend() = saved;
   EXPECT_EQ(alphas, (std::vector<uint8_t>{191, 64}));
 }

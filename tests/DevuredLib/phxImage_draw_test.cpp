@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "DevuredLib/phxEngineLink.h"
 #include "DevuredLib/phxImage.h"
 #include "engine/zgl_textures.h"
 #include "tests/common/temp_dir.h"
@@ -10,7 +11,7 @@ using namespace phxImage;
 namespace {
 
 // An engine that hands out textures of a given size and writes down every draw and state change.
-class TRecordingEngine : public TPHXImageEngine {
+class TRecordingEngine : public phxEngineLink::TPHXRecordingLink {
  public:
   struct Sprite {
     float x, y, w, h, angle;
@@ -33,23 +34,21 @@ class TRecordingEngine : public TPHXImageEngine {
     textures.back()->Height = uint16_t(textureHeight);
     return textures.back().get();
   }
-  zgl::zglTTexture* LoadTextureFromFile(const std::string& FileName) override {
+  zgl::zglPTexture LoadTextureFromFile(const std::string& FileName, uint32_t, uint32_t) override {
     loadedFiles.push_back(FileName);
     return Make();
   }
-  zgl::zglTTexture* LoadTextureFromMemory(const std::string& Bytes) override {
-    loadedBytes = Bytes;
+  zgl::zglPTexture LoadTextureFromMemory(const std::vector<uint8_t>& Data, const std::string&, uint32_t,
+                                         uint32_t) override {
+    loadedBytes.assign(Data.begin(), Data.end());
     return Make();
   }
   void DeleteTexture(zgl::zglTTexture*& Texture) override {
     ++deleted;
     Texture = nullptr;
   }
-  int32_t TextureID(const zgl::zglTTexture* T) override { return T ? int32_t(T->ID) : 0; }
-  int32_t TextureWidth(const zgl::zglTTexture* T) override { return T ? T->Width : 0; }
-  int32_t TextureHeight(const zgl::zglTTexture* T) override { return T ? T->Height : 0; }
-  void SpriteDraw(zgl::zglTTexture*, float X, float Y, float W, float H, float Angle,
-                  const zgl::zglTRect& Cut, uint8_t Alpha, uint32_t FX) override {
+  void DrawCutSprite(zgl::zglPTexture, float X, float Y, float W, float H, float Angle,
+                     const zgl::zglTRect& Cut, uint8_t Alpha, uint32_t FX) override {
     sprites.push_back({X, Y, W, H, Angle, Cut, Alpha, FX});
   }
   void SetScale(float X, float Y) override { state.push_back("scale " + Num(X) + " " + Num(Y)); }
@@ -67,8 +66,6 @@ class TRecordingEngine : public TPHXImageEngine {
 };
 
 struct PhxImage_Drawing : ::testing::Test {
-  void SetUp() override { SetImageEngine(&engine); }
-  void TearDown() override { SetImageEngine(nullptr); }
   // An image of the recorder's texture with a 40 x 20 pattern "Box" at (4, 6).
   std::unique_ptr<TPHXImage> BoxImage() {
     auto image = std::make_unique<TPHXImage>(engine.Make());
@@ -338,7 +335,7 @@ TEST_F(PhxImage_Drawing, GoldenImageFileWithItsTextureBlock) {
 
 TEST(PhxImage_EngineImages, MissingPictureFallsBackWithoutAnError) {
   testing_support::TempDir dir;
-  SetImageEngine(nullptr);  // the engine's own
+  phxEngineLink::BindEngineLink(nullptr);  // the engine's own
   TPHXImage image;
   EXPECT_NO_THROW(image.LoadImage(dir.file("nothing.png")));
   EXPECT_EQ(image.GetName(), "nothing");

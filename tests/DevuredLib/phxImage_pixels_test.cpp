@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include "DevuredLib/phxEngineLink.h"
 #include "DevuredLib/phxImage.h"
 #include "engine/zgl_file.h"
 #include "engine/zgl_main.h"
@@ -32,7 +33,7 @@ class PhxImage_Pixels : public ::testing::Test {
  protected:
   PhxImage_Pixels() : engine_(64, 64, {.texturePNG = zgl::png_Register, .textures = zgl::tex_StartUp}) {
     zgl::glClear(zgl::GL_COLOR_BUFFER_BIT);
-    SetImageEngine(nullptr);
+    phxEngineLink::BindEngineLink(nullptr);
   }
   uint32_t Rgb(uint32_t x, uint32_t y) { return engine_.Pixel(x, y) & 0xFFFFFF; }
   // Every pixel of the box [x0, x1) x [y0, y1) has the colour, and the pixels just outside do not.

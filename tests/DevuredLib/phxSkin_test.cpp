@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
+#include "DevuredLib/phxEngineLink.h"
 #include "DevuredLib/phxSkin.h"
 #include "platform/exception.h"
 #include "tests/common/temp_dir.h"
@@ -48,23 +50,20 @@ std::string TextureBlock(const std::string& name, const std::string& png) {
 }
 
 // A texture manager stand-in: every load gives a 128 x 64 texture and remembers what it read.
-struct FakeTextures {
+struct FakeTextures : phxEngineLink::TPHXRecordingLink {
   FakeTextures() {
-    saved = SkinBackend();
     texture.Width = 128;
     texture.Height = 64;
-    SkinBackend().LoadTextureFromFile = [this](const std::string& name, uint32_t key, uint32_t flags) {
-      loads.push_back("file:" + name + ":" + std::to_string(key) + ":" + std::to_string(flags));
-      return &texture;
-    };
-    SkinBackend().LoadTextureFromMemory = [this](const std::vector<uint8_t>& data, const std::string& ext,
-                                                 uint32_t, uint32_t) {
-      loads.push_back("mem:" + ext + ":" + std::string(data.begin(), data.end()));
-      return &texture;
-    };
   }
-  ~FakeTextures() { SkinBackend() = saved; }
-  TPHXSkinBackend saved;
+  zgl::zglPTexture LoadTextureFromFile(const std::string& name, uint32_t key, uint32_t flags) override {
+    loads.push_back("file:" + name + ":" + std::to_string(key) + ":" + std::to_string(flags));
+    return &texture;
+  }
+  zgl::zglPTexture LoadTextureFromMemory(const std::vector<uint8_t>& data, const std::string& ext, uint32_t,
+                                         uint32_t) override {
+    loads.push_back("mem:" + ext + ":" + std::string(data.begin(), data.end()));
+    return &texture;
+  }
   zgl::zglTTexture texture;
   std::vector<std::string> loads;
 };
@@ -199,22 +198,24 @@ TEST(PhxSkin_Element, NineSliceVertices) {
 }
 
 TEST(PhxSkin_Element, SpriteFormColourAndRounding) {
-  std::vector<std::string> calls;
-  TPHXSkinBackend saved = SkinBackend();
-  SkinBackend().SetColor = [&](uint32_t c) { calls.push_back("color " + std::to_string(c)); };
-  SkinBackend().DrawSprite = [&](zgl::zglPTexture, const zgl::zglTRect& r, float x, float y, float w, float h,
-                                 float, uint8_t a, uint32_t fx) {
-    calls.push_back("draw " + std::to_string(int(r.X)) + "," + std::to_string(int(r.W)) + " at " +
-                    std::to_string(int(x)) + "," + std::to_string(int(y)) + " " + std::to_string(int(w)) +
-                    "x" + std::to_string(int(h)) + " a" + std::to_string(a) + " fx" + std::to_string(fx));
+  struct Sprites : phxEngineLink::TPHXRecordingLink {
+    void SetColor(uint32_t c) override { calls.push_back("color " + std::to_string(c)); }
+    void DrawCutSprite(zgl::zglPTexture, float x, float y, float w, float h, float, const zgl::zglTRect& r,
+                       uint8_t a, uint32_t fx) override {
+      calls.push_back("draw " + std::to_string(int(r.X)) + "," + std::to_string(int(r.W)) + " at " +
+                      std::to_string(int(x)) + "," + std::to_string(int(y)) + " " + std::to_string(int(w)) +
+                      "x" + std::to_string(int(h)) + " a" + std::to_string(a) + " fx" + std::to_string(fx));
+    }
+    std::vector<std::string> calls;
   };
+  auto link = std::make_unique<Sprites>();
+  std::vector<std::string>& calls = link->calls;
   TPHXSkinElement e(nullptr);
   e.SetBounds({4, 12, 0, 8});
   // Each edge rounds by itself, halves to even: 0.5 -> 0, 10.5 -> 10, 1.5 -> 2, 3.5 -> 4.
   e.Render(nullptr, {0.5f, 1.5f, 0}, {10, 2}, 0.5f, 0xFFFFFF);
   e.Render(nullptr, {0, 0, 0}, {0, 2}, 1, 0x00FF00);  // nothing
   e.Render(nullptr, {0, 0, 0}, {2, 2}, 1, 0x00FF00);
-  SkinBackend() = saved;
   EXPECT_EQ(calls,
             (std::vector<std::string>{"draw 4,8 at 0,2 10x2 a128 fx3145728", "color 16777215", "color 65280",
                                       "draw 4,8 at 0,0 2x2 a255 fx3145728", "color 16777215"}));

@@ -3,6 +3,7 @@
 // eyes sit relative to the same corner.
 #include <vector>
 
+#include "DevuredLib/phxEngineLink.h"
 #include "engine/zgl_textures.h"
 
 #include "tests/game/board_fixture.h"
@@ -10,7 +11,7 @@
 namespace board_test {
 namespace {
 
-class TDrawRecorder : public phxImage::TPHXImageEngine {
+class TDrawRecorder : public phxEngineLink::TPHXRecordingLink {
  public:
   struct Sprite {
     float x, y, w, h;
@@ -19,21 +20,11 @@ class TDrawRecorder : public phxImage::TPHXImageEngine {
   std::vector<Sprite> sprites;
   zgl::zglTTexture texture{};
 
-  zgl::zglTTexture* LoadTextureFromFile(const std::string&) override { return &texture; }
-  zgl::zglTTexture* LoadTextureFromMemory(const std::string&) override { return &texture; }
-  void DeleteTexture(zgl::zglTTexture*& Texture) override { Texture = nullptr; }
-  int32_t TextureID(const zgl::zglTTexture*) override { return 1; }
-  int32_t TextureWidth(const zgl::zglTTexture*) override { return 512; }
-  int32_t TextureHeight(const zgl::zglTTexture*) override { return 512; }
-  void SpriteDraw(zgl::zglTTexture*, float X, float Y, float W, float H, float, const zgl::zglTRect&,
-                  uint8_t Alpha, uint32_t) override {
+  phxEngineLink::TPHXTextureInfo TextureInfo(const zgl::zglTTexture*) override { return {1, 512, 512, 1, 1}; }
+  void DrawCutSprite(zgl::zglPTexture, float X, float Y, float W, float H, float, const zgl::zglTRect&,
+                     uint8_t Alpha, uint32_t) override {
     sprites.push_back({X, Y, W, H, Alpha});
   }
-  void SetScale(float, float) override {}
-  void SetColor(uint32_t) override {}
-  void SetVCA(uint32_t, uint32_t, uint32_t, uint32_t, uint8_t, uint8_t, uint8_t, uint8_t) override {}
-  void SetBlendMode(uint8_t, bool) override {}
-  void SetColorMode(uint8_t) override {}
 
   // The draws of patterns of one size.
   std::vector<Sprite> OfSize(float W, float H) const {
@@ -47,7 +38,6 @@ class TDrawRecorder : public phxImage::TPHXImageEngine {
 struct BoardDraw_Corner : BoardFixture {
   void SetUp() override {
     BoardFixture::SetUp();
-    phxImage::SetImageEngine(&recorder);
     textured = std::make_unique<phxImage::TPHXImage>(&recorder.texture);
     // Each pattern has a size of its own so that its draws can be told apart.
     const struct {
@@ -61,7 +51,6 @@ struct BoardDraw_Corner : BoardFixture {
   void TearDown() override {
     BoardFixture::TearDown();
     textured.reset();
-    phxImage::SetImageEngine(nullptr);
   }
   TDrawRecorder recorder;
   std::unique_ptr<phxImage::TPHXImage> textured;

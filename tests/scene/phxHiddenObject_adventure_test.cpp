@@ -38,7 +38,6 @@ class AdventureTest : public ::testing::Test {
   AdventureTest() : screen_(tools::kAdventureWidth, tools::kAdventureHeight, tools::DrawingSteps()) {
     phxGuiControls::RegisterGuiControls();
     RegisterSceneControls();
-    phxGuiEngine::UseEnginePrimitives();
     zgl::mouse_ResetState();
     data_ = dir_.file("data/");
     for (const char* folder : {"data/levels/", "data/images/", "saves/"})
@@ -53,7 +52,6 @@ class AdventureTest : public ::testing::Test {
     engine_.SetCursor(nullptr);
     engine_.GetRoot()->GetControls()->Clear();
     images_.Clear();
-    phxGuiEngine::GuiPrimitives() = {};
   }
 
   template <class T>

@@ -27,7 +27,6 @@ class PhxDialogs_Pixels : public ::testing::Test {
                 {.texturePNG = zgl::png_Register,
                  .textures = zgl::tex_StartUp,
                  .renderTargets = zgl::rtarget_StartUp}) {
-    phxImage::SetImageEngine(nullptr);
     const std::vector<tools::SamplePattern> patterns = {{"window_back", 0, 0, 8, 8},
                                                         {"window_left", 8, 0, 4, 8}};
     EXPECT_TRUE(tools::SavePhxImage(dir_.file("skin.phximg"), "skin",

@@ -36,7 +36,6 @@ class DialogSceneTest : public ::testing::Test {
   DialogSceneTest() : screen_(tools::kDialogSceneWidth, tools::kDialogSceneHeight, tools::DrawingSteps()) {
     phxGuiControls::RegisterGuiControls();
     RegisterSceneControls();
-    phxGuiEngine::UseEnginePrimitives();
     data_ = dir_.file("data/");
     for (const char* folder : {"gui/", "images/", "fonts/"})
       dir_.write(std::string("data/") + folder + ".keep", "");
@@ -49,7 +48,6 @@ class DialogSceneTest : public ::testing::Test {
     engine_.GetRoot()->GetControls()->Clear();
     images_.Clear();
     fonts_.Clear();
-    phxGuiEngine::GuiPrimitives() = {};
   }
 
   void Load() {

@@ -7,6 +7,7 @@
 #include "DevuredLib/phxScripting.h"
 #include "platform/exception.h"
 #include "scene/phxHiddenObject_fontbuttons.h"
+#include "tests/DevuredLib/engine_link_hooks.h"
 #include "tests/DevuredLib/phxFont_fixture.h"
 #include "tests/DevuredLib/phxGuiControls_fixture.h"
 #include "tests/scene/scene_widgets_fixture.h"
@@ -520,9 +521,8 @@ TEST(PhxFontButtons_Background, DrawsFromTheTopLeftAtItsOwnSize) {
   image->SetHeight(0);
   engine.SetImages(&images);
   std::vector<std::string> drawn;
-  auto saved = GuiPrimitives().DrawImage;
-  GuiPrimitives().DrawImage = [&](phxImage::TPHXImage*, int32_t, float X, float Y, uint8_t Alpha, float,
-                                  float) {
+  engine_link_hooks::EngineLinkHooks link;
+  link.Picture = [&](phxImage::TPHXImage*, int32_t, float X, float Y, uint8_t Alpha, float, float) {
     drawn.push_back(std::to_string(int(X)) + "," + std::to_string(int(Y)) + " a" + std::to_string(Alpha));
   };
   std::unique_ptr<TPHXBackground> b(NewControl<TPHXBackground>(&engine, nullptr));
@@ -539,7 +539,6 @@ TEST(PhxFontButtons_Background, DrawsFromTheTopLeftAtItsOwnSize) {
   EXPECT_EQ(b->GetImage().GetWidth(), 1024);
   b->Render(nullptr);
   EXPECT_EQ(drawn, (std::vector<std::string>{"517,39 a255", "511,31 a255"}));
-  GuiPrimitives().DrawImage = saved;
 }
 
 }  // namespace

@@ -323,7 +323,6 @@ class PhxPivotLayers_Pixels : public ::testing::Test {
  protected:
   PhxPivotLayers_Pixels()
       : screen_(120, 120, {.texturePNG = zgl::png_Register, .textures = zgl::tex_StartUp}) {
-    phxImage::SetImageEngine(nullptr);
     const std::vector<tools::SamplePattern> patterns = {{"cloth", 0, 0, 40, 20}, {"bar", 0, 20, 40, 20}};
     EXPECT_TRUE(tools::SavePhxImage(dir_.file("art.phximg"), "art",
                                     tools::PaintPatterns(64, 64, patterns, {0xFF0000FF, 0x0000FFFF}),

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "DevuredLib/phxEngineLink.h"
 #include "engine/zgl_camera_2d.h"
 #include "engine/zgl_mouse.h"
 #include "engine/zgl_window.h"
@@ -31,29 +32,20 @@ std::string AsParent(T& Control) {
 }
 
 // Records the lines and circles the GUI's primitives draw.
-struct ShapeRecorder {
-  ShapeRecorder() : savedLine(GuiPrimitives().Line), savedCircle(GuiPrimitives().Circle) {
-    GuiPrimitives().Line = [this](float X1, float Y1, float X2, float Y2, uint32_t Color, uint8_t Alpha,
-                                  uint32_t FX) {
-      char line[128];
-      std::snprintf(line, sizeof line, "line %g,%g %g,%g c%06x a%u f%x", X1, Y1, X2, Y2, Color, Alpha, FX);
-      shapes.push_back(line);
-    };
-    GuiPrimitives().Circle = [this](float X, float Y, float R, uint32_t Color, uint8_t Alpha,
-                                    uint16_t Quality, uint32_t FX) {
-      char line[128];
-      std::snprintf(line, sizeof line, "circle %g,%g r%g c%06x a%u q%u f%x", X, Y, R, Color, Alpha, Quality,
-                    FX);
-      shapes.push_back(line);
-    };
+struct ShapeRecorder : phxEngineLink::TPHXRecordingLink {
+  void DrawLine(float X1, float Y1, float X2, float Y2, uint32_t Color, uint8_t Alpha, uint32_t FX) override {
+    char line[128];
+    std::snprintf(line, sizeof line, "line %g,%g %g,%g c%06x a%u f%x", X1, Y1, X2, Y2, Color, Alpha, FX);
+    shapes.push_back(line);
   }
-  ~ShapeRecorder() {
-    GuiPrimitives().Line = savedLine;
-    GuiPrimitives().Circle = savedCircle;
+  void DrawCircle(float X, float Y, float R, uint32_t Color, uint8_t Alpha, uint16_t Quality,
+                  uint32_t FX) override {
+    char line[128];
+    std::snprintf(line, sizeof line, "circle %g,%g r%g c%06x a%u q%u f%x", X, Y, R, Color, Alpha, Quality,
+                  FX);
+    shapes.push_back(line);
   }
   std::vector<std::string> shapes;
-  decltype(GuiPrimitives().Line) savedLine;
-  decltype(GuiPrimitives().Circle) savedCircle;
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "scene/phxHiddenObject_container.h"
 #include "scene/phxHiddenObject_game.h"
 #include "scene/phxHiddenObject_windows.h"
+#include "tests/DevuredLib/engine_link_hooks.h"
 #include "tests/common/temp_dir.h"
 #include "tests/scene/dialogs_fixture.h"
 
@@ -88,16 +89,14 @@ TEST(PhxWindows_Janela, LoadsItsPictureThroughTheGameRootAndDrawsItAtItsCorner) 
   EXPECT_EQ(janela->GetImage().GetphxPattern(), 1);
 
   std::vector<std::string> drawn;
-  auto saved = GuiPrimitives().DrawImage;
-  GuiPrimitives().DrawImage = [&](phxImage::TPHXImage*, int32_t Pattern, float X, float Y, uint8_t Alpha,
-                                  float, float) {
+  engine_link_hooks::EngineLinkHooks link;
+  link.Picture = [&](phxImage::TPHXImage*, int32_t Pattern, float X, float Y, uint8_t Alpha, float, float) {
     drawn.push_back(std::to_string(Pattern) + " " + std::to_string(int(X)) + "," + std::to_string(int(Y)) +
                     " " + std::to_string(Alpha));
   };
   janela->SetPosition({100, 40});
   janela->SetAlpha(0.5f);
   janela->Render(nullptr);
-  GuiPrimitives().DrawImage = saved;
   // Centred on its middle, so its corner is at the window's; always opaque.
   EXPECT_EQ(drawn, std::vector<std::string>{"1 113,52 255"});
 }

@@ -1,5 +1,5 @@
 #pragma once
-// What the scene widget tests share: an image engine that writes down every sprite drawn (the
+// What the scene widget tests share: a link to the engine that writes down every sprite drawn (the
 // source rectangle tells the pieces apart), an image whose patterns lie 100 texels apart, an
 // extended engine with the test font, a recorder of filled rectangles, and font button records
 // of any version.
@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "DevuredLib/phxEngineLink.h"
 #include "DevuredLib/phxFont.h"
 #include "DevuredLib/phxImage.h"
 #include "engine/zgl_textures.h"
@@ -22,7 +23,8 @@ using phxGuiBytes::F32;
 using phxGuiBytes::Le32;
 using phxGuiBytes::Wide;
 
-class SpriteRecorder : public phxImage::TPHXImageEngine {
+// Takes the sprites of the textures it made (its images'); others pass on (a font's glyphs, skins).
+class SpriteRecorder : public phxEngineLink::TPHXRecordingLink {
  public:
   struct Sprite {
     float X, Y, W, H;
@@ -31,9 +33,6 @@ class SpriteRecorder : public phxImage::TPHXImageEngine {
     uint32_t FX;
     float ScaleX, ScaleY;  // the sprite scale set when it was drawn
   };
-  SpriteRecorder() { phxImage::SetImageEngine(this); }
-  ~SpriteRecorder() override { phxImage::SetImageEngine(nullptr); }
-
   zgl::zglTTexture* Make() {
     textures.push_back(std::make_unique<zgl::zglTTexture>());
     textures.back()->ID = uint32_t(textures.size());
@@ -41,24 +40,27 @@ class SpriteRecorder : public phxImage::TPHXImageEngine {
     textures.back()->Height = 64;
     return textures.back().get();
   }
-  zgl::zglTTexture* LoadTextureFromFile(const std::string&) override { return Make(); }
-  zgl::zglTTexture* LoadTextureFromMemory(const std::string&) override { return Make(); }
-  void DeleteTexture(zgl::zglTTexture*& Texture) override { Texture = nullptr; }
-  int32_t TextureID(const zgl::zglTTexture* T) override { return T ? int32_t(T->ID) : 0; }
-  int32_t TextureWidth(const zgl::zglTTexture* T) override { return T ? T->Width : 0; }
-  int32_t TextureHeight(const zgl::zglTTexture* T) override { return T ? T->Height : 0; }
-  void SpriteDraw(zgl::zglTTexture*, float X, float Y, float W, float H, float, const zgl::zglTRect& Cut,
-                  uint8_t Alpha, uint32_t FX) override {
+  bool Owns(const zgl::zglTTexture* Texture) const override {
+    for (const auto& texture : textures)
+      if (texture.get() == Texture) return true;
+    return false;
+  }
+  zgl::zglPTexture LoadTextureFromFile(const std::string&, uint32_t, uint32_t) override { return Make(); }
+  zgl::zglPTexture LoadTextureFromMemory(const std::vector<uint8_t>&, const std::string&, uint32_t,
+                                         uint32_t) override {
+    return Make();
+  }
+  void DeleteTexture(zgl::zglPTexture& Texture) override { Texture = nullptr; }
+  void DrawCutSprite(zgl::zglPTexture Texture, float X, float Y, float W, float H, float Angle,
+                     const zgl::zglTRect& Cut, uint8_t Alpha, uint32_t FX) override {
+    if (!Owns(Texture)) return TPHXRecordingLink::DrawCutSprite(Texture, X, Y, W, H, Angle, Cut, Alpha, FX);
     sprites.push_back({X, Y, W, H, Cut, Alpha, FX, scaleX, scaleY});
   }
   void SetScale(float X, float Y) override {
     scaleX = X;
     scaleY = Y;
   }
-  void SetColor(uint32_t) override {}
-  void SetVCA(uint32_t, uint32_t, uint32_t, uint32_t, uint8_t, uint8_t, uint8_t, uint8_t) override {}
   void SetBlendMode(uint8_t Mode, bool) override { blends.push_back(Mode); }
-  void SetColorMode(uint8_t) override {}
 
   // An image over a recorder texture with the named patterns, pattern i at texel X = 100 i.
   std::unique_ptr<phxImage::TPHXImage> Image(
@@ -117,18 +119,13 @@ struct WidgetEngine : phxguicontrols_fixture::SoundEngine {
 };
 
 // Records the rectangles the debug signs and strike lines draw.
-struct RectRecorder {
-  RectRecorder() : saved(GuiPrimitives().Rect) {
-    GuiPrimitives().Rect = [this](float X, float Y, float W, float H, uint32_t Color, uint8_t Alpha,
-                                  uint32_t FX) {
-      char line[128];
-      std::snprintf(line, sizeof line, "%g,%g %gx%g c%06x a%u f%x", X, Y, W, H, Color, Alpha, FX);
-      rects.push_back(line);
-    };
+struct RectRecorder : phxEngineLink::TPHXRecordingLink {
+  void DrawRect(float X, float Y, float W, float H, uint32_t Color, uint8_t Alpha, uint32_t FX) override {
+    char line[128];
+    std::snprintf(line, sizeof line, "%g,%g %gx%g c%06x a%u f%x", X, Y, W, H, Color, Alpha, FX);
+    rects.push_back(line);
   }
-  ~RectRecorder() { GuiPrimitives().Rect = saved; }
   std::vector<std::string> rects;
-  decltype(GuiPrimitives().Rect) saved;
 };
 
 // The record of a font button of version V: the base and button parts as that version lays them
