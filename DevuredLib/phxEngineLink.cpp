@@ -176,6 +176,7 @@ zgl::zglPTexture TPHXRecordingLink::MakeTexture(const std::string& Key) {
 
 zgl::zglPTexture TPHXRecordingLink::LoadTextureFromFile(const std::string& FileName,
                                                         uint32_t TransparentColor, uint32_t Flags) {
+  if (FBelow) return FBelow->LoadTextureFromFile(FileName, TransparentColor, Flags);
   Record("LoadTextureFromFile", {double(TransparentColor), double(Flags)}, FileName);
   return MakeTexture(FileName);
 }
@@ -183,6 +184,7 @@ zgl::zglPTexture TPHXRecordingLink::LoadTextureFromFile(const std::string& FileN
 zgl::zglPTexture TPHXRecordingLink::LoadTextureFromMemory(const std::vector<uint8_t>& Data,
                                                           const std::string& Extension,
                                                           uint32_t TransparentColor, uint32_t Flags) {
+  if (FBelow) return FBelow->LoadTextureFromMemory(Data, Extension, TransparentColor, Flags);
   Record("LoadTextureFromMemory", {double(Data.size()), double(TransparentColor), double(Flags)}, Extension);
   return MakeTexture(Extension);
 }

@@ -12,6 +12,11 @@
 namespace phxGuiBinding {
 
 using namespace phxGuiEngine;
+using phxScriptHandle::FindScriptObject;
+using phxScriptHandle::KindName;
+using phxScriptHandle::TPHXScriptHandle;
+using phxScriptHandle::TPHXScriptKind;
+using phxScriptHandle::TPHXScriptObject;
 using phxScripting::Lua;
 using phxScripting::LuaGuarded;
 using phxScripting::RaiseLuaError;
@@ -114,16 +119,52 @@ void SetFunctions(lua_State* L, const luaL_Reg* Entries) {
   }
 }
 
-// A fresh table (holding Methods when given) with a fresh metatable of "this" and Meta.
-void PushObject(lua_State* L, void* Object, const luaL_Reg* Meta, const luaL_Reg* Methods) {
+// A fresh table (holding Methods when given) with a fresh metatable of "this", the object's kind
+// and handle serial, and Meta.
+void PushObject(lua_State* L, void* Object, const TPHXScriptHandle& Handle, const luaL_Reg* Meta,
+                const luaL_Reg* Methods) {
   const TLuaApi& lua = Lua();
   lua.newTable(L);
   if (Methods) SetFunctions(L, Methods);
   lua.newTable(L);
   lua.lua_pushlightuserdata(L, Object);
   lua.lua_setfield(L, -2, "this");
+  lua.lua_pushinteger(L, static_cast<int32_t>(Handle.GetKind()));
+  lua.lua_setfield(L, -2, "kind");
+  lua.lua_pushnumber(L, static_cast<double>(Handle.GetSerial()));
+  lua.lua_setfield(L, -2, "handle");
   SetFunctions(L, Meta);
   lua.lua_setmetatable(L, -2);
+}
+
+// What the table at Index names.
+struct TTableObject {
+  enum { toMalformed, toGone, toLive } State = toMalformed;
+  TPHXScriptKind Kind = TPHXScriptKind::skControl;
+  void* Object = nullptr;
+};
+
+TTableObject TableObject(lua_State* L, int Index) {
+  const TLuaApi& lua = Lua();
+  TTableObject result;
+  if (!lua.isTable(L, Index) || !lua.lua_getmetatable(L, Index)) return result;
+  if (lua.isTable(L, -1)) {
+    lua.lua_getfield(L, -1, "this");
+    const bool hasObject = lua.lua_touserdata(L, -1) != nullptr;
+    lua.lua_getfield(L, -2, "kind");
+    const auto kind = static_cast<TPHXScriptKind>(lua.lua_tointeger(L, -1));
+    lua.lua_getfield(L, -3, "handle");
+    const auto serial = static_cast<uint64_t>(lua.lua_tonumber(L, -1));
+    lua.pop(L, 3);
+    if (hasObject && serial != 0) {
+      const TPHXScriptObject* live = FindScriptObject(serial);
+      result.Kind = kind;
+      result.State = live ? TTableObject::toLive : TTableObject::toGone;
+      result.Object = live ? live->Object : nullptr;
+    }
+  }
+  lua.pop(L, 1);
+  return result;
 }
 
 // The function of a registration table by name.
@@ -134,17 +175,26 @@ lua_CFunction MethodOf(const luaL_Reg* Entries, const char* Name) {
   return nullptr;
 }
 
+// The live object of the kind Kind that the table at index 1 names. A table that is no object's
+// raises "Malformed meta table for <kind>."; one of another kind, or whose object is gone, raises
+// an error naming Function.
 template <class T>
-T* ObjectAt(lua_State* L, const char* Kind) {
-  void* object = Lua_This(L, 1);
-  if (!object) RaiseLuaError(L, std::string("Malformed meta table for ") + Kind + ".");
-  return static_cast<T*>(object);
+T* ObjectAt(lua_State* L, TPHXScriptKind Kind, const char* Function) {
+  const TTableObject found = TableObject(L, 1);
+  const std::string kind = KindName(Kind);
+  if (found.State == TTableObject::toMalformed) RaiseLuaError(L, "Malformed meta table for " + kind + ".");
+  if (found.Kind != Kind) {
+    RaiseLuaError(L,
+                  std::string(Function) + ": a " + kind + " expected, got a " + KindName(found.Kind) + ".");
+  }
+  if (found.State == TTableObject::toGone) {
+    RaiseLuaError(L, std::string(Function) + ": the object of this " + kind + " no longer exists.");
+  }
+  return static_cast<T*>(found.Object);
 }
 
-TPHXControl* ControlAt(lua_State* L) {
-  TPHXControl* control = Lua_ControlFromTable(L, 1);
-  if (!control) RaiseLuaError(L, "Malformed meta table for TLuaControl.");
-  return control;
+TPHXControl* ControlAt(lua_State* L, const char* Function) {
+  return ObjectAt<TPHXControl>(L, TPHXScriptKind::skControl, Function);
 }
 
 std::string PropertyName(lua_State* L) { return Lua().toText(L, 2); }
@@ -163,45 +213,34 @@ float NumberArg(lua_State* L, int Index) { return static_cast<float>(Lua().lua_t
 
 void Lua_PushFont(lua_State* L, TPHXGuiFont* Font) {
   if (!Font) return Lua().lua_pushnil(L);
-  PushObject(L, Font, luaFont_meta, nullptr);
+  PushObject(L, Font, Font->GetScriptHandle(), luaFont_meta, nullptr);
 }
 
 void Lua_PushImage(lua_State* L, TPHXGuiPicture* Picture) {
   if (!Picture) return Lua().lua_pushnil(L);
-  PushObject(L, Picture, luaImage_meta, nullptr);
+  PushObject(L, Picture, Picture->GetScriptHandle(), luaImage_meta, nullptr);
 }
 
 void Lua_PushEngine(lua_State* L, TPHXGuiEngine* Engine) {
-  PushObject(L, Engine, luaEngine_meta, luaEngine_method);
+  PushObject(L, Engine, Engine->GetScriptHandle(), luaEngine_meta, luaEngine_method);
 }
 
 void Lua_PushControl(lua_State* L, TPHXControl* Control) {
   if (!Control) return Lua().lua_pushnil(L);
-  PushObject(L, Control, luaControl_meta, luaControl_method);
+  PushObject(L, Control, Control->GetScriptHandle(), luaControl_meta, luaControl_method);
 }
 
-void* Lua_This(lua_State* L, int Index) {
-  const TLuaApi& lua = Lua();
-  if (!lua.isTable(L, Index)) return nullptr;
-  if (!lua.lua_getmetatable(L, Index)) return nullptr;
-  void* object = nullptr;
-  if (lua.isTable(L, -1)) {
-    lua.lua_getfield(L, -1, "this");
-    object = lua.lua_touserdata(L, -1);
-    lua.pop(L, 1);
-  }
-  lua.pop(L, 1);
-  return object;
-}
+void* Lua_This(lua_State* L, int Index) { return TableObject(L, Index).Object; }
 
 TPHXControl* Lua_ControlFromTable(lua_State* L, int Index) {
-  return static_cast<TPHXControl*>(Lua_This(L, Index));
+  const TTableObject found = TableObject(L, Index);
+  return found.Kind == TPHXScriptKind::skControl ? static_cast<TPHXControl*>(found.Object) : nullptr;
 }
 
 // ---- fonts ----------------------------------------------------------------------------------------
 
 int Lua_FontGetProperty(lua_State* L) {
-  auto* font = ObjectAt<TPHXGuiFont>(L, "TLuaFont");
+  auto* font = ObjectAt<TPHXGuiFont>(L, TPHXScriptKind::skFont, __func__);
   const TLuaApi& lua = Lua();
   const std::string name = PropertyName(L);
   if (Is(name, "Name")) {
@@ -221,7 +260,7 @@ int Lua_FontGetProperty(lua_State* L) {
 }
 
 int Lua_FontSetProperty(lua_State* L) {
-  auto* font = ObjectAt<TPHXGuiFont>(L, "TLuaFont");
+  auto* font = ObjectAt<TPHXGuiFont>(L, TPHXScriptKind::skFont, __func__);
   const TLuaApi& lua = Lua();
   const std::string name = PropertyName(L);
   if (Is(name, "Name")) {
@@ -243,7 +282,7 @@ int Lua_FontSetProperty(lua_State* L) {
 // ---- pictures -------------------------------------------------------------------------------------
 
 int Lua_ImageGetProperty(lua_State* L) {
-  auto* picture = ObjectAt<TPHXGuiPicture>(L, "TLuaImage");
+  auto* picture = ObjectAt<TPHXGuiPicture>(L, TPHXScriptKind::skImage, __func__);
   const std::string name = PropertyName(L);
   if (Is(name, "Image")) {
     Lua().pushText(L, picture->GetImage());
@@ -256,7 +295,7 @@ int Lua_ImageGetProperty(lua_State* L) {
 }
 
 int Lua_ImageSetProperty(lua_State* L) {
-  auto* picture = ObjectAt<TPHXGuiPicture>(L, "TLuaImage");
+  auto* picture = ObjectAt<TPHXGuiPicture>(L, TPHXScriptKind::skImage, __func__);
   const std::string name = PropertyName(L);
   if (Is(name, "Image")) {
     picture->SetImageName(Lua().toText(L, 3));
@@ -271,7 +310,7 @@ int Lua_ImageSetProperty(lua_State* L) {
 // ---- the engine -----------------------------------------------------------------------------------
 
 int Lua_EngineGetProperty(lua_State* L) {
-  auto* engine = ObjectAt<TPHXGuiEngine>(L, "TLuaEngine");
+  auto* engine = ObjectAt<TPHXGuiEngine>(L, TPHXScriptKind::skEngine, __func__);
   const std::string name = PropertyName(L);
   if (Is(name, "Cursor")) {
     Lua_PushImage(L, engine->GetProject() ? engine->GetProject()->GetCursor() : nullptr);
@@ -286,12 +325,12 @@ int Lua_EngineGetProperty(lua_State* L) {
 }
 
 int Lua_EngineSetProperty(lua_State* L) {
-  ObjectAt<TPHXGuiEngine>(L, "TLuaEngine");
+  ObjectAt<TPHXGuiEngine>(L, TPHXScriptKind::skEngine, __func__);
   NotScriptable("GuiEngine", PropertyName(L));
 }
 
 int Lua_EngineLoad(lua_State* L) {
-  auto* engine = ObjectAt<TPHXGuiEngine>(L, "TLuaEngine");
+  auto* engine = ObjectAt<TPHXGuiEngine>(L, TPHXScriptKind::skEngine, __func__);
   const std::string fileName = Lua().luaL_checklstring(L, 2, nullptr);
   const std::string path = platform::ProgramFolder() + fileName;
   if (!zgl::file_Exists(path)) RaiseLuaError(L, "Lua_EngineLoad: Could not find file");
@@ -301,7 +340,7 @@ int Lua_EngineLoad(lua_State* L) {
 }
 
 int Lua_EngineFocused(lua_State* L) {
-  auto* engine = ObjectAt<TPHXGuiEngine>(L, "TLuaEngine");
+  auto* engine = ObjectAt<TPHXGuiEngine>(L, TPHXScriptKind::skEngine, __func__);
   Lua_PushControl(L, engine->GetFocused());
   return 1;
 }
@@ -309,7 +348,7 @@ int Lua_EngineFocused(lua_State* L) {
 // ---- controls ---------------------------------------------------------------------------------------
 
 int Lua_ControlGetProperty(lua_State* L) {
-  TPHXControl* control = ControlAt(L);
+  TPHXControl* control = ControlAt(L, __func__);
   const TLuaApi& lua = Lua();
   const std::string name = PropertyName(L);
   if (Is(name, "Parent")) {
@@ -340,7 +379,7 @@ int Lua_ControlGetProperty(lua_State* L) {
 }
 
 int Lua_ControlSetProperty(lua_State* L) {
-  TPHXControl* control = ControlAt(L);
+  TPHXControl* control = ControlAt(L, __func__);
   const TLuaApi& lua = Lua();
   if (lua.isFunction(L, 3)) {
     lua.lua_pushvalue(L, 2);
@@ -357,36 +396,36 @@ int Lua_ControlSetProperty(lua_State* L) {
 }
 
 int Lua_ControlShow(lua_State* L) {
-  ControlAt(L)->SetVisible(true);
+  ControlAt(L, __func__)->SetVisible(true);
   return 0;
 }
 
 int Lua_ControlHide(lua_State* L) {
-  ControlAt(L)->SetVisible(false);
+  ControlAt(L, __func__)->SetVisible(false);
   return 0;
 }
 
 int Lua_ControlFocus(lua_State* L) {
-  ControlAt(L)->Focus();
+  ControlAt(L, __func__)->Focus();
   return 0;
 }
 
 int Lua_ControlFadeIn(lua_State* L) {
-  TPHXControl* control = ControlAt(L);
+  TPHXControl* control = ControlAt(L, __func__);
   const float duration = static_cast<float>(Lua().luaL_checknumber(L, 2));
   control->GetAnimation().AnimateAlpha(0, 1, 0, duration, true);
   return 0;
 }
 
 int Lua_ControlFadeOut(lua_State* L) {
-  TPHXControl* control = ControlAt(L);
+  TPHXControl* control = ControlAt(L, __func__);
   const float duration = static_cast<float>(Lua().luaL_checknumber(L, 2));
   control->GetAnimation().AnimateAlpha(1, 0, 0, duration, true);
   return 0;
 }
 
 int Lua_ControlAnimatePosition(lua_State* L) {
-  TPHXControl* control = ControlAt(L);
+  TPHXControl* control = ControlAt(L, __func__);
   control->GetAnimation().AnimatePosition({NumberArg(L, 2), NumberArg(L, 3)},
                                           {NumberArg(L, 4), NumberArg(L, 5)}, NumberArg(L, 6),
                                           NumberArg(L, 7), false);
@@ -394,26 +433,26 @@ int Lua_ControlAnimatePosition(lua_State* L) {
 }
 
 int Lua_ControlAnimateRotation(lua_State* L) {
-  TPHXControl* control = ControlAt(L);
+  TPHXControl* control = ControlAt(L, __func__);
   control->GetAnimation().AnimateRotation(NumberArg(L, 2), NumberArg(L, 3), NumberArg(L, 4), NumberArg(L, 5));
   return 0;
 }
 
 int Lua_ControlAnimateScale(lua_State* L) {
-  TPHXControl* control = ControlAt(L);
+  TPHXControl* control = ControlAt(L, __func__);
   control->GetAnimation().AnimateScale(NumberArg(L, 2), NumberArg(L, 3), NumberArg(L, 4), NumberArg(L, 5));
   return 0;
 }
 
 int Lua_ControlAnimateAlpha(lua_State* L) {
-  TPHXControl* control = ControlAt(L);
+  TPHXControl* control = ControlAt(L, __func__);
   control->GetAnimation().AnimateAlpha(NumberArg(L, 2), NumberArg(L, 3), NumberArg(L, 4), NumberArg(L, 5),
                                        true);
   return 0;
 }
 
 int Lua_ControlPlay(lua_State* L) {
-  TPHXControl* control = ControlAt(L);
+  TPHXControl* control = ControlAt(L, __func__);
   control->PlayParticles(0);
   return 0;
 }

@@ -1,8 +1,11 @@
 #pragma once
 // The GUI's objects as Lua sees them: controls, the engine, the font settings of text controls
 // and the picture settings of picture controls. Each push makes a fresh plain table whose
-// metatable holds the host object under "this" and the "__index" / "__newindex" handlers of its
-// kind; tables do not own their objects.
+// metatable holds the host object under "this", its kind under "kind" and its script handle's
+// serial under "handle" (phxScriptHandle.h), and the "__index" / "__newindex" handlers of its
+// kind; tables do not own their objects. Every handler and method checks the table it is given:
+// one of another kind, or whose object is gone (a control freed by a load, say), raises a Lua
+// error naming the function, never reaches the wrong or freed object.
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -191,8 +194,8 @@ void Lua_PushImage(lua_State* L, TPHXGuiPicture* Picture);
 void Lua_PushEngine(lua_State* L, TPHXGuiEngine* Engine);
 void Lua_PushControl(lua_State* L, TPHXControl* Control);
 
-// The object under "this" in the metatable of the table at Index; nullptr when the value is not
-// a table or has no such metatable.
+// The live object that the table at Index names; nullptr when the value is not a table, has no
+// such metatable or its object is gone (Lua_ControlFromTable: also when it names no control).
 void* Lua_This(lua_State* L, int Index);
 TPHXControl* Lua_ControlFromTable(lua_State* L, int Index);
 

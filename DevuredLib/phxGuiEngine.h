@@ -20,6 +20,7 @@
 #include "DevuredLib/phxGuiSceneHooks.h"
 #include "DevuredLib/phxImage.h"
 #include "DevuredLib/phxMath.h"
+#include "DevuredLib/phxScriptHandle.h"
 #include "DevuredLib/phxScripting.h"
 #include "DevuredLib/phxTypes.h"
 #include "engine/zgl_camera_2d.h"
@@ -207,9 +208,11 @@ class TPHXControl : public virtual IPHXSceneControl {
   virtual std::string GetClassParentName() const { return "TPersistent"; }
   // The construction steps that run with the final class's overrides (see NewControl).
   virtual void AfterCreate();
-  // A number no other control of this run has had: it tells a freed control from a new one made
-  // in the same memory.
-  uint64_t GetSerial() const { return FSerial; }
+  // A number no other control of this run has had (its script handle's): it tells a freed control
+  // from a new one made in the same memory.
+  uint64_t GetSerial() const { return FScriptHandle.GetSerial(); }
+  // What scripts' tables of the control name it by.
+  const phxScriptHandle::TPHXScriptHandle& GetScriptHandle() const { return FScriptHandle; }
 
   // -- virtual operations
   virtual void SetLeft(float AValue);
@@ -426,7 +429,7 @@ class TPHXControl : public virtual IPHXSceneControl {
   float FDelaySetControlVisible = 0;
 
  private:
-  const uint64_t FSerial;
+  phxScriptHandle::TPHXScriptHandle FScriptHandle;
   // Width and height of the area anchors measure against.
   TVector2f AnchorReference() const;
   // The parent the client rectangle is measured in (keyframe controls measure elsewhere).
@@ -661,6 +664,8 @@ class TPHXGuiEngine : public virtual IPHXSceneEngine {
   // The viewport's size alone, as a loaded project sets it.
   void SetViewportSize(int32_t Width, int32_t Height);
   phxScripting::TPHXScript* GetScript() const { return FScript.get(); }
+  // What scripts' tables of the engine name it by.
+  const phxScriptHandle::TPHXScriptHandle& GetScriptHandle() const { return FScriptHandle; }
   phxFont::TPHXFontList* GetFonts() const { return FFonts; }
   void SetFonts(phxFont::TPHXFontList* Value) { FFonts = Value; }
   phxImage::TPHXImageList* GetImages() const { return FImages; }
@@ -753,6 +758,7 @@ class TPHXGuiEngine : public virtual IPHXSceneEngine {
   zgl::zglTCamera2D Camera;
 
  protected:
+  phxScriptHandle::TPHXScriptHandle FScriptHandle{phxScriptHandle::TPHXScriptKind::skEngine, this};
   void* FDevice;
   std::unique_ptr<TPHXGuiProject> FProject;
   phxSkin::TPHXSkin* FSkin = nullptr;
@@ -980,6 +986,8 @@ class TPHXGuiFont {
 
   TPHXControl* GetControl() const { return FControl; }
   phxFont::TPHXFont* GetFont() const { return FFont; }
+  // What scripts' tables of the font setting name it by.
+  const phxScriptHandle::TPHXScriptHandle& GetScriptHandle() const { return FScriptHandle; }
   const std::string& GetName() const { return FName; }
   void SetName(const std::string& AValue);
   uint32_t GetColor1() const { return FColor1; }
@@ -1003,6 +1011,7 @@ class TPHXGuiFont {
  private:
   phxFont::TPHXFontList* Fonts() const;
 
+  phxScriptHandle::TPHXScriptHandle FScriptHandle{phxScriptHandle::TPHXScriptKind::skFont, this};
   TPHXControl* FControl;
   std::string FName;
   phxFont::TPHXFont* FFont = nullptr;
@@ -1018,6 +1027,8 @@ class TPHXGuiPicture {
   virtual ~TPHXGuiPicture() = default;
 
   TPHXGuiEngine* GetEngine() const { return FEngine; }
+  // What scripts' tables of the picture setting name it by.
+  const phxScriptHandle::TPHXScriptHandle& GetScriptHandle() const { return FScriptHandle; }
   int32_t GetWidth() const { return FWidth; }
   int32_t GetHeight() const { return FHeight; }
   phxImage::TPHXImage* GetphxImage() const { return FphxImage; }
@@ -1039,6 +1050,7 @@ class TPHXGuiPicture {
   void SaveToStream(TStream& Stream) const;
 
  private:
+  phxScriptHandle::TPHXScriptHandle FScriptHandle{phxScriptHandle::TPHXScriptKind::skImage, this};
   TPHXGuiEngine* FEngine;
   std::string FImage;
   std::string FPattern;

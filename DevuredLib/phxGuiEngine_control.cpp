@@ -42,15 +42,8 @@ bool CheckControlName(const std::string& Name) {
 
 // ---- TPHXControl: life ------------------------------------------------------------------------
 
-namespace {
-uint64_t NextControlSerial() {
-  static uint64_t serial = 0;
-  return ++serial;
-}
-}  // namespace
-
 TPHXControl::TPHXControl(TPHXGuiEngine* AEngine, TPHXContainer* AParent)
-    : FEngine(AEngine), FParent(AParent), FSerial(NextControlSerial()) {
+    : FEngine(AEngine), FParent(AParent), FScriptHandle(phxScriptHandle::TPHXScriptKind::skControl, this) {
   if (!AEngine) Fail("Cannot create a TPHXGuiControl with a null engine.");
   FPivot = std::make_unique<TPivot>();
   FLocalPolygon = std::make_unique<TPHXGuiPolygon>();
