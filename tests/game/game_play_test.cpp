@@ -1,8 +1,9 @@
 // The game played headless from its start to a won level and to a game over, as a person plays
 // it, over a data folder written by the tools with the map's first levels: the menu, a new player,
 // the story and the map (the button held to start; while the game holds neither, the level is
-// started from the menu), level 1 played by swaps until it is won and the level-completed window
-// has counted its bonus. A timed level lost on its clock ends, once no life is left, on the
+// started from the menu), level 1 played by swaps until it is won, the level-completed window's
+// count, and its button back to the map with level 2 open; started again, the game takes the
+// player up at level 2. A timed level lost on its clock ends, once no life is left, on the
 // game-over page and back at the menu. The frames of the level and of the game-over page are
 // checked by pixels.
 #include <gtest/gtest.h>
@@ -115,7 +116,7 @@ class GamePlay : public testing::Test {
   RunOptions options;
 };
 
-TEST_F(GamePlay, LevelOneWonFromTheMenuAndItsBonusCounted) {
+TEST_F(GamePlay, LevelOneWonThenTheMapOpensLevelTwoAndTheProgressOutlivesARestart) {
   std::vector<Step> s = NewPlayer("Anna", false);
   Append(s, StoryAndMap());
   s.push_back(WaitSeconds(1.0));
@@ -135,7 +136,9 @@ TEST_F(GamePlay, LevelOneWonFromTheMenuAndItsBonusCounted) {
     EXPECT_GT(menu.b, menu.r + 40) << "the blue Menu button";
   }));
   s.push_back(PlayUntilWon());
-  // The level-completed window counts the matches into the score and offers to go on.
+  // The level-completed window hides its button, counts the matches into the score, then offers
+  // to go on (the button stands visible in the project until the window takes it).
+  s.push_back(WaitUntil([](Driver&) { return !Visible("btContinue"); }));
   s.push_back(WaitUntil([](Driver&) { return Visible("btContinue"); }));
   s.push_back(Do([](Driver& D) {
     const tools::SamplePicture F = D.Picture();
@@ -143,7 +146,28 @@ TEST_F(GamePlay, LevelOneWonFromTheMenuAndItsBonusCounted) {
     EXPECT_GT(ThePlayer().GetScore(), 0);
     EXPECT_TRUE(ThePlayer().GetPassouLevel()) << "the win is recorded";
   }));
+  // Going on leads back to the map with the next level open.
+  Append(s, ClickControl("btContinue"));
+  s.push_back(WaitForScreen(GameScreens::ScreenMap));
+  auto profile = std::make_shared<std::string>();
+  s.push_back(Do([profile](Driver&) {
+    EXPECT_EQ(ThePlayer().GetActiveLevel(), 2);
+    *profile = ThePlayer().GetFileName();
+  }));
   ASSERT_TRUE(Driver::Run(options, std::move(s)));
+
+  // Started again, the game takes up the last player where the map left them.
+  ASSERT_FALSE(profile->empty());
+  EXPECT_NE(Settings().find("Player = " + *profile), std::string::npos) << "config.dat names the last player";
+  EXPECT_TRUE(std::filesystem::exists(SaveFolder() + *profile)) << "the profile is saved";
+  std::vector<Step> again = {WaitForScreen(GameScreens::ScreenLoading), WaitFrames(2)};
+  Append(again, Click(640, 600));
+  again.push_back(WaitForScreen(GameScreens::ScreenMainMenu));
+  again.push_back(Do([](Driver&) {
+    EXPECT_EQ(ThePlayer().GetName(), "Anna");
+    EXPECT_EQ(ThePlayer().GetActiveLevel(), 2) << "the profile holds the won level";
+  }));
+  ASSERT_TRUE(Driver::Run(options, std::move(again)));
 }
 
 // A timed level whose clock runs out: the time-over window offers another try for a life; with
