@@ -6,6 +6,7 @@
 #include "game/Board.h"
 #include "game/BoardGame.h"
 #include "game/Game.h"
+#include "game/GameLog.h"
 #include "game/Player.h"
 #include "game/Tutorials.h"
 #include "scene/phxHiddenObject_engine.h"
@@ -57,8 +58,9 @@ void TBoard::ControlaHelp() {
       engine->CenterWindow(janela, true, 0.2f, phxHiddenObject::anMove, true);
       return;
     }
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
     // A help window that cannot be filled is skipped; play goes on.
+    GameLog::Add(std::string("Board: help window could not be shown: ") + error.what());
   }
 }
 

@@ -5,6 +5,7 @@
 #include "DevuredLib/phxEngineLink.h"
 #include "DevuredLib/phxImage.h"
 #include "engine/zgl_fx.h"
+#include "engine/zgl_log.h"
 #include "engine/zgl_timers.h"
 #include "platform/rounding.h"
 #include "scene/phxHiddenObject_engine.h"
@@ -186,8 +187,9 @@ void TPHXImagem::Update(float FrameTime) {
       GetPivot().SetX(platform::RoundToInt(GetImage().GetWidth() * FScale * FScaleX / 2));
       GetPivot().SetY(platform::RoundToInt(GetImage().GetHeight() * FScale * FScaleY / 2));
     }
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
     // A frame whose update fails simply ends there.
+    zgl::log_Add(std::string("Path image could not be updated: ") + error.what());
   }
 }
 
