@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <stdexcept>
 #include <utility>
 
 #include "tools/lib/art_gems.h"
@@ -519,6 +520,12 @@ std::vector<std::string> BoardPatternNames() {
 
 void AddBoardPatterns(Atlas& Sheet, int Cell) {
   for (const Piece& piece : Pieces()) Sheet.Add(piece.Name, piece.Paint(Cell));
+}
+
+Canvas PaintBoardPattern(const std::string& Name, int Cell) {
+  for (const Piece& piece : Pieces())
+    if (piece.Name == Name) return piece.Paint(Cell);
+  throw std::invalid_argument("The board has no pattern \"" + Name + "\".");
 }
 
 }  // namespace art

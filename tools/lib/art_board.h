@@ -14,5 +14,8 @@ namespace art {
 std::vector<std::string> BoardPatternNames();
 // Paints every pattern for cells of Cell pixels and adds it to Sheet.
 void AddBoardPatterns(Atlas& Sheet, int Cell);
+// The one pattern Name painted for cells of Cell pixels, as the sheet holds it (for pictures that
+// show pieces of the board); raises std::invalid_argument for a name the board does not have.
+Canvas PaintBoardPattern(const std::string& Name, int Cell);
 
 }  // namespace art

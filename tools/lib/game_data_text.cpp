@@ -44,16 +44,24 @@ const std::vector<std::pair<std::string, std::string>>& Texts() {
       {"helpfirefull", "The fire gauge is full! Click it to rain fire on the board."},
       {"helpwaterfull", "The water gauge is full! Click it to wash the board with a great wave."},
       {"helptreemana", "The forest answers you! Match green gems to fill its gauge."},
-      {"helpmountainmana", "The mountains wake! Match yellow gems to fill their gauge."},
-      {"helpfiremana", "Fire is yours to call! Match red gems to fill its gauge."},
+      {"helpmountainmana", "The mountains wake! Match red gems to fill their gauge."},
+      {"helpfiremana", "Fire is yours to call! Match yellow gems to fill its gauge."},
       {"helpwatermana", "The ocean listens! Match blue gems to fill its gauge."},
       {"helpmatch3",
-       "Swap two neighbouring gems to line up three or more of a colour. Break every golden cell "
-       "to win the level."},
-      {"helpwood", "Crates break when you make a match beside them."},
-      {"helpiron", "Metal never breaks: play around it."},
-      {"helpblueforcefield", "A blue force field holds its gem: match the gem to free it."},
-      {"helporangeforcefield", "An orange force field takes two matches to break."},
+       "Click a gem, then a gem beside it, to swap them. Line up three or more of one colour to "
+       "clear them. Break every golden cell to win the level!"},
+      {"helpwood",
+       "Golden cells are what you must break. Clear a gem standing on one and its gold shatters. "
+       "Break them all to win!"},
+      {"helpiron",
+       "Frosted golden cells take two matches: the first cracks the frost for 50 points, the "
+       "second breaks the gold."},
+      {"helpblueforcefield",
+       "A blue force field holds its gem in place. Line up gems of its colour with it to break the "
+       "field and set the gem free."},
+      {"helporangeforcefield",
+       "A yellow force field is stronger: your first match with its gem turns it blue, the second "
+       "sets the gem free."},
       {"greenpower", "Power of the Forest"},
       {"yellowpower", "Earthquake"},
       {"redpower", "Rain of Fire"},

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "tools/lib/art_board.h"
 #include "tools/lib/art_gems.h"
 #include "tools/lib/art_widgets.h"
 
@@ -165,38 +166,123 @@ Canvas PaintEmblem(int Index) {
   return emblem;
 }
 
-// A tutorial's picture: a little board with the thing it explains.
-Canvas PaintHelp(int Number) {
-  Canvas help(200, 150);
-  cairo_t* cr = help.Cr();
-  RoundedRect(cr, 0, 0, 200, 150, 10);
-  FillLinear(cr, 0, 0, 0, 150, {{0, Hex(0x2A3550)}, {1, Hex(0x141A2C)}});
-  cairo_new_path(cr);
-  const int rows[3][4] = {{1, 2, 7, 8}, {7, 1, 1, 2}, {8, 7, 1, 2}};
+// ---- the tutorials' pictures: corners of a board, drawn with the board's own pieces ---------------
+
+constexpr int kHelpWidth = 200, kHelpHeight = 150;
+// The little board of four columns and three rows, and its cells' size.
+constexpr int kHelpCell = 40;
+constexpr double kHelpLeft = 34, kHelpTop = 15;
+
+// One cell as the board draws it: its floor and golden layers, the gem with its eyes, the force
+// field holding the gem (added light: blue, or olive for the stronger one), and the highlight of a
+// chosen gem.
+struct HelpCell {
+  int Token = 0;  // no gem at 0
+  int Layers = 0;
+  int ForceField = 0;
+  bool Chosen = false;
+};
+
+void AddLight(const Canvas& Target, double X, double Y, const Rgba& Colour, double Alpha) {
+  Canvas light = PaintBoardPattern("forcefield2", kHelpCell);
+  light.Tint(Colour);
+  Target.Draw(light, X, Y, Alpha, CAIRO_OPERATOR_ADD);
+}
+
+void DrawHelpCell(const Canvas& Target, double X, double Y, const HelpCell& Cell) {
+  Target.Draw(PaintBoardPattern("tab", kHelpCell), X, Y);
+  for (int layer = 1; layer <= Cell.Layers; ++layer)
+    Target.Draw(PaintBoardPattern("token_special_" + std::to_string(layer), kHelpCell), X, Y);
+  if (Cell.Token > 0) {
+    Target.Draw(PaintBoardPattern("token" + std::to_string(Cell.Token), kHelpCell), X, Y);
+    const double eyes = kHelpCell * 15.0 / 44;
+    Target.Draw(PaintBoardPattern("eye0", kHelpCell), X + eyes, Y + eyes);
+  }
+  const Rgba olive = Hex(0x808000), blue = Hex(0x0000FF), skyBlue = Hex(0xA6CAF0);
+  if (Cell.ForceField == 2) {
+    AddLight(Target, X, Y, olive, 1);
+    AddLight(Target, X, Y, olive, 205.0 / 255);
+    AddLight(Target, X, Y, olive, 0.5);
+  } else if (Cell.ForceField == 1) {
+    AddLight(Target, X, Y, blue, 1);
+    AddLight(Target, X, Y, skyBlue, 0.5);
+  }
+  if (Cell.Chosen) Target.Draw(PaintBoardPattern("tab_focused", kHelpCell), X, Y, 0.9, CAIRO_OPERATOR_ADD);
+}
+
+// A gold double arrow left of the board between the first column's top two cells: swap them.
+void SwapArrow(cairo_t* Cr) {
+  const double x = kHelpLeft / 2, top = kHelpTop + kHelpCell * 0.3, bottom = kHelpTop + kHelpCell * 1.7;
+  const double head = 9, shaft = 3;
+  cairo_move_to(Cr, x, top);
+  cairo_line_to(Cr, x + head, top + head * 1.3);
+  cairo_line_to(Cr, x + shaft, top + head * 1.3);
+  cairo_line_to(Cr, x + shaft, bottom - head * 1.3);
+  cairo_line_to(Cr, x + head, bottom - head * 1.3);
+  cairo_line_to(Cr, x, bottom);
+  cairo_line_to(Cr, x - head, bottom - head * 1.3);
+  cairo_line_to(Cr, x - shaft, bottom - head * 1.3);
+  cairo_line_to(Cr, x - shaft, top + head * 1.3);
+  cairo_line_to(Cr, x - head, top + head * 1.3);
+  cairo_close_path(Cr);
+  FillLinear(Cr, 0, top, 0, bottom, {{0, Hex(0xFFF1B0)}, {1, Hex(0xE9A020)}});
+  cairo_set_line_width(Cr, 1.5);
+  SetColour(Cr, Hex(0x5A3508));
+  cairo_stroke(Cr);
+}
+
+// The little board: swapping the top two gems of the first column lines up three green gems along
+// the middle row, over the cells that Middle describes (left to right).
+void DrawSwapBoard(const Canvas& Help, const HelpCell (&Middle)[3]) {
+  const int tokens[3][4] = {{1, 2, 7, 8}, {7, 1, 1, 2}, {8, 7, 2, 1}};
   for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 4; ++c) help.Draw(PaintGem(TokenGem(rows[r][c]), 40), 16 + c * 44, 10 + r * 44);
+    for (int c = 0; c < 4; ++c) {
+      HelpCell cell;
+      if (r == 1 && c >= 1) cell = Middle[c - 1];
+      cell.Token = tokens[r][c];
+      cell.Chosen = c == 0 && r < 2;
+      DrawHelpCell(Help, kHelpLeft + c * kHelpCell, kHelpTop + r * kHelpCell, cell);
+    }
+  SwapArrow(Help.Cr());
+}
+
+// A cell with two golden layers, one match later with one, and one more match later plain, with
+// the hint's arrows between them.
+void DrawTwoLayerSteps(const Canvas& Help) {
+  const double top = (kHelpHeight - kHelpCell) / 2.0, gap = (kHelpWidth - 3 * kHelpCell) / 4.0;
+  const Canvas arrow = PaintBoardPattern("arrow", kHelpCell);
+  for (int step = 0; step < 3; ++step) {
+    const double left = gap + step * (kHelpCell + gap);
+    DrawHelpCell(Help, left, top, {7, 2 - step, 0, false});
+    if (step < 2)
+      Help.Draw(arrow, left + kHelpCell + (gap - arrow.Width()) / 2,
+                top + (kHelpCell - arrow.Height()) / 2.0);
+  }
+}
+
+// A tutorial's picture, help1 to help5: the swap that makes a line of three; golden cells under
+// that line; the two-layer cell breaking in two steps; a gem held by the blue and by the stronger
+// olive force field in that line.
+Canvas PaintHelp(int Number) {
+  Canvas help(kHelpWidth, kHelpHeight);
+  cairo_t* cr = help.Cr();
+  RoundedRect(cr, 0, 0, kHelpWidth, kHelpHeight, 10);
+  FillLinear(cr, 0, 0, 0, kHelpHeight, {{0, Hex(0x2A3550)}, {1, Hex(0x141A2C)}});
+  cairo_new_path(cr);
   switch (Number) {
-    case 1:  // a swap makes three in a row
-      cairo_move_to(cr, 58, 120);
-      cairo_line_to(cr, 58, 100);
-      cairo_move_to(cr, 50, 108);
-      cairo_line_to(cr, 58, 100);
-      cairo_line_to(cr, 66, 108);
+    case 1:
+      DrawSwapBoard(help, {{}, {}, {}});
       break;
-    case 2:  // wood round a gem
-      RoundedRect(cr, 102, 52, 44, 44, 4);
+    case 2:
+      DrawSwapBoard(help, {{0, 1}, {0, 1}, {}});
       break;
-    case 3:  // iron
-      cairo_rectangle(cr, 58, 8, 44, 44);
+    case 3:
+      DrawTwoLayerSteps(help);
       break;
-    default:  // force fields
-      Circle(cr, 124, 74, 26);
+    default:
+      DrawSwapBoard(help, {{}, {0, 0, Number == 4 ? 1 : 2}, {}});
       break;
   }
-  cairo_set_line_width(cr, 5);
-  const Rgba marks[] = {palette::White, Hex(0x8B5A2B), Hex(0xB0C4DE), palette::Ocean, palette::Amber};
-  SetColour(cr, marks[Number - 1]);
-  cairo_stroke(cr);
   return help;
 }
 
