@@ -1,5 +1,6 @@
 #include "game/Game.h"
 
+#include <algorithm>
 #include <string>
 
 #include "DevuredLib/AsphyreSprite.h"
@@ -103,6 +104,19 @@ void InitGlobals() {
   Laranja = {1, 113 / 255.0f, 18 / 255.0f, 1};
   GlobalSkin = nullptr;
 }
+
+namespace {
+
+// The game-wide fonts are loaded into the game's font list and go with it; a font of another
+// list stays.
+void ForgetFontsOf(const phxFont::TPHXFontList& Fonts) {
+  const std::vector<phxFont::TPHXFont*>& loaded = Fonts.GetList();
+  for (phxFont::TPHXFont** font : {&DefaultFont, &Impact20Font, &Impact20ColorFont, &Foo72Font}) {
+    if (std::find(loaded.begin(), loaded.end(), *font) != loaded.end()) *font = nullptr;
+  }
+}
+
+}  // namespace
 
 float CalcX2D(float X) { return (X - 512) * 0.00048828125f; }
 float CalcY2D(float Y) { return (Y - 384) / 1536; }
@@ -590,6 +604,7 @@ void TGame::FreeResources() {
   FGlobalSpriteEngine.reset();
   FTranslations.reset();
   FPlayer.reset();
+  if (FFonts) ForgetFontsOf(*FFonts);
   FFonts.reset();
   FImages.reset();
 }
