@@ -25,7 +25,12 @@ int32_t mouse_X() { return mouseX; }
 int32_t mouse_Y() { return mouseY; }
 
 bool mouse_Down(uint8_t Button) {
-  platform::Window& window = wnd_Backend();
+  // Before a window backend is made no button is held over the program's window. Asking makes
+  // none: one made now would be made from this moment's environment and kept for the window the
+  // program opens later.
+  platform::Window* backend = wnd_BackendIfMade();
+  if (!backend) return false;
+  platform::Window& window = *backend;
   bool swapped = window.ButtonsSwapped();
   switch (Button) {
     case M_BLEFT:

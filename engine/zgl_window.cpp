@@ -79,6 +79,8 @@ platform::Window& wnd_Backend() {
   return *backend;
 }
 
+platform::Window* wnd_BackendIfMade() { return backend.get(); }
+
 void wnd_SetBackend(std::unique_ptr<platform::Window> Backend) { backend = std::move(Backend); }
 
 void wnd_ResetState() {

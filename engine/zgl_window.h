@@ -43,6 +43,8 @@ platform::CursorShape wnd_CursorOf(uint32_t Number);
 
 // The window backend, made on first use (SDL2, or headless without a display).
 platform::Window& wnd_Backend();
+// The backend if one is made, else nullptr; asking makes none.
+platform::Window* wnd_BackendIfMade();
 // Replaces the backend (tests install a headless one); nullptr makes a fresh one on next use.
 void wnd_SetBackend(std::unique_ptr<platform::Window> Backend);
 

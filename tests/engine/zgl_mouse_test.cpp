@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/zgl_mouse.h"
+#include "tests/common/temp_dir.h"
 #include "tests/engine/window_fixture.h"
 
 using namespace zgl;
@@ -120,4 +121,19 @@ TEST_F(ZglMouse_Headless, DownAsksTheButtonStateNow) {
   window->SetButton(Button::Middle, true);
   EXPECT_TRUE(mouse_Down(M_BMIDDLE));
   EXPECT_FALSE(mouse_Down(3));
+}
+
+// Asked before the program opens its window (a tool that plays levels through the GUI does), the
+// button state makes no window backend: the window made later follows the environment of then.
+TEST(ZglMouse, DownBeforeAnyWindowLeavesTheWindowBackendToBeMade) {
+  wnd_SetBackend(nullptr);
+  {
+    testing_support::ScopedEnv early("TESSARY_DESKTOP", "1920x1080");
+    for (uint8_t button : {M_BLEFT, M_BMIDDLE, M_BRIGHT}) EXPECT_FALSE(mouse_Down(button));
+    EXPECT_EQ(wnd_BackendIfMade(), nullptr);
+  }
+  testing_support::ScopedEnv later("TESSARY_DESKTOP", "1280x720");
+  EXPECT_EQ(wnd_Backend().DesktopMode().width, 1280);
+  EXPECT_EQ(wnd_BackendIfMade(), &wnd_Backend());
+  wnd_SetBackend(nullptr);
 }

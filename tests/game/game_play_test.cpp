@@ -7,8 +7,6 @@
 // game-over page and back at the menu. The frames of the level and of the game-over page are
 // checked by pixels.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <deque>
 #include <filesystem>
@@ -43,23 +41,9 @@ void Append(std::vector<Step>& Steps, std::vector<Step> More) {
   for (Step& step : More) Steps.push_back(std::move(step));
 }
 
-// The map's first levels, written by a process of their own: playing them to a win leaves the
-// program unable to take typed text afterwards (the game itself never plays a level that way).
-void WriteLevelsApart(const std::string& Folder, int32_t Count) {
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    try {
-      game_data::WriteLevels(Folder, Count);
-    } catch (...) {
-      _exit(1);
-    }
-    _exit(0);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the levels are written";
-}
+// The map's first levels, written in this process before the game starts: the seeded player that
+// checks them leaves the game nothing of its own.
+void WriteLevelsApart(const std::string& Folder, int32_t Count) { game_data::WriteLevels(Folder, Count); }
 
 class GamePlay : public testing::Test {
  protected:

@@ -81,14 +81,12 @@ Step HoldLeftButton(bool Held) {
 
 class MapPlay : public play_test::PlayFixture {
  protected:
-  // The levels the map leads into here. Writing them plays them on the headless window, which
-  // so exists before the game starts: it is made with the desktop the game is driven on.
+  // The levels the map leads into here.
   game_data::DataParts Parts() const override {
     game_data::DataParts parts = PlayFixture::Parts();
     parts.Levels = 3;
     return parts;
   }
-  testing_support::ScopedEnv desktop{"TESSARY_DESKTOP", "1280x720"};
   void SetUp() override {
     PlayFixture::SetUp();
     LeaveOutTheSplash();

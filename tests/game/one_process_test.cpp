@@ -1,11 +1,15 @@
-// The game and the tools' level writer in one process: the seeded player that checks each written
-// level plays through the game's board and fonts, so the game may leave it nothing dangling.
+// The game and the tools' level writer in one process, either way round: the seeded player that
+// checks each written level plays through the game's board, GUI engine and fonts, so neither may
+// leave the other anything dangling or made too early.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "game/Game.h"
 #include "game/GameScreens.h"
+#include "game/Player.h"
 #include "tests/game/play_test.h"
 
 namespace {
@@ -29,6 +33,27 @@ class OneProcess : public play_test::PlayFixture {
 TEST_F(OneProcess, LevelsAreWrittenAfterTheGameStopped) {
   ASSERT_TRUE(Driver::Run(options, {WaitForScreen(GameScreens::ScreenLoading), WaitFrames(2)}));
   WriteOneLevel("after");
+}
+
+// Writing a level first leaves the game its window to make: the click on the name box lands on
+// it and the typed name makes the player.
+TEST_F(OneProcess, TheGameTakesTypedTextAfterLevelsWereWritten) {
+  WriteOneLevel("before");
+  std::vector<Step> s = {WaitForScreen(GameScreens::ScreenLoading), WaitFrames(2)};
+  play_test::Append(s, Click(640, 600));
+  s.push_back(WaitForScreen(GameScreens::ScreenMainMenu));
+  s.push_back(WaitSeconds(2.0));
+  play_test::Append(s, ClickControl("PlayerName"));
+  s.push_back(Type("Anna"));
+  s.push_back(WaitSeconds(0.2));
+  play_test::Append(s, ClickControl("btcpOk"));
+  s.push_back(WaitSeconds(1.0));
+  s.push_back(Do([](Driver&) {
+    const Player::TPlayer* player = Game_Main::Game->GetPlayer();
+    ASSERT_NE(player, nullptr) << "the typed name makes a player";
+    EXPECT_EQ(player->GetName(), "Anna");
+  }));
+  ASSERT_TRUE(Driver::Run(options, std::move(s)));
 }
 
 }  // namespace
