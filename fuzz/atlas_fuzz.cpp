@@ -5,25 +5,34 @@
 #include "fuzz/fuzz_support.h"
 #include "fuzz/library_support.h"
 
+namespace {
+
+// One image for the process: each input replaces its pattern list (its picture stays). Made once
+// and never ended: ended among the process's statics, it would clear the library's cached pattern
+// look-up after that cache has ended.
+phxImage::TPHXImage* image = nullptr;
+
+}  // namespace
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz_support::StartScreen();
+  image = new phxImage::TPHXImage(zgl::tex_CreateZero(64, 32, 0xFF8040FFu, zgl::TEX_DEFAULT_2D));
+  image->UpdateSize();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+  const fuzz_support::InputFrame frame;
   using namespace phxImage;
-  TPHXImage image(zgl::tex_CreateZero(64, 32, 0xFF8040FFu, zgl::TEX_DEFAULT_2D));
-  image.UpdateSize();
-  if (!fuzz_support::Reads(
-          [&] { image.GetPatterns().LoadFromXml(fuzz_support::WriteInput("atlas.xml", Data, Size)); }))
+  TPHXPatternList& patterns = image->GetPatterns();
+  patterns.Clear();
+  if (!fuzz_support::Reads([&] { patterns.LoadFromXml(fuzz_support::WriteInput("atlas.xml", Data, Size)); }))
     return 0;
-  const TPHXPatternList& patterns = image.GetPatterns();
   for (int32_t i = 0; i < patterns.GetCount() && i < 32; ++i) {
-    image.PatternRect(i);
-    image.Draw(20, 20, i, 1, 45, 255, 0xFFFFFF, false, dfNormal, 0, 1, 1);
-    image.Draw(20, 20, patterns.GetItem(i).Name, 2, 0, 255, 0xFFFFFF, true, dfNormal);
+    image->PatternRect(i);
+    image->Draw(20, 20, i, 1, 45, 255, 0xFFFFFF, false, dfNormal, 0, 1, 1);
+    image->Draw(20, 20, patterns.GetItem(i).Name, 2, 0, 255, 0xFFFFFF, true, dfNormal);
   }
   patterns.PatternAt(10, 10);
-  fuzz_support::ForgetDrawing();
   return 0;
 }

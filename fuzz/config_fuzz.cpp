@@ -6,6 +6,7 @@
 #include "game/Player.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz_support::OpenLog();
   Game_Main::InitGlobals();
   Game_Main::SaveGameFolder = fuzz_support::Folder();
   Player::TPlayer player("anna");

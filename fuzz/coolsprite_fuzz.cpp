@@ -10,6 +10,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+  const fuzz_support::InputFrame frame;
   using namespace CoolSprite;
   clTSprite* root = nullptr;
   if (!fuzz_support::Reads(
@@ -20,6 +21,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     clSprite_Draw(root);
   }
   clSprite_Free(root);
-  fuzz_support::ForgetDrawing();
   return 0;
 }

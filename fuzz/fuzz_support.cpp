@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/zgl_log.h"
 #include "engine/zgl_main.h"
 #include "platform/exception.h"
 
@@ -18,10 +19,19 @@ zgl::zglTMemory MemoryOf(const uint8_t* Data, size_t Size) {
 
 namespace {
 
+// Inputs are written to a file for every run: in memory (/dev/shm) that costs a fraction of what a
+// disk's file system takes to truncate and write one, which would bound the whole run's speed.
+std::filesystem::path TempRoot() {
+  std::error_code ignored;
+  const std::filesystem::path memory = "/dev/shm";
+  if (std::filesystem::is_directory(memory, ignored)) return memory;
+  return std::filesystem::temp_directory_path();
+}
+
 struct ProcessFolder {
   std::string name;
   ProcessFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quorin-fuzz-XXXXXX").string();
+    std::string pattern = (TempRoot() / "quorin-fuzz-XXXXXX").string();
     if (!mkdtemp(pattern.data())) std::abort();
     name = pattern + "/";
   }
@@ -43,6 +53,13 @@ std::string WriteInput(const std::string& Name, const uint8_t* Data, size_t Size
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(Data), static_cast<std::streamsize>(Size));
   return file;
+}
+
+void OpenLog() {
+  static char nullDevice[] = "/dev/null";
+  zgl::logFile = nullDevice;
+  zgl::log_Init(true);
+  if (zgl::log == zgl::FILE_ERROR) std::abort();
 }
 
 bool Reads(const std::function<void()>& Read) {

@@ -18,10 +18,15 @@ namespace fuzz_support {
 // The input as a memory block with its position at the first byte (the reader must not write).
 zgl::zglTMemory MemoryOf(const uint8_t* Data, size_t Size);
 
-// A folder that lives as long as the process, ending in '/'.
+// A folder that lives as long as the process, ending in '/': in memory where the system has a
+// memory file system, else in the temporary folder.
 const std::string& Folder();
 // Writes the input to Folder() + Name and answers the full name.
 std::string WriteInput(const std::string& Name, const uint8_t* Data, size_t Size);
+
+// Opens the engine's log on the null device, as the game has it open while it runs: lines the
+// system keeps until the log opens are written (to nowhere) instead of piling up input after input.
+void OpenLog();
 
 // Runs a texture reader on the input and reads every byte of the picture it gives (the texture
 // manager's first use of it), then frees it.

@@ -127,6 +127,7 @@ void PlayOlderPair(const uint8_t* Data, size_t Size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz_support::OpenLog();
   MakeImage();
   gameLink.Image = image.get();
   SetBoardLink(&gameLink);

@@ -24,6 +24,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+  const fuzz_support::InputFrame frame;
   using namespace phxImage;
   TPHXAnimation animation;
   if (!fuzz_support::ReadsStream(Data, Size, [&](phxStreams::TStream& s) { animation.LoadFromStream(s); }))
@@ -35,6 +36,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     animation.Update(state, 0.05f);
     animation.Draw(state, sheet.get(), 16, 16);
   }
-  fuzz_support::ForgetDrawing();
   return 0;
 }

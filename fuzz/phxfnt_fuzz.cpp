@@ -13,6 +13,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+  const fuzz_support::InputFrame frame;
   using namespace phxFont;
   TPHXFont font;
   if (!fuzz_support::ReadsStream(Data, Size, [&](phxStreams::TStream& s) { font.LoadFromStream(s); }))
@@ -26,6 +27,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   font.SelectionRect({0, 200, 0, 100}, text, 2, 3);
   font.TextOut(10, 20, text);
   font.TextOut(10, 40, text, phxTypes::TColor4f{1, 1, 1, 1}, phxTypes::TColor4f{1, 0, 0, 1}, 30, 1.5f);
-  fuzz_support::ForgetDrawing();
   return 0;
 }

@@ -43,6 +43,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+  const fuzz_support::InputFrame frame;
   using namespace phxGuiEngine;
   TPHXGuiEngine engine;
   engine.SetSkin(skin.get());
@@ -53,6 +54,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   engine.Update(0.02f);
   engine.Render();
   engine.RenderFront();
-  fuzz_support::ForgetDrawing();
   return 0;
 }

@@ -10,6 +10,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+  const fuzz_support::InputFrame frame;
   using namespace phxImage;
   TPHXImage image;
   if (!fuzz_support::ReadsStream(Data, Size,
@@ -27,6 +28,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   }
   image.GetPatterns().PatternAt(3, 3);
   image.ImageRect();
-  fuzz_support::ForgetDrawing();
   return 0;
 }

@@ -10,6 +10,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+  const fuzz_support::InputFrame frame;
   using namespace phxSkin;
   TPHXSkin skin;
   if (!fuzz_support::ReadsStream(Data, Size, [&](phxStreams::TStream& s) { skin.LoadFromStream(s); }))
@@ -27,6 +28,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   }
   skin.ElementAt(10, 10);
   skin.FindState("Button.Normal");
-  fuzz_support::ForgetDrawing();
   return 0;
 }

@@ -63,6 +63,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+  const fuzz_support::InputFrame frame;
   TWindowPegaPedacos skin(window->control.get(), window->picture.get());
   if (!fuzz_support::Reads(
           [&] { skin.LoadPresetFromFile(fuzz_support::WriteInput("window.pieces", Data, Size)); }))
@@ -71,6 +72,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   skin.Render(nullptr);
   phxStreams::TMemoryStream again;
   skin.SaveToStream(again);
-  fuzz_support::ForgetDrawing();
   return 0;
 }

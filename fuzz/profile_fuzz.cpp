@@ -8,6 +8,7 @@
 #include "platform/rounding.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz_support::OpenLog();
   Game_Main::InitGlobals();
   Game_Main::SaveGameFolder = fuzz_support::Folder();
   return 0;

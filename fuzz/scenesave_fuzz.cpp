@@ -19,6 +19,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+  const fuzz_support::InputFrame frame;
   phxHiddenObject::TPHXGuiEngineEX engine(nullptr, nullptr, false);
   if (!fuzz_support::ReadsStream(
           Data, Size, [&](phxStreams::TStream& s) { engine.GetProject()->LoadFromStream(s, true, false); }))
@@ -26,6 +27,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   if (phxGuiEngine::TPHXContainer* root = engine.GetRoot()) root->Loaded();
   engine.Update(0.02f);
   engine.Render();
-  fuzz_support::ForgetDrawing();
   return 0;
 }
