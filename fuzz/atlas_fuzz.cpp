@@ -1,5 +1,5 @@
 // XML texture atlases on any bytes: the atlas is read into an image's pattern list, then every
-// pattern is drawn from the image's picture on the recording device.
+// pattern is drawn from the image's picture on the software device.
 #include "DevuredLib/phxImage.h"
 #include "engine/zgl_textures.h"
 #include "fuzz/fuzz_support.h"
@@ -22,17 +22,19 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-  const fuzz_support::InputFrame frame;
+  const fuzz_support::InputFrame inputFrame;
   using namespace phxImage;
   TPHXPatternList& patterns = image->GetPatterns();
-  patterns.Clear();
-  if (!fuzz_support::Reads([&] { patterns.LoadFromXml(fuzz_support::WriteInput("atlas.xml", Data, Size)); }))
-    return 0;
-  for (int32_t i = 0; i < patterns.GetCount() && i < 32; ++i) {
-    image->PatternRect(i);
-    image->Draw(20, 20, i, 1, 45, 255, 0xFFFFFF, false, dfNormal, 0, 1, 1);
-    image->Draw(20, 20, patterns.GetItem(i).Name, 2, 0, 255, 0xFFFFFF, true, dfNormal);
+  if (fuzz_support::Reads([&] { patterns.LoadFromXml(fuzz_support::WriteInput("atlas.xml", Data, Size)); })) {
+    for (int32_t i = 0; i < patterns.GetCount() && i < 32; ++i) {
+      image->PatternRect(i);
+      image->Draw(20, 20, i, 1, 45, 255, 0xFFFFFF, false, dfNormal, 0, 1, 1);
+      image->Draw(20, 20, patterns.GetItem(i).Name, 2, 0, 255, 0xFFFFFF, true, dfNormal);
+    }
+    patterns.PatternAt(10, 10);
   }
-  patterns.PatternAt(10, 10);
+  // The library keeps the last pattern found by name (one entry, emptied when its list changes):
+  // emptying the list after each input leaves nothing of one input's names for the next.
+  patterns.Clear();
   return 0;
 }

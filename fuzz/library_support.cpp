@@ -4,21 +4,29 @@
 
 #include "engine/zgl_direct3d.h"
 #include "engine/zgl_render_2d.h"
+#include "platform/software_device.h"
 #include "tests/engine/device_fixture.h"
 
 namespace fuzz_support {
 
 namespace {
 
-std::unique_ptr<device_testing::DeviceFixture>& Screen() {
-  static std::unique_ptr<device_testing::DeviceFixture> screen;
+std::unique_ptr<device_testing::HeadlessScreen>& Screen() {
+  static std::unique_ptr<device_testing::HeadlessScreen> screen;
   return screen;
 }
 
 }  // namespace
 
 void StartScreen() {
-  if (!Screen()) Screen() = std::make_unique<device_testing::DeviceFixture>(320, 240);
+  if (Screen()) return;
+  // A plain software device: a recording one would log every call of every input, at a cost
+  // beyond the drawing's own. One drawing thread: an input draws little, so handing its rows to a
+  // pool costs more than it saves, and a campaign already runs a target on every processor.
+  platform::SoftwareDeviceConfig config;
+  config.threads = 1;
+  Screen() = std::make_unique<device_testing::HeadlessScreen>(
+      320, 240, std::make_unique<platform::SoftwareDeviceFactory>(std::move(config)));
 }
 
 InputFrame::~InputFrame() {
@@ -31,7 +39,6 @@ InputFrame::~InputFrame() {
   zgl::batch2d_Flush();
   zgl::d3d_EndScene();
   zgl::d3d_BeginScene();
-  Screen()->Dev().ClearLog();
 }
 
 }  // namespace fuzz_support

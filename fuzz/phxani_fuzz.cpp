@@ -1,5 +1,5 @@
 // "PHXANI" on any bytes: the animation is read, then played over an image of four patterns for a
-// few frames and drawn on the recording device, which reaches each frame's pattern.
+// few frames and drawn on the software device, which reaches each frame's pattern.
 #include <memory>
 
 #include "DevuredLib/phxImage.h"
@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-  const fuzz_support::InputFrame frame;
+  const fuzz_support::InputFrame inputFrame;
   using namespace phxImage;
   TPHXAnimation animation;
   if (!fuzz_support::ReadsStream(Data, Size, [&](phxStreams::TStream& s) { animation.LoadFromStream(s); }))

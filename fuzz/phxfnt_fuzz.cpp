@@ -1,5 +1,5 @@
 // "PHXFNT" on any bytes: the font and its texture block are read, then text made of its own
-// glyphs (and some it lacks) is measured, wrapped and drawn on the recording device, which
+// glyphs (and some it lacks) is measured, wrapped and drawn on the software device, which
 // reaches each glyph's place on the texture and its kernings.
 #include <string>
 
@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-  const fuzz_support::InputFrame frame;
+  const fuzz_support::InputFrame inputFrame;
   using namespace phxFont;
   TPHXFont font;
   if (!fuzz_support::ReadsStream(Data, Size, [&](phxStreams::TStream& s) { font.LoadFromStream(s); }))

@@ -1,5 +1,5 @@
 // "PHXGUI" on any bytes: the project is read into a fresh engine with every standard control class
-// registered, its tree told it is loaded, updated once and rendered once on the recording device.
+// registered, its tree told it is loaded, updated once and rendered once on the software device.
 // The project's script never runs: nothing runs it before Init, which is not called.
 #include <memory>
 #include <string>
@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-  const fuzz_support::InputFrame frame;
+  const fuzz_support::InputFrame inputFrame;
   using namespace phxGuiEngine;
   TPHXGuiEngine engine;
   engine.SetSkin(skin.get());

@@ -1,5 +1,5 @@
 // "PHXIMG" with its "PHXTEX" block on any bytes: the image is read, then every pattern (by index
-// and by name) is measured and drawn on the recording device, and looked up by place.
+// and by name) is measured and drawn on the software device, and looked up by place.
 #include "DevuredLib/phxImage.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/library_support.h"
@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-  const fuzz_support::InputFrame frame;
+  const fuzz_support::InputFrame inputFrame;
   using namespace phxImage;
   TPHXImage image;
   if (!fuzz_support::ReadsStream(Data, Size,

@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-  const fuzz_support::InputFrame frame;
+  const fuzz_support::InputFrame inputFrame;
   using namespace phxSkin;
   TPHXSkin skin;
   if (!fuzz_support::ReadsStream(Data, Size, [&](phxStreams::TStream& s) { skin.LoadFromStream(s); }))

@@ -1,6 +1,6 @@
 // The scene's window piece skin presets on any bytes: the preset is read into a fresh skin of a
 // 100 x 60 control whose picture holds every piece, the pieces are looked up and the frame is
-// drawn on the recording device (the offsets read place and repeat the pieces), then written back.
+// drawn on the software device (the offsets read place and repeat the pieces), then written back.
 #include <memory>
 #include <string>
 
@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-  const fuzz_support::InputFrame frame;
+  const fuzz_support::InputFrame inputFrame;
   TWindowPegaPedacos skin(window->control.get(), window->picture.get());
   if (!fuzz_support::Reads(
           [&] { skin.LoadPresetFromFile(fuzz_support::WriteInput("window.pieces", Data, Size)); }))

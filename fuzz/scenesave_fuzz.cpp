@@ -1,6 +1,6 @@
 // A scene save on any bytes: a GUI project holding scene controls, read as the scene engine reads
 // a saved scene (every standard and scene control class registered), its tree told it is loaded,
-// updated once and rendered once on the recording device. Scripts never run.
+// updated once and rendered once on the software device. Scripts never run.
 #include <memory>
 
 #include "DevuredLib/phxGuiControls.h"
@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-  const fuzz_support::InputFrame frame;
+  const fuzz_support::InputFrame inputFrame;
   phxHiddenObject::TPHXGuiEngineEX engine(nullptr, nullptr, false);
   if (!fuzz_support::ReadsStream(
           Data, Size, [&](phxStreams::TStream& s) { engine.GetProject()->LoadFromStream(s, true, false); }))

@@ -1,6 +1,7 @@
 #pragma once
-// An engine with a recording software device on a headless window of the given client size,
-// 2D mode, a scene open; everything the device modules keep is reset when it ends.
+// An engine on a headless window of the given client size, 2D mode, a scene open, drawing through
+// a software device (a recording one for the tests); everything the device modules keep is reset
+// when it ends.
 #include <cstdint>
 #include <memory>
 
@@ -17,17 +18,17 @@
 
 namespace device_testing {
 
-class DeviceFixture {
+// The engine on the devices of any factory: for what draws without looking at the calls made.
+class HeadlessScreen {
  public:
-  explicit DeviceFixture(int32_t width, int32_t height, platform::SoftwareDeviceConfig config = {},
-                         bool create = true) {
+  HeadlessScreen(int32_t width, int32_t height, std::unique_ptr<platform::DeviceFactory> factory,
+                 bool create = true) {
     zgl::wnd_ResetState();
     zgl::wnd_SetBackend(std::make_unique<platform::HeadlessWindow>());
     zgl::wndWidth = zgl::scrWidth = width;
     zgl::wndHeight = zgl::scrHeight = height;
     zgl::appFlags &= ~zgl::CORRECT_RESOLUTION;
     zgl::d3d_StartUp();
-    auto factory = std::make_unique<platform::RecordingDeviceFactory>(std::move(config));
     factory_ = factory.get();
     zgl::d3d_SetFactory(std::move(factory));
     zgl::oglWidth = zgl::oglTargetW = width;
@@ -37,14 +38,32 @@ class DeviceFixture {
     zgl::SetCurrentMode();
     zgl::d3d_BeginScene();
   }
-  ~DeviceFixture() {
+  ~HeadlessScreen() {
     zgl::d3d_Destroy();
     zgl::d3d_ResetDeviceState();
     zgl::wnd_ResetState();
   }
+  HeadlessScreen(const HeadlessScreen&) = delete;
+  HeadlessScreen& operator=(const HeadlessScreen&) = delete;
 
-  platform::RecordingDevice& Dev() { return *factory_->last; }
-  platform::RecordingDeviceFactory& Factory() { return *factory_; }
+  bool created = false;
+
+ protected:
+  platform::DeviceFactory* factory_ = nullptr;
+};
+
+// The engine on a recording software device.
+class DeviceFixture : public HeadlessScreen {
+ public:
+  explicit DeviceFixture(int32_t width, int32_t height, platform::SoftwareDeviceConfig config = {},
+                         bool create = true)
+      : HeadlessScreen(width, height, std::make_unique<platform::RecordingDeviceFactory>(std::move(config)),
+                       create) {}
+
+  platform::RecordingDevice& Dev() { return *Factory().last; }
+  platform::RecordingDeviceFactory& Factory() {
+    return static_cast<platform::RecordingDeviceFactory&>(*factory_);
+  }
   uint32_t Pixel(uint32_t x, uint32_t y) {
     platform::DevSurfacePtr back = Dev().BackBuffer();
     return back->Pixels()[y * back->Width() + x];
@@ -55,11 +74,6 @@ class DeviceFixture {
     for (uint32_t i = 0; i < back->Width() * back->Height(); ++i) n += back->Pixels()[i] == color;
     return n;
   }
-
-  bool created = false;
-
- private:
-  platform::RecordingDeviceFactory* factory_ = nullptr;
 };
 
 // An untextured quad in logical coordinates.
