@@ -375,8 +375,11 @@ void Grain(const Canvas& Target, Random& Rng, double Amount) {
   for (int i = 0; i < specks; ++i) {
     const bool light = Rng.Unit() < 0.5;
     cairo_set_source_rgba(cr, light ? 1 : 0, light ? 1 : 0, light ? 1 : 0, Rng.Range(0.03, 0.1));
-    cairo_rectangle(cr, Rng.Range(0, Target.Width()), Rng.Range(0, Target.Height()), Rng.Range(1, 2.5),
-                    Rng.Range(1, 2.5));
+    const double height = Rng.Range(1, 2.5);
+    const double width = Rng.Range(1, 2.5);
+    const double y = Rng.Range(0, Target.Height());
+    const double x = Rng.Range(0, Target.Width());
+    cairo_rectangle(cr, x, y, width, height);
     cairo_fill(cr);
   }
   cairo_restore(cr);

@@ -104,7 +104,10 @@ double Text(const Canvas& Target, const std::string& Utf8, double X, double Y, A
             const TextStyle& Style);
 double TextWidth(const std::string& Utf8, const TextStyle& Style);
 
-// A deterministic random generator for art.
+// A deterministic random generator for art. Draw each value in a statement of its own: the order in
+// which one call's arguments are evaluated is the compiler's, so two draws in one call would give
+// another picture from another compiler. (Values that once were drawn inside one call are drawn
+// from its last argument to its first, which keeps the game's pictures as they were.)
 class Random {
  public:
   explicit Random(uint64_t Seed) : FState(Seed * 0x9E3779B97F4A7C15ull + 1) {}

@@ -19,12 +19,17 @@ void PaintSky(const Canvas& C, const Scenery& S, Random& Rng) {
     for (int i = 0; i < static_cast<int>(w * h / 2500); ++i) {
       const double y = Rng.Range(0, h * S.Horizon * 0.8);
       const double fade = 1 - y / (h * S.Horizon);
-      cairo_arc(cr, Rng.Range(0, w), y, Rng.Range(0.4, 1.4), 0, 2 * M_PI);
+      const double radius = Rng.Range(0.4, 1.4);
+      const double x = Rng.Range(0, w);
+      cairo_arc(cr, x, y, radius, 0, 2 * M_PI);
       SetColour(cr, Hex(0xFFFFFF, Rng.Range(0.2, 0.9) * fade));
       cairo_fill(cr);
     }
     for (int i = 0; i < 12; ++i) {
-      Star(cr, Rng.Range(0, w), Rng.Range(0, h * S.Horizon * 0.5), 4, Rng.Range(3, 7), 0.8, 0);
+      const double radius = Rng.Range(3, 7);
+      const double y = Rng.Range(0, h * S.Horizon * 0.5);
+      const double x = Rng.Range(0, w);
+      Star(cr, x, y, 4, radius, 0.8, 0);
       SetColour(cr, Hex(0xFFFFFF, 0.8));
       cairo_fill(cr);
     }
@@ -51,8 +56,12 @@ void PaintClouds(const Canvas& C, const Scenery& S, Random& Rng) {
     const double cw = Rng.Range(0.12, 0.3) * w, ch = Rng.Range(0.015, 0.04) * h;
     for (int puff = 0; puff < 6; ++puff) {
       cairo_save(cr);
-      cairo_translate(cr, cx + Rng.Range(-0.5, 0.5) * cw, cy + Rng.Range(-1, 1) * ch);
-      cairo_scale(cr, cw * Rng.Range(0.3, 0.6), ch * Rng.Range(0.8, 1.6));
+      const double dy = Rng.Range(-1, 1) * ch;
+      const double dx = Rng.Range(-0.5, 0.5) * cw;
+      cairo_translate(cr, cx + dx, cy + dy);
+      const double sy = ch * Rng.Range(0.8, 1.6);
+      const double sx = cw * Rng.Range(0.3, 0.6);
+      cairo_scale(cr, sx, sy);
       cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
       cairo_restore(cr);
       SetColour(cr, WithAlpha(Blend(S.SkyHorizon, S.Light, 0.4), 0.35));
@@ -212,8 +221,12 @@ void PaintMist(const Canvas& C, const Scenery& S, Random& Rng) {
   const double w = C.Width(), h = C.Height();
   for (int i = 0; i < 14; ++i) {
     cairo_save(cr);
-    cairo_translate(cr, Rng.Range(0, w), h * (S.Horizon + Rng.Range(0.02, 0.2)));
-    cairo_scale(cr, w * Rng.Range(0.15, 0.35), h * Rng.Range(0.01, 0.025));
+    const double y = h * (S.Horizon + Rng.Range(0.02, 0.2));
+    const double x = Rng.Range(0, w);
+    cairo_translate(cr, x, y);
+    const double sy = h * Rng.Range(0.01, 0.025);
+    const double sx = w * Rng.Range(0.15, 0.35);
+    cairo_scale(cr, sx, sy);
     cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
     cairo_restore(cr);
     SetColour(cr, WithAlpha(Lighter(S.SkyHorizon, 0.4), 0.35 * S.Mist));

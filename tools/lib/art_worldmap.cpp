@@ -131,7 +131,9 @@ void PaintFields(const Canvas& C, const std::vector<MapPoint>& Road, Random& Rng
     cairo_save(cr);
     cairo_translate(cr, p.X, p.Y);
     cairo_rotate(cr, Rng.Range(-0.4, 0.4));
-    cairo_rectangle(cr, -14, -8, Rng.Range(18, 30), Rng.Range(10, 16));
+    const double height = Rng.Range(10, 16);
+    const double width = Rng.Range(18, 30);
+    cairo_rectangle(cr, -14, -8, width, height);
     cairo_restore(cr);
     SetColour(cr, WithAlpha(colours[i % 4], 0.75));
     cairo_fill(cr);
