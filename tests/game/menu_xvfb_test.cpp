@@ -1,12 +1,15 @@
-// The game in a real SDL2 window on an X server of its own: the loading screen, a click through
-// the X server's test extension, and the main menu asking for a new player's name, each checked
-// by the pixels the window shows; then a level played in the window by clicks on its board, with
-// every frame written as a PNG file (into $QUORIN_FRAMES_OUT when set, else the test's own
-// folder).
+// The game in a real SDL2 window on an X server of its own, driven through the X server's test
+// extension as a person drives it. The loading screen, a click and the main menu asking for a new
+// player's name; and the whole road into play: the name typed on the server's keyboard, Play, the
+// game mode, the story's page, the map (its road, the player's head on level 1, the call to hold
+// the button), the button held until the level starts, and the level played by clicks on its
+// board until the score grows. The screens are checked by the pixels the window shows; every frame
+// of the road is written as a PNG file (into $QUORIN_FRAMES_OUT when set, else the test's folder).
 #include <SDL.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -19,13 +22,19 @@
 #include "DevuredLib/phxGuiControls.h"
 #include "engine/zgl_window.h"
 #include "game/Game.h"
+#include "game/GameScreenEX.h"
 #include "game/GameScreens.h"
+#include "game/MapScreen.h"
 #include "game/Player.h"
 #include "platform/sdl_window.h"
 #include "tests/common/temp_dir.h"
 #include "tests/common/xvfb_server.h"
+#include "tests/game/frame_pixels.h"
 #include "tests/game/level_steps.h"
+#include "tests/game/play_test.h"
+#include "tools/lib/art_worldmap.h"
 #include "tools/lib/game_data.h"
+#include "tools/lib/game_data_names.h"
 #include "tools/lib/game_driver.h"
 
 // SDL reaches the session bus through libdbus, which keeps a buffer for the whole run.
@@ -34,29 +43,37 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so
 namespace {
 
 using namespace game_driver;
+using game_testing::Brightness;
+using game_testing::Rgb;
+using play_test::Append;
 using testing_support::ScopedEnv;
-using testing_support::TempDir;
 
-// The pointer and the buttons of an X server, moved and pressed through its test extension.
+// The pointer, the buttons and the keyboard of an X server, worked through its test extension.
 class FakeInput {
  public:
   explicit FakeInput(const std::string& Display) {
+    if (Display.empty()) return;
     x11_ = dlopen("libX11.so.6", RTLD_NOW);
     xtst_ = dlopen("libXtst.so.6", RTLD_NOW);
     if (!x11_ || !xtst_) return;
     open_ = reinterpret_cast<void* (*)(const char*)>(dlsym(x11_, "XOpenDisplay"));
     close_ = reinterpret_cast<int (*)(void*)>(dlsym(x11_, "XCloseDisplay"));
     sync_ = reinterpret_cast<int (*)(void*, int)>(dlsym(x11_, "XSync"));
+    keycode_ = reinterpret_cast<unsigned char (*)(void*, unsigned long)>(dlsym(x11_, "XKeysymToKeycode"));
     motion_ =
         reinterpret_cast<int (*)(void*, int, int, int, unsigned long)>(dlsym(xtst_, "XTestFakeMotionEvent"));
     button_ =
         reinterpret_cast<int (*)(void*, unsigned, int, unsigned long)>(dlsym(xtst_, "XTestFakeButtonEvent"));
-    if (open_ && close_ && sync_ && motion_ && button_) display_ = open_(Display.c_str());
+    key_ = reinterpret_cast<int (*)(void*, unsigned, int, unsigned long)>(dlsym(xtst_, "XTestFakeKeyEvent"));
+    if (open_ && close_ && sync_ && keycode_ && motion_ && button_ && key_) display_ = open_(Display.c_str());
   }
   // The libraries stay loaded: what Xlib keeps for the process must be traceable to it.
   ~FakeInput() {
     if (display_) close_(display_);
   }
+  FakeInput(const FakeInput&) = delete;
+  FakeInput& operator=(const FakeInput&) = delete;
+
   bool Ready() const { return display_ != nullptr; }
   void Move(int32_t X, int32_t Y) {
     motion_(display_, -1, X, Y, 0);
@@ -66,16 +83,37 @@ class FakeInput {
     button_(display_, 1, Held ? 1 : 0, 0);
     sync_(display_, 0);
   }
+  // Letters and digits pressed and let go one by one, capitals with the left Shift held; false
+  // when the server's keyboard lacks a key.
+  bool Type(const std::string& Text) {
+    const unsigned shift = keycode_(display_, kShiftLeft);
+    for (const char c : Text) {
+      const bool capital = std::isupper(static_cast<unsigned char>(c)) != 0;
+      // The keysyms of ASCII's printable characters are their codes.
+      const unsigned key =
+          keycode_(display_, static_cast<unsigned long>(std::tolower(static_cast<unsigned char>(c))));
+      if (key == 0 || (capital && shift == 0)) return false;
+      if (capital) key_(display_, shift, 1, 0);
+      key_(display_, key, 1, 0);
+      key_(display_, key, 0, 0);
+      if (capital) key_(display_, shift, 0, 0);
+    }
+    sync_(display_, 0);
+    return true;
+  }
 
  private:
+  static constexpr unsigned long kShiftLeft = 0xFFE1;
   void* x11_ = nullptr;
   void* xtst_ = nullptr;
   void* display_ = nullptr;
   void* (*open_)(const char*) = nullptr;
   int (*close_)(void*) = nullptr;
   int (*sync_)(void*, int) = nullptr;
+  unsigned char (*keycode_)(void*, unsigned long) = nullptr;
   int (*motion_)(void*, int, int, int, unsigned long) = nullptr;
   int (*button_)(void*, unsigned, int, unsigned long) = nullptr;
+  int (*key_)(void*, unsigned, int, unsigned long) = nullptr;
 };
 
 // A pixel of what the game's SDL window shows.
@@ -94,36 +132,99 @@ uint32_t WindowPixel(int32_t X, int32_t Y) {
 int Blue(uint32_t Pixel) { return Pixel & 0xFF; }
 int Red(uint32_t Pixel) { return (Pixel >> 16) & 0xFF; }
 
-TEST(MenuXvfb, RealWindowShowsTheLoadingScreenAndTheMenu) {
-  testing_support::XvfbServer server("1280x720x24");
-  if (server.display().empty()) GTEST_SKIP() << "Xvfb is not available (scripts/deps installs it)";
-  FakeInput input(server.display());
-  if (!input.Ready()) GTEST_SKIP() << "the X test extension is not available";
-  ScopedEnv display("DISPLAY", server.display().c_str());
-  ScopedEnv driver("SDL_VIDEODRIVER", "x11");
-  ScopedEnv video("TESSARY_VIDEO", nullptr);
-  zgl::wnd_SetBackend(nullptr);
+// The mean colour the window shows in a 7 x 7 box around a virtual point.
+Rgb WindowMean(const Driver& D, int32_t X, int32_t Y) {
+  Rgb sum{0, 0, 0};
+  for (int dy = -3; dy <= 3; ++dy) {
+    for (int dx = -3; dx <= 3; ++dx) {
+      const uint32_t p = D.PixelAt(X + dx, Y + dy);
+      sum.r += (p >> 16) & 0xFF;
+      sum.g += (p >> 8) & 0xFF;
+      sum.b += p & 0xFF;
+    }
+  }
+  return {sum.r / 49, sum.g / 49, sum.b / 49};
+}
 
-  TempDir dir;
-  game_data::DataParts parts;
-  parts.Sounds = false;
-  game_data::WriteDataFolderAlone(dir.path() + "program/data", parts);
-  std::filesystem::remove_all(dir.path() + "program/data/logos");
+// How many pixels of a row of the window, between two virtual columns, are of a pale gold.
+int PalePixels(const Driver& D, int32_t Left, int32_t Right, int32_t Y) {
+  int pale = 0;
+  for (int32_t x = Left; x < Right; ++x) {
+    const uint32_t p = D.PixelAt(x, Y);
+    if (Red(p) > 215 && ((p >> 8) & 0xFF) > 180) ++pale;
+  }
+  return pale;
+}
 
-  RunOptions options;
-  options.ProgramFolder = dir.path() + "program";
-  options.HomeFolder = dir.path() + "home";
-  options.Pointer = [&input](int32_t X, int32_t Y) { input.Move(X, Y); };
-  options.Button = [&input](bool Held) { input.Left(Held); };
-  options.Pixel = WindowPixel;
-  options.MaxFrames = 3000;
+phxGuiEngine::TPHXControl* TopScreenControl(const char* Name) {
+  phxTemplate::TPHXScreenManager* manager = Game_Main::Game ? Game_Main::Game->GetScreenManager() : nullptr;
+  auto* screen = manager ? dynamic_cast<GameScreenEX::TPHXGameScreenEX*>(manager->GetActive()) : nullptr;
+  return screen && screen->GetGuiEngine() ? screen->GetGuiEngine()->ComponentByName(Name) : nullptr;
+}
+
+// Where the map's call to hold the button stands (its middle row) and its Menu button's middle.
+constexpr int32_t CallLeft = 240, CallRight = 1040, CallY = 674;
+constexpr int32_t MapMenuX = 1179, MapMenuY = 678;
+
+// Level N's place on the map's road, as the data writes it.
+art::MapPoint Place(int Level) { return art::WorldMapRoad(game_data::MapLevels)[size_t(Level - 1)]; }
+
+// An X server of the test's own with its input, the environment that sends SDL to it, and a data
+// folder with the map's first level; runs hold a real window.
+class MenuXvfb : public play_test::PlayFixture {
+ protected:
+  game_data::DataParts Parts() const override {
+    game_data::DataParts parts = PlayFixture::Parts();
+    parts.Levels = 1;
+    return parts;
+  }
+  void SetUp() override {
+    if (server.display().empty()) GTEST_SKIP() << "Xvfb is not available (scripts/deps installs it)";
+    if (!input.Ready()) GTEST_SKIP() << "the X test extension is not available";
+    PlayFixture::SetUp();
+    LeaveOutTheSplash();
+    // Whatever window the data's writing made, the run opens the environment's.
+    zgl::wnd_SetBackend(nullptr);
+    options.Pointer = [this](int32_t X, int32_t Y) { input.Move(X, Y); };
+    options.Button = [this](bool Held) { input.Left(Held); };
+    options.Pixel = WindowPixel;
+    options.MaxFrames = 3000;
+  }
+  void TearDown() override { zgl::wnd_SetBackend(nullptr); }
+
+  bool Run(std::vector<Step> Scenario) {
+#ifdef __SANITIZE_ADDRESS__
+    // SDL loads X libraries of its own and unloads them when it quits; what they keep for the
+    // process can then no longer be told from the game's. The game's own memory is checked by the
+    // headless runs of the same screens.
+    __lsan::ScopedDisabler realWindowLibraries;
+#endif
+    return Driver::Run(options, std::move(Scenario));
+  }
+
+  // From the loading screen, a click away, to the main menu.
+  static std::vector<Step> ToTheMenu() {
+    std::vector<Step> s = {WaitForScreen(GameScreens::ScreenLoading), WaitFrames(3)};
+    Append(s, Click(640, 600));
+    s.push_back(WaitForScreen(GameScreens::ScreenMainMenu));
+    return s;
+  }
+
+  testing_support::XvfbServer server{"1280x720x24"};
+  FakeInput input{server.display()};
+  ScopedEnv display{"DISPLAY", server.display().c_str()};
+  ScopedEnv driver{"SDL_VIDEODRIVER", "x11"};
+  ScopedEnv video{"TESSARY_VIDEO", nullptr};
+};
+
+TEST_F(MenuXvfb, RealWindowShowsTheLoadingScreenAndTheMenu) {
   bool sawLoading = false, sawMenu = false;
   std::vector<Step> s = {WaitForScreen(GameScreens::ScreenLoading), WaitFrames(3), Do([&](Driver& D) {
                            const uint32_t bar = D.PixelAt(500, 402);
                            EXPECT_GT(Blue(bar), Red(bar) + 60) << "the full blue loading bar";
                            sawLoading = true;
                          })};
-  for (Step& step : Click(640, 600)) s.push_back(std::move(step));
+  Append(s, Click(640, 600));
   s.push_back(WaitForScreen(GameScreens::ScreenMainMenu));
   s.push_back(WaitFrames(40));
   s.push_back(Do([&](Driver& D) {
@@ -133,65 +234,71 @@ TEST(MenuXvfb, RealWindowShowsTheLoadingScreenAndTheMenu) {
     EXPECT_GT(Blue(create), Red(create) + 40) << "the blue Create button";
     sawMenu = true;
   }));
-  {
-#ifdef __SANITIZE_ADDRESS__
-    // SDL loads X libraries of its own and unloads them when it quits; what they keep for the
-    // process can then no longer be told from the game's. The game's own memory is checked by the
-    // headless runs of the same screens.
-    __lsan::ScopedDisabler realWindowLibraries;
-#endif
-    EXPECT_TRUE(Driver::Run(options, std::move(s)));
-  }
+  EXPECT_TRUE(Run(std::move(s)));
   EXPECT_TRUE(sawLoading);
   EXPECT_TRUE(sawMenu);
-  zgl::wnd_SetBackend(nullptr);
 }
 
-// The map and a level in the real window: the board's cells and the display are shown, and clicks
-// through the X server swap gems until the score grows.
-TEST(MenuXvfb, RealWindowShowsALevelBeingPlayed) {
-  testing_support::XvfbServer server("1280x720x24");
-  if (server.display().empty()) GTEST_SKIP() << "Xvfb is not available (scripts/deps installs it)";
-  FakeInput input(server.display());
-  if (!input.Ready()) GTEST_SKIP() << "the X test extension is not available";
-  TempDir dir;
+// The road into play as a person takes it in the window: a new player typed on the keyboard, Play,
+// the game mode, the story, the map with the button held, and the level played by clicks until
+// the score grows.
+TEST_F(MenuXvfb, RealWindowShowsTheMapAndALevelBeingPlayed) {
   const char* keep = std::getenv("QUORIN_FRAMES_OUT");
   const std::string frames = keep && *keep ? std::string(keep) : dir.path() + "frames";
-  ScopedEnv display("DISPLAY", server.display().c_str());
-  ScopedEnv driver("SDL_VIDEODRIVER", "x11");
-  ScopedEnv video("TESSARY_VIDEO", nullptr);
   ScopedEnv capture("TESSARY_CAPTURE", frames.c_str());
-  zgl::wnd_SetBackend(nullptr);
+  options.FrameMilliseconds = 200;
+  bool typed = false, sawMap = false, sawBoard = false;
 
-  game_data::DataParts parts;
-  parts.Sounds = false;
-  parts.Levels = 1;
-  game_data::WriteDataFolderAlone(dir.path() + "program/data", parts);
-  std::filesystem::remove_all(dir.path() + "program/data/logos");
-
-  RunOptions options;
-  options.ProgramFolder = dir.path() + "program";
-  options.HomeFolder = dir.path() + "home";
-  options.Pointer = [&input](int32_t X, int32_t Y) { input.Move(X, Y); };
-  options.Button = [&input](bool Held) { input.Left(Held); };
-  options.Pixel = WindowPixel;
-  options.FrameMilliseconds = 100;
-  options.MaxFrames = 3000;
-  bool sawBoard = false;
-  std::vector<Step> s = {WaitForScreen(GameScreens::ScreenLoading), WaitFrames(3)};
-  for (Step& step : Click(640, 600)) s.push_back(std::move(step));
-  s.push_back(WaitForScreen(GameScreens::ScreenMainMenu));
-  s.push_back(WaitFrames(10));
-  for (Step& step : Click(640, 361)) s.push_back(std::move(step));
-  s.push_back(Do([](Driver&) {
-    // The X server's keyboard is not driven: the player is made as the name window would.
-    Game_Main::Game->SetPlayer(std::make_unique<Player::TPlayer>("Xena"));
-    Game_Main::Game->GetPlayer()->SetTipoJogo(Player::tjRelaxed);
+  std::vector<Step> s = ToTheMenu();
+  s.push_back(WaitSeconds(1.0));
+  Append(s, ClickControl("PlayerName"));
+  s.push_back(Do([&](Driver&) { typed = input.Type("Xena"); }));
+  s.push_back(WaitUntil([](Driver&) {
+    auto* name = dynamic_cast<phxGuiControls::TPHXEdit*>(TopScreenControl("PlayerName"));
+    return name && name->GetText() == "Xena";
   }));
-  s.push_back(game_testing::StartLevelFromHere());
-  s.push_back(WaitForScreen(GameScreens::ScreenLevel));
-  s.push_back(WaitFrames(20));
+  Append(s, ClickControl("btcpOk"));
+  s.push_back(WaitUntil([](Driver&) {
+    const Player::TPlayer* player = Game_Main::Game->GetPlayer();
+    return player && player->GetName() == "Xena";
+  }));
+  s.push_back(WaitSeconds(1.0));
+  Append(s, ClickControl("btPlay"));
+  s.push_back(WaitSeconds(0.5));
+  Append(s, ClickControl("btGameModeStart"));
+  s.push_back(WaitForScreen(GameScreens::ScreenHistory));
+  s.push_back(WaitSeconds(0.5));
+  Append(s, ClickControl("btStoryContinue"));
+  s.push_back(WaitForScreen(GameScreens::ScreenMap));
+  // The call to hold the button fades in after two seconds: counted before and after.
+  int paleBefore = 0;
+  s.push_back(Do([&](Driver& D) { paleBefore = PalePixels(D, CallLeft, CallRight, CallY); }));
+  s.push_back(WaitUntil([](Driver&) { return MapScreen::FMap->GetTickCount() > 2.7f; }));
   s.push_back(Do([&](Driver& D) {
+    EXPECT_EQ(MapScreen::FMap->GetActiveLevel(), 1);
+    const Rgb head = WindowMean(D, int32_t(Place(1).X), int32_t(Place(1).Y));
+    EXPECT_GT(head.r, 200) << "the head shines on level 1";
+    EXPECT_GT(head.g, 150) << "the head shines on level 1";
+    const Rgb point = WindowMean(D, int32_t(Place(3).X), int32_t(Place(3).Y));
+    EXPECT_GT(point.r, point.b + 60) << "level 3's gold point";
+    const art::MapPoint between{(Place(4).X + Place(5).X) / 2, (Place(4).Y + Place(5).Y) / 2};
+    const Rgb road = WindowMean(D, int32_t(between.X), int32_t(between.Y));
+    EXPECT_GT(road.r, road.b + 40) << "the road between levels 4 and 5";
+    EXPECT_GT(Brightness(road), 120) << "the road between levels 4 and 5";
+    const Rgb menu = WindowMean(D, MapMenuX, MapMenuY);
+    EXPECT_GT(menu.b, menu.r + 40) << "the map's blue Menu button";
+    EXPECT_GT(PalePixels(D, CallLeft, CallRight, CallY), paleBefore + 40) << "the call to hold the button";
+    sawMap = true;
+  }));
+  // Held down on the map, the button starts the level.
+  s.push_back(MoveTo(1000, 400));
+  s.push_back(Do([](Driver& D) { D.SetLeftButton(true); }));
+  s.push_back(WaitUntil([](Driver& D) { return D.TopScreen() == int32_t(GameScreens::ScreenLevel); }));
+  s.push_back(Do([](Driver& D) { D.SetLeftButton(false); }));
+  s.push_back(WaitForScreen(GameScreens::ScreenLevel));
+  s.push_back(WaitSeconds(1.0));
+  s.push_back(Do([&](Driver& D) {
+    EXPECT_EQ(game_testing::ThePlayer().GetActiveLevel(), 1);
     Board::TBoard* board = game_testing::LevelBoard();
     ASSERT_NE(board, nullptr);
     const uint32_t cell = D.PixelAt(board->BoardXToX(1) + 4, board->BoardYToY(1) + 4);
@@ -199,18 +306,14 @@ TEST(MenuXvfb, RealWindowShowsALevelBeingPlayed) {
     sawBoard = true;
   }));
   s.push_back(game_testing::PlayUntilWon([] { return game_testing::ThePlayer().GetScore() > 0; }));
-  s.push_back(WaitFrames(10));
-  {
-#ifdef __SANITIZE_ADDRESS__
-    __lsan::ScopedDisabler realWindowLibraries;
-#endif
-    EXPECT_TRUE(Driver::Run(options, std::move(s)));
-  }
+  s.push_back(WaitSeconds(1.0));
+  EXPECT_TRUE(Run(std::move(s)));
+  EXPECT_TRUE(typed) << "the name is typed on the X server's keyboard";
+  EXPECT_TRUE(sawMap);
   EXPECT_TRUE(sawBoard);
   EXPECT_GT(std::distance(std::filesystem::directory_iterator(frames), std::filesystem::directory_iterator{}),
             20)
       << "the frames are written as files";
-  zgl::wnd_SetBackend(nullptr);
 }
 
 }  // namespace
