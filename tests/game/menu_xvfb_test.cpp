@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 
 #ifdef __SANITIZE_ADDRESS__
@@ -183,7 +184,7 @@ class MenuXvfb : public play_test::PlayFixture {
     if (!input.Ready()) GTEST_SKIP() << "the X test extension is not available";
     PlayFixture::SetUp();
     LeaveOutTheSplash();
-    // Whatever window the data's writing made, the run opens the environment's.
+    // A window left by an earlier run in this process goes: the run opens the environment's.
     zgl::wnd_SetBackend(nullptr);
     options.Pointer = [this](int32_t X, int32_t Y) { input.Move(X, Y); };
     options.Button = [this](bool Held) { input.Left(Held); };
@@ -202,9 +203,10 @@ class MenuXvfb : public play_test::PlayFixture {
     return Driver::Run(options, std::move(Scenario));
   }
 
-  // From the loading screen, a click away, to the main menu.
-  static std::vector<Step> ToTheMenu() {
-    std::vector<Step> s = {WaitForScreen(GameScreens::ScreenLoading), WaitFrames(3)};
+  // From the loading screen (where AtLoading runs once it is shown), a click away, to the main menu.
+  static std::vector<Step> ToTheMenu(std::function<void(Driver&)> AtLoading = [](Driver&) {}) {
+    std::vector<Step> s = {WaitForScreen(GameScreens::ScreenLoading), WaitFrames(3),
+                           Do(std::move(AtLoading))};
     Append(s, Click(640, 600));
     s.push_back(WaitForScreen(GameScreens::ScreenMainMenu));
     return s;
@@ -219,13 +221,11 @@ class MenuXvfb : public play_test::PlayFixture {
 
 TEST_F(MenuXvfb, RealWindowShowsTheLoadingScreenAndTheMenu) {
   bool sawLoading = false, sawMenu = false;
-  std::vector<Step> s = {WaitForScreen(GameScreens::ScreenLoading), WaitFrames(3), Do([&](Driver& D) {
-                           const uint32_t bar = D.PixelAt(500, 402);
-                           EXPECT_GT(Blue(bar), Red(bar) + 60) << "the full blue loading bar";
-                           sawLoading = true;
-                         })};
-  Append(s, Click(640, 600));
-  s.push_back(WaitForScreen(GameScreens::ScreenMainMenu));
+  std::vector<Step> s = ToTheMenu([&](Driver& D) {
+    const uint32_t bar = D.PixelAt(500, 402);
+    EXPECT_GT(Blue(bar), Red(bar) + 60) << "the full blue loading bar";
+    sawLoading = true;
+  });
   s.push_back(WaitFrames(40));
   s.push_back(Do([&](Driver& D) {
     const uint32_t parchment = D.PixelAt(430, 240);
@@ -246,7 +246,9 @@ TEST_F(MenuXvfb, RealWindowShowsTheMapAndALevelBeingPlayed) {
   const char* keep = std::getenv("QUORIN_FRAMES_OUT");
   const std::string frames = keep && *keep ? std::string(keep) : dir.path() + "frames";
   ScopedEnv capture("TESSARY_CAPTURE", frames.c_str());
+  // Five frames a second keep the files few; a road that stalls ends in a minute and a half of game time.
   options.FrameMilliseconds = 200;
+  options.MaxFrames = 450;
   bool typed = false, sawMap = false, sawBoard = false;
 
   std::vector<Step> s = ToTheMenu();
