@@ -3,24 +3,42 @@
 // the story and the map (the button held to start; while the game holds neither, the level is
 // started from the menu), level 1 played by swaps until it is won, the level-completed window's
 // count, and its button back to the map with level 2 open; started again, the game takes the
-// player up at level 2. A timed level lost on its clock ends, once no life is left, on the
-// game-over page and back at the menu. The frames of the level and of the game-over page are
-// checked by pixels.
+// player up at level 2. On the way the player gathers mana before going for the goals: orbs from
+// matches unlock the powers (their window and gauges), the last unlock earns an achievement (its
+// pop-up), and the green power's strike breaks a goal. A timed level lost on its clock ends, once
+// no life is left, on the game-over page and back at the menu. The frames are checked by pixels,
+// and kept as PNG files in $QUORIN_FRAMES_OUT when it names a folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "DevuredLib/phxGuiControls.h"
+#include "engine/zgl_main.h"
+#include "engine/zgl_textures_png.h"
 #include "game/Board.h"
+#include "game/BoardGame.h"
+#include "game/BoardObject.h"
+#include "game/BoardTab.h"
+#include "game/Elements.h"
 #include "game/Game.h"
 #include "game/GameScreenEX.h"
 #include "game/GameScreens.h"
 #include "game/LevelScreen.h"
 #include "game/Match3Engine.h"
 #include "game/Player.h"
+#include "game/Tutorials.h"
+#include "game/achievements.h"
+#include "platform/png_writer.h"
 #include "scene/phxHiddenObject_engine.h"
 #include "tests/common/temp_dir.h"
 #include "tests/game/frame_pixels.h"
@@ -39,6 +57,223 @@ using testing_support::TempDir;
 
 void Append(std::vector<Step>& Steps, std::vector<Step> More) {
   for (Step& step : More) Steps.push_back(std::move(step));
+}
+
+// The frame the game presented last; with $QUORIN_FRAMES_OUT naming a folder it is kept there as
+// Name + ".png", so that a person can look at what the checks look at.
+tools::SamplePicture Shown(Driver& D, const std::string& Name) {
+  tools::SamplePicture frame = D.Picture();
+  const char* folder = std::getenv("QUORIN_FRAMES_OUT");
+  if (folder != nullptr && *folder != '\0') {
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(platform::SavePngRgba(std::string(folder) + "/" + Name + ".png", uint32_t(frame.width),
+                                      uint32_t(frame.height), frame.rgba.data(), size_t(frame.width) * 4));
+  }
+  return frame;
+}
+
+// Until the condition holds; after Seconds of game time without it, the check named What fails
+// and the scenario goes on.
+Step WaitUntilWithin(double Seconds, std::function<bool(Driver&)> Condition, std::string What) {
+  auto left = std::make_shared<double>(Seconds);
+  return [left, Condition, What](Driver& D) {
+    if (Condition(D)) return true;
+    *left -= D.FrameSeconds();
+    if (*left > 0) return false;
+    ADD_FAILURE() << "waited in vain for " << What;
+    return true;
+  };
+}
+
+using Player::TElemento;
+
+// The token colour of an element's gems on the board ("token1" is colour 1).
+int32_t ColourOf(TElemento Element) {
+  return std::stoi(std::string(Elements::Elemento(Element).Token).substr(5));
+}
+
+// The colour a cell holds once a move has exchanged its two cells' tokens; -1 for none.
+int32_t ColourAfter(const Board::TBoard& B, const Board::TMovimentoValido& Move, phxTypes::TVector2i Cell) {
+  if (Cell.X == Move.A.X && Cell.Y == Move.A.Y) {
+    Cell = Move.B;
+  } else if (Cell.X == Move.B.X && Cell.Y == Move.B.Y) {
+    Cell = Move.A;
+  }
+  const Board::TBoardTab* tab = B.BoardTabInColunaLinha(Cell.X, Cell.Y);
+  const Board::TBoardObject* token = tab != nullptr ? tab->GetBoardToken() : nullptr;
+  return token != nullptr ? token->GetTipoToken() : -1;
+}
+
+bool RunsOverAGoal(const Board::TBoard& B, const Board::TMovimentoValido& Move) {
+  for (const phxTypes::TVector2i& cell : Move.Corrida) {
+    const Board::TBoardTab* tab = B.BoardTabInColunaLinha(cell.X, cell.Y);
+    if (tab != nullptr && tab->GetTokenSpecial() > 0) return true;
+  }
+  return false;
+}
+
+// What a player gathering mana matches: the colours of the powers still locked, then green, whose
+// gauge is the cheapest to fill.
+bool Gathers(int32_t Colour) {
+  const Player::TPowers& powers = *ThePlayer().GetPowers();
+  bool locked = false;
+  for (TElemento element : Elements::Todos) {
+    if (!powers.GetLocked(element)) continue;
+    locked = true;
+    if (ColourOf(element) == Colour) return true;
+  }
+  return !locked && Colour == ColourOf(Player::elGreen);
+}
+
+// A player who gathers mana before going for the level's goals: a swap that matches a colour they
+// gather, away from the goal cells; failing one, any swap away from them; failing that, the seeded
+// player's choice.
+std::optional<Board::TMovimentoValido> GatheringMana(const Board::TBoard& B) {
+  std::optional<Board::TMovimentoValido> away;
+  for (Board::TMovimentoValido& move : B.MovimentosValidos()) {
+    if (RunsOverAGoal(B, move)) continue;
+    for (const phxTypes::TVector2i& cell : move.Corrida)
+      if (Gathers(ColourAfter(B, move, cell))) return move;
+    if (!away) away = move;
+  }
+  return away ? away : tools::ChooseMove(B);
+}
+
+// A goal cell with a gem standing on it, to strike.
+const Board::TBoardTab* GoalUnderAGem(const Board::TBoard& B) {
+  for (int32_t c = 0; c < B.Info.TotalColunas; ++c) {
+    for (int32_t r = 0; r < B.Info.TotalLinhas; ++r) {
+      const Board::TBoardTab* tab = B.BoardTabInColunaLinha(c, r);
+      if (tab == nullptr || tab->GetTokenSpecial() <= 0) continue;
+      const Board::TBoardObject* token = tab->GetBoardToken();
+      if (token != nullptr && token->IsToken() && !token->GetEmMovimento()) return tab;
+    }
+  }
+  return nullptr;
+}
+
+bool AnyUnlocked() {
+  for (TElemento element : Elements::Todos)
+    if (!ThePlayer().GetPowers()->GetLocked(element)) return true;
+  return false;
+}
+
+bool AllUnlocked() {
+  for (TElemento element : Elements::Todos)
+    if (ThePlayer().GetPowers()->GetLocked(element)) return false;
+  return true;
+}
+
+// The window that tells of a power just unlocked, fully faded in.
+bool UnlockWindowShown() {
+  phxGuiEngine::TPHXControl* window = LevelGui() ? LevelGui()->ComponentByName("fmUnlockPower") : nullptr;
+  return window != nullptr && window->GetVisible() && window->GetAlpha() > 0.89f &&
+         !window->GetAnimation().GetActive();
+}
+
+phxGuiEngine::TPHXControl* AchievementForm() {
+  achievements::TAchievements* popups = Game_Main::FAchievements;
+  return popups != nullptr ? popups->GetGuiEngine()->GetRoot()->ComponentByName("formAC") : nullptr;
+}
+
+// ---- what the frames show ----
+
+// Pixels of a frame's box (virtual coordinates) that Test accepts.
+int CountPixels(const tools::SamplePicture& F, const phxTypes::TRectf& Box,
+                const std::function<bool(const Rgb&)>& Test) {
+  int count = 0;
+  for (int32_t y = int32_t(Box.Top); y < int32_t(Box.Bottom); ++y) {
+    for (int32_t x = int32_t(Box.Left); x < int32_t(Box.Right); ++x) {
+      const uint32_t p = Driver::PixelOf(F, x, y);
+      count += Test(Rgb{int(p >> 16) & 0xFF, int(p >> 8) & 0xFF, int(p & 0xFF)});
+    }
+  }
+  return count;
+}
+
+int Area(const phxTypes::TRectf& Box) { return int((Box.Right - Box.Left) * (Box.Bottom - Box.Top)); }
+
+// The element's own colour: the gems and the gauge's liquid.
+bool HasElementColour(const Rgb& C, TElemento Element) {
+  switch (Element) {
+    case Player::elGreen:
+      return C.g > C.r + 30 && C.g > C.b + 30;
+    case Player::elRed:
+      return C.r > C.g + 50 && C.r > C.b + 50;
+    case Player::elBlue:
+      return C.b > C.r + 50 && C.b > C.g + 20;
+    case Player::elYellow:
+      return C.r > C.b + 60 && C.g > C.b + 40;
+  }
+  return false;
+}
+
+// A locked gauge wears a pale padlock over its orb; an unlocked one shows its gem over its socket.
+bool GaugeLocked(const tools::SamplePicture& F, TElemento Element) {
+  const Elements::TElementoInfo& info = Elements::Elemento(Element);
+  const Rgb centre = Mean(F, info.GaugeX, info.GaugeY);
+  return std::min({centre.r, centre.g, centre.b}) > 150;
+}
+bool GaugeShowsItsGem(const tools::SamplePicture& F, TElemento Element) {
+  const Elements::TElementoInfo& info = Elements::Elemento(Element);
+  return !GaugeLocked(F, Element) && HasElementColour(Mean(F, info.GaugeX, info.GaugeY), Element);
+}
+// The upper part of a gauge: its liquid once full, the dark socket while it fills from the bottom.
+Rgb GaugeTop(const tools::SamplePicture& F, TElemento Element) {
+  const Elements::TElementoInfo& info = Elements::Elemento(Element);
+  return Mean(F, info.GaugeX, info.GaugeY - 16);
+}
+
+// A pattern of a picture sheet the tools wrote with its XML atlas beside it (rows top first).
+tools::SamplePicture SheetPattern(const std::string& PngFile, const std::string& Name) {
+  tools::SamplePicture pattern;
+  std::ifstream atlas(std::filesystem::path(PngFile).replace_extension(".xml"));
+  const std::string xml((std::istreambuf_iterator<char>(atlas)), std::istreambuf_iterator<char>());
+  const size_t entry = xml.find("name=\"" + Name + "\"");
+  int32_t left = 0, top = 0;
+  if (entry == std::string::npos ||
+      std::sscanf(xml.c_str() + entry + Name.size() + 7, " x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\"",
+                  &left, &top, &pattern.width, &pattern.height) != 4)
+    return {};
+  void* data = nullptr;
+  uint16_t width = 0, height = 0, format = 0;
+  zgl::png_LoadFromFile(PngFile, data, width, height, format);
+  if (data == nullptr) return {};
+  // The engine's reader delivers the rows bottom first.
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  for (int32_t row = top; row < top + pattern.height; ++row) {
+    const uint8_t* line = bytes + (size_t(height - 1 - row) * width + size_t(left)) * 4;
+    pattern.rgba.insert(pattern.rgba.end(), line, line + size_t(pattern.width) * 4);
+  }
+  zgl::zgl_FreeMem(data);
+  return pattern;
+}
+
+// How far a frame's picture with its top-left at (Left, Top) stands from a pattern drawn there
+// unscaled: the mean difference of a colour channel over the pattern's opaque points.
+int Distance(const tools::SamplePicture& F, int32_t Left, int32_t Top, const tools::SamplePicture& Pattern) {
+  int sum = 0, points = 0;
+  for (int32_t y = 4; y < Pattern.height - 4; y += 3) {
+    for (int32_t x = 4; x < Pattern.width - 4; x += 3) {
+      const uint8_t* p = &Pattern.rgba[(size_t(y) * size_t(Pattern.width) + size_t(x)) * 4];
+      if (p[3] < 255) continue;
+      const uint32_t f = Driver::PixelOf(F, Left + x, Top + y);
+      sum += std::abs(int(f >> 16 & 0xFF) - p[0]) + std::abs(int(f >> 8 & 0xFF) - p[1]) +
+             std::abs(int(f & 0xFF) - p[2]);
+      ++points;
+    }
+  }
+  return points > 0 ? sum / (3 * points) : 255;
+}
+
+// The least Distance within three pixels of that place: the frame's pixels stand up to two pixels
+// off their virtual place.
+int BestDistance(const tools::SamplePicture& F, int32_t Left, int32_t Top,
+                 const tools::SamplePicture& Pattern) {
+  int best = 255;
+  for (int32_t dy = -3; dy <= 3; ++dy)
+    for (int32_t dx = -3; dx <= 3; ++dx) best = std::min(best, Distance(F, Left + dx, Top + dy, Pattern));
+  return best;
 }
 
 // The map's first levels, written in this process before the game starts: the seeded player that
@@ -96,12 +331,154 @@ class GamePlay : public testing::Test {
     return s;
   }
 
+  // Level 1 as a player who gathers mana before going for the goals plays it: an orb from a match
+  // unlocks each power (its window opens, its gauge loses its lock), the fourth earns Power of
+  // Elements (its pop-up slides in with that achievement's picture), green matches fill the green
+  // gauge, and the green power, clicked and then released on a goal's gem, breaks that goal.
+  std::vector<Step> PowersFromMana() {
+    std::vector<Step> s;
+    s.push_back(WaitUntil(
+        [](Driver&) { return LevelBoard() && LevelBoard()->GetLevelStatus() == Board::lsPlaying; }));
+    s.push_back(Do([](Driver& D) {
+      const tools::SamplePicture F = Shown(D, "play-gauges-locked");
+      for (TElemento element : Elements::Todos)
+        EXPECT_TRUE(GaugeLocked(F, element)) << "gauge " << int(element);
+    }));
+    s.push_back(PlayUntilWon(AnyUnlocked, GatheringMana));
+    s.push_back(WaitUntilWithin(
+        10, [](Driver&) { return UnlockWindowShown(); }, "the unlock window"));
+    s.push_back(WaitFrames(1));
+    s.push_back(Do([](Driver& D) { CheckUnlockWindow(Shown(D, "play-power-unlocked")); }));
+    s.push_back(PlayUntilWon(AllUnlocked, GatheringMana));
+    s.push_back(WaitUntilWithin(
+        5,
+        [](Driver&) {
+          phxGuiEngine::TPHXControl* form = AchievementForm();
+          return form != nullptr && form->GetVisible() && form->GetTop() > 199.5f;
+        },
+        "the achievement's pop-up"));
+    s.push_back(WaitFrames(1));
+    s.push_back(Do([this](Driver& D) { CheckAchievementPopUp(Shown(D, "play-achievement")); }));
+    const Elements::TElementoInfo& green = Elements::Elemento(Player::elGreen);
+    s.push_back(PlayUntilWon(
+        [cost = green.Custo] { return ThePlayer().GetPowers()->GetManaNow(Player::elGreen) >= cost; },
+        GatheringMana));
+    s.push_back(WaitFrames(1));
+    s.push_back(Do([](Driver& D) {
+      const tools::SamplePicture F = Shown(D, "play-green-full");
+      EXPECT_TRUE(HasElementColour(GaugeTop(F, Player::elGreen), Player::elGreen)) << "the full green gauge";
+    }));
+    // A click on the full gauge arms the green power...
+    Append(s, Click(green.GaugeX, green.GaugeY));
+    s.push_back(Do([](Driver&) { EXPECT_EQ(LevelBoard()->GetPoderAtivo(), Board::tpGreen); }));
+    // ... and a click on a goal's gem sends the strike, which spends the gauge and breaks the goal.
+    auto goals = std::make_shared<int32_t>(0);
+    s.push_back([goals](Driver& D) {
+      Board::TBoard& board = *LevelBoard();
+      if (!board.TaTudoParado()) return false;
+      const Board::TBoardTab* goal = GoalUnderAGem(board);
+      if (goal == nullptr) {
+        ADD_FAILURE() << "no goal is left to strike";
+        return true;
+      }
+      *goals = board.GetSpecialTokenAEncontrar();
+      D.MoveTo(board.BoardXToX(goal->GetColuna()) + board.Info.TabWidth / 2,
+               board.BoardYToY(goal->GetLinha()) + board.Info.TabHeight / 2);
+      return true;
+    });
+    s.push_back(WaitFrames(1));
+    s.push_back(Do([](Driver& D) { D.SetLeftButton(true); }));
+    s.push_back(WaitFrames(2));
+    s.push_back(Do([](Driver& D) { D.SetLeftButton(false); }));
+    s.push_back(WaitFrames(1));
+    s.push_back(Do([](Driver&) {
+      EXPECT_EQ(LevelBoard()->GetPoderAtivo(), Board::tpNone) << "the power is spent";
+      EXPECT_EQ(ThePlayer().GetPowers()->GetManaNow(Player::elGreen), 0);
+      EXPECT_TRUE(Game_Main::UsouElemental);
+    }));
+    s.push_back(WaitUntilWithin(
+        5, [goals](Driver&) { return LevelBoard()->GetSpecialTokenAEncontrar() == *goals - 1; },
+        "the strike to break the goal"));
+    return s;
+  }
+
+  // The window of the power unlocked last: the night-blue panel where that power has it, with the
+  // power's gem and its text in pale ink; on the display its gauge has lost its lock and shows its
+  // gem over the empty socket.
+  static void CheckUnlockWindow(const tools::SamplePicture& F) {
+    phxGuiEngine::TPHXControl* window = LevelGui()->ComponentByName("fmUnlockPower");
+    const TElemento* told =
+        std::find_if(std::begin(Elements::Todos), std::end(Elements::Todos), [&](TElemento e) {
+          const Elements::TTutorialPoder& tutorial = Elements::Elemento(e).Desbloqueado;
+          return window->GetLeft() == float(tutorial.Left) && window->GetTop() == float(tutorial.Top);
+        });
+    ASSERT_NE(told, std::end(Elements::Todos)) << "the window stands where an unlocked power has it";
+    const TElemento element = *told;
+    EXPECT_FALSE(ThePlayer().GetPowers()->GetLocked(element));
+    EXPECT_GE(ThePlayer().GetPowers()->GetMana(element), Elements::Elemento(element).Desbloqueio);
+    const phxTypes::TRectf panel = window->GetClientRect();
+    EXPECT_GT(CountPixels(F, panel, [](const Rgb& c) { return Brightness(c) < 100 && c.b > c.r + 15; }),
+              Area(panel) / 2)
+        << "the night-blue panel";
+    const phxTypes::TRectf text = LevelGui()->ComponentByName("lbUnlockText")->GetClientRect();
+    EXPECT_GT(CountPixels(F, text,
+                          [](const Rgb& c) {
+                            return std::min({c.r, c.g, c.b}) > 190;
+                          }),
+              Area(text) / 40)
+        << "the text";
+    // A picture shows its pattern centred on its place.
+    const phxTypes::TRectf gem = LevelGui()->ComponentByName("manaUnLocked")->GetClientRect();
+    EXPECT_TRUE(HasElementColour(Mean(F, int32_t(gem.Left), int32_t(gem.Top)), element)) << "the power's gem";
+    EXPECT_TRUE(GaugeShowsItsGem(F, element)) << "its gauge without the lock";
+    EXPECT_LT(Brightness(GaugeTop(F, element)), 70) << "its gauge empty";
+  }
+
+  // The pop-up of Power of Elements: its title in dark ink on the parchment beside that
+  // achievement's own picture from "images/achievements.png"; the award is the player's.
+  void CheckAchievementPopUp(const tools::SamplePicture& F) {
+    EXPECT_TRUE(ThePlayer().GetAchievementsSave()->Flags[achievements::akPowerofElements]);
+    phxHiddenObject::TPHXGuiEngineEX& popup = *Game_Main::FAchievements->GetGuiEngine();
+    auto* caption = dynamic_cast<phxGuiControls::TPHXLabel*>(popup.GetRoot()->ComponentByName("lbacname"));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(phxClasses::Utf16ToUtf8(caption->GetCaption()), Tutorials::Traduz("achievement1title"));
+    EXPECT_NE(Tutorials::Traduz("achievement1title"), "achievement1title") << "the game's text";
+    const phxTypes::TRectf title = caption->GetClientRect();
+    EXPECT_GT(CountPixels(F, title, [](const Rgb& c) { return Brightness(c) > 200; }), Area(title) / 2)
+        << "the parchment";
+    EXPECT_GT(CountPixels(F, title, [](const Rgb& c) { return Brightness(c) < 130 && c.r > c.b + 30; }),
+              Area(title) / 20)
+        << "the title's ink";
+    // A picture shows its pattern centred on its place: the pop-up's is the closest of the nine.
+    const phxTypes::TRectf place = popup.GetRoot()->ComponentByName("acPattern")->GetClientRect();
+    const std::string sheet = options.ProgramFolder + "/data/images/achievements.png";
+    auto resemblance = [&](achievements::TAchievementKind Kind) {
+      const tools::SamplePicture pattern = SheetPattern(sheet, achievements::Info(Kind).Pattern);
+      EXPECT_GT(pattern.width, 0) << achievements::Info(Kind).Pattern;
+      return BestDistance(F, int32_t(place.Left) - pattern.width / 2, int32_t(place.Top) - pattern.height / 2,
+                          pattern);
+    };
+    const int own = resemblance(achievements::akPowerofElements);
+    EXPECT_LT(own, 30) << "the picture of Power of Elements";
+    for (int kind = achievements::akPowerofForest; kind <= achievements::akMardukCrystal; ++kind)
+      EXPECT_GT(resemblance(achievements::TAchievementKind(kind)), own + 10) << kind;
+  }
+
   TempDir dir;
   RunOptions options;
 };
 
 TEST_F(GamePlay, LevelOneWonThenTheMapOpensLevelTwoAndTheProgressOutlivesARestart) {
   std::vector<Step> s = NewPlayer("Anna", false);
+  s.push_back(Do([](Driver&) {
+    // A real player stores this much mana over several levels; here each power is one orb short
+    // of unlocking, so that the orbs of this level's matches unlock it.
+    Player::TPowers& powers = *ThePlayer().GetPowers();
+    for (TElemento element : Elements::Todos)
+      powers.SetMana(element, Elements::Elemento(element).Desbloqueio - 1);
+    // The gems that fall in are the same every run.
+    Board::BoardLink().Randomize(7);
+  }));
   Append(s, StoryAndMap());
   s.push_back(WaitSeconds(1.0));
   // The level as a person sees it: the landscape of its region around the board, the cells of the
@@ -111,7 +488,7 @@ TEST_F(GamePlay, LevelOneWonThenTheMapOpensLevelTwoAndTheProgressOutlivesARestar
     Board::TBoard* board = LevelBoard();
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(board->GetBackgroundName(), game_data::LevelBackgrounds()[0]);
-    const tools::SamplePicture F = D.Picture();
+    const tools::SamplePicture F = Shown(D, "play-level");
     EXPECT_GT(Brightness(Mean(F, 90, 250)), 25) << "the landscape left of the board";
     const Rgb cell = Mean(F, board->BoardXToX(1) + 4, board->BoardYToY(1) + 4);
     EXPECT_GT(cell.b, cell.r) << "a board cell's blue";
@@ -119,13 +496,14 @@ TEST_F(GamePlay, LevelOneWonThenTheMapOpensLevelTwoAndTheProgressOutlivesARestar
     const Rgb menu = Mean(F, 1280 - 24 - 120, 24 + 105);
     EXPECT_GT(menu.b, menu.r + 40) << "the blue Menu button";
   }));
+  Append(s, PowersFromMana());
   s.push_back(PlayUntilWon());
   // The level-completed window hides its button, counts the matches into the score, then offers
   // to go on (the button stands visible in the project until the window takes it).
   s.push_back(WaitUntil([](Driver&) { return !Visible("btContinue"); }));
   s.push_back(WaitUntil([](Driver&) { return Visible("btContinue"); }));
   s.push_back(Do([](Driver& D) {
-    const tools::SamplePicture F = D.Picture();
+    const tools::SamplePicture F = Shown(D, "play-level-completed");
     EXPECT_GT(Brightness(Mean(F, 640, 258)), 150) << "the parchment of the level-completed window";
     EXPECT_GT(ThePlayer().GetScore(), 0);
     EXPECT_TRUE(ThePlayer().GetPassouLevel()) << "the win is recorded";
@@ -150,6 +528,12 @@ TEST_F(GamePlay, LevelOneWonThenTheMapOpensLevelTwoAndTheProgressOutlivesARestar
   again.push_back(Do([](Driver&) {
     EXPECT_EQ(ThePlayer().GetName(), "Anna");
     EXPECT_EQ(ThePlayer().GetActiveLevel(), 2) << "the profile holds the won level";
+    EXPECT_TRUE(ThePlayer().GetAchievementsSave()->Flags[achievements::akPowerofElements]) << "and the award";
+    for (TElemento element : Elements::Todos) {
+      EXPECT_FALSE(ThePlayer().GetPowers()->GetLocked(element)) << "and the unlocked powers";
+      EXPECT_GE(ThePlayer().GetPowers()->GetMana(element), Elements::Elemento(element).Desbloqueio);
+    }
+    EXPECT_EQ(ThePlayer().GetStatistics()->GetLevelsWithOutElementalPower(), 0) << "a power was used";
   }));
   ASSERT_TRUE(Driver::Run(options, std::move(again)));
 }
@@ -175,7 +559,7 @@ TEST_F(GamePlay, ALevelLostOnTimeEndsTheGameWhenNoLifeIsLeft) {
   s.push_back(WaitUntil([](Driver&) { return Visible("fmTimeOver"); }));
   s.push_back(WaitSeconds(0.5));
   s.push_back(Do([](Driver& D) {
-    const tools::SamplePicture F = D.Picture();
+    const tools::SamplePicture F = Shown(D, "timed-time-over");
     EXPECT_GT(Brightness(Mean(F, 640, 300)), 150) << "the parchment of the time-over window";
     const Rgb again = Mean(F, 640 - 240 + 135, 360 - 135 + 217);
     EXPECT_GT(again.b, again.r + 40) << "the blue Try again button";
@@ -187,7 +571,7 @@ TEST_F(GamePlay, ALevelLostOnTimeEndsTheGameWhenNoLifeIsLeft) {
   s.push_back(Do([](Driver& D) {
     EXPECT_EQ(ThePlayer().GetActiveLevel(), 1) << "the player starts anew";
     EXPECT_EQ(ThePlayer().GetLives(), 5);
-    const tools::SamplePicture F = D.Picture();
+    const tools::SamplePicture F = Shown(D, "timed-game-over");
     const Rgb title = Mean(F, 640, 195);
     EXPECT_GT(title.r, title.b + 40) << "the gold title";
     const Rgb button = Mean(F, 640, 550);

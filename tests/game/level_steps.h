@@ -53,13 +53,17 @@ inline bool Visible(const char* Name) {
   return control && control->GetVisible() && control->GetAlpha() > 0.99f;
 }
 
-// The player at the board: when the board rests, the move the seeded player prefers, a click on
-// each of its two cells; a tutorial that opens over the board is closed with its own button. Done
-// once the level is won, or once Enough answers true.
-inline Step PlayUntilWon(std::function<bool()> Enough = [] { return false; }) {
+// How a player picks the next swap on a resting board; none when they see no move.
+using MoveChoice = std::function<std::optional<Board::TMovimentoValido>(const Board::TBoard&)>;
+
+// The player at the board: when the board rests, the move Choose picks (by default the one the
+// seeded player prefers), a click on each of its two cells; a tutorial that opens over the board
+// is closed with its own button. Done once the level is won, or once Enough answers true.
+inline Step PlayUntilWon(
+    std::function<bool()> Enough = [] { return false; }, MoveChoice Choose = tools::ChooseMove) {
   auto actions = std::make_shared<std::deque<std::function<void(Driver&)>>>();
   auto resting = std::make_shared<int>(0);
-  return [actions, resting, Enough](Driver& D) {
+  return [actions, resting, Enough, Choose](Driver& D) {
     Board::TBoard* board = LevelBoard();
     if (!board || D.TopScreen() != int32_t(GameScreens::ScreenLevel)) return false;
     if (board->GetLevelCompleted() || (actions->empty() && Enough())) return true;
@@ -87,7 +91,7 @@ inline Step PlayUntilWon(std::function<bool()> Enough = [] { return false; }) {
     }
     if (++*resting < 3) return false;
     *resting = 0;
-    if (std::optional<Board::TMovimentoValido> move = tools::ChooseMove(*board)) {
+    if (std::optional<Board::TMovimentoValido> move = Choose(*board)) {
       for (const phxTypes::TVector2i& cell : {move->A, move->B})
         clickAt(board->BoardXToX(cell.X) + board->Info.TabWidth / 2,
                 board->BoardYToY(cell.Y) + board->Info.TabHeight / 2);

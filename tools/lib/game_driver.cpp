@@ -169,6 +169,14 @@ void Driver::SetLeftButton(bool Held) {
   if (current && current->options.RealWindow()) {
     current->options.Button(Held);
   } else if (platform::HeadlessWindow* window = Window()) {
+    // A real button both changes its state and sends the window its press or release, which the
+    // game reads as a click or a let-go (an armed power fires on the let-go).
+    if (window->ButtonHeld(platform::Button::Left) != Held) {
+      platform::WindowEvent event;
+      event.kind = Held ? platform::WindowEventKind::ButtonDown : platform::WindowEventKind::ButtonUp;
+      event.button = platform::Button::Left;
+      window->PushEvent(event);
+    }
     window->SetButton(platform::Button::Left, Held);
   }
 }
