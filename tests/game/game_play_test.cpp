@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 
+#include "DevuredLib/phxFont.h"
 #include "DevuredLib/phxGuiControls.h"
 #include "engine/zgl_main.h"
 #include "engine/zgl_textures_png.h"
@@ -449,6 +450,15 @@ class GamePlay : public testing::Test {
     EXPECT_GT(CountPixels(F, title, [](const Rgb& c) { return Brightness(c) < 130 && c.r > c.b + 30; }),
               Area(title) / 20)
         << "the title's ink";
+    // Every achievement's title fits the label at the font's own size: the label would shrink a
+    // longer one, and a shrunk library font spaces its letters unevenly.
+    phxFont::TPHXFont* font = caption->GetFont().GetFont();
+    ASSERT_NE(font, nullptr);
+    for (int kind = achievements::akPowerofElements; kind <= achievements::akMardukCrystal; ++kind) {
+      const std::string text =
+          Tutorials::Traduz(achievements::Info(achievements::TAchievementKind(kind)).TitleTag);
+      EXPECT_LE(font->TextWidth(text), title.Right - title.Left + 10) << text;
+    }
     // A picture shows its pattern centred on its place: the pop-up's is the closest of the nine.
     const phxTypes::TRectf place = popup.GetRoot()->ComponentByName("acPattern")->GetClientRect();
     const std::string sheet = options.ProgramFolder + "/data/images/achievements.png";

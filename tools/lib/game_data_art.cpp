@@ -26,7 +26,7 @@ namespace {
 const PanelSize kPanels[] = {
     {"panel_menu", 300, 340},     {"panel_player", 360, 132},  {"panel_select", 480, 470},
     {"panel_create", 480, 290},   {"panel_confirm", 480, 250}, {"panel_error", 440, 230},
-    {"panel_gamemode", 560, 330}, {"panel_options", 540, 500}, {"panel_achievement", 440, 120},
+    {"panel_gamemode", 560, 330}, {"panel_options", 540, 500}, {"panel_achievement", 560, 120},
 };
 // The level screen's windows, in its own picture.
 const PanelSize kLevelPanels[] = {

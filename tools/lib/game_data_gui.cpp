@@ -291,7 +291,9 @@ void WriteAchievementPopUp(const std::string& FileName) {
   GuiControl form = Window(gui, "TPHXWindow", "formAC", "panel_achievement", 300, 200, false);
   Label(gui, form, "lbacnew", Caption("newachievement"), {110, 16, 300, 30}, TextFont, InkTop, InkBottom,
         alLeft);
-  auto& name = Label(gui, form, "lbacname", "", {110, 46, 310, 50}, TitleFont, 0x8A5A12, 0x4A2C12, alLeft);
+  // Wide enough for the longest title at the font's own size: a label shrinks a text that does not
+  // fit, and a shrunk library font spaces its letters unevenly (each shrinks about its centre).
+  auto& name = Label(gui, form, "lbacname", "", {110, 46, 430, 50}, TitleFont, 0x8A5A12, 0x4A2C12, alLeft);
   name.SetMultiLine(false);
   Picture(gui, "acPattern", {28, 28, float(BadgeSize), float(BadgeSize)}, form, "achievements", nullptr);
   gui.Save(FileName);
