@@ -246,9 +246,10 @@ TEST_F(MenuXvfb, RealWindowShowsTheMapAndALevelBeingPlayed) {
   const char* keep = std::getenv("QUORIN_FRAMES_OUT");
   const std::string frames = keep && *keep ? std::string(keep) : dir.path() + "frames";
   ScopedEnv capture("TESSARY_CAPTURE", frames.c_str());
-  // Five frames a second keep the files few; a road that stalls ends in a minute and a half of game time.
-  options.FrameMilliseconds = 200;
-  options.MaxFrames = 450;
+  // Four frames a second keep the files few (writing each takes longer than drawing it); a road
+  // that stalls ends after a minute and a half of game time.
+  options.FrameMilliseconds = 250;
+  options.MaxFrames = 360;
   bool typed = false, sawMap = false, sawBoard = false;
 
   std::vector<Step> s = ToTheMenu();
