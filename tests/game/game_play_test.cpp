@@ -500,7 +500,8 @@ TEST_F(GamePlay, LevelOneWonThenTheMapOpensLevelTwoAndTheProgressOutlivesARestar
     EXPECT_EQ(board->GetBackgroundName(), game_data::LevelBackgrounds()[0]);
     const tools::SamplePicture F = Shown(D, "play-level");
     EXPECT_GT(Brightness(Mean(F, 90, 250)), 25) << "the landscape left of the board";
-    const Rgb cell = Mean(F, board->BoardXToX(1) + 4, board->BoardYToY(1) + 4);
+    const phxTypes::TVector2i first = FirstBoardCell(*board);
+    const Rgb cell = Mean(F, board->BoardXToX(first.X) + 4, board->BoardYToY(first.Y) + 4);
     EXPECT_GT(cell.b, cell.r) << "a board cell's blue";
     EXPECT_GT(Brightness(Mean(F, 640, 700)), 30) << "the display";
     const Rgb menu = Mean(F, 1280 - 24 - 120, 24 + 105);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "game/Board.h"
+#include "game/BoardTab.h"
 #include "game/Game.h"
 #include "game/GameScreens.h"
 #include "game/LevelScreen.h"
@@ -51,6 +52,17 @@ inline phxHiddenObject::TPHXGuiEngineEX* LevelGui() {
 inline bool Visible(const char* Name) {
   phxGuiEngine::TPHXControl* control = LevelGui() ? LevelGui()->ComponentByName(Name) : nullptr;
   return control && control->GetVisible() && control->GetAlpha() > 0.99f;
+}
+
+// The board's first cell of the playing area, top row first and then from the left: the grid
+// begins with holes, which stand the board in the middle of the screen.
+inline phxTypes::TVector2i FirstBoardCell(const Board::TBoard& ABoard) {
+  for (int32_t r = 0; r < ABoard.Info.TotalLinhas; ++r)
+    for (int32_t c = 0; c < ABoard.Info.TotalColunas; ++c) {
+      const Board::TBoardTab* tab = ABoard.BoardTabInColunaLinha(c, r);
+      if (tab != nullptr && tab->GetVisible()) return {c, r};
+    }
+  return {-1, -1};
 }
 
 // How a player picks the next swap on a resting board; none when they see no move.

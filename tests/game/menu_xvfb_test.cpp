@@ -304,7 +304,8 @@ TEST_F(MenuXvfb, RealWindowShowsTheMapAndALevelBeingPlayed) {
     EXPECT_EQ(game_testing::ThePlayer().GetActiveLevel(), 1);
     Board::TBoard* board = game_testing::LevelBoard();
     ASSERT_NE(board, nullptr);
-    const uint32_t cell = D.PixelAt(board->BoardXToX(1) + 4, board->BoardYToY(1) + 4);
+    const phxTypes::TVector2i first = game_testing::FirstBoardCell(*board);
+    const uint32_t cell = D.PixelAt(board->BoardXToX(first.X) + 4, board->BoardYToY(first.Y) + 4);
     EXPECT_GT(Blue(cell), Red(cell)) << "a board cell's blue";
     sawBoard = true;
   }));

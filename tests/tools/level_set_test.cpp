@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "game/LevelFile.h"
 #include "tests/common/temp_dir.h"
+#include "tools/lib/game_data_gui.h"
 #include "tools/lib/level_player.h"
 #include "tools/lib/level_set.h"
 
@@ -28,7 +30,56 @@ int32_t Count(const LevelSketch& sketch, const std::string& marks) {
   return n;
 }
 
-int32_t Width(const LevelSketch& sketch) { return int32_t(sketch.rows[0].size()) - 2; }
+// The columns that hold cells, left to right.
+std::vector<size_t> BoardColumns(const LevelSketch& sketch) {
+  std::vector<size_t> columns;
+  for (size_t c = 0; c < sketch.rows[0].size(); ++c)
+    if (std::any_of(sketch.rows.begin(), sketch.rows.end(),
+                    [c](const std::string& row) { return row[c] != '.'; }))
+      columns.push_back(c);
+  return columns;
+}
+
+int32_t Width(const LevelSketch& sketch) { return int32_t(BoardColumns(sketch).size()); }
+
+// Where the level's cells stand on the screen, as the game places the grid.
+struct ScreenBox {
+  double left, top, right, bottom;
+  double MiddleX() const { return (left + right) / 2; }
+  double MiddleY() const { return (top + bottom) / 2; }
+};
+
+ScreenBox CellsOnScreen(const LevelFile::TLevelFile& level) {
+  const Board::TBoardInfo& info = level.Info;
+  ScreenBox box{1e9, 1e9, -1e9, -1e9};
+  for (int32_t c = 0; c < info.TotalColunas; ++c)
+    for (int32_t r = 0; r < info.TotalLinhas; ++r) {
+      if (!level.Cell(c, r).Visible) continue;
+      const double x = info.OffSetX + c * info.TabWidth, y = info.OffSetY + r * info.TabHeight;
+      box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + info.TabWidth),
+             std::max(box.bottom, y + info.TabHeight)};
+    }
+  return box;
+}
+
+// The board stands in the middle of the level screen's free area, within half a cell, its frame
+// (one cell all round) inside that area, and the grid's middle (from which the cells ripple in) is
+// the board's own.
+void ExpectCentredOnScreen(const LevelFile::TLevelFile& level) {
+  const game_data::ScreenArea area = game_data::LevelPlayArea();
+  const ScreenBox cells = CellsOnScreen(level);
+  const Board::TBoardInfo& info = level.Info;
+  EXPECT_EQ(info.OffSetX, 212);
+  EXPECT_EQ(info.OffSetY, 0);
+  EXPECT_LE(std::abs(cells.MiddleX() - (area.Left + area.Right) / 2.0), info.TabWidth / 2.0);
+  EXPECT_LE(std::abs(cells.MiddleY() - (area.Top + area.Bottom) / 2.0), info.TabHeight / 2.0);
+  EXPECT_GE(cells.left - info.TabWidth, area.Left);
+  EXPECT_LE(cells.right + info.TabWidth, area.Right);
+  EXPECT_GE(cells.top - info.TabHeight, area.Top);
+  EXPECT_LE(cells.bottom + info.TabHeight, area.Bottom);
+  EXPECT_EQ(info.TotalColunas * info.TabWidth / 2 + info.OffSetX, cells.MiddleX());
+  EXPECT_EQ(info.TotalLinhas * info.TabHeight / 2 + info.OffSetY, cells.MiddleY());
+}
 
 TEST(LevelSet, TheSameNumberAndVariantGiveTheSameBoardAndOtherVariantsAnother) {
   EXPECT_EQ(DesignLevel(37, 0).rows, DesignLevel(37, 0).rows);
@@ -65,8 +116,9 @@ TEST(LevelSet, DifficultyRisesAcrossTheMap) {
   EXPECT_EQ(DesignLevel(1, 0).tokens, (std::vector<std::string>{"token1", "token2", "token7", "token8"}));
 }
 
-// Every design of every level: a ring of holes, each column one run of cells whose top cell
-// spawns, metal and bomb boxes at a column's foot, and a record the game's level checks accept.
+// Every design of every level: holes all round, the columns of cells side by side, each column
+// one run of cells whose top cell spawns, metal and bomb boxes at a column's foot, and a record
+// the game's level checks accept.
 TEST(LevelSet, EveryDesignKeepsTheRulesTheBoardNeeds) {
   testing_support::TempDir dir;
   for (int32_t n = 1; n <= kLevelCount; ++n)
@@ -78,10 +130,15 @@ TEST(LevelSet, EveryDesignKeepsTheRulesTheBoardNeeds) {
       ASSERT_EQ(rows.front(), std::string(w, '.'));
       ASSERT_EQ(rows.back(), std::string(w, '.'));
       EXPECT_GE(Count(sketch, "*#"), 2);
-      for (size_t c = 1; c + 1 < w; ++c) {
-        ASSERT_EQ(rows[1][0], '.');
+      const std::vector<size_t> columns = BoardColumns(sketch);
+      ASSERT_GE(columns.size(), 6u);
+      ASSERT_GT(columns.front(), 0u);
+      ASSERT_LT(columns.back(), w - 1);
+      EXPECT_EQ(columns.back() - columns.front() + 1, columns.size())
+          << "no column of holes inside the board";
+      for (const size_t c : columns) {
         std::string column;
-        for (size_t r = 1; r + 1 < h; ++r) column += rows[r][c];
+        for (size_t r = 0; r < h; ++r) column += rows[r][c];
         const size_t top = column.find_first_not_of('.'), foot = column.find_last_not_of('.');
         ASSERT_NE(top, std::string::npos);
         EXPECT_EQ(column[top], 'S');
@@ -91,6 +148,19 @@ TEST(LevelSet, EveryDesignKeepsTheRulesTheBoardNeeds) {
       }
       tools::WriteLevel(dir.file("design.lvl"), sketch);
       EXPECT_NO_THROW(LevelFile::LoadLevelFile(dir.file("design.lvl")));
+    }
+}
+
+TEST(LevelSet, EveryDesignStandsInTheMiddleOfTheLevelScreensFreeArea) {
+  const game_data::ScreenArea area = game_data::LevelPlayArea();
+  EXPECT_EQ(area.Left, 212);
+  EXPECT_EQ(area.Top, 0);
+  EXPECT_EQ(area.Right, 1280 - 24 - 240) << "the level's menu panel";
+  EXPECT_EQ(area.Bottom, 600) << "the in-level display";
+  for (int32_t n = 1; n <= kLevelCount; ++n)
+    for (uint32_t v = 0; v < 3; ++v) {
+      SCOPED_TRACE("level " + std::to_string(n) + " variant " + std::to_string(v));
+      ExpectCentredOnScreen(tools::BuildLevel(DesignLevel(n, v)));
     }
 }
 
@@ -113,9 +183,21 @@ TEST(LevelSet, WrittenLevelsAreWonByTheSeededPlayerWithinTheirClock) {
     EXPECT_LE(level.LevelTime, 600);
     EXPECT_EQ(level.Background, "valley");  // the first half of the map's levels, shared out evenly
     EXPECT_GT(outcome.swaps, 0);
+    ExpectCentredOnScreen(level);
   }
   EXPECT_EQ(LevelFile::LevelFileName(110), "level110.lvl");
   EXPECT_EQ(LevelFile::MapLevelFileName(110), "110.lvl");
+}
+
+// The last level: the widest board with every obstacle, padded with the fewest holes.
+TEST(LevelSet, TheLastLevelIsStillWonWithItsBoardCentred) {
+  testing_support::TempDir dir;
+  tools::LevelSetOptions options;
+  options.first = options.last = kLevelCount;
+  const std::vector<tools::LevelOutcome> outcomes = tools::WriteLevelSet(dir.path(), options);
+  ASSERT_EQ(outcomes.size(), 1u);
+  EXPECT_GT(outcomes[0].swaps, 0);
+  ExpectCentredOnScreen(LevelFile::LoadLevelFile(dir.file(LevelFile::MapLevelFileName(kLevelCount))));
 }
 
 TEST(LevelSet, ThePlayerLosesWhatCannotBeWonAndWhatOutlastsItsClock) {

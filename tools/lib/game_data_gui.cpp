@@ -9,7 +9,9 @@
 #include "tools/lib/game_data_art.h"
 #include "tools/lib/game_data_names.h"
 #include "tools/lib/game_data_text.h"
+#include "tools/lib/hud_art.h"
 #include "tools/lib/level_windows.h"
+#include "tools/lib/level_writer.h"
 
 namespace game_data {
 
@@ -318,10 +320,15 @@ function LevelOptions()
 end
 )lua";
 
+// The level's menu panel stands this far from the screen's top and right edges.
+constexpr int kLevelSideMargin = 24;
+
+int LevelSideBarLeft() { return 1280 - Panel("panel_levelside").Width - kLevelSideMargin; }
+
 void LevelSideBar(GuiProjectWriter& Gui) {
   const PanelSize& panel = Panel("panel_levelside");
-  GuiControl side =
-      Window(Gui, "TPHXWindow", "formLevelSide", "panel_levelside", 1280 - panel.Width - 24, 24, true, "gui");
+  GuiControl side = Window(Gui, "TPHXWindow", "formLevelSide", "panel_levelside", float(LevelSideBarLeft()),
+                           kLevelSideMargin, true, "gui");
   Title(Gui, side, "lbLevelSideTitle", "levelmenu", 18);
   Button(Gui, side, "btLevelMenu", "menu", {30, 80, panel.Width - 60.0f, 50}, "LevelMenuShow");
 }
@@ -396,6 +403,10 @@ void WriteGameOver(const std::string& FileName) {
 }
 
 }  // namespace
+
+ScreenArea LevelPlayArea() {
+  return {tools::kBoardOriginX, tools::kBoardOriginY, LevelSideBarLeft(), 720 - art::kHudBarHeight};
+}
 
 void WriteGuiProjects(const std::string& Folder) {
   std::filesystem::create_directories(Folder + "gui");

@@ -6,6 +6,15 @@
 
 namespace game_data {
 
+// A rectangle of the 1280 x 720 screen, right and bottom edges excluded.
+struct ScreenArea {
+  int Left, Top, Right, Bottom;
+};
+
+// The part of the level screen that the board may fill: from the board's origin right to the
+// level's menu panel and down to the in-level display along the bottom.
+ScreenArea LevelPlayArea();
+
 // Writes every project of GuiProjects() under Folder; raises std::runtime_error on failure.
 void WriteGuiProjects(const std::string& Folder);
 

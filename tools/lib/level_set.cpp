@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "game/LevelFile.h"
+#include "tools/lib/game_data_gui.h"
 #include "tools/lib/level_player.h"
 
 namespace tools {
@@ -120,6 +121,26 @@ std::vector<std::string> WithRing(const std::vector<std::string>& rows) {
   return ringed;
 }
 
+// The ringed board with as many holes on each side as stand the board's middle in the middle of
+// the level screen's free area: the game fixes the grid's corner at that area's top-left corner.
+// The holes go both before and after the board (left and right, above and below) so that the
+// grid's middle, from which the cells ripple in, is the board's own.
+std::vector<std::string> CentredOnScreen(const std::vector<std::string>& ringed, int32_t cell) {
+  const game_data::ScreenArea area = game_data::LevelPlayArea();
+  const auto holesBefore = [cell](int32_t origin, int32_t from, int32_t to, size_t cells) {
+    const double middle = (from + to) / 2.0 - origin;
+    return size_t(std::max(0L, std::lround(middle / cell - double(cells) / 2)));
+  };
+  const size_t columns = holesBefore(kBoardOriginX, area.Left, area.Right, ringed[0].size());
+  const size_t rows = holesBefore(kBoardOriginY, area.Top, area.Bottom, ringed.size());
+  const std::string holes(ringed[0].size() + 2 * columns, '.');
+  std::vector<std::string> centred(rows, holes);
+  for (const std::string& row : ringed)
+    centred.push_back(std::string(columns, '.') + row + std::string(columns, '.'));
+  centred.insert(centred.end(), rows, holes);
+  return centred;
+}
+
 std::string BackgroundOf(int32_t number, const std::vector<std::string>& backgrounds) {
   if (backgrounds.empty()) return "";
   return backgrounds[size_t(number - 1) * backgrounds.size() / size_t(kLevelCount)];
@@ -142,7 +163,7 @@ LevelSketch DesignLevel(int32_t number, uint32_t variant) {
   std::vector<std::string> rows = BoardShape(number, dice);
   PlaceGoalsAndObstacles(rows, number, dice);
   LevelSketch sketch;
-  sketch.rows = WithRing(rows);
+  sketch.rows = CentredOnScreen(WithRing(rows), sketch.tabSize);
   const int32_t colours = number <= 12 ? 4 : number <= 60 ? 5 : 6;
   sketch.tokens.assign(kTokenOrder, kTokenOrder + colours);
   return sketch;

@@ -3,7 +3,8 @@
 // Difficulty rises across the map: the board grows and loses its corners, more colours come in,
 // there are more goal cells and more of them take two hits, and obstacles and locks join in turn
 // (boxes, then rocks, cages, ice, metal and bomb boxes). A design that the player cannot win is
-// replaced by another variant of the same level.
+// replaced by another variant of the same level. Every board stands in the middle of the level
+// screen's free area, padded with holes.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -10,7 +10,6 @@ using LevelFile::TLevelFile;
 
 namespace {
 
-constexpr int32_t LevelOffSetX = 212;
 constexpr int32_t LevelSpeed = 450;
 
 bool IsPlayingCell(char c) { return c != '.'; }
@@ -97,8 +96,8 @@ TLevelFile BuildLevel(const LevelSketch& sketch) {
   level.Background = sketch.background;
   level.Info.MoveXSpeed = LevelSpeed;
   level.Info.MoveYSpeed = LevelSpeed;
-  level.Info.OffSetX = LevelOffSetX;
-  level.Info.OffSetY = 0;
+  level.Info.OffSetX = kBoardOriginX;
+  level.Info.OffSetY = kBoardOriginY;
   level.Info.TotalColunas = colunas;
   level.Info.TotalLinhas = linhas;
   level.Info.TabWidth = sketch.tabSize;

@@ -20,6 +20,10 @@
 
 namespace tools {
 
+// Where the game puts the board's column 0 and row 0 on the screen when it loads a level, whatever
+// the file holds; the file holds the same.
+constexpr int32_t kBoardOriginX = 212, kBoardOriginY = 0;
+
 struct LevelSketch {
   std::vector<std::string> rows;
   std::vector<std::string> tokens = {"token1", "token2", "token7", "token8"};
