@@ -518,6 +518,16 @@ TEST_F(GamePlay, LevelOneWonThenTheMapOpensLevelTwoAndTheProgressOutlivesARestar
     EXPECT_GT(Brightness(Mean(F, 640, 258)), 150) << "the parchment of the level-completed window";
     EXPECT_GT(ThePlayer().GetScore(), 0);
     EXPECT_TRUE(ThePlayer().GetPassouLevel()) << "the win is recorded";
+    // With no clock, the time row says so in words that fit it at the font's own size (a shrunk
+    // library font runs its letters into each other).
+    auto* timeLeft = dynamic_cast<phxGuiControls::TPHXLabel*>(LevelGui()->ComponentByName("lbTimeLeft"));
+    ASSERT_NE(timeLeft, nullptr);
+    const std::string words = phxClasses::Utf16ToUtf8(timeLeft->GetCaption());
+    EXPECT_EQ(words, Tutorials::Traduz("relaxed"));
+    phxFont::TPHXFont* font = timeLeft->GetFont().GetFont();
+    ASSERT_NE(font, nullptr);
+    const phxTypes::TRectf row = timeLeft->GetClientRect();
+    EXPECT_LE(font->TextWidth(words), row.Right - row.Left) << words;
   }));
   // Going on leads back to the map with the next level open.
   Append(s, ClickControl("btContinue"));

@@ -226,7 +226,7 @@ void MessageWindows(GuiProjectWriter& Gui) {
 
   GuiControl mode = Window(Gui, "TPHXDialog", "formGameMode", "panel_gamemode", 360, 195, false);
   Title(Gui, mode, "lbGameModeTitle", "gamemode", 26, InkTop, InkBottom);
-  CheckBox(Gui, mode, "cbRelaxed", "relaxed", {50, 100, 470, 36}, InkTop, InkBottom, "RelaxedChanged")
+  CheckBox(Gui, mode, "cbRelaxed", "relaxedmode", {50, 100, 470, 36}, InkTop, InkBottom, "RelaxedChanged")
       .SetChecked(true);
   CheckBox(Gui, mode, "cbTimed", "timed", {50, 156, 470, 36}, InkTop, InkBottom, "TimedChanged");
   Button(Gui, mode, "btGameModeStart", "start", {80, 246, 180, 50}, "GameModeStartGame");

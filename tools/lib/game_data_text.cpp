@@ -100,7 +100,9 @@ const std::vector<std::pair<std::string, std::string>>& Texts() {
       {"no", "No"},
       {"oops", "Oops!"},
       {"gamemode", "How would you like to play?"},
-      {"relaxed", "Relaxed: no clock, play at your own pace"},
+      {"relaxedmode", "Relaxed: no clock, play at your own pace"},
+      // What the level-completed window shows in place of the time left when no clock runs.
+      {"relaxed", "Relaxed"},
       {"timed", "Timed: beat the clock and earn extra lives"},
       {"start", "Start"},
       {"fullscreen", "Full screen"},
