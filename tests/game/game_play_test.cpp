@@ -556,6 +556,10 @@ TEST_F(GamePlay, LevelOneWonThenTheMapOpensLevelTwoAndTheProgressOutlivesARestar
     }
     EXPECT_EQ(ThePlayer().GetStatistics()->GetLevelsWithOutElementalPower(), 0) << "a power was used";
   }));
+  // Play takes the returning player straight to the map.
+  again.push_back(WaitSeconds(2.0));
+  Append(again, ClickControl("btPlay"));
+  again.push_back(WaitForScreen(GameScreens::ScreenMap));
   ASSERT_TRUE(Driver::Run(options, std::move(again)));
 }
 

@@ -3,6 +3,7 @@
 #include "tools/lib/game_data_gui_shared.h"
 
 #include <filesystem>
+#include <utility>
 
 #include "DevuredLib/phxClasses.h"
 #include "DevuredLib/phxGuiControls.h"
@@ -170,12 +171,17 @@ void MenuButtons(GuiProjectWriter& Gui) {
 }
 
 // The current player's corner. The game centres the window it shows, so the window spans the
-// screen and holds its panel at the top left; it lies under the menu, which stays clickable.
+// screen and holds its panel at the top left. Shown, it comes to the front: its hit shape is the
+// panel alone, so that a click anywhere else still reaches the menu under it.
 void PlayerWindow(GuiProjectWriter& Gui) {
   GuiControl form = Gui.Add("TPHXWindow", "formPlayer", {0, 0, 1280, 720});
   form.Control().SetVisible(false);
   const PanelSize& panel = Panel("panel_player");
-  Picture(Gui, "formPlayerPanel", {24, 24, float(panel.Width), float(panel.Height)}, form, "menu",
+  phxGuiEngine::TPHXGuiPolygon& shape = form.Control().GetLocalPolygon();
+  const float left = 24, top = 24, right = left + float(panel.Width), bottom = top + float(panel.Height);
+  for (const auto& [x, y] : {std::pair{left, top}, {right, top}, {right, bottom}, {left, bottom}})
+    shape.Add(x, y);
+  Picture(Gui, "formPlayerPanel", {left, top, float(panel.Width), float(panel.Height)}, form, "menu",
           "panel_player");
   Label(Gui, form, "lbWelcome", Caption("welcome"), {48, 38, 160, 30}, TextFont, PaleTop, PaleBottom, alLeft);
   auto& name =
