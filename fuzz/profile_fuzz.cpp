@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   Game_Main::TGame::FormataNumero(player.GetActiveLevel(), 3);
   Game_Main::TGame::FormataNumero(platform::RoundToInt(player.GetScore()), 9);
   player.SetScore(player.GetScore() + 100);
-  player.GetPowers()->SetRedMana(player.GetPowers()->GetRedMana() + 10);
+  player.GetPowers()->SetRedMana(player.GetPowers()->GetRedMana() ^ 1);  // changed, whatever the file held
   player.Save();
   return 0;
 }

@@ -1,6 +1,8 @@
 #include "game/BoardPowers.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 #include "game/Board.h"
 #include "game/BoardGame.h"
@@ -77,6 +79,17 @@ void TSpecialTokenMana::doMove(float MoveCount) {
   Dead();
 }
 
+namespace {
+
+// Mana read from a profile can be any number: an orb's mana added to the largest one stays there.
+int32_t SomaLimitada(int32_t Mana, int32_t Orbe) {
+  const int64_t soma = int64_t{Mana} + Orbe;
+  return int32_t(
+      std::clamp<int64_t>(soma, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+}  // namespace
+
 void TSpecialTokenMana::Chega() {
   TBoardGameLink& link = BoardLink();
   Player::TPlayer* jogador = link.Jogador();
@@ -84,9 +97,9 @@ void TSpecialTokenMana::Chega() {
   Player::TPowers& poderes = *jogador->GetPowers();
   const TElemento elemento = Elements::ElementoDoTipo(FTipo);
   const TElementoInfo& info = Elemento(elemento);
-  poderes.SetMana(elemento, poderes.GetMana(elemento) + FQtdeMana);
+  poderes.SetMana(elemento, SomaLimitada(poderes.GetMana(elemento), FQtdeMana));
   if (!poderes.GetLocked(elemento)) {
-    poderes.SetManaNow(elemento, poderes.GetManaNow(elemento) + FQtdeMana);
+    poderes.SetManaNow(elemento, SomaLimitada(poderes.GetManaNow(elemento), FQtdeMana));
     return;
   }
   if (FBoard != nullptr && FBoard->GetInterface() != nullptr) FBoard->GetInterface()->LockGlow(elemento);

@@ -220,6 +220,18 @@ TEST_F(BoardPowers, OrbsUnlockAPowerOnceItsStoredManaReachesTheUnlockAmount) {
   }
 }
 
+// A damaged profile can hold the largest mana there is: an orb arriving keeps it there.
+TEST_F(BoardPowers, AnOrbOnTheLargestStoredManaKeepsIt) {
+  Build(Tabuleiro);
+  const int32_t largest = std::numeric_limits<int32_t>::max();
+  poderes().SetMana(Player::elRed, largest);
+  Orbe(2, 5);
+  EXPECT_EQ(poderes().GetMana(Player::elRed), largest);
+  EXPECT_FALSE(poderes().GetLocked(Player::elRed));
+  Orbe(2, 5);
+  EXPECT_EQ(poderes().GetMana(Player::elRed), largest);
+}
+
 TEST_F(BoardPowers, AnOrbReachingALockedGaugeFlashesItsLock) {
   Build(Tabuleiro);
   Frames(100);
