@@ -35,6 +35,8 @@
 
 namespace {
 
+using play_test::MapPlace;
+
 using namespace game_driver;
 using GameScreens::ScreenCredits;
 using GameScreens::ScreenEnding;
@@ -65,9 +67,6 @@ std::string Caption(GameScreenEX::TPHXGameScreenEX* Screen, const char* Name) {
 }
 
 Player::TPlayer& Atual() { return *Game_Main::Game->GetPlayer(); }
-
-// The place of a level on the road as the data writes it.
-art::MapPoint Place(int Level) { return art::WorldMapRoad(game_data::MapLevels)[size_t(Level - 1)]; }
 
 // Where the screens' buttons stand (virtual pixels).
 constexpr int32_t ContinueX = 640, ContinueY = 632;  // the story's and the ending's Continue
@@ -200,18 +199,18 @@ TEST_F(MapPlay, CapturedFramesOfTheMapAtLevelSeven) {
     EXPECT_EQ(FMap->FirstPointKey(), 5);
     EXPECT_EQ(Caption(FMap, "lbLevel"), "Level 7");
     // The head shines on level 6, a gold point stands on level 9, and the sea lies in the corner.
-    const Rgb head = Mean(frame, int32_t(Place(6).X), int32_t(Place(6).Y));
+    const Rgb head = Mean(frame, int32_t(MapPlace(6).X), int32_t(MapPlace(6).Y));
     EXPECT_GT(head.r, 200);
     EXPECT_GT(head.g, 170);
-    const Rgb point = Mean(frame, int32_t(Place(9).X), int32_t(Place(9).Y));
+    const Rgb point = Mean(frame, int32_t(MapPlace(9).X), int32_t(MapPlace(9).Y));
     EXPECT_GT(point.r, point.b + 60) << "a gold point";
     const Rgb sea = Mean(frame, 12, 12);
     EXPECT_GT(sea.b, sea.r) << "the sea";
     // The particle layer waits on level 6's point.
     auto* burst = MapControl<phxHiddenObject::TPHXLayerParticle>("levelparticle");
     ASSERT_NE(burst, nullptr);
-    EXPECT_FLOAT_EQ(burst->GetLeft(), float(Place(6).X) - 5);
-    EXPECT_FLOAT_EQ(burst->GetTop(), float(Place(6).Y) - 5);
+    EXPECT_FLOAT_EQ(burst->GetLeft(), float(MapPlace(6).X) - 5);
+    EXPECT_FLOAT_EQ(burst->GetTop(), float(MapPlace(6).Y) - 5);
     EXPECT_EQ(burst->GetParticle(), nullptr);
   }));
   // Six seconds of the map's time are twelve frames, and the countdown lands on 0 exactly: the
@@ -236,9 +235,9 @@ TEST_F(MapPlay, CapturedFramesOfTheMapAtLevelSeven) {
   s.push_back(Do([](Driver& D) {
     const tools::SamplePicture frame = D.LastCapturedFrame();
     const phxTypes::TVector3f head = FMap->GetPathCabeca().Status().GetPosition();
-    EXPECT_NEAR(head.X, Place(7).X, 0.01) << "the head rests on level 7";
-    EXPECT_NEAR(head.Y, Place(7).Y, 0.01);
-    const Rgb glow = Mean(frame, int32_t(Place(7).X), int32_t(Place(7).Y));
+    EXPECT_NEAR(head.X, MapPlace(7).X, 0.01) << "the head rests on level 7";
+    EXPECT_NEAR(head.Y, MapPlace(7).Y, 0.01);
+    const Rgb glow = Mean(frame, int32_t(MapPlace(7).X), int32_t(MapPlace(7).Y));
     EXPECT_GT(glow.r, 200);
   }));
   ASSERT_TRUE(Driver::Run(options, std::move(s)));
@@ -258,10 +257,10 @@ TEST_F(MapPlay, TheHeadPulsesThenGlidesToTheLevelToPlay) {
     for (int i = 0; i < 14; ++i) {
       EXPECT_FLOAT_EQ(head.Key(i).Time, 0.3f) << i;
       EXPECT_FLOAT_EQ(head.Key(i).Color.Alpha, i % 2 == 0 ? 1.0f : 0.8f) << i;
-      EXPECT_FLOAT_EQ(head.Key(i).Position.X, float(Place(1).X));
+      EXPECT_FLOAT_EQ(head.Key(i).Position.X, float(MapPlace(1).X));
     }
     EXPECT_FLOAT_EQ(head.Key(14).Time, 2.0f);
-    EXPECT_FLOAT_EQ(head.Key(15).Position.X, float(Place(1).X)) << "level 1 stays on its own point";
+    EXPECT_FLOAT_EQ(head.Key(15).Position.X, float(MapPlace(1).X)) << "level 1 stays on its own point";
     EXPECT_EQ(FMap->GetExplodeTickCount(), 0);
   }));
   // Nothing bursts at level 1.
@@ -438,7 +437,7 @@ TEST_F(MapPlay, ActiveLevelsOutsideTheRoadAreShownWithinIt) {
       EXPECT_EQ(FMap->GetActiveLevel(), c.shown) << c.active;
       EXPECT_EQ(Caption(FMap, "lbLevel"), c.label) << c.active;
       phxPath::TPathObject& head = FMap->GetPathCabeca();
-      const art::MapPoint target = Place(std::min(c.shown, 110));
+      const art::MapPoint target = MapPlace(std::min(c.shown, 110));
       EXPECT_FLOAT_EQ(head.Key(15).Position.X, float(target.X)) << c.active;
       EXPECT_FLOAT_EQ(head.Key(15).Position.Y, float(target.Y)) << c.active;
     }));

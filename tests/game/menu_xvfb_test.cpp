@@ -43,6 +43,8 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so
 
 namespace {
 
+using play_test::MapPlace;
+
 using namespace game_driver;
 using game_testing::Brightness;
 using game_testing::Rgb;
@@ -167,9 +169,6 @@ phxGuiEngine::TPHXControl* TopScreenControl(const char* Name) {
 constexpr int32_t CallLeft = 240, CallRight = 1040, CallY = 674;
 constexpr int32_t MapMenuX = 1179, MapMenuY = 678;
 
-// Level N's place on the map's road, as the data writes it.
-art::MapPoint Place(int Level) { return art::WorldMapRoad(game_data::MapLevels)[size_t(Level - 1)]; }
-
 // An X server of the test's own with its input, the environment that sends SDL to it, and a data
 // folder with the map's first level; runs hold a real window.
 class MenuXvfb : public play_test::PlayFixture {
@@ -279,12 +278,12 @@ TEST_F(MenuXvfb, RealWindowShowsTheMapAndALevelBeingPlayed) {
   s.push_back(WaitUntil([](Driver&) { return MapScreen::FMap->GetTickCount() > 2.7f; }));
   s.push_back(Do([&](Driver& D) {
     EXPECT_EQ(MapScreen::FMap->GetActiveLevel(), 1);
-    const Rgb head = WindowMean(D, int32_t(Place(1).X), int32_t(Place(1).Y));
+    const Rgb head = WindowMean(D, int32_t(MapPlace(1).X), int32_t(MapPlace(1).Y));
     EXPECT_GT(head.r, 200) << "the head shines on level 1";
     EXPECT_GT(head.g, 150) << "the head shines on level 1";
-    const Rgb point = WindowMean(D, int32_t(Place(3).X), int32_t(Place(3).Y));
+    const Rgb point = WindowMean(D, int32_t(MapPlace(3).X), int32_t(MapPlace(3).Y));
     EXPECT_GT(point.r, point.b + 60) << "level 3's gold point";
-    const art::MapPoint between{(Place(4).X + Place(5).X) / 2, (Place(4).Y + Place(5).Y) / 2};
+    const art::MapPoint between{(MapPlace(4).X + MapPlace(5).X) / 2, (MapPlace(4).Y + MapPlace(5).Y) / 2};
     const Rgb road = WindowMean(D, int32_t(between.X), int32_t(between.Y));
     EXPECT_GT(road.r, road.b + 40) << "the road between levels 4 and 5";
     EXPECT_GT(Brightness(road), 120) << "the road between levels 4 and 5";

@@ -9,13 +9,20 @@
 #include <vector>
 
 #include "tests/common/temp_dir.h"
+#include "tools/lib/art_worldmap.h"
 #include "tools/lib/game_data.h"
+#include "tools/lib/game_data_names.h"
 #include "tools/lib/game_driver.h"
 
 namespace play_test {
 
 inline void Append(std::vector<game_driver::Step>& Steps, std::vector<game_driver::Step> More) {
   for (game_driver::Step& step : More) Steps.push_back(std::move(step));
+}
+
+// Level N's place on the map's road, as the data writes it.
+inline art::MapPoint MapPlace(int Level) {
+  return art::WorldMapRoad(game_data::MapLevels)[size_t(Level - 1)];
 }
 
 class PlayFixture : public testing::Test {
