@@ -31,6 +31,9 @@ void MakeWindow() {
   window->image =
       std::make_unique<phxImage::TPHXImage>(zgl::tex_CreateZero(64, 64, 0xFFFFFFFFu, zgl::TEX_DEFAULT_2D));
   window->image->UpdateSize();
+  // The background piece is the whole picture: the widest frame the insets allow (8292 x 8252)
+  // then takes some 17,000 tiles instead of the 68,000 of a small piece, and an input still
+  // reaches whole and cut tiles in both directions.
   const struct {
     const char* name;
     int32_t width, height;
@@ -42,7 +45,7 @@ void MakeWindow() {
                 {"corner_up_right", 8, 8},
                 {"corner_down_left", 8, 8},
                 {"corner_down_right", 8, 8},
-                {"back", 40, 25},
+                {"back", 64, 64},
                 {"center_up", 16, 10},
                 {"center_bottom", 16, 10}};
   for (const auto& piece : pieces)
