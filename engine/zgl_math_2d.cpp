@@ -97,6 +97,13 @@ void tess_Triangulate(const zglTPoint2D* Contour, int32_t iLo, int32_t iHi, bool
   tessVCount = 0;
   tessCurrent = 0;
   if (!Contour) return;
+  // The GLU tessellator reads memory it never wrote when a coordinate is not a number or infinite,
+  // so such a contour gives no triangles without reaching it (nor an open polygon to end).
+  for (int32_t i = iLo; i <= iHi; ++i)
+    if (!std::isfinite(Contour[i].X) || !std::isfinite(Contour[i].Y)) {
+      tessFinish = true;
+      return;
+    }
   tessCoords.assign(static_cast<size_t>(std::max(0, iHi - iLo + 1)) * 3, 0.0);
   std::vector<GLdouble>& coords = tessCoords;
   gluTessBeginPolygon(t, nullptr);

@@ -126,6 +126,9 @@ void WriteParticleSeeds(const SeedWriter& out) {
 
 void WriteSpriteSeeds(const SeedWriter& out) {
   out.Seed("coolsprite", "robot.txt", tools::RobotSpriteText());
+  std::string noNumber = tools::RobotSpriteText();
+  noNumber.replace(noNumber.find("32 48\r\n0 48"), 2, "nan");
+  out.Regression("coolsprite", "outline-point-nan.txt", noNumber);
 }
 
 void WriteFontSeeds(const SeedWriter& out) {

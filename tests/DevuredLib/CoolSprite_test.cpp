@@ -198,6 +198,26 @@ TEST(CoolSprite_File, FrameNumbersAndKeysBeyond32BitsPoseDefined) {
   }
 }
 
+// An outline point that reads as no number ("nan", "inf") leaves its frame without triangles;
+// the sprite's other frames keep theirs and the sprite poses and draws.
+TEST(CoolSprite_File, AnOutlinePointThatIsNoNumberLeavesItsFrameWithoutTriangles) {
+  for (const char* point : {"nan 10", "10 inf", "-inf -inf"}) {
+    std::string file = kFixture;
+    file.replace(file.find("10 10\r\n0 10"), 5, point);
+    testing_support::TempDir dir;
+    TRecordingBackend backend;
+    clTSprite* root = clSprite_LoadFromFile(dir.write("hero.txt", file));
+    clTSprite* body = root->FDraw;
+    ASSERT_NE(body, nullptr);
+    ASSERT_NE(body->Frames, nullptr);
+    EXPECT_EQ(body->Frames->tvCnt, 0u) << point;
+    EXPECT_EQ(body->Frames->Next->tvCnt, 9u) << point;
+    clSprite_Calculate(root, 0, 0, 1, 0, 1, false);
+    clSprite_Draw(root);
+    clSprite_Free(root);
+  }
+}
+
 TEST(CoolSprite_Triangulate, BowTieGivesNothingAndLargeOutlinesKeepTheirCounts) {
   TRecordingBackend backend;
   clTTexture* texture = clTexture_Load("bowtie.png");

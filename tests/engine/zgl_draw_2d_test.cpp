@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "engine/zgl_direct3d_all.h"
 #include "engine/zgl_fx.h"
@@ -173,6 +174,30 @@ TEST(ZglMath2D_Tessellate, SquareGivesTwoTriangles) {
   zgl::tess_Triangulate(line, 0, 1);
   EXPECT_EQ(zgl::tess_GetData(points), 0);
   EXPECT_EQ(points, nullptr);
+}
+
+// A contour read from a damaged file can hold coordinates that are no numbers: it gives no
+// triangles, and the next contour is triangulated as usual.
+TEST(ZglMath2D_Tessellate, ContourWithANonFiniteCoordinateGivesNothing) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  const zgl::zglTPoint2D bad[][5] = {
+      {{0, 0}, {20, 0}, {nan, 0}, {20, 10}, {0, 10}},
+      {{0, 0}, {20, 0}, {21, 1}, {20, inf}, {0, 10}},
+      {{-inf, 0}, {20, 0}, {21, 1}, {20, 10}, {0, 10}},
+  };
+  for (const auto& contour : bad)
+    for (bool addHoles : {false, true}) {
+      zgl::tess_Triangulate(contour, 0, 4, addHoles);
+      zgl::zglTPoint2D* points = nullptr;
+      EXPECT_EQ(zgl::tess_GetData(points), 0);
+      EXPECT_EQ(points, nullptr);
+    }
+  const zgl::zglTPoint2D square[4] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+  zgl::tess_Triangulate(square, 0, 3);
+  zgl::zglTPoint2D* points = nullptr;
+  EXPECT_EQ(zgl::tess_GetData(points), 6);
+  void* block = points;
+  zgl::zgl_FreeMem(block);
 }
 
 }  // namespace
