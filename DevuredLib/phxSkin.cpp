@@ -181,9 +181,11 @@ void TPHXSkinElement::Render(TPHXVertexList*, const TVector3f& Position, const T
   source.Y = static_cast<float>(FBounds.Top);
   source.W = static_cast<float>(FBounds.Right - FBounds.Left);
   source.H = static_cast<float>(FBounds.Bottom - FBounds.Top);
+  // The edges each fit 32 bits; the span between them may not (a control across the whole range).
+  const float width = static_cast<float>(int64_t{x2} - x), height = static_cast<float>(int64_t{y2} - y);
   engine.DrawCutSprite(FOwner ? FOwner->GetTexture() : nullptr, static_cast<float>(x), static_cast<float>(y),
-                       static_cast<float>(x2 - x), static_cast<float>(y2 - y), 0, source,
-                       static_cast<uint8_t>(platform::RoundToInt(Alpha * 255)), FX_BLEND | FX_COLOR);
+                       width, height, 0, source, static_cast<uint8_t>(platform::RoundToInt(Alpha * 255)),
+                       FX_BLEND | FX_COLOR);
   engine.SetColor(0xFFFFFF);
 }
 

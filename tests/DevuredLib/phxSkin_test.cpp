@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "DevuredLib/phxEngineLink.h"
 #include "DevuredLib/phxSkin.h"
@@ -219,6 +221,29 @@ TEST(PhxSkin_Element, SpriteFormColourAndRounding) {
   EXPECT_EQ(calls,
             (std::vector<std::string>{"draw 4,8 at 0,2 10x2 a128 fx3145728", "color 16777215", "color 65280",
                                       "draw 4,8 at 0,0 2x2 a255 fx3145728", "color 16777215"}));
+}
+
+// A control spread across the whole 32-bit range (positions read from a damaged project) draws its
+// sprite-form element over that span: each edge fits 32 bits, the span between them does not.
+TEST(PhxSkin_Element, SpriteFormSpanBeyond32BitsStaysDefined) {
+  struct Sizes : phxEngineLink::TPHXRecordingLink {
+    void DrawCutSprite(zgl::zglPTexture, float, float, float w, float h, float, const zgl::zglTRect&, uint8_t,
+                       uint32_t) override {
+      drawn.push_back({w, h});
+    }
+    std::vector<std::pair<float, float>> drawn;
+  };
+  auto link = std::make_unique<Sizes>();
+  const auto& drawn = link->drawn;
+  TPHXSkinElement e(nullptr);
+  e.SetBounds({0, 8, 0, 8});
+  e.Render(nullptr, {-2135425280.0f, 10, 0}, {4270850816.0f, 20}, 1, 0xFFFFFF);
+  e.Render(nullptr, {10, -2135425280.0f, 0}, {20, 4270850816.0f}, 1, 0xFFFFFF);
+  ASSERT_EQ(drawn.size(), 2u);
+  EXPECT_FLOAT_EQ(drawn[0].first, 4270850816.0f);
+  EXPECT_FLOAT_EQ(drawn[0].second, 20);
+  EXPECT_FLOAT_EQ(drawn[1].first, 20);
+  EXPECT_FLOAT_EQ(drawn[1].second, 4270850816.0f);
 }
 
 // Rectangles far beyond any texture (damaged files) are kept at a far bound: widths, client
