@@ -17,7 +17,8 @@ if(QUORIN_FUZZ)
   # The fuzzer's coverage in every library, with ASan and UBSan; a finding of either ends the run.
   # float-divide-by-zero stays off for the reason above.
   set(_fuzz -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=float-divide-by-zero
-            -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+            -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+            -fsanitize-coverage-ignorelist=${CMAKE_SOURCE_DIR}/fuzz/coverage_ignore.txt)
   add_compile_options(${_fuzz})
   add_link_options(-fsanitize=address,undefined)
 endif()
