@@ -218,6 +218,12 @@ void WriteGuiSeeds(const SeedWriter& out) {
   action->SetCaption("Go!");
   project.GetTranslations()->Add("English", "en")->Add("Play", u"Play");
   out.Seed("phxgui", "menu.phxgui", Written([&](TStream& s) { project.SaveToStream(s); }));
+  // A scroll bar spread across the whole 32-bit range: its track's edges each fit 32 bits, the
+  // span between them does not.
+  scroll->SetTop(-2135425280.0f);
+  scroll->SetHeight(4270850816.0f);
+  out.Regression("phxgui", "scroll-bar-across-32-bits.phxgui",
+                 Written([&](TStream& s) { project.SaveToStream(s); }));
 }
 
 // The languages target reads a set when its first byte is even, one language when odd.
