@@ -1,15 +1,28 @@
-// The software device against SDL2's software renderer on one 1280x720 scene: an opaque
-// full-screen picture, 2000 alpha-blended 64x64 sprites at fractional positions with a vertex
-// colour (a third scaled and rotated), 300 additive 16x16 particles and 50 untextured blended
-// rectangles. Both draw the same draw list; SDL samples nearest, so the like-for-like figure uses
-// point sampling on our side, and our linear-filtered time (what the game uses) is set against
-// the same SDL time too. Our device draws with as many threads as it takes by default
-// (TESSARY_RENDER_THREADS, else one per processor), and with one thread for comparison.
+// The software device against SDL2's software renderer on one scene: an opaque full-screen
+// picture, 2000 alpha-blended 64x64 sprites at fractional positions with a vertex colour (a third
+// scaled and rotated), 300 additive 16x16 particles and 50 untextured blended rectangles. The scene
+// is laid out on 1280 x 720 and drawn in three views: 1:1, and at the game's camera zoom (its
+// height / 720 + 0.01) on a 720p and a 1080p screen, 1.01 and 1.51, which is how every game frame
+// is drawn.
+//
+// SDL2 draws each item through its fastest path for it: RenderCopyF for an axis-aligned sprite,
+// RenderCopyExF for a rotated one, FillRectsF for the rectangles (geometry would be slower, and the
+// picture is the same). SDL samples nearest; both our point-sampled time (like for like) and our
+// linear-filtered time (what the game uses) are set against that one SDL time.
+//
+// Ratios are printed per core (our device drawing with one thread against SDL2, which has one)
+// and with all our threads. Every case runs several interleaved repetitions in random order, and
+// each figure is the median over them with its range, so a machine whose load changes during the
+// run moves both sides alike. Before measuring, the bench prints how far our point-sampled frame
+// is from SDL2's in each view (the mean channel difference), to show the two draw the same scene.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <random>
@@ -22,19 +35,31 @@ namespace {
 
 using namespace platform;
 
-constexpr int kWidth = 1280, kHeight = 720;
+constexpr int kSceneWidth = 1280, kSceneHeight = 720;
 
-struct Quad {
-  float x[4], y[4];  // corners: top-left, top-right, bottom-right, bottom-left
-  uint8_t r, g, b, a;
+// One way of showing the scene: a target size and the zoom about its middle.
+struct View {
+  const char* name;
+  int width, height;
+  float zoom;
 };
+constexpr View kViews[] = {
+    {"1:1", 1280, 720, 1.0f}, {"zoom 1.01", 1280, 720, 1.01f}, {"zoom 1.51", 1920, 1080, 1.51f}};
+constexpr int kViewCount = int(std::size(kViews));
 
 enum class Blend { Opaque, Normal, Add };
+
+// A picture drawn at (x, y) with size w x h in scene pixels, turned by angle (radians, clockwise on
+// the screen) about its middle; untextured items are filled rectangles.
+struct Item {
+  float x, y, w, h, angle;
+};
 
 struct Group {
   int texture;  // -1: none, else an index into the scene's pictures
   Blend blend;
-  std::vector<Quad> quads;
+  uint8_t r, g, b, a;
+  std::vector<Item> items;
 };
 
 struct Picture {
@@ -47,27 +72,12 @@ struct Scene {
   std::vector<Group> groups;
 };
 
-Quad MakeQuad(float x, float y, float w, float h, float angle, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
-  Quad q{};
-  float cx = x + w / 2, cy = y + h / 2, c = std::cos(angle), s = std::sin(angle);
-  const float ox[4] = {-w / 2, w / 2, w / 2, -w / 2}, oy[4] = {-h / 2, -h / 2, h / 2, h / 2};
-  for (int i = 0; i < 4; ++i) {
-    q.x[i] = cx + ox[i] * c - oy[i] * s;
-    q.y[i] = cy + ox[i] * s + oy[i] * c;
-  }
-  q.r = r;
-  q.g = g;
-  q.b = b;
-  q.a = a;
-  return q;
-}
-
 Scene MakeScene() {
   Scene scene;
-  Picture background{kWidth, kHeight, std::vector<uint32_t>(size_t(kWidth) * kHeight)};
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x)
-      background.argb[size_t(y) * kWidth + x] =
+  Picture background{kSceneWidth, kSceneHeight, std::vector<uint32_t>(size_t(kSceneWidth) * kSceneHeight)};
+  for (int y = 0; y < kSceneHeight; ++y)
+    for (int x = 0; x < kSceneWidth; ++x)
+      background.argb[size_t(y) * kSceneWidth + x] =
           0xFF000000u | ((x & 0xFF) << 16) | ((y & 0xFF) << 8) | ((x ^ y) & 0xFF);
   Picture sprite{64, 64, std::vector<uint32_t>(64 * 64)};
   Picture particle{16, 16, std::vector<uint32_t>(16 * 16)};
@@ -84,38 +94,52 @@ Scene MakeScene() {
   scene.pictures = {background, sprite, particle};
 
   std::mt19937 random(7);
-  std::uniform_real_distribution<float> px(-32, kWidth - 32), py(-32, kHeight - 32), unit(0, 1);
-  Group back{0, Blend::Opaque, {MakeQuad(0, 0, kWidth, kHeight, 0, 255, 255, 255, 255)}};
-  Group sprites{1, Blend::Normal, {}};
+  std::uniform_real_distribution<float> px(-32, kSceneWidth - 32), py(-32, kSceneHeight - 32), unit(0, 1);
+  Group back{0, Blend::Opaque, 255, 255, 255, 255, {{0, 0, kSceneWidth, kSceneHeight, 0}}};
+  Group sprites{1, Blend::Normal, 230, 200, 180, 220, {}};
   for (int i = 0; i < 2000; ++i) {
     bool transformed = i % 3 == 0;
     float scale = transformed ? 0.6f + unit(random) : 1.0f;
     float angle = transformed ? unit(random) * 6.2831f : 0.0f;
-    sprites.quads.push_back(
-        MakeQuad(px(random), py(random), 64 * scale, 64 * scale, angle, 230, 200, 180, 220));
+    float x = px(random), y = py(random);
+    // Turned about the middle of the 64 x 64 place it was given.
+    sprites.items.push_back({x + 32 - 32 * scale, y + 32 - 32 * scale, 64 * scale, 64 * scale, angle});
   }
-  Group particles{2, Blend::Add, {}};
-  for (int i = 0; i < 300; ++i)
-    particles.quads.push_back(MakeQuad(px(random) + 24, py(random) + 24, 16, 16, 0, 255, 160, 60, 200));
-  Group rects{-1, Blend::Normal, {}};
+  Group particles{2, Blend::Add, 255, 160, 60, 200, {}};
+  for (int i = 0; i < 300; ++i) particles.items.push_back({px(random) + 24, py(random) + 24, 16, 16, 0});
+  Group rects{-1, Blend::Normal, 40, 120, 220, 100, {}};
   for (int i = 0; i < 50; ++i)
-    rects.quads.push_back(MakeQuad(px(random), py(random), 40 + 60 * unit(random), 30 + 40 * unit(random), 0,
-                                   40, 120, 220, 100));
+    rects.items.push_back({px(random), py(random), 40 + 60 * unit(random), 30 + 40 * unit(random), 0});
   scene.groups = {back, sprites, particles, rects};
   return scene;
+}
+
+const Scene& TheScene() {
+  static const Scene scene = MakeScene();
+  return scene;
+}
+
+// An item's place on the view's target: the scene zoomed about its middle onto the target's.
+struct Placed {
+  float x, y, w, h;
+};
+Placed Place(const Item& item, const View& view) {
+  return {(item.x - kSceneWidth / 2.0f) * view.zoom + view.width / 2.0f,
+          (item.y - kSceneHeight / 2.0f) * view.zoom + view.height / 2.0f, item.w * view.zoom,
+          item.h * view.zoom};
 }
 
 // ---- our device ----
 
 class OurRenderer {
  public:
-  OurRenderer(const Scene& scene, DevFilter filter, uint32_t threads) : scene_(scene) {
+  OurRenderer(const Scene& scene, const View& view, DevFilter filter, uint32_t threads) : scene_(scene) {
     SoftwareDeviceConfig config;
     config.threads = threads;
     SoftwareDeviceFactory factory(config);
     DevPresentParameters params;
-    params.backBufferWidth = kWidth;
-    params.backBufferHeight = kHeight;
+    params.backBufferWidth = uint32_t(view.width);
+    params.backBufferHeight = uint32_t(view.height);
     params.backBufferFormat = DevFormat::A8R8G8B8;
     device_ = factory.CreateDevice(kDevCreateHardwareVertexProcessing, params);
     for (const Picture& p : scene.pictures) {
@@ -127,10 +151,10 @@ class OurRenderer {
     // Screen pixels: pixel centres on whole numbers, so a quad is moved by half a pixel to cover
     // the pixels SDL covers.
     DevMatrix m = DevMatrix::Identity();
-    m.m[0][0] = 2.0f / kWidth;
-    m.m[1][1] = -2.0f / kHeight;
-    m.m[3][0] = -1.0f - 1.0f / kWidth;
-    m.m[3][1] = 1.0f + 1.0f / kHeight;
+    m.m[0][0] = 2.0f / view.width;
+    m.m[1][1] = -2.0f / view.height;
+    m.m[3][0] = -1.0f - 1.0f / view.width;
+    m.m[3][1] = 1.0f + 1.0f / view.height;
     device_->SetTransform(DevTransform::Projection, m);
     device_->SetRenderState(DevRenderState::CullMode, uint32_t(DevCull::None));
     device_->SetRenderState(DevRenderState::ZEnable, 0);
@@ -143,13 +167,27 @@ class OurRenderer {
     device_->SetSamplerState(0, DevSamplerState::MinFilter, uint32_t(filter));
     device_->SetSamplerState(0, DevSamplerState::AddressU, uint32_t(DevAddress::Clamp));
     device_->SetSamplerState(0, DevSamplerState::AddressV, uint32_t(DevAddress::Clamp));
+    // The vertices are laid out once: the bench measures drawing, not the making of vertex lists.
+    for (const Group& g : scene.groups) {
+      uint32_t color = (uint32_t(g.a) << 24) | (uint32_t(g.r) << 16) | (uint32_t(g.g) << 8) | g.b;
+      textured_.emplace_back();
+      plain_.emplace_back();
+      for (const Item& item : g.items) {
+        if (g.texture >= 0) {
+          AddQuad(Place(item, view), item.angle, color, textured_.back());
+        } else {
+          AddQuad(Place(item, view), item.angle, color, plain_.back());
+        }
+      }
+    }
   }
 
   uint32_t Threads() const { return static_cast<const SoftwareDevice&>(*device_).DrawingThreadCount(); }
 
   void Frame() {
     device_->BeginScene();
-    for (const Group& g : scene_.groups) {
+    for (size_t i = 0; i < scene_.groups.size(); ++i) {
+      const Group& g = scene_.groups[i];
       device_->SetRenderState(DevRenderState::AlphaBlendEnable, g.blend != Blend::Opaque);
       device_->SetRenderState(DevRenderState::SrcBlend, uint32_t(DevBlend::SrcAlpha));
       device_->SetRenderState(DevRenderState::DestBlend,
@@ -157,31 +195,33 @@ class OurRenderer {
       if (g.texture >= 0) {
         device_->SetTexture(0, textures_[g.texture]);
         device_->SetVertexFormat(DevVertexFormat::XyzDiffuseTex1);
-        textured_.clear();
-        for (const Quad& q : g.quads) AddQuad(q, textured_);
-        device_->DrawPrimitiveUP(DevPrimitive::TriangleList, uint32_t(textured_.size() / 3), textured_.data(),
-                                 sizeof(DevVertexTex));
+        device_->DrawPrimitiveUP(DevPrimitive::TriangleList, uint32_t(textured_[i].size() / 3),
+                                 textured_[i].data(), sizeof(DevVertexTex));
       } else {
         device_->SetTexture(0, nullptr);
         device_->SetVertexFormat(DevVertexFormat::XyzDiffuse);
-        plain_.clear();
-        for (const Quad& q : g.quads) AddQuad(q, plain_);
-        device_->DrawPrimitiveUP(DevPrimitive::TriangleList, uint32_t(plain_.size() / 3), plain_.data(),
+        device_->DrawPrimitiveUP(DevPrimitive::TriangleList, uint32_t(plain_[i].size() / 3), plain_[i].data(),
                                  sizeof(DevVertexColor));
       }
     }
-    device_->EndScene();
+    device_->EndScene();  // carries out the queued draws
+  }
+
+  const uint32_t* Pixels() const {
+    return static_cast<const SoftwareDevice&>(*device_).BackBuffer()->Pixels();
   }
 
  private:
   template <typename V>
-  static void AddQuad(const Quad& q, std::vector<V>& out) {
+  static void AddQuad(const Placed& p, float angle, uint32_t color, std::vector<V>& out) {
     const float u[4] = {0, 1, 1, 0}, v[4] = {0, 0, 1, 1};
-    uint32_t color = (uint32_t(q.a) << 24) | (uint32_t(q.r) << 16) | (uint32_t(q.g) << 8) | q.b;
+    const float ox[4] = {-p.w / 2, p.w / 2, p.w / 2, -p.w / 2},
+                oy[4] = {-p.h / 2, -p.h / 2, p.h / 2, p.h / 2};
+    const float cx = p.x + p.w / 2, cy = p.y + p.h / 2, c = std::cos(angle), s = std::sin(angle);
     for (int i : {0, 1, 2, 2, 3, 0}) {
       V vertex{};
-      vertex.x = q.x[i];
-      vertex.y = q.y[i];
+      vertex.x = angle == 0 ? cx + ox[i] : cx + ox[i] * c - oy[i] * s;
+      vertex.y = angle == 0 ? cy + oy[i] : cy + ox[i] * s + oy[i] * c;
       vertex.color = color;
       if constexpr (sizeof(V) == sizeof(DevVertexTex)) {
         vertex.u = u[i];
@@ -194,18 +234,18 @@ class OurRenderer {
   const Scene& scene_;
   std::unique_ptr<Device> device_;
   std::vector<DevTexturePtr> textures_;
-  std::vector<DevVertexTex> textured_;
-  std::vector<DevVertexColor> plain_;
+  std::vector<std::vector<DevVertexTex>> textured_;
+  std::vector<std::vector<DevVertexColor>> plain_;
 };
 
 // ---- SDL2's software renderer ----
 
 class SdlRenderer {
  public:
-  explicit SdlRenderer(const Scene& scene) : scene_(scene) {
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+  SdlRenderer(const Scene& scene, const View& view) : scene_(scene) {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, view.width, view.height, 32, SDL_PIXELFORMAT_ARGB8888);
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!renderer_) return;
     for (const Picture& p : scene.pictures) {
       SDL_Texture* t =
           SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, p.width, p.height);
@@ -213,48 +253,67 @@ class SdlRenderer {
       SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
       textures_.push_back(t);
     }
+    for (const Group& g : scene.groups) {
+      places_.emplace_back();
+      for (const Item& item : g.items) {
+        Placed p = Place(item, view);
+        places_.back().push_back(SDL_FRect{p.x, p.y, p.w, p.h});
+      }
+    }
   }
   ~SdlRenderer() {
     for (SDL_Texture* t : textures_) SDL_DestroyTexture(t);
-    SDL_DestroyRenderer(renderer_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
     SDL_FreeSurface(surface_);
   }
   bool Ok() const { return renderer_ != nullptr; }
 
   void Frame() {
-    for (const Group& g : scene_.groups) {
+    for (size_t i = 0; i < scene_.groups.size(); ++i) {
+      const Group& g = scene_.groups[i];
       SDL_BlendMode mode = g.blend == Blend::Opaque ? SDL_BLENDMODE_NONE
                            : g.blend == Blend::Add  ? SDL_BLENDMODE_ADD
                                                     : SDL_BLENDMODE_BLEND;
-      SDL_Texture* texture = g.texture >= 0 ? textures_[g.texture] : nullptr;
-      if (texture) SDL_SetTextureBlendMode(texture, mode);
-      SDL_SetRenderDrawBlendMode(renderer_, mode);
-      vertices_.clear();
-      const float u[4] = {0, 1, 1, 0}, v[4] = {0, 0, 1, 1};
-      for (const Quad& q : g.quads)
-        for (int i : {0, 1, 2, 2, 3, 0})
-          vertices_.push_back(SDL_Vertex{{q.x[i], q.y[i]}, {q.r, q.g, q.b, q.a}, {u[i], v[i]}});
-      SDL_RenderGeometry(renderer_, texture, vertices_.data(), int(vertices_.size()), nullptr, 0);
+      const std::vector<SDL_FRect>& places = places_[i];
+      if (g.texture < 0) {
+        SDL_SetRenderDrawBlendMode(renderer_, mode);
+        SDL_SetRenderDrawColor(renderer_, g.r, g.g, g.b, g.a);
+        SDL_RenderFillRectsF(renderer_, places.data(), int(places.size()));
+        continue;
+      }
+      SDL_Texture* texture = textures_[g.texture];
+      SDL_SetTextureBlendMode(texture, mode);
+      SDL_SetTextureColorMod(texture, g.r, g.g, g.b);
+      SDL_SetTextureAlphaMod(texture, g.a);
+      for (size_t k = 0; k < places.size(); ++k) {
+        const float angle = g.items[k].angle;
+        if (angle == 0) {
+          SDL_RenderCopyF(renderer_, texture, nullptr, &places[k]);
+        } else {
+          SDL_RenderCopyExF(renderer_, texture, nullptr, &places[k], angle * 180.0 / M_PI, nullptr,
+                            SDL_FLIP_NONE);
+        }
+      }
     }
     SDL_RenderFlush(renderer_);
   }
+
+  const uint32_t* Pixels() const { return static_cast<const uint32_t*>(surface_->pixels); }
+  int Pitch() const { return surface_->pitch / 4; }
 
  private:
   const Scene& scene_;
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::vector<SDL_Texture*> textures_;
-  std::vector<SDL_Vertex> vertices_;
+  std::vector<std::vector<SDL_FRect>> places_;
 };
 
-const Scene& TheScene() {
-  static const Scene scene = MakeScene();
-  return scene;
-}
+// ---- the cases ----
 
-// state.range(0): the threads asked for (0: the device's own choice).
+// state.range(0): the view; state.range(1): the threads asked for (0: the device's own choice).
 void OurDevice(benchmark::State& state, DevFilter filter) {
-  OurRenderer renderer(TheScene(), filter, static_cast<uint32_t>(state.range(0)));
+  OurRenderer renderer(TheScene(), kViews[state.range(0)], filter, static_cast<uint32_t>(state.range(1)));
   for (auto _ : state) renderer.Frame();
   state.counters["threads"] = renderer.Threads();
 }
@@ -263,7 +322,7 @@ void BM_OurDevicePoint(benchmark::State& state) { OurDevice(state, DevFilter::Po
 void BM_OurDeviceLinear(benchmark::State& state) { OurDevice(state, DevFilter::Linear); }
 
 void BM_Sdl2Software(benchmark::State& state) {
-  SdlRenderer renderer(TheScene());
+  SdlRenderer renderer(TheScene(), kViews[state.range(0)]);
   if (!renderer.Ok()) {
     state.SkipWithError("SDL_CreateSoftwareRenderer failed");
     return;
@@ -271,43 +330,140 @@ void BM_Sdl2Software(benchmark::State& state) {
   for (auto _ : state) renderer.Frame();
 }
 
-BENCHMARK(BM_OurDevicePoint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_OurDeviceLinear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_Sdl2Software)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+constexpr int kRepetitions = 7;
 
-// Prints the usual table, then the times per frame and both ratios.
+void OurArgs(benchmark::internal::Benchmark* b) {
+  for (int view = 0; view < kViewCount; ++view)
+    for (int threads : {1, 0}) b->Args({view, threads});
+}
+void SdlArgs(benchmark::internal::Benchmark* b) {
+  for (int view = 0; view < kViewCount; ++view) b->Args({view});
+}
+
+BENCHMARK(BM_OurDevicePoint)
+    ->Apply(OurArgs)
+    ->Repetitions(kRepetitions)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.3)
+    ->UseRealTime();
+BENCHMARK(BM_OurDeviceLinear)
+    ->Apply(OurArgs)
+    ->Repetitions(kRepetitions)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.3)
+    ->UseRealTime();
+BENCHMARK(BM_Sdl2Software)
+    ->Apply(SdlArgs)
+    ->Repetitions(kRepetitions)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.3)
+    ->UseRealTime();
+
+// The mean channel difference between our point-sampled frame and SDL2's, in each view.
+void PrintPictureDifference() {
+  for (const View& view : kViews) {
+    OurRenderer ours(TheScene(), view, DevFilter::Point, 1);
+    SdlRenderer sdl(TheScene(), view);
+    if (!sdl.Ok()) return;
+    ours.Frame();
+    sdl.Frame();
+    const uint32_t *a = ours.Pixels(), *b = sdl.Pixels();
+    double sum = 0;
+    for (int y = 0; y < view.height; ++y)
+      for (int x = 0; x < view.width; ++x) {
+        uint32_t p = a[size_t(y) * view.width + x], q = b[size_t(y) * sdl.Pitch() + x];
+        for (int shift : {0, 8, 16}) sum += std::abs(int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF));
+      }
+    std::printf("%-9s (%dx%d): our point-sampled frame differs from SDL2's by %.2f of 255 per channel\n",
+                view.name, view.width, view.height, sum / (3.0 * view.width * view.height));
+  }
+}
+
+std::string LoadAverage() {
+  std::ifstream file("/proc/loadavg");
+  double one = 0, five = 0, fifteen = 0;
+  if (!(file >> one >> five >> fifteen)) return "unknown";
+  char text[64];
+  std::snprintf(text, sizeof text, "%.2f %.2f %.2f", one, five, fifteen);
+  return text;
+}
+
+struct Spread {
+  double median = 0, low = 0, high = 0;
+};
+Spread SpreadOf(std::vector<double> values) {
+  Spread s;
+  if (values.empty()) return s;
+  std::sort(values.begin(), values.end());
+  size_t n = values.size();
+  s.median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+  s.low = values.front();
+  s.high = values.back();
+  return s;
+}
+
+// Prints the usual table, then per view the times per frame and the ratios, each a median over the
+// repetitions with its range. A ratio's repetitions pair each of SDL2's runs with ours of the same
+// repetition number; with random interleaving, each pair ran at a random moment of the run.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.iterations == 0 || run.error_occurred) continue;
-      // "BM_OurDevicePoint/0/min_time:2.000/real_time" -> "BM_OurDevicePoint/0"
+      if (run.iterations == 0 || run.error_occurred || run.run_type != Run::RT_Iteration) continue;
+      // "BM_OurDevicePoint/2/0/min_time:0.300/repeats:7/real_time" -> "BM_OurDevicePoint/2/0"
       std::string name = run.benchmark_name();
-      size_t cut = name.find("/min_time");
-      msPerFrame_[name.substr(0, cut)] = run.GetAdjustedRealTime();
+      name = name.substr(0, name.find("/min_time"));
+      std::vector<double>& times = msPerFrame_[name];
+      if (times.size() <= size_t(run.repetition_index)) times.resize(size_t(run.repetition_index) + 1, 0);
+      times[size_t(run.repetition_index)] = run.GetAdjustedRealTime();
       auto threads = run.counters.find("threads");
-      if (threads != run.counters.end() && name.rfind("BM_OurDevicePoint/0", 0) == 0)
+      if (threads != run.counters.end() && name.size() > 2 && name.compare(name.size() - 2, 2, "/0") == 0)
         threads_ = threads->second;
     }
   }
+
   void Finalize() override {
     ConsoleReporter::Finalize();
-    double point = msPerFrame_["BM_OurDevicePoint/0"], linear = msPerFrame_["BM_OurDeviceLinear/0"];
-    double point1 = msPerFrame_["BM_OurDevicePoint/1"], linear1 = msPerFrame_["BM_OurDeviceLinear/1"];
-    double sdl = msPerFrame_["BM_Sdl2Software"];
-    std::printf(
-        "\nper frame at %dx%d, our device on %.0f threads: %.2f ms (point), %.2f ms (linear); "
-        "on one thread: %.2f ms (point), %.2f ms (linear); SDL2 software %.2f ms\n",
-        kWidth, kHeight, threads_, point, linear, point1, linear1, sdl);
-    if (point > 0 && linear > 0 && sdl > 0) {
-      std::printf("ratio SDL2 / ours, like for like (point sampling): %.2f\n", sdl / point);
-      std::printf("ratio SDL2 / ours, linear filtering (as the game draws): %.2f\n", sdl / linear);
+    std::printf("\nload average after the run: %s (8 cores share it: other work slows both sides)\n",
+                LoadAverage().c_str());
+    std::printf("each figure: median of %d interleaved repetitions [lowest - highest]\n", kRepetitions);
+    for (int v = 0; v < kViewCount; ++v) {
+      const View& view = kViews[v];
+      const std::string sdlName = "BM_Sdl2Software/" + std::to_string(v);
+      const std::vector<double>& sdl = msPerFrame_[sdlName];
+      std::printf("\n%s at %dx%d: SDL2 (copies, rotated copies, filled rectangles) %s ms\n", view.name,
+                  view.width, view.height, Format(SpreadOf(sdl), "%.2f").c_str());
+      for (const char* filter : {"Point", "Linear"}) {
+        for (int threads : {1, 0}) {
+          const std::string ours =
+              std::string("BM_OurDevice") + filter + "/" + std::to_string(v) + "/" + std::to_string(threads);
+          const std::vector<double>& times = msPerFrame_[ours];
+          std::vector<double> ratios;
+          for (size_t i = 0; i < times.size() && i < sdl.size(); ++i)
+            if (times[i] > 0) ratios.push_back(sdl[i] / times[i]);
+          char who[64];
+          if (threads == 1) {
+            std::snprintf(who, sizeof who, "per core (1 thread)");
+          } else {
+            std::snprintf(who, sizeof who, "all threads (%.0f)", threads_);
+          }
+          std::printf("  %-6s %-20s %s ms, SDL2 / ours %s\n", filter, who,
+                      Format(SpreadOf(times), "%.2f").c_str(), Format(SpreadOf(ratios), "%.2f").c_str());
+        }
+      }
     }
   }
 
  private:
-  std::map<std::string, double> msPerFrame_;
+  static std::string Format(const Spread& s, const char* number) {
+    char format[64], text[96];
+    std::snprintf(format, sizeof format, "%s [%s - %s]", number, number, number);
+    std::snprintf(text, sizeof text, format, s.median, s.low, s.high);
+    return text;
+  }
+
+  std::map<std::string, std::vector<double>> msPerFrame_;
   double threads_ = 0;
 };
 
@@ -315,7 +471,17 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   SDL_Init(0);
-  benchmark::Initialize(&argc, argv);
+  // Repetitions run interleaved in random order unless the command line says otherwise.
+  std::vector<char*> args(argv, argv + argc);
+  static char interleave[] = "--benchmark_enable_random_interleaving=true";
+  bool given = false;
+  for (int i = 1; i < argc; ++i)
+    given = given || std::string(argv[i]).rfind("--benchmark_enable_random_interleaving", 0) == 0;
+  if (!given) args.insert(args.begin() + 1, interleave);
+  int count = int(args.size());
+  benchmark::Initialize(&count, args.data());
+  std::printf("load average before the run: %s\n", LoadAverage().c_str());
+  PrintPictureDifference();
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
