@@ -22,8 +22,9 @@ struct TJogadorSave {
 static_assert(sizeof(TJogadorSave) == 16);
 
 // Converts every "*.savegame" file of OldSavesFolder (last listed first) into a new profile of the
-// save folder, with the four powers unlocked; each file is deleted once its conversion was tried,
-// whether or not it could be read.
+// save folder, with the four powers unlocked. A file is deleted only once it became a profile: one
+// that cannot be read (a folder of that name, a file too short) or whose profile cannot be written
+// stays where it is, the log names it, and the next start tries it again.
 void ImportOldSaves(const std::string& OldSavesFolder);
 
 }  // namespace GameSettings

@@ -195,6 +195,7 @@ struct SliderFixture : Widgets {
   std::unique_ptr<TPHXSliderNew> slider;
 };
 
+// The knob stands where dragging puts that value: at Position's share of Min..Max, counted from Min.
 TEST(PhxSkinControls_Slider, PositionFollowsTheRangeAndAZeroRangeStaysAtTheStart) {
   SliderFixture f;
   EXPECT_EQ(f.slider->GetButtonPegaPedacos().GetPatternName(), "s_");
@@ -270,6 +271,7 @@ struct ImageSliderFixture : Widgets {
   std::unique_ptr<TPHXSliderNewImage> slider;
 };
 
+// The fill shows what the knob shows, the share of Min..Max passed: a slider of -50..50 at 0 is half full.
 TEST(PhxSkinControls_ImageSlider, FillFollowsTheRange) {
   ImageSliderFixture f;
   EXPECT_EQ(f.slider->GetImage().GetPattern(), "v.normal");  // selected by the update
@@ -347,6 +349,7 @@ struct ListFixture : Widgets {
   TPHXScrollBar* bar;
 };
 
+// The scroll bar reaches every item, so the list draws the rows it scrolls to, past the fiftieth too.
 TEST(PhxSkinControls_List, ScrolledPastFiftyDrawsEveryVisibleRow) {
   ListFixture f;
   f.list->Update(0);
