@@ -21,6 +21,9 @@ if(QUORIN_FUZZ)
             -fsanitize-coverage-ignorelist=${CMAKE_SOURCE_DIR}/fuzz/coverage_ignore.txt)
   add_compile_options(${_fuzz})
   add_link_options(-fsanitize=address,undefined)
+  # The picture readers take at most 1024 pixels a side here (engine/zgl_textures.h); the unit
+  # tests keep checking the full side's edge.
+  add_compile_definitions(QUORIN_FUZZ_PICTURE_SIDE=1024)
 endif()
 if(QUORIN_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)

@@ -47,8 +47,14 @@ inline constexpr uint32_t TEX_NO_COLORKEY = 0xFF000000u;
 
 // The largest side a reader accepts: the device's largest texture. The readers check it before
 // they allocate anything, so width x height x 4 stays far inside 32 bits and a file that is only a
-// header cannot ask for gigabytes.
+// header cannot ask for gigabytes. The fuzz build sets a smaller one (QUORIN_FUZZ_PICTURE_SIDE),
+// as picture libraries' own fuzzers set their user limits: the check is the same at any side, and
+// decoding and reading a picture of the full side took seconds of every such input there.
+#ifdef QUORIN_FUZZ_PICTURE_SIDE
+inline constexpr uint32_t TEX_MAX_PICTURE_SIDE = QUORIN_FUZZ_PICTURE_SIDE;
+#else
 inline constexpr uint32_t TEX_MAX_PICTURE_SIDE = 8192;
+#endif
 inline bool tex_PictureSizeFits(uint64_t Width, uint64_t Height) {
   return Width >= 1 && Height >= 1 && Width <= TEX_MAX_PICTURE_SIDE && Height <= TEX_MAX_PICTURE_SIDE;
 }

@@ -1,6 +1,7 @@
 // The scene's window piece skin presets on any bytes: the preset is read into a fresh skin of a
-// 100 x 60 control whose picture holds every piece, the pieces are looked up and the frame is
-// drawn on the software device (the offsets read place and repeat the pieces), then written back.
+// 100 x 60 control whose picture holds every piece and written back, then the pieces are looked up
+// and the frame is drawn on the software device (the offsets read place and repeat the pieces).
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -31,9 +32,8 @@ void MakeWindow() {
   window->image =
       std::make_unique<phxImage::TPHXImage>(zgl::tex_CreateZero(64, 64, 0xFFFFFFFFu, zgl::TEX_DEFAULT_2D));
   window->image->UpdateSize();
-  // The background piece is the whole picture: the widest frame the insets allow (8292 x 8252)
-  // then takes some 17,000 tiles instead of the 68,000 of a small piece, and an input still
-  // reaches whole and cut tiles in both directions.
+  // The background piece is the whole picture: a frame takes a quarter of the tiles of a small
+  // piece, and an input still reaches whole and cut tiles in both directions.
   const struct {
     const char* name;
     int32_t width, height;
@@ -57,6 +57,20 @@ void MakeWindow() {
   window->picture->SetImage(window->image.get());
 }
 
+// The frame is drawn with its insets taken within 256 pixels of the control: enough for every run
+// to start, repeat and be cut on either side of the control's edges, in at most a few hundred
+// pieces, where the widest frame the skin itself allows (its insets' own bound, which the unit
+// tests draw) takes some 17,000 and made this the slowest target by far.
+void CapFrame(TWindowPegaPedacos& Skin) {
+  constexpr int32_t cap = 256;
+  for (TPedacoOffSet* insets : {Skin.GetBackgroundOffSet(), Skin.GetBorderOffSet()}) {
+    insets->FLeft = std::clamp(insets->FLeft, -cap, cap);
+    insets->FTop = std::clamp(insets->FTop, -cap, cap);
+    insets->FRight = std::clamp(insets->FRight, -cap, cap);
+    insets->FBottom = std::clamp(insets->FBottom, -cap, cap);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -71,9 +85,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   if (!fuzz_support::Reads(
           [&] { skin.LoadPresetFromFile(fuzz_support::WriteInput("window.pieces", Data, Size)); }))
     return 0;
-  skin.VerifyNeedSetPattern();
-  skin.Render(nullptr);
   phxStreams::TMemoryStream again;
   skin.SaveToStream(again);
+  skin.VerifyNeedSetPattern();
+  CapFrame(skin);
+  skin.Render(nullptr);
   return 0;
 }

@@ -227,17 +227,22 @@ TEST(ZglTga_Refused, HeaderFieldsAreCheckedBeforeDecoding) {
   }
 }
 
-TEST(ZglTga_Sizes, TheLargestTextureSideIsAccepted) {
-  tools::TgaImage image;
-  image.width = zgl::TEX_MAX_PICTURE_SIDE;
-  image.height = 1;
-  image.imageType = 10;
-  image.depth = 24;
-  image.pixels.assign(size_t{image.width} * 4, 90);
-  auto decoded = Decode(zgl::tga_LoadFromMemory, tools::EncodeTga(image));
-  ASSERT_TRUE(decoded.ok);
-  EXPECT_EQ(decoded.width, zgl::TEX_MAX_PICTURE_SIDE);
-  EXPECT_EQ(decoded.rgba[decoded.rgba.size() - 2], 90);
+// The device's largest texture side is written out here: the fuzz build's readers take a smaller
+// one, which must never reach the program or the tests.
+TEST(ZglTga_Sizes, TheLargestTextureSideIsAcceptedAndOneMoreRefused) {
+  for (const uint16_t width : {uint16_t{8192}, uint16_t{8193}}) {
+    tools::TgaImage image;
+    image.width = width;
+    image.height = 1;
+    image.imageType = 10;
+    image.depth = 24;
+    image.pixels.assign(size_t{image.width} * 4, 90);
+    auto decoded = Decode(zgl::tga_LoadFromMemory, tools::EncodeTga(image));
+    ASSERT_EQ(decoded.ok, width == 8192) << width;
+    if (!decoded.ok) continue;
+    EXPECT_EQ(decoded.width, 8192u);
+    EXPECT_EQ(decoded.rgba[decoded.rgba.size() - 2], 90);
+  }
 }
 
 }  // namespace
