@@ -3,7 +3,7 @@
 // exactly in fixed point (kSpanBits fractional bits) from the span's first pixel, so that a pixel
 // comes out the same whichever span it is drawn in. The general span takes every pixel through
 // pixel_ops.h; the fast spans compute exactly the same pixels several at a time, with SSE2 or,
-// where the processor has it, AVX2.
+// where the processor has them, AVX2 or AVX-512.
 #include <cstdint>
 
 #include "platform/pixel_ops.h"
@@ -54,7 +54,8 @@ void GeneralSpan(const SpanShader& shader, const SpanRow& row);
 
 // The fast spans of one instruction set, by texel fetch, by whether the span steps exactly one
 // texel per pixel along a row (du one texel, dv 0), and by blend. They handle every shader but a
-// Generic combine. The AVX2 ones may be used only once CpuHasAvx2() said so.
+// Generic combine. The AVX2 ones may be used only once CpuHasAvx2() said so, the AVX-512 ones
+// once CpuHasAvx512() did.
 struct SpanKernels {
   SpanFn spans[3][2][4];  // [SpanFetch][one texel per pixel][BlendKind]
 
@@ -65,7 +66,11 @@ struct SpanKernels {
 
 const SpanKernels& Sse2SpanKernels();
 const SpanKernels& Avx2SpanKernels();
+const SpanKernels& Avx512SpanKernels();
 // True when the processor runs AVX2.
 bool CpuHasAvx2();
+// True when the processor runs the AVX-512 the spans use (foundation, byte and word, vector length
+// and doubleword and quadword instructions).
+bool CpuHasAvx512();
 
 }  // namespace platform

@@ -16,6 +16,7 @@ struct Avx2 {
   static constexpr int kPixels = 8;
   static constexpr int kAllPixels = 0xFF;
   static constexpr bool kGather = true;
+  static constexpr bool kPermute = true;
 
   static Px Load(const uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
   static void Store(uint32_t* p, Px x) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), x); }
@@ -58,6 +59,23 @@ struct Avx2 {
   static Px Max32(Px a, Px b) { return _mm256_max_epi32(a, b); }
   static Px Gather(const uint32_t* base, Px index) {
     return _mm256_i32gather_epi32(reinterpret_cast<const int*>(base), index, 4);
+  }
+  // Lane k: lane index_k of a and b taken as one row of 16 (index_k in 0..15).
+  static Px Permute2(Px a, Px b, Px index) {
+    __m256 fromB = _mm256_castsi256_ps(_mm256_slli_epi32(index, 28));  // sign: bit 3 of the index
+    return _mm256_castps_si256(_mm256_blendv_ps(_mm256_castsi256_ps(_mm256_permutevar8x32_epi32(a, index)),
+                                                _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(b, index)),
+                                                fromB));
+  }
+  // The texels at base + index_k and the ones after them, read as pairs: the pairs of pixels
+  // 0, 1, 4, 5 and of 2, 3, 6, 7, so that each 128-bit lane unpacks into pixel order.
+  static void GatherPairs(const uint32_t* base, Px index, Px& first, Px& second) {
+    index = _mm256_permutevar8x32_epi32(index, _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7));
+    const auto* at = reinterpret_cast<const long long*>(base);
+    __m256 p0 = _mm256_castsi256_ps(_mm256_i32gather_epi64(at, _mm256_castsi256_si128(index), 4));
+    __m256 p1 = _mm256_castsi256_ps(_mm256_i32gather_epi64(at, _mm256_extracti128_si256(index, 1), 4));
+    first = _mm256_castps_si256(_mm256_shuffle_ps(p0, p1, 0x88));
+    second = _mm256_castps_si256(_mm256_shuffle_ps(p0, p1, 0xDD));
   }
 };
 

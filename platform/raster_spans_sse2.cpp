@@ -17,6 +17,7 @@ struct Sse2 {
   static constexpr int kPixels = 4;
   static constexpr int kAllPixels = 0xF;
   static constexpr bool kGather = false;
+  static constexpr bool kPermute = false;
 
   static Px Load(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
   static void Store(uint32_t* p, Px x) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), x); }

@@ -10,7 +10,8 @@
 // (all ones in the alpha lanes), Select (mask ? a : b, bitwise) and AlphaIs (bit k set when pixel k
 // has the given alpha; all set is kAllPixels). With kGather it also provides, on 32-bit numbers,
 // Ramp (0, 1, 2, ...), Add32, Mul32, Shr32 (arithmetic), And32, Min32, Max32 and Gather (texels at
-// indices).
+// indices); with kPermute, Permute2 (lanes of two vectors picked by index) and GatherPairs (the
+// texels at indices and the ones after them, a pair at a time).
 #include <cstring>
 
 #include "platform/raster_spans.h"
@@ -35,6 +36,22 @@ QUORIN_INLINE typename V::W LerpW(typename V::W a, typename V::W b, typename V::
 // Texel fetch: the filtered texels of count pixels from pixel i of the span on (count is
 // kPixels but at the span's end; the rest of the block is then undefined).
 
+// How many of the pixels 0..n - 1 step no further than d from the first (d >= 0, step > 0):
+// d / step + 1, at most n. Every span asks this four times, so the quotient is taken from the
+// step's reciprocal (inverse, 1 / step) in floating point and then made exact in integers, instead
+// of by 64-bit divisions.
+inline int64_t StepsWithin(int64_t d, int64_t step, double inverse, int64_t n) {
+  double estimate = static_cast<double>(d) * inverse;
+  if (!(estimate < static_cast<double>(n) + 1)) return n;
+  int64_t q = static_cast<int64_t>(estimate);  // n + 1 at most, so q step cannot overflow
+  if (q * step > d) {
+    --q;
+  } else if ((q + 1) * step <= d) {
+    ++q;
+  }
+  return q + 1 < n ? q + 1 : n;
+}
+
 // The pixels i in 0..n - 1 of a span whose stepped value at + i step lies in lo..hi - 1: first..end - 1.
 inline void SteppedRange(int64_t at, int64_t step, int64_t lo, int64_t hi, int64_t n, int64_t& first,
                          int64_t& end) {
@@ -43,14 +60,14 @@ inline void SteppedRange(int64_t at, int64_t step, int64_t lo, int64_t hi, int64
   if (step == 0) {
     if (at < lo || at >= hi) end = 0;
   } else if (step > 0) {
-    first = lo > at ? (lo - at + step - 1) / step : 0;
-    end = hi > at ? (hi - 1 - at) / step + 1 : 0;
+    double inverse = 1.0 / static_cast<double>(step);
+    first = lo > at ? StepsWithin(lo - at - 1, step, inverse, n) : 0;
+    end = hi > at ? StepsWithin(hi - 1 - at, step, inverse, n) : 0;
   } else {
-    first = at >= hi ? (at - hi) / -step + 1 : 0;
-    end = at >= lo ? (at - lo) / -step + 1 : 0;
+    double inverse = 1.0 / static_cast<double>(-step);
+    first = at >= hi ? StepsWithin(at - hi, -step, inverse, n) : 0;
+    end = at >= lo ? StepsWithin(at - lo, -step, inverse, n) : 0;
   }
-  if (first < 0) first = 0;
-  if (end > n) end = n;
   if (end < first) end = first;
 }
 
@@ -190,11 +207,10 @@ struct LinearFetch {
         uint32_t width = static_cast<uint32_t>(l.width);
         typename V::Px t00, t10, t01, t11;
         if (how == BlockFetch::InsideLanes) {
+          // Each pixel's two texels of a row lie side by side: read as one pair.
           typename V::Px at = V::Add32(V::Mul32(y, V::Splat(width)), x);
-          t00 = V::Gather(l.texels, at);
-          t10 = V::Gather(l.texels + 1, at);
-          t01 = V::Gather(l.texels + width, at);
-          t11 = V::Gather(l.texels + width + 1, at);
+          V::GatherPairs(l.texels, at, t00, t10);
+          V::GatherPairs(l.texels + width, at, t01, t11);
         } else {
           typename V::Px one = V::Splat(1);
           typename V::Px xa = LaneSteps<V>::Address(x, l.width, l.addressU);
@@ -231,6 +247,113 @@ struct LinearFetch {
         b.px[k] = PxSampleLinear(l, SpanTexel(u), SpanTexel(v));
       }
     }
+    return V::Load(b.px);
+  }
+};
+
+// A span along a row (vertical step 0) at a step below two texels a pixel, point sampled or
+// filtered: every pixel reads the same one or two texel rows, and a block's texels lie within a
+// window of 2 kPixels consecutive columns. The window is read whole, filtered down the columns
+// once (the weight down is the same for every pixel), and each pixel's texels picked from it by
+// lane. Columns are clamped in the lanes; other addressing takes the window only for blocks that
+// need none and otherwise samples pixel by pixel.
+template <class V, bool kLinear>
+struct WindowFetch {
+  // Half a texel back when filtering, to the pair of texels around the position, as PxBilinearAt
+  // does.
+  static constexpr int64_t kShift =
+      (int64_t{1} << (kSpanBits - 17)) - (kLinear ? int64_t{1} << (kSpanBits - 1) : 0);
+  static constexpr int64_t kMaxStep = int64_t{2} << kSpanBits;
+
+  TexelLevel l;
+  const uint32_t* row0;
+  const uint32_t* row1;
+  int64_t u0, du, v;
+  bool clamp;
+  uint32_t fy = 0;
+  typename V::W gy, wy;
+
+  static bool Fits(const SpanRow& row) {
+    return row.dv == 0 && row.du > -kMaxStep && row.du < kMaxStep &&
+           LaneSteps<V>::Fit(row.u + kShift, row.du, row.count);
+  }
+  WindowFetch(const SpanShader& sh, const SpanRow& row)
+      : l(sh.level), u0(row.u), du(row.du), v(SpanTexel(row.v)), clamp(l.addressU == DevAddress::Clamp) {
+    int64_t y0 = v >> 16;
+    if constexpr (kLinear) {
+      Bilinear b = PxBilinearAt(0, v);
+      y0 = b.y0;
+      fy = b.fy;
+    }
+    row0 = l.texels + PxAddress(y0, l.height, l.powV, l.addressV) * l.width;
+    row1 = l.texels + PxAddress(y0 + 1, l.height, l.powV, l.addressV) * l.width;
+    gy = V::Splat16(256 - fy);
+    wy = V::Splat16(fy);
+  }
+  // The columns from p on, the first avail of them inside the row, as two vectors; those past
+  // the row are 0.
+  QUORIN_INLINE static void Window(const uint32_t* p, int64_t avail, bool both, typename V::Px& a,
+                                   typename V::Px& b) {
+    a = avail >= V::kPixels ? V::Load(p) : V::LoadFirst(p, static_cast<int>(avail));
+    if (!both) {
+      b = a;
+    } else if (avail >= 2 * V::kPixels) {
+      b = V::Load(p + V::kPixels);
+    } else {
+      b = V::LoadFirst(p + V::kPixels, static_cast<int>(avail - V::kPixels));
+    }
+  }
+  QUORIN_INLINE typename V::Px Down(typename V::Px top, typename V::Px bottom) const {
+    return V::Pack(LerpW<V>(V::Lo(top), V::Lo(bottom), gy, wy), LerpW<V>(V::Hi(top), V::Hi(bottom), gy, wy));
+  }
+  QUORIN_INLINE typename V::Px Get(int64_t i, int count) const {
+    const int64_t first = u0 + kShift + i * du, last = first + (count - 1) * du;
+    const int64_t lo = (du < 0 ? last : first) >> kSpanBits, hi = (du < 0 ? first : last) >> kSpanBits;
+    const int64_t reach = kLinear ? 1 : 0;  // columns read past a pixel's own
+    int64_t base = lo;
+    if (clamp) {
+      base = lo < 0 ? 0 : (lo > l.width - 1 ? l.width - 1 : lo);
+    } else if (lo < 0 || hi + reach >= l.width) {
+      return Addressed(i, count);
+    }
+    const int64_t avail = l.width - base;
+    // The columns this block reads lie in base..hi + reach, fewer than 2 kPixels of them.
+    const bool both = hi + reach - base >= V::kPixels && avail > V::kPixels;
+    typename V::Px a, b;
+    Window(row0 + base, avail, both, a, b);
+    if (kLinear && fy != 0) {
+      typename V::Px a1, b1;
+      Window(row1 + base, avail, both, a1, b1);
+      a = Down(a, a1);
+      b = both ? Down(b, b1) : a;
+    }
+    typename V::Px fx;
+    typename V::Px x = LaneSteps<V>::Whole(first, du, fx);
+    typename V::Px toWindow = V::Splat(static_cast<uint32_t>(-base));
+    if constexpr (!kLinear) {
+      if (clamp) x = LaneSteps<V>::Address(x, l.width, DevAddress::Clamp);
+      return V::Permute2(a, b, V::Add32(x, toWindow));
+    } else {
+      typename V::Px next = V::Add32(x, V::Splat(1));
+      if (clamp) {
+        x = LaneSteps<V>::Address(x, l.width, DevAddress::Clamp);
+        next = LaneSteps<V>::Address(next, l.width, DevAddress::Clamp);
+      }
+      typename V::Px left = V::Permute2(a, b, V::Add32(x, toWindow));
+      typename V::Px right = V::Permute2(a, b, V::Add32(next, toWindow));
+      // Across, each pixel by its own weight in its four channels.
+      fx = V::Mul32(fx, V::Splat(0x01010101u));
+      typename V::W all = V::Splat16(256), fxLo = V::Lo(fx), fxHi = V::Hi(fx);
+      return V::Pack(LerpW<V>(V::Lo(left), V::Lo(right), V::Sub(all, fxLo), fxLo),
+                     LerpW<V>(V::Hi(left), V::Hi(right), V::Sub(all, fxHi), fxHi));
+    }
+  }
+  // A block whose columns need addressing other than clamping, pixel by pixel.
+  typename V::Px Addressed(int64_t i, int count) const {
+    Block<V> b{};
+    int64_t u = u0 + i * du;
+    for (int k = 0; k < count; ++k, u += du)
+      b.px[k] = kLinear ? PxSampleLinear(l, SpanTexel(u), v) : PxSamplePoint(l, SpanTexel(u), v);
     return V::Load(b.px);
   }
 };
@@ -379,11 +502,12 @@ struct BlockShading {
   BlendFactors factors;
 };
 
-// Shades one block: src holds the combined colours (sLo, sHi its halves), dst the destination;
-// false when the destination stays as it is.
-template <class V, BlendKind kBlend>
+// Shades one block: src holds the combined colours (sLo, sHi its halves), loadDst() reads the
+// destination, only once the alpha test and the source's alpha have shown that the block needs
+// it; false when the destination stays as it is.
+template <class V, BlendKind kBlend, class LoadDst>
 QUORIN_INLINE bool BlendBlock(const BlockShading& sh, typename V::Px& out, typename V::Px src,
-                              typename V::W sLo, typename V::W sHi, typename V::Px dst) {
+                              typename V::W sLo, typename V::W sHi, LoadDst loadDst) {
   int keep = V::kAllPixels;  // bit k: pixel k passes the alpha test
   if (sh.alphaTest) {
     Block<V> s;
@@ -393,13 +517,20 @@ QUORIN_INLINE bool BlendBlock(const BlockShading& sh, typename V::Px& out, typen
     if (keep == 0) return false;
   }
   out = src;
+  typename V::Px dst;
+  bool loaded = false;
   if constexpr (kBlend == BlendKind::Normal || kBlend == BlendKind::Add) {
     // Wholly transparent pixels leave the destination as it is; over opaque ones only the source
     // counts (normal blending).
     if (V::AlphaIs(src, 0) == V::kAllPixels) return false;
-    if (kBlend == BlendKind::Add || V::AlphaIs(src, 255) != V::kAllPixels)
+    if (kBlend == BlendKind::Add || V::AlphaIs(src, 255) != V::kAllPixels) {
+      dst = loadDst();
+      loaded = true;
       out = V::Pack(BlendW<V, kBlend>(sLo, V::Lo(dst)), BlendW<V, kBlend>(sHi, V::Hi(dst)));
+    }
   } else if constexpr (kBlend == BlendKind::Generic) {
+    dst = loadDst();
+    loaded = true;
     Block<V> s, d;
     V::Store(s.px, src);
     V::Store(d.px, dst);
@@ -407,6 +538,7 @@ QUORIN_INLINE bool BlendBlock(const BlockShading& sh, typename V::Px& out, typen
     out = V::Load(s.px);
   }
   if (keep != V::kAllPixels) {
+    if (!loaded) dst = loadDst();
     Block<V> mask;
     for (int k = 0; k < V::kPixels; ++k) mask.px[k] = (keep >> k) & 1 ? 0xFFFFFFFFu : 0u;
     out = V::Select(V::Load(mask.px), out, dst);
@@ -422,7 +554,7 @@ QUORIN_INLINE void ShadeSpan(const SpanShader& shader, const SpanRow& row, const
   const bool untinted =
       sh.combine == RasterCombine::Modulate && !shader.gouraud && shader.flat == 0xFFFFFFFFu;
   const bool plain = sh.combine == RasterCombine::Diffuse;
-  auto block = [&](int64_t i, int count, typename V::Px dst, typename V::Px& out) QUORIN_INLINE_LAMBDA {
+  auto block = [&](int64_t i, int count, auto loadDst, typename V::Px& out) QUORIN_INLINE_LAMBDA {
     typename V::Px src;
     typename V::W lo, hi;
     if (plain) {
@@ -439,20 +571,21 @@ QUORIN_INLINE void ShadeSpan(const SpanShader& shader, const SpanRow& row, const
         src = V::Pack(lo, hi);
       }
     }
-    return BlendBlock<V, kBlend>(sh, out, src, lo, hi, dst);
+    return BlendBlock<V, kBlend>(sh, out, src, lo, hi, loadDst);
   };
-  const bool readsDst = kBlend != BlendKind::Opaque || sh.alphaTest;
   uint32_t* const dst = row.dst;
   const int64_t n = row.count;
   int64_t i = 0;
   for (; i + V::kPixels <= n; i += V::kPixels) {
     typename V::Px out;
-    if (block(i, V::kPixels, readsDst ? V::Load(dst + i) : V::Splat(0), out)) V::Store(dst + i, out);
+    auto load = [dst, i]() QUORIN_INLINE_LAMBDA { return V::Load(dst + i); };
+    if (block(i, V::kPixels, load, out)) V::Store(dst + i, out);
   }
   if (i < n) {
     int count = static_cast<int>(n - i);
     typename V::Px out;
-    if (block(i, count, V::LoadFirst(dst + i, count), out)) V::StoreFirst(dst + i, out, count);
+    auto load = [dst, i, count]() QUORIN_INLINE_LAMBDA { return V::LoadFirst(dst + i, count); };
+    if (block(i, count, load, out)) V::StoreFirst(dst + i, out, count);
   }
 }
 
@@ -476,10 +609,19 @@ void FastSpan(const SpanShader& sh, const SpanRow& row) {
   } else if constexpr (kOneTexel) {
     RowFetch<V> fetch(sh, row, kFetch == SpanFetch::Linear);
     if (!CopySpan<V>(sh, row, fetch)) ShadeSpan<V, RowFetch<V>, kBlend>(sh, row, fetch);
-  } else if constexpr (kFetch == SpanFetch::Point) {
-    ShadeSpan<V, PointFetch<V>, kBlend>(sh, row, PointFetch<V>(sh, row));
   } else {
-    ShadeSpan<V, LinearFetch<V>, kBlend>(sh, row, LinearFetch<V>(sh, row));
+    constexpr bool kLinear = kFetch == SpanFetch::Linear;
+    if constexpr (V::kPermute) {
+      if (WindowFetch<V, kLinear>::Fits(row)) {
+        ShadeSpan<V, WindowFetch<V, kLinear>, kBlend>(sh, row, WindowFetch<V, kLinear>(sh, row));
+        return;
+      }
+    }
+    if constexpr (kLinear) {
+      ShadeSpan<V, LinearFetch<V>, kBlend>(sh, row, LinearFetch<V>(sh, row));
+    } else {
+      ShadeSpan<V, PointFetch<V>, kBlend>(sh, row, PointFetch<V>(sh, row));
+    }
   }
 }
 

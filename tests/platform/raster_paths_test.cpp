@@ -1,5 +1,5 @@
 // The software device's drawing paths held to each other: the fast spans (block texel fetch,
-// copies, constant-weight filtering, SSE2 and AVX2) against the general per-pixel path, over
+// copies, constant-weight filtering, SSE2, AVX2 and AVX-512) against the general per-pixel path, over
 // every blend, tint, filter, address mode, alpha test, scissor and render target; joined
 // quadrilaterals against their two triangles; and the filtering of a picture drawn 1:1.
 #include <gtest/gtest.h>

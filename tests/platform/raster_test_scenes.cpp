@@ -9,11 +9,12 @@ using namespace platform;
 
 const std::vector<Paths>& AllPaths() {
   static const std::vector<Paths> paths = {
-      {"general, one thread", 1, false, false},
-      {"SSE2 spans, one thread", 1, true, false},
-      {"AVX2 spans where the processor has them, one thread", 1, true, true},
-      {"AVX2 spans, five threads", 5, true, true},
-      {"general, three threads", 3, false, false},
+      {"general, one thread", 1, false, false, false},
+      {"SSE2 spans, one thread", 1, true, false, false},
+      {"AVX2 spans where the processor has them, one thread", 1, true, true, false},
+      {"AVX-512 spans where the processor has them, one thread", 1, true, true, true},
+      {"AVX-512 spans where the processor has them, five threads", 5, true, true, true},
+      {"general, three threads", 3, false, false, false},
   };
   return paths;
 }
@@ -23,6 +24,7 @@ std::unique_ptr<Device> MakeDevice(uint32_t width, uint32_t height, const Paths&
   config.threads = paths.threads;
   config.fastSpans = paths.fastSpans;
   config.avx2 = paths.avx2;
+  config.avx512 = paths.avx512;
   SoftwareDeviceFactory factory(config);
   DevPresentParameters params;
   params.backBufferWidth = width;

@@ -1,6 +1,6 @@
 #pragma once
 // Devices and scenes for holding the software device's drawing paths to each other: the general
-// per-pixel path, the fast spans with SSE2 and with AVX2, one thread and many. A scene is a
+// per-pixel path, the fast spans with SSE2, with AVX2 and with AVX-512, one thread and many. A scene is a
 // seeded draw list of textured and plain quads and triangles over a busy background.
 #include <cstdint>
 #include <memory>
@@ -18,6 +18,7 @@ struct Paths {
   uint32_t threads;
   bool fastSpans;
   bool avx2;
+  bool avx512;  // with avx2
 };
 
 // The paths every comparison takes: the general path on one thread is the reference.
@@ -28,7 +29,7 @@ const std::vector<Paths>& AllPaths();
 std::unique_ptr<platform::Device> MakeDevice(uint32_t width, uint32_t height, const Paths& paths,
                                              bool depth = false);
 // The device's own choice of threads and spans.
-inline constexpr Paths kDefaultPaths{"default", 0, true, true};
+inline constexpr Paths kDefaultPaths{"default", 0, true, true, true};
 
 // Pixels of a texture: alpha in bands of whole transparency, whole opacity and anything between
 // (so that blocks of each kind occur), colours at random.

@@ -20,7 +20,7 @@ using namespace raster_testing;
 constexpr uint32_t kWidth = 90, kHeight = 7 * DrawQueue::kBandRows + 5;
 
 std::unique_ptr<Device> DeviceWithThreads(uint32_t threads, bool depth = false) {
-  return MakeDevice(kWidth, kHeight, Paths{"threads", threads, true, true}, depth);
+  return MakeDevice(kWidth, kHeight, Paths{"threads", threads, true, true, true}, depth);
 }
 
 void Additive(Device& device) {
