@@ -59,28 +59,54 @@ uint64_t LatticeValues(uint32_t Entries, uint32_t Dimensions) {
 
 enum class Verdict { kDecodable, kRefused, kUnknown };
 
-// One codebook of a setup header; kRefused for zero dimensions, kUnknown where the header is
-// cut or malformed (libvorbis refuses those).
+// The codeword lengths of a book, summed as a prefix tree: each used codeword of length L takes
+// 2^(32 - L) of the 2^32 leaves a tree of 32 levels has.
+class CodeTree {
+ public:
+  void Add(uint32_t Length, uint64_t Count = 1) {
+    leaves_ += Count << (32 - Length);
+    used_ += Count;
+  }
+  // libvorbis builds a book's decoding tree only when its lengths fill the tree exactly: a tree
+  // with too many codewords cannot be built, and one with too few leaves codes that decode to
+  // nothing, so it refuses the book and the decoder's set-up fails. It accepts a book with no
+  // codeword at all, and the one-codeword book whose codeword has length 1 (half the tree).
+  bool Complete() const {
+    constexpr uint64_t FULL = uint64_t{1} << 32;
+    return used_ == 0 || leaves_ == FULL || (used_ == 1 && leaves_ == FULL / 2);
+  }
+
+ private:
+  uint64_t leaves_ = 0;  // at most 2^24 codewords of 2^31 leaves: no overflow
+  uint64_t used_ = 0;
+};
+
+// One codebook of a setup header; kRefused for zero dimensions or lengths that do not fill their
+// tree, kUnknown where the header is cut or malformed (libvorbis refuses those).
 Verdict ReadCodebook(BitReader& Bits) {
   if (!Bits.Has(24 + 16 + 24 + 1) || Bits.Read(24) != CODEBOOK_SYNC) return Verdict::kUnknown;
   const uint32_t dimensions = Bits.Read(16);
   const uint32_t entries = Bits.Read(24);
   if (dimensions == 0) return Verdict::kRefused;
+  CodeTree tree;
   if (Bits.Read(1) == 0) {  // lengths listed entry by entry, possibly sparse
     const bool sparse = Bits.Read(1) != 0;
     for (uint32_t i = 0; i < entries; ++i) {
       if (!Bits.Has(6)) return Verdict::kUnknown;
-      if (!sparse || Bits.Read(1) != 0) Bits.Skip(5);
+      if (!sparse || Bits.Read(1) != 0) tree.Add(Bits.Read(5) + 1);
     }
-  } else {  // ordered: runs of lengths
-    Bits.Skip(5);
-    for (uint32_t current = 0; current < entries;) {
+  } else {  // ordered: runs of lengths, each one longer than the last
+    uint32_t length = Bits.Read(5) + 1;
+    for (uint32_t current = 0; current < entries; ++length) {
       const int width = BitsFor(entries - current);
       if (!Bits.Has(static_cast<uint64_t>(width))) return Verdict::kUnknown;
-      current += Bits.Read(width);
-      if (current > entries) return Verdict::kUnknown;
+      const uint32_t run = Bits.Read(width);
+      current += run;
+      if (current > entries || length > 32) return Verdict::kUnknown;
+      if (run > 0) tree.Add(length, run);
     }
   }
+  if (!tree.Complete()) return Verdict::kRefused;
   if (!Bits.Has(4)) return Verdict::kUnknown;
   const uint32_t lookup = Bits.Read(4);
   if (lookup == 0) return Verdict::kDecodable;

@@ -1,7 +1,10 @@
 #pragma once
 // A look at the Vorbis headers of an Ogg file before libvorbis decodes it. libvorbis accepts a
 // codebook of zero dimensions in a setup header and then divides by that count while decoding, or
-// loops forever while reading the header; a file that declares one is refused here first.
+// loops forever while reading the header; and a codebook whose codeword lengths do not fill their
+// prefix tree fails the decoder's set-up, after which the next read sets the decoder up again with
+// that book emptied and divides by its zero dimensions. A file that declares either is refused
+// here first.
 #include <cstdint>
 #include <functional>
 

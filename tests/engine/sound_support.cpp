@@ -19,6 +19,14 @@ std::string EncodeVorbis(const std::vector<int16_t>& Pcm, int Channels, int Rate
   return vorbis_writer::Encode(Pcm, Channels, Rate);
 }
 
+std::string EncodeChain(const std::vector<Link>& Links) {
+  std::string chain;
+  int serial = 1;
+  for (const Link& link : Links)
+    chain += vorbis_writer::Encode(link.pcm, link.channels, link.rate, 0.5f, serial++);
+  return chain;
+}
+
 bool WaitFor(const std::function<bool()>& Condition, double TimeoutMs) {
   const double deadline = platform::MonotonicMs() + TimeoutMs;
   while (!Condition()) {

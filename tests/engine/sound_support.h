@@ -19,6 +19,15 @@ namespace sound_testing {
 using tools::Tone;
 // OGG Vorbis bytes of interleaved 16-bit PCM.
 std::string EncodeVorbis(const std::vector<int16_t>& Pcm, int Channels, int Rate);
+// One link of a chained file: interleaved PCM with its channels and rate.
+struct Link {
+  std::vector<int16_t> pcm;
+  int channels;
+  int rate;
+};
+// A chained OGG Vorbis file: the links encoded one after another, each under a serial number of its
+// own.
+std::string EncodeChain(const std::vector<Link>& Links);
 
 // Polls Condition every millisecond until it holds or TimeoutMs passed; answers the last result.
 bool WaitFor(const std::function<bool()>& Condition, double TimeoutMs = 10000);

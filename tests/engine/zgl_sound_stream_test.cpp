@@ -8,6 +8,7 @@
 #include "engine/zgl_sound_openal.h"
 #include "engine/zgl_timers.h"
 #include "tests/engine/sound_support.h"
+#include "tools/lib/damaged_media.h"
 
 namespace zgl {
 namespace {
@@ -256,6 +257,21 @@ TEST_F(ZglSoundStream_Control, OggFileStreams) {
   const std::string broken = dir.write("broken.ogg", std::string(5000, 'x'));
   EXPECT_EQ(snd_PlayFile(broken), -1);
   EXPECT_TRUE(LogHas("Cannot play: \"" + broken + "\""));
+}
+
+// A music file with one byte changed inside a page (its checksum made anew) left a codebook that
+// libvorbis cannot build; playing it divided by zero on the main thread. It is refused at the start
+// and logged, and the stream already playing goes on.
+TEST_F(ZglSoundStream_Control, DamagedOggFileIsRefusedAndOtherStreamsPlayOn) {
+  const int32_t playing = snd_PlayFile(FakeFile("track.fake"), true);
+  ASSERT_EQ(playing, 1);
+  const std::string damaged = dir.write("damaged.ogg", tools::ToneWithIncompleteCodebook());
+  EXPECT_EQ(snd_PlayFile(damaged), -1);
+  EXPECT_TRUE(LogHas("Ogg: a codebook of the Vorbis stream cannot be decoded"));
+  EXPECT_TRUE(LogHas("Cannot play: \"" + damaged + "\""));
+  const size_t uploaded = recorder.SampleCount();
+  EXPECT_TRUE(WaitFor([&] { return recorder.SampleCount() > uploaded; }));
+  EXPECT_EQ(snd_Get(nullptr, playing, SND_STATE_LOOPED), 1);
 }
 
 }  // namespace

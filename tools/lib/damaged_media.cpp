@@ -5,6 +5,9 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "tools/lib/media_writer.h"
+#include "tools/lib/vorbis_writer.h"
+
 namespace tools {
 
 std::string WithTgaSize(const std::string& tga, uint16_t width, uint16_t height) {
@@ -61,6 +64,21 @@ std::string WithLastGranule(const std::string& ogg, int64_t granule) {
     out[last + 6 + i] = static_cast<char>(static_cast<uint64_t>(granule) >> (8 * i));
   RecomputePageChecksum(out, last);
   return out;
+}
+
+std::string WithPageByteChanged(const std::string& ogg, size_t offset, uint8_t mask) {
+  const size_t page = offset < ogg.size() ? ogg.rfind("OggS", offset) : std::string::npos;
+  if (page == std::string::npos || page + 27 > ogg.size() ||
+      offset < page + 27 + static_cast<uint8_t>(ogg[page + 26]))
+    throw std::invalid_argument("WithPageByteChanged: no page body there");
+  std::string out = ogg;
+  out[offset] = static_cast<char>(out[offset] ^ mask);
+  RecomputePageChecksum(out, page);
+  return out;
+}
+
+std::string ToneWithIncompleteCodebook() {
+  return WithPageByteChanged(vorbis_writer::Encode(Tone(440, 3000, 22050), 1, 22050), 1088, 0xA8);
 }
 
 std::string WithFlatFirstCodebook(const std::string& ogg) {

@@ -50,7 +50,7 @@ std::string EncodeTheora(const TheoraClip& C) {
   th_comment comment;
   th_comment_init(&comment);
   ogg_stream_state stream;
-  ogg_stream_init(&stream, 4321);
+  ogg_stream_init(&stream, C.serial);
   std::string out;
   ogg_packet packet;
   bool first = true;

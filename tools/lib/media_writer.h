@@ -21,6 +21,7 @@ struct TheoraClip {
   int pixelFormat = 0;  // TH_PF_420
   // One Y'CbCr colour per frame for the picture; the padding around it is white.
   std::vector<std::array<uint8_t, 3>> colours;
+  int serial = 4321;  // each link of a chained file needs its own
 };
 
 // The bytes of an Ogg file holding the clip as a Theora stream.

@@ -8,7 +8,7 @@
 
 namespace vorbis_writer {
 
-std::string Encode(const std::vector<int16_t>& Pcm, int Channels, int Rate, float Quality) {
+std::string Encode(const std::vector<int16_t>& Pcm, int Channels, int Rate, float Quality, int Serial) {
   vorbis_info info;
   vorbis_info_init(&info);
   vorbis_encode_init_vbr(&info, Channels, Rate, Quality);
@@ -19,7 +19,7 @@ std::string Encode(const std::vector<int16_t>& Pcm, int Channels, int Rate, floa
   vorbis_block block;
   vorbis_block_init(&dsp, &block);
   ogg_stream_state stream;
-  ogg_stream_init(&stream, 1234);
+  ogg_stream_init(&stream, Serial);
 
   std::string out;
   ogg_packet header, headerComment, headerCode;
