@@ -5,6 +5,7 @@
 // inputs so, under their compilers and sanitizers and optimised.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,17 @@
 #include <vector>
 
 #include "fuzz/replay_main.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define REPLAY_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define REPLAY_LEAK_CHECK 1
+#endif
+#endif
+#ifdef REPLAY_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace {
 
@@ -65,5 +77,13 @@ int main(int argc, char** argv) {
     }
   }
   std::printf("replay: %s, %zu inputs\n", target->Name, count);
-  return count > 0 ? 0 : 1;
+  std::fflush(stdout);
+  // Ends as a fuzzer does once its inputs ran: what the targets made once for the process stays,
+  // because targets linked together end their statics in another order than one target alone
+  // (an image held by a target would be ended after the library it calls). Leaks are looked for
+  // first, under the sanitizers.
+#ifdef REPLAY_LEAK_CHECK
+  __lsan_do_leak_check();
+#endif
+  std::_Exit(count > 0 ? 0 : 1);
 }
