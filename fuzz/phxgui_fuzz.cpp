@@ -1,6 +1,8 @@
 // "PHXGUI" on any bytes: the project is read into a fresh engine with every standard control class
-// registered, its tree told it is loaded, updated once and rendered once on the software device.
-// The project's script never runs: nothing runs it before Init, which is not called.
+// registered, then read again as a project merged into the one loaded (whose every name and
+// control it meets a second time), its tree told it is loaded, updated once and rendered once on
+// the software device. The project's script never runs: nothing runs it before Init, which is not
+// called.
 #include <memory>
 #include <string>
 
@@ -50,6 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   if (!fuzz_support::ReadsStream(
           Data, Size, [&](phxStreams::TStream& s) { engine.GetProject()->LoadFromStream(s, true, false); }))
     return 0;
+  // A merge that fails part way keeps what it read before the fault; that tree is drawn too.
+  fuzz_support::ReadsStream(
+      Data, Size, [&](phxStreams::TStream& s) { engine.GetProject()->LoadFromStream(s, false, false); });
   if (TPHXContainer* root = engine.GetRoot()) root->Loaded();
   engine.Update(0.02f);
   engine.Render();

@@ -17,6 +17,7 @@
 #include "DevuredLib/phxStreams.h"
 #include "fuzz/seeds/seed_writer.h"
 #include "game/Game.h"
+#include "game/GameSettings.h"
 #include "game/LevelFile.h"
 #include "game/Player.h"
 #include "scene/phxHiddenObject_container.h"
@@ -348,6 +349,16 @@ void WriteGameSeeds(const SeedWriter& out, const std::string& folder) {
   std::string bytes(static_cast<size_t>(file.GetSize()), '\0');
   file.ReadBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
   out.Seed("profile", "anna.sav", bytes);
+  // Old saves as the older game wrote them: the record alone (after the target's name prefix),
+  // one in relaxed play, one in timed play with the rest of its file after the record.
+  const auto oldSave = [&](const std::string& name, const GameSettings::TJogadorSave& record,
+                           const std::string& rest) {
+    out.Seed("oldsave", name + ".savegame",
+             std::string(1, static_cast<char>(name.size())) + name +
+                 std::string(reinterpret_cast<const char*>(&record), sizeof record) + rest);
+  };
+  oldSave("anna", {12, 15200, 3, 1, {0, 0, 0}}, "");
+  oldSave("bob", {40, 98000, 1, 0, {0, 0, 0}}, std::string(24, '\x7f'));
   WriteLevelSeeds(out);
   out.Seed("config", "config.dat",
            "[Config]\r\nDeviceWidth=1024\r\nDeviceHeight=768\r\nFullScreen=0\r\nCustomCursom=1\r\n"
