@@ -1,6 +1,7 @@
 #include "game/BoardTab.h"
 
 #include <cmath>
+#include <utility>
 
 #include "game/BoardGame.h"
 #include "game/BoardObject.h"
@@ -24,7 +25,9 @@ bool PointInRect(const TVector2f& Point, float Left, float Top, float Width, flo
 
 }  // namespace
 
-void SetCriaObstaculo(TCriaObstaculo AFactory) { FabricaDeObstaculos = AFactory; }
+TCriaObstaculo SetCriaObstaculo(TCriaObstaculo AFactory) {
+  return std::exchange(FabricaDeObstaculos, AFactory);
+}
 
 TBoardObject* FabricaObstaculo(TTipoObstaculo ATipo, TBoardTab* ATab, int32_t AForca) {
   return FabricaDeObstaculos != nullptr ? FabricaDeObstaculos(ATipo, ATab, AForca) : nullptr;

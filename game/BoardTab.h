@@ -77,7 +77,8 @@ enum TTabPathState { tsNone = 0, tsKey = 1, tsChest = 2, tsTeleport1 = 3, tsTele
 // (BoardObstacles) unless another factory is set; none places nothing.
 enum TTipoObstaculo { toBox, toBoxBomb, toRock, toMetal };
 using TCriaObstaculo = TBoardObject* (*)(TTipoObstaculo ATipo, TBoardTab* ATab, int32_t AForca);
-void SetCriaObstaculo(TCriaObstaculo AFactory);
+// Sets the factory and gives back the one it replaces, so that whoever sets one can put it back.
+TCriaObstaculo SetCriaObstaculo(TCriaObstaculo AFactory);
 // The obstacle through the factory in use; none without a factory.
 TBoardObject* FabricaObstaculo(TTipoObstaculo ATipo, TBoardTab* ATab, int32_t AForca);
 

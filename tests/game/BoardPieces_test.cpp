@@ -408,7 +408,7 @@ TBoardObject* Place(TTipoObstaculo ATipo, TBoardTab* ATab, int32_t AForca) {
 using BoardTab_Editor = BoardFixture;
 
 TEST_F(BoardTab_Editor, PlacementsClearTheCellAndAskTheObstacleFactory) {
-  SetCriaObstaculo(&Place);
+  ScopedObstacleFactory placing(&Place);
   TPlacedObstacle::TotalHits = 0;
   Build({"1.", ".."});
   TBoardTab* cell = board->BoardTabInColunaLinha(0, 0);

@@ -13,6 +13,7 @@
 #include "game/Board.h"
 #include "game/BoardGame.h"
 #include "game/BoardObject.h"
+#include "game/BoardObstacles.h"
 #include "game/BoardSwap.h"
 #include "game/BoardTab.h"
 #include "game/BoardToken.h"
@@ -103,6 +104,18 @@ inline std::unique_ptr<phxImage::TPHXImage> BoardImage(bool WithTokens = true) {
   return image;
 }
 
+// Sets the editor's obstacle factory for as long as it lives, then puts back the one it replaced.
+class ScopedObstacleFactory {
+ public:
+  explicit ScopedObstacleFactory(TCriaObstaculo AFactory) : saved(SetCriaObstaculo(AFactory)) {}
+  ~ScopedObstacleFactory() { SetCriaObstaculo(saved); }
+  ScopedObstacleFactory(const ScopedObstacleFactory&) = delete;
+  ScopedObstacleFactory& operator=(const ScopedObstacleFactory&) = delete;
+
+ private:
+  TCriaObstaculo saved;
+};
+
 class BoardFixture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -116,6 +129,8 @@ class BoardFixture : public ::testing::Test {
     host.Sprites.KillAll();
     host.Sprites.Dead();
     SetBoardLink(nullptr);
+    // Tests share a process when run together: each leaves the game's own obstacles in place.
+    EXPECT_EQ(SetCriaObstaculo(&CriaObstaculo), &CriaObstaculo) << "the test left another obstacle factory";
   }
 
   // Rows top to bottom: '.' a hole, 'o' an empty cell, 'S' an empty spawn cell, a digit a token
