@@ -56,6 +56,8 @@ enum TTipoPoder { tpNone = 0, tpRed = 1, tpBlue = 2, tpYellow = 3, tpGreen = 4 }
 enum TBoardMouseOperation { moMove = 0, moClick = 1 };
 // Directions of a walk over the grid: towards lower columns, higher columns, lower rows, higher rows.
 enum TPosicao { pEsquerda = 0, pDireita = 1, pCima = 2, pBaixo = 3 };
+// Why a level is lost: its clock ran out, or its board kept no move through its reshuffles.
+enum TMotivoDerrota { mdTempoAcabou = 0, mdSemMovimento = 1 };
 
 // The board's settings; stored raw in the level file, so packed and laid out as it stands.
 #pragma pack(push, 1)
@@ -298,8 +300,8 @@ class TBoard {
   void MostraSpecialTokenHint();
   // The clock of a timed game: the warning a minute before the end, then time over.
   void ControlaRelogio(float MoveCount);
-  // A level lost: the time-over window while the player has lives, else game over.
-  void PerdeuLevel();
+  // A level lost: the time-over window, telling why, while the player has lives, else game over.
+  void PerdeuLevel(TMotivoDerrota AMotivo);
   // Starts a particle effect of the board's manager at (AX, AY) and lists it with the hints.
   void AdicionaParticulasBoard(const std::string& AName, float AX, float AY);
   void SkipLevel();

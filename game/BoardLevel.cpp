@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <memory>
 #include <typeinfo>
+#include <utility>
 
 #include "DevuredLib/phxClasses.h"
 #include "DevuredLib/phxFont.h"
+#include "DevuredLib/phxGuiControls.h"
 #include "engine/zgl_keyboard.h"
 #include "engine/zgl_log.h"
 #include "engine/zgl_render_2d.h"
@@ -220,10 +222,10 @@ void TBoard::ControlaRelogio(float MoveCount) {
   const float aviso = float(FLevelTime) - 60;
   if (tempo < aviso && tempo + MoveCount >= aviso) BoardLink().PlaySfx("sfx_timeending", 0, 0);
   tempo += MoveCount;
-  if (tempo > float(FLevelTime)) PerdeuLevel();
+  if (tempo > float(FLevelTime)) PerdeuLevel(mdTempoAcabou);
 }
 
-void TBoard::PerdeuLevel() {
+void TBoard::PerdeuLevel(TMotivoDerrota AMotivo) {
   Player::TPlayer* jogador = BoardLink().Jogador();
   if (jogador != nullptr && jogador->GetLives() <= 0) {
     jogador->ResetPlayer();
@@ -232,8 +234,18 @@ void TBoard::PerdeuLevel() {
     SetLevelStatus(lsCompleted);
     return;
   }
-  if (Game_Main::GuiEngineEX != nullptr)
-    Game_Main::GuiEngineEX->CenterWindow("fmTimeOver", true, 0.2f, phxHiddenObject::anMove, true);
+  if (phxHiddenObject::TPHXGuiEngineEX* engine = Game_Main::GuiEngineEX) {
+    // One window offers another try after either loss; its words tell which one it was.
+    const bool semMovimento = AMotivo == mdSemMovimento;
+    const std::pair<const char*, const char*> textos[] = {
+        {"lbTimeOverTitle", semMovimento ? "nomoves" : "timeover"},
+        {"lbTimeOverText", semMovimento ? "nomovestext" : "timeovertext"}};
+    for (const auto& [nome, tag] : textos) {
+      if (auto* label = dynamic_cast<phxGuiControls::TPHXLabel*>(engine->ComponentByName(nome)))
+        label->SetCaption(phxClasses::Utf8ToUtf16(BoardLink().TranslateTag(tag)));
+    }
+    engine->CenterWindow("fmTimeOver", true, 0.2f, phxHiddenObject::anMove, true);
+  }
   BoardLink().PlaySfx("sfx_timeending", 0, 0);
   SetLevelStatus(lsCompleted);
 }
@@ -405,7 +417,7 @@ void TBoard::ControlaShuffle() {
     return;
   }
   if (FShufflesSemMovimento >= MaxShufflesSemMovimento) {
-    PerdeuLevel();
+    PerdeuLevel(mdSemMovimento);
     return;
   }
   ++FShufflesSemMovimento;

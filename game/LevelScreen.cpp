@@ -24,6 +24,11 @@ using namespace Game_Main;
 
 TGameScreen_Level* FLevel = nullptr;
 
+void CarregaImagensDoTabuleiro() {
+  GameRoutines::CarregaImagem("images/gui.png", "gui");
+  GameRoutines::CarregaImagem("images/gameobjects.png", "gameobjects");
+}
+
 namespace {
 
 template <void (TGameScreen_Level::*Member)()>
@@ -92,10 +97,7 @@ void TGameScreen_Level::Show() {
   FGuiEngine->SetSFXVolume(Game != nullptr ? Game->GameSave.SfxVolume / 100.0f : 0);
   MusicTickCount = 0;
   GameScreenEX::SaveGame();
-  if (Game != nullptr) {
-    GameRoutines::CarregaImagem("gui.png", "gui");
-    GameRoutines::CarregaImagem("gameobjects.png", "gameobjects");
-  }
+  if (Game != nullptr) CarregaImagensDoTabuleiro();
   FLevelMessage = FLevelMessageStart = nullptr;
   FLevelCarregado = CarregaLevel();
   if (!FLevelCarregado) {
@@ -201,7 +203,15 @@ void TGameScreen_Level::LevelCompleted() {
 
 void TGameScreen_Level::RestartLevel() {
   if (GuiEngineEX != nullptr) GuiEngineEX->CloseModal(nullptr);
-  if (Player::TPlayer* jogador = Jogador()) jogador->SetLives(jogador->GetLives() - 1);
+  Player::TPlayer* jogador = Jogador();
+  // Another try costs a life; with none left the game is over, as when the clock beats a player
+  // who has no life left.
+  if (jogador != nullptr && jogador->GetLives() <= 0) {
+    jogador->ResetPlayer();
+    ExitScreen(GameScreens::ScreenGameOver);
+    return;
+  }
+  if (jogador != nullptr) jogador->SetLives(jogador->GetLives() - 1);
   ExitScreen(GameScreens::ScreenLevel);
 }
 

@@ -22,6 +22,10 @@ namespace LevelScreen {
 // Seconds after the screen is shown until the level music starts.
 constexpr float MusicDelay = 8.0f;
 
+// Loads the pictures of the level's windows ("gui") and of the board ("gameobjects") from the data
+// folder's "images", where the tools write them; the map and the level screen both ask for them.
+void CarregaImagensDoTabuleiro();
+
 class TGameScreen_Level : public GameScreenEX::TPHXGameScreenEX {
  public:
   TGameScreen_Level(phxTemplate::TPHXScreenManager* Manager, uint32_t Ident, void* Data = nullptr);

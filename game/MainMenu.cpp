@@ -123,6 +123,9 @@ void TMainMenu::Init() {
   TickCountCreatePlayer = 0;
   GameRoutines::CarregaGUI(*FGuiEngine, DataFolder + "gui/MainMenu.phxgui", true);
   GameRoutines::CarregaGUI(*FGuiEngine, DataFolder + "gui/formOptions.phxgui", false);
+  // A player's name keeps its spaces and any letter: a project file does not hold an edit box's
+  // filter, and the filter an edit box starts with keeps ASCII letters and digits only.
+  if (TPHXEdit* name = Control<TPHXEdit>(FGuiEngine.get(), "PlayerName")) name->SetOnlyASCII(false);
   FGuiEngine->Init(true);
   FGuiEngine->Camera = Camera;
   if (Game && Game->GetTranslations()) Game->GetTranslations()->TranslateEngine(FGuiEngine->GetRoot());
@@ -174,7 +177,19 @@ void TMainMenu::ShowFirstWindow() {
     if (TPHXEdit* edit = Control<TPHXEdit>(engine, "PlayerName")) edit->SetText("");
     SetPlayerName("");
     engine->CenterWindow("formCreatePlayer", true, 1.0f, anMove, true);
+    FocusNameBox();
   }
+}
+
+void TMainMenu::FocusNameBox() {
+  if (!IsVisible(FGuiEngine.get(), "formCreatePlayer")) return;
+  if (TPHXEdit* edit = Control<TPHXEdit>(FGuiEngine.get(), "PlayerName")) FGuiEngine->SetFocused(edit);
+}
+
+void TMainMenu::KeepTheNameBoxFocused() {
+  // While the new player's window is open and nothing holds the focus (a click beside its
+  // controls, or one the screen before left behind, takes it away), typing still fills the box.
+  if (FGuiEngine->GetFocused() == nullptr) FocusNameBox();
 }
 
 void TMainMenu::SetPlayerName(const std::string& AName) {
@@ -211,6 +226,8 @@ void TMainMenu::Show() {
   cbFullScreen = Control<TPHXCheckbox>(FGuiEngine.get(), "cbFullScreen");
   if (FGuiEngine->GetRoot()) FGuiEngine->GetRoot()->Loaded();
   ShowAchievementBadges();
+  // Showing the screen clears the focus; the new player's window, open from the start, takes it.
+  FocusNameBox();
 }
 
 void TMainMenu::ShowAchievementBadges() {
@@ -229,6 +246,7 @@ void TMainMenu::Update(float MoveCount) {
   if (GameMouse) FGuiEngine->SetMousePos(GameMouse->GetMousePos());
   TPHXGameScreenEX::Update(MoveCount);
   if (FSaindo) return;
+  KeepTheNameBoxFocused();
   if (GameParticles) GameParticles->Update(MoveCount);
   TickCountCreatePlayer += MoveCount;
   if (SorvaneTitleAlpha < 1) SorvaneTitleAlpha += MoveCount;
@@ -274,7 +292,10 @@ void TMainMenu::GameModeStartGame() {
   if (!player) return;
   TPHXCheckbox* relaxed = Control<TPHXCheckbox>(FGuiEngine.get(), "cbRelaxed");
   player->SetTipoJogo(relaxed && relaxed->GetChecked() ? Player::tjRelaxed : Player::tjTimed);
-  LeaveTo(GameScreens::ScreenHistory, true);
+  if (!LeaveTo(GameScreens::ScreenHistory, true)) return;
+  // The choice is made: the window goes with the menu, which shows a returning player only their
+  // corner. Closed at once, since the menu's engine stands still while it fades out.
+  if (TPHXControl* mode = Control<TPHXControl>(FGuiEngine.get(), "formGameMode")) mode->SetVisible(false);
 }
 
 void TMainMenu::ExitGame() {
@@ -300,10 +321,12 @@ void TMainMenu::ShowError(const std::string& AText) {
   FGuiEngine->CenterWindow("formErrorDialog", true, 0.2f, anMove, true);
 }
 
-void TMainMenu::CreateNewPlayer(const std::string& AName) {
+void TMainMenu::CreateNewPlayer(const std::string& ATyped) {
   if (TickCountCreatePlayer < 1.0f) return;
   TickCountCreatePlayer = 0;
-  if (Trimmed(AName).empty()) {
+  // Spaces typed before or after the name are no part of it; those inside it are.
+  const std::string AName = Trimmed(ATyped);
+  if (AName.empty()) {
     ShowError(GameText::Translate("playernameblank"));
     return;
   }

@@ -76,6 +76,9 @@ class TMainMenu : public GameScreenEX::TPHXGameScreenEX {
   // The profile files of the save folder, without extension, sorted.
   void SearchPlayers();
   void ShowFirstWindow();
+  // Gives the name box the focus while the new player's window is open, so that typing fills it.
+  void FocusNameBox();
+  void KeepTheNameBoxFocused();
   void ShowError(const std::string& AText);
   void SetPlayerName(const std::string& AName);
   void ShowAchievementBadges();

@@ -14,6 +14,7 @@
 #include "game/GameRoutines.h"
 #include "game/GameScreens.h"
 #include "game/GameText.h"
+#include "game/LevelScreen.h"
 #include "game/Player.h"
 #include "platform/rounding.h"
 #include "scene/phxHiddenObject_engine.h"
@@ -99,8 +100,7 @@ void Tgamescreen_map::Show() {
   }
   FPathCabeca->Limpa();
   GameScreenEX::SaveGame();
-  GameRoutines::CarregaImagem("images/gui.png", "gui");
-  GameRoutines::CarregaImagem("images/gameobjects.png", "gameobjects");
+  LevelScreen::CarregaImagensDoTabuleiro();
   if (Game) Game->PlayMusic("MapMusic", true, true, 4.0f, 4.0f);
   // The map was made before the menu loaded the hud's picture: it is looked up again now.
   FHud = HudImage();

@@ -164,6 +164,8 @@ TEST_F(BoardLevel, ATimedLevelWarnsAMinuteBeforeItsEndAndIsLostWhenTimeRunsOut) 
   EXPECT_FALSE(board().GetLevelCompleted());
   EXPECT_EQ(link.Count("sfx_timeending"), 2);
   EXPECT_TRUE(Shown("fmTimeOver"));
+  EXPECT_EQ(Caption("lbTimeOverTitle"), u"[timeover]");
+  EXPECT_EQ(Caption("lbTimeOverText"), u"[timeovertext]");
   EXPECT_EQ(board().GetLevelCompletedDialog(), nullptr);
   EXPECT_TRUE(link.Telas.empty());
 }
@@ -210,14 +212,32 @@ TEST_F(BoardLevel, AStillBoardWithoutAMoveIsReshuffledAfterASecond) {
   EXPECT_EQ(board().GetShufflesSemMovimento(), 1);
 }
 
+// The window that offers another try says why the level was lost: no move left, whatever the
+// game type, and after a clock that ran out the clock's words again.
 TEST_F(BoardLevel, ABoardOnWhichNoArrangementHasAMoveIsLostAfterThreeReshuffles) {
-  LoadPreset({"1278", "7812"}, {{0, 0}});
+  for (Player::TGameType tipo : {Player::tjRelaxed, Player::tjTimed}) {
+    SCOPED_TRACE(tipo);
+    link.Player.SetTipoJogo(tipo);
+    link.Player.SetLives(2);
+    Control("fmTimeOver")->SetVisible(false);
+    LoadPreset({"1278", "7812"}, {{0, 0}});
+    StartPlay();
+    for (int32_t i = 0; i < 1500 && board().GetLevelStatus() == lsPlaying; ++i) Frame(0.02f);
+    EXPECT_EQ(board().GetLevelStatus(), lsCompleted);
+    EXPECT_EQ(board().GetShufflesSemMovimento(), 3);
+    EXPECT_FALSE(board().GetLevelCompleted());
+    EXPECT_TRUE(Control("fmTimeOver")->GetVisible());
+    EXPECT_EQ(Caption("lbTimeOverTitle"), u"[nomoves]");
+    EXPECT_EQ(Caption("lbTimeOverText"), u"[nomovestext]");
+  }
+  // The same window, shown next for a clock that ran out.
+  Control("fmTimeOver")->SetVisible(false);
+  LoadPreset({"1121", "7878"}, {{0, 1}}, 2);
   StartPlay();
-  for (int32_t i = 0; i < 1500 && board().GetLevelStatus() == lsPlaying; ++i) Frame(0.02f);
-  EXPECT_EQ(board().GetLevelStatus(), lsCompleted);
-  EXPECT_EQ(board().GetShufflesSemMovimento(), 3);
-  EXPECT_FALSE(board().GetLevelCompleted());
+  Frames(6, 0.5f);
   EXPECT_TRUE(Control("fmTimeOver")->GetVisible());
+  EXPECT_EQ(Caption("lbTimeOverTitle"), u"[timeover]");
+  EXPECT_EQ(Caption("lbTimeOverText"), u"[timeovertext]");
 }
 
 TEST_F(BoardLevel, TheCompleteSearchFindsMovesTheHintPatternsMiss) {

@@ -285,6 +285,36 @@ TEST_F(LevelScreenTest, RestartCostsALifeAndRelaxedPlayKeepsNinetyNine) {
   EXPECT_EQ(player().GetLives(), 99);
 }
 
+// With no life left a restart is a lost game: the player starts anew on the game-over page, and
+// the lives never fall below zero.
+TEST_F(LevelScreenTest, ARestartWithNoLifeLeftEndsTheGame) {
+  StandIn* over = manager().Add<StandIn>(GameScreens::ScreenGameOver);
+  player().SetTipoJogo(Player::tjTimed);
+  player().SetActiveLevel(4);
+  WriteLevel(4, "");
+  player().SetLives(0);
+  Show();
+  Call("RestartLevel");
+  EXPECT_EQ(player().GetLives(), 5);
+  EXPECT_EQ(player().GetActiveLevel(), 1);
+  EXPECT_EQ(player().GetTipoJogo(), Player::tjMustDefine);
+  Frames(1.2f);
+  EXPECT_EQ(Top(), int32_t(GameScreens::ScreenGameOver));
+  EXPECT_EQ(over->Shown, 1);
+}
+
+// The level's windows and its board take their pictures from the data folder's "images", where
+// the tools write them, also when no screen loaded them before.
+TEST_F(LevelScreenTest, ThePicturesOfTheLevelComeFromTheImagesFolder) {
+  game_data::WriteLevelPanels(DataFolder);
+  GameRoutines::DescarregaImagem(game->GetImages()->Find("gameobjects"));
+  ASSERT_EQ(game->GetImages()->Find("gui"), nullptr);
+  testing_support::LogCapture log;
+  Show();
+  for (const char* name : {"gui", "gameobjects"}) EXPECT_NE(game->GetImages()->Find(name), nullptr) << name;
+  EXPECT_FALSE(log.Has("Cannot read"));
+}
+
 TEST_F(LevelScreenTest, QuitSaveLeavesToTheMenu) {
   Show();
   Call("LevelMenuShow");

@@ -34,6 +34,7 @@
 #include "game/Game.h"
 #include "game/GameScreenEX.h"
 #include "game/GameScreens.h"
+#include "game/LevelFile.h"
 #include "game/LevelScreen.h"
 #include "game/Match3Engine.h"
 #include "game/Player.h"
@@ -44,6 +45,7 @@
 #include "tests/common/temp_dir.h"
 #include "tests/game/frame_pixels.h"
 #include "tests/game/level_steps.h"
+#include "tests/game/play_test.h"
 #include "tools/lib/game_data.h"
 #include "tools/lib/game_data_names.h"
 #include "tools/lib/game_driver.h"
@@ -474,6 +476,30 @@ class GamePlay : public testing::Test {
       EXPECT_GT(resemblance(achievements::TAchievementKind(kind)), own + 10) << kind;
   }
 
+  // The level's Menu, then its Restart level.
+  static std::vector<Step> RestartFromTheLevelsMenu() {
+    std::vector<Step> s = ClickControl("btLevelMenu");
+    s.push_back(WaitUntil([](Driver&) { return Visible("formLevelMenu"); }));
+    Append(s, ClickControl("btLevelRestart"));
+    return s;
+  }
+  // Back on the menu after a game over: only what a returning player expects is shown, and Play
+  // asks afresh for the game mode, which the game over took away.
+  static void AfterTheGameOver(std::vector<Step>& s) {
+    s.push_back(WaitSeconds(0.5));
+    s.push_back(Do([](Driver&) { play_test::ExpectTheMenuAsAReturningPlayerMeetsIt(); }));
+    Append(s, ClickControl("btPlay"));
+    s.push_back(WaitSeconds(0.5));
+    s.push_back(Do([](Driver&) {
+      EXPECT_EQ(play_test::MenuWindowsShown(), (std::vector<std::string>{"formAchievements", "formGameMode",
+                                                                         "formMenu_Down", "formPlayer"}));
+    }));
+  }
+  static std::string LabelText(const char* Name) {
+    auto* label = dynamic_cast<phxGuiControls::TPHXLabel*>(LevelGui()->ComponentByName(Name));
+    return label != nullptr ? phxClasses::Utf16ToUtf8(label->GetCaption()) : "<none>";
+  }
+
   TempDir dir;
   RunOptions options;
 };
@@ -604,6 +630,84 @@ TEST_F(GamePlay, ALevelLostOnTimeEndsTheGameWhenNoLifeIsLeft) {
   }));
   Append(s, ClickControl("btGameOverMenu"));
   s.push_back(WaitForScreen(GameScreens::ScreenMainMenu));
+  AfterTheGameOver(s);
+  ASSERT_TRUE(Driver::Run(options, std::move(s)));
+}
+
+// The level's menu offers another try for a life: with one life left the level starts again with
+// none, and with none left the restart ends the game as a lost clock does; the lives shown never
+// fall below zero.
+TEST_F(GamePlay, ARestartWithNoLifeLeftEndsTheGame) {
+  options.MaxFrames = 3000;
+  std::vector<Step> s = NewPlayer("Cy", true);
+  s.push_back(Do([](Driver&) { ThePlayer().SetMostraHints(false); }));
+  Append(s, StoryAndMap());
+  s.push_back(Do([](Driver&) { ThePlayer().SetLives(1); }));
+  s.push_back(WaitUntil([](Driver&) { return LevelBoard()->GetLevelStatus() == Board::lsPlaying; }));
+  Append(s, RestartFromTheLevelsMenu());
+  s.push_back(WaitForScreen(GameScreens::ScreenLevel));
+  s.push_back(Do([](Driver& D) {
+    EXPECT_EQ(ThePlayer().GetLives(), 0) << "another try costs a life";
+    EXPECT_EQ(Game_Main::Game->LivesTexto(2), "00");
+    // The display's lives: white digits on their dark slot.
+    const tools::SamplePicture F = Shown(D, "restart-no-life-left");
+    EXPECT_GT(
+        CountPixels(F, phxTypes::Rectf(720, 650, 780, 680), [](const Rgb& c) { return Brightness(c) > 200; }),
+        20);
+  }));
+  s.push_back(WaitUntil([](Driver&) { return LevelBoard()->GetLevelStatus() == Board::lsPlaying; }));
+  Append(s, RestartFromTheLevelsMenu());
+  s.push_back(WaitForScreen(GameScreens::ScreenGameOver));
+  s.push_back(Do([](Driver&) {
+    EXPECT_EQ(ThePlayer().GetLives(), 5) << "the player starts anew";
+    EXPECT_EQ(ThePlayer().GetActiveLevel(), 1);
+    EXPECT_EQ(ThePlayer().GetTipoJogo(), Player::tjMustDefine);
+  }));
+  Append(s, ClickControl("btGameOverMenu"));
+  s.push_back(WaitForScreen(GameScreens::ScreenMainMenu));
+  AfterTheGameOver(s);
+  ASSERT_TRUE(Driver::Run(options, std::move(s)));
+}
+
+// A relaxed level whose board keeps no move through three reshuffles is lost: the window that
+// offers another try says what happened, in words of its own, and the try leads back into the
+// level.
+TEST_F(GamePlay, ARelaxedLevelWithNoMoveLeftSaysSo) {
+  // Level 1: two rows of four gems, each colour twice, and a goal: no arrangement has a move.
+  tools::LevelSketch sketch;
+  sketch.rows = {"1278", "7812"};
+  LevelFile::TLevelFile stuck = tools::BuildLevel(sketch);
+  stuck.Cell(0, 0).TokenSpecial = 1;
+  LevelFile::SaveLevelFile(dir.path() + "program/data/levels/1.lvl", stuck);
+
+  options.MaxFrames = 3000;
+  std::vector<Step> s = NewPlayer("Di", false);
+  // No tutorial window pauses the board.
+  s.push_back(Do([](Driver&) { ThePlayer().SetMostraHints(false); }));
+  Append(s, StoryAndMap());
+  s.push_back(WaitUntilWithin(
+      40, [](Driver&) { return Visible("fmTimeOver"); }, "the window of a lost level"));
+  s.push_back(WaitSeconds(0.5));
+  s.push_back(Do([](Driver& D) {
+    EXPECT_EQ(LevelBoard()->GetShufflesSemMovimento(), 3);
+    EXPECT_FALSE(LevelBoard()->GetLevelCompleted());
+    EXPECT_EQ(LabelText("lbTimeOverTitle"), "No moves left!");
+    EXPECT_EQ(LabelText("lbTimeOverText"), Tutorials::Traduz("nomovestext"));
+    EXPECT_EQ(LabelText("lbTimeOverText").find("clock"), std::string::npos);
+    // The title fits its line at the font's own size, and the text stands on the parchment.
+    auto* title = dynamic_cast<phxGuiControls::TPHXLabel*>(LevelGui()->ComponentByName("lbTimeOverTitle"));
+    const phxTypes::TRectf line = title->GetClientRect();
+    EXPECT_LE(title->GetFont().GetFont()->TextWidth(LabelText("lbTimeOverTitle")), line.Right - line.Left);
+    const tools::SamplePicture F = Shown(D, "relaxed-no-moves");
+    EXPECT_GT(Brightness(Mean(F, 640, 300)), 150) << "the parchment of the window";
+  }));
+  Append(s, ClickControl("btTryAgain"));
+  s.push_back(WaitForScreen(GameScreens::ScreenLevel));
+  s.push_back(WaitFrames(2));
+  s.push_back(Do([](Driver&) {
+    EXPECT_EQ(ThePlayer().GetLives(), 99) << "relaxed play keeps its lives";
+    EXPECT_FALSE(Visible("fmTimeOver"));
+  }));
   ASSERT_TRUE(Driver::Run(options, std::move(s)));
 }
 

@@ -107,6 +107,8 @@ inline std::string WriteLevelGui(const std::string& AFileName) {
   timeOver->SetWidth(300);
   timeOver->SetHeight(200);
   timeOver->SetVisible(false);
+  for (const char* nome : {"lbTimeOverTitle", "lbTimeOverText"})
+    phxGuiEngine::NewControl<TPHXLabel>(&engine, timeOver)->SetName(nome);
   auto* editorCompleted = phxGuiEngine::NewControl<TPHXLabel>(&engine, project.GetRoot());
   editorCompleted->SetName("LevelCompleted");
   editorCompleted->SetVisible(false);

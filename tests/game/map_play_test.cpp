@@ -159,9 +159,8 @@ TEST_F(MapPlay, FromTheMenuThroughTheStoryToTheMapAndIntoALevel) {
   s.push_back(WaitUntil([](Driver&) { return FMap->GetTickCount() > 2.5f; }));
   Append(s, ClickControl("btMapMenu"));
   s.push_back(WaitForScreen(ScreenMainMenu));
-  // The menu kept the game mode's window open when it left for the story.
-  Append(s, ClickControl("btGameModeCancel"));
-  s.push_back(WaitSeconds(0.3));
+  // The game mode's window closed when it was used: Play, under no window, goes to the map.
+  s.push_back(Do([](Driver&) { play_test::ExpectTheMenuAsAReturningPlayerMeetsIt(); }));
   Append(s, PlayAtLevel(3));
   s.push_back(WaitForScreen(ScreenMap));
   // A press within the map's first two seconds starts nothing; held past them, it starts the level.

@@ -61,6 +61,15 @@ class MenuPlay : public testing::Test {
   void LeaveOutTheSplash() { std::filesystem::remove_all(dir.path() + "program/data/logos"); }
   std::string SaveFolder() const { return options.HomeFolder + "/Orvelle/Quorin - Velkaris/"; }
   std::string Log() const { return dir.read("program/log.txt"); }
+  // Without the splash, at ten frames a second: from the loading screen, a click away, to the menu.
+  std::vector<Step> ToTheMenu() {
+    LeaveOutTheSplash();
+    options.FrameMilliseconds = 100;
+    std::vector<Step> s = {WaitForScreen(GameScreens::ScreenLoading), WaitFrames(2)};
+    Append(s, Click(640, 600));
+    s.push_back(WaitForScreen(GameScreens::ScreenMainMenu));
+    return s;
+  }
 
   TempDir dir;
   RunOptions options;
@@ -163,12 +172,7 @@ TEST_F(MenuPlay, CapturedFramesFromTheSplashToTheCredits) {
 // From the menu: a player created by typing and a click, options changed and kept or put back,
 // the credits' roll and the way back to the menu.
 TEST_F(MenuPlay, PlayerOptionsAndCreditsFromTheMenu) {
-  LeaveOutTheSplash();
-  options.FrameMilliseconds = 100;
-  std::vector<Step> s;
-  Append(s, {WaitForScreen(GameScreens::ScreenLoading), WaitFrames(2)});
-  Append(s, Click(640, 600));
-  s.push_back(WaitForScreen(GameScreens::ScreenMainMenu));
+  std::vector<Step> s = ToTheMenu();
   s.push_back(WaitSeconds(1.0));
   Append(s, Click(640, 361));
   s.push_back(Type("Anna"));
@@ -235,6 +239,34 @@ TEST_F(MenuPlay, PlayerOptionsAndCreditsFromTheMenu) {
   }));
   ASSERT_TRUE(Driver::Run(options, std::move(s)));
   ExpectNothingMissingInTheLog(Log());
+}
+
+// The new player's window takes typing as soon as it opens, whether the menu opens it for a first
+// player or its New player button does; a name keeps the spaces inside it and loses those around.
+TEST_F(MenuPlay, TheNameBoxTakesTypingAsItOpensAndKeepsInnerSpaces) {
+  std::vector<Step> s = ToTheMenu();
+  s.push_back(WaitSeconds(1.2));
+  s.push_back(Type("  Ada Lovelace "));
+  s.push_back(WaitSeconds(0.2));
+  s.push_back(Do([](Driver&) {
+    EXPECT_EQ(Control<phxGuiControls::TPHXEdit>("PlayerName")->GetText(), "  Ada Lovelace ");
+  }));
+  Append(s, ClickControl("btcpOk"));
+  s.push_back(WaitSeconds(1.2));
+  s.push_back(Do([](Driver&) {
+    ASSERT_NE(Game_Main::Game->GetPlayer(), nullptr);
+    EXPECT_EQ(Game_Main::Game->GetPlayer()->GetName(), "Ada Lovelace");
+  }));
+  Append(s, ClickControl("btChangePlayer"));
+  s.push_back(WaitSeconds(0.5));
+  Append(s, ClickControl("btspCreate"));
+  s.push_back(WaitSeconds(0.5));
+  s.push_back(Type("Grace  Hopper"));
+  s.push_back(WaitSeconds(0.2));
+  Append(s, ClickControl("btcpOk"));
+  s.push_back(WaitSeconds(1.0));
+  s.push_back(Do([](Driver&) { EXPECT_EQ(Game_Main::Game->GetPlayer()->GetName(), "Grace  Hopper"); }));
+  ASSERT_TRUE(Driver::Run(options, std::move(s)));
 }
 
 // The game names its folders with "\", which the engine's file layer reads as "/".

@@ -86,7 +86,7 @@ class FakeInput {
     button_(display_, 1, Held ? 1 : 0, 0);
     sync_(display_, 0);
   }
-  // Letters and digits pressed and let go one by one, capitals with the left Shift held; false
+  // Letters, digits and spaces pressed and let go one by one, capitals with the left Shift held; false
   // when the server's keyboard lacks a key.
   bool Type(const std::string& Text) {
     const unsigned shift = keycode_(display_, kShiftLeft);
@@ -253,16 +253,16 @@ TEST_F(MenuXvfb, RealWindowShowsTheMapAndALevelBeingPlayed) {
 
   std::vector<Step> s = ToTheMenu();
   s.push_back(WaitSeconds(1.0));
-  Append(s, ClickControl("PlayerName"));
-  s.push_back(Do([&](Driver&) { typed = input.Type("Xena"); }));
+  // The name box has the focus as its window opens: typing fills it, spaces included.
+  s.push_back(Do([&](Driver&) { typed = input.Type("Ada Lovelace"); }));
   s.push_back(WaitUntil([](Driver&) {
     auto* name = dynamic_cast<phxGuiControls::TPHXEdit*>(TopScreenControl("PlayerName"));
-    return name && name->GetText() == "Xena";
+    return name && name->GetText() == "Ada Lovelace";
   }));
   Append(s, ClickControl("btcpOk"));
   s.push_back(WaitUntil([](Driver&) {
     const Player::TPlayer* player = Game_Main::Game->GetPlayer();
-    return player && player->GetName() == "Xena";
+    return player && player->GetName() == "Ada Lovelace";
   }));
   s.push_back(WaitSeconds(1.0));
   Append(s, ClickControl("btPlay"));

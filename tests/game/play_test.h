@@ -4,10 +4,17 @@
 // scenarios are built from lists of steps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "DevuredLib/phxGuiEngine.h"
+#include "DevuredLib/phxTemplate.h"
+#include "game/Game.h"
+#include "game/GameScreenEX.h"
+#include "game/GameScreens.h"
+#include "scene/phxHiddenObject_engine.h"
 #include "tests/common/temp_dir.h"
 #include "tools/lib/art_worldmap.h"
 #include "tools/lib/game_data.h"
@@ -18,6 +25,27 @@ namespace play_test {
 
 inline void Append(std::vector<game_driver::Step>& Steps, std::vector<game_driver::Step> More) {
   for (game_driver::Step& step : More) Steps.push_back(std::move(step));
+}
+
+// The windows (the GUI root's controls) of the main menu that are visible now, by name in
+// alphabetical order.
+inline std::vector<std::string> MenuWindowsShown() {
+  phxTemplate::TPHXGameScreen* screen = nullptr;
+  Game_Main::Game->GetScreenManager()->Find(GameScreens::ScreenMainMenu, screen);
+  auto* menu = dynamic_cast<GameScreenEX::TPHXGameScreenEX*>(screen);
+  std::vector<std::string> shown;
+  if (menu == nullptr) return shown;
+  for (phxGuiEngine::TPHXControl* window : menu->GetGuiEngine()->GetRoot()->GetControls()->GetList())
+    if (window->GetVisible()) shown.push_back(window->GetName());
+  std::sort(shown.begin(), shown.end());
+  return shown;
+}
+
+// What a returning player meets on the menu: its buttons, the achievements' shelf and their own
+// corner, with no window over them.
+inline void ExpectTheMenuAsAReturningPlayerMeetsIt() {
+  EXPECT_EQ(MenuWindowsShown(),
+            (std::vector<std::string>{"formAchievements", "formMenu_Down", "formPlayer"}));
 }
 
 // Level N's place on the map's road, as the data writes it.

@@ -312,6 +312,8 @@ void WriteGameObjects(const std::string& Folder) {
   atlas.Save(Folder + "images/gameobjects.png");
 }
 
+}  // namespace
+
 void WriteLevelPanels(const std::string& Folder) {
   Atlas atlas(1024);
   for (const PanelSize& panel : kLevelPanels) {
@@ -321,6 +323,8 @@ void WriteLevelPanels(const std::string& Folder) {
   atlas.Add("map_banner", PaintPanel(360, 72, PanelKind::NightStone, 16));
   atlas.Save(Folder + LevelPanelsFile);
 }
+
+namespace {
 
 // The landscapes behind the boards, one per region of the map, darkened in the middle where the
 // board lies so that the gems stand out.

@@ -130,6 +130,7 @@ function SelectNewPlayer()
   formCreatePlayer.PlayerName.Text = ""
   formCreatePlayer.Alpha = 1
   formCreatePlayer:Show()
+  formCreatePlayer.PlayerName:Focus()
 end
 
 function CreatePlayerClick()

@@ -50,9 +50,11 @@ const std::vector<GuiProjectNames>& GuiProjects() {
         "Credits"}},
       {"gui/formachievement.phxgui", {"formAC", "lbacname", "acPattern"}, {}},
       {"gui/level.phxgui",
-       {"formLevelCompleted", "lbMatches", "lbTimeLeft", "lbBonus", "btContinue", "fmTimeOver", "formHelp",
-        "lbHelp", "imgHelp", "cbShowHelp", "fmHintPower", "manaLocked", "lbPowerName", "lbMana",
-        "lbUnlockWith", "fmUnlockPower", "lbUnlockText", "manaUnLocked", "formLevelMenu"},
+       {"formLevelCompleted", "lbMatches",    "lbTimeLeft",   "lbBonus",       "btContinue",
+        "fmTimeOver",         "formHelp",     "lbHelp",       "imgHelp",       "cbShowHelp",
+        "fmHintPower",        "manaLocked",   "lbPowerName",  "lbMana",        "lbUnlockWith",
+        "fmUnlockPower",      "lbUnlockText", "manaUnLocked", "formLevelMenu", "lbTimeOverTitle",
+        "lbTimeOverText"},
        {"LevelCompleted", "RestartLevel", "QuitSave", "CloseHelp", "OptionsShow", "LoadOptions"}},
       {"gui/gameover.phxgui", {"btGameOverMenu"}, {"StartGame"}},
       {"gui/map.phxgui",
@@ -157,7 +159,11 @@ const std::vector<std::string>& CodeTags() {
                                      "level",
                                      "lives",
                                      "score",
-                                     "levelnumber"};
+                                     "levelnumber",
+                                     "timeover",
+                                     "timeovertext",
+                                     "nomoves",
+                                     "nomovestext"};
     for (int i = 1; i <= 19; ++i) list.push_back("credits" + std::to_string(i));
     for (int i = 1; i <= 9; ++i) list.push_back("achievement" + std::to_string(i) + "title");
     return list;

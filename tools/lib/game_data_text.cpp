@@ -126,6 +126,9 @@ const std::vector<std::pair<std::string, std::string>>& Texts() {
       {"continue", "Continue"},
       {"timeover", "Time is up!"},
       {"timeovertext", "The clock beat you this time. Try again for one of your lives?"},
+      // The same window after a board that kept no move through its reshuffles.
+      {"nomoves", "No moves left!"},
+      {"nomovestext", "Not one match is left, even after three shuffles. Try the level again?"},
       {"tryagain", "Try again"},
       {"gameover", "Game over"},
       {"gameovertext", "Your lives are spent and your journey starts anew. Quorin still waits for you."},
