@@ -142,7 +142,9 @@ int32_t TPHXParticleList::Alloc(int32_t N) {
 }
 
 void TPHXParticleList::Delete(int32_t Index) {
-  if (Index >= 0 && Index < FCount) RemoveAt(Index);
+  if (Index < 0 || Index >= FCount) return;
+  FMoves += FCount - Index - 1;
+  RemoveAt(Index);
 }
 
 void TPHXParticleList::SetCount(int32_t Value) {

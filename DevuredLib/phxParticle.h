@@ -145,10 +145,21 @@ class TPHXParticleList : public TPHXRecordArray<TPHXParticle> {
   void Add(const TPHXParticle& Particle) { AppendGrowingFromCount() = Particle; }
   // N records appended uninitialised; the index of the first.
   int32_t Alloc(int32_t N);
+  // Removes one record; every record after it moves up one place.
   void Delete(int32_t Index);
+  // Record From copied over record To, an earlier one, to close up a gap.
+  void MoveUp(int32_t From, int32_t To) {
+    (*this)[To] = (*this)[From];
+    ++FMoves;
+  }
   // Count 0; the storage stays.
   void Clear() { FCount = 0; }
   void SetCount(int32_t Value);
+  // Records moved to close up gaps since the list was made: what removing from it has cost.
+  int64_t GetMoves() const { return FMoves; }
+
+ private:
+  int64_t FMoves = 0;
 };
 
 class TPHXParticleEffect;

@@ -70,7 +70,7 @@ void TPHXParticleEffect::Update(TPHXParticleSystem* System, float FrameTime) {
     p.Color.Blue = p.InitialColor.Blue * tint.Blue;
     p.Color.Alpha = p.InitialColor.Alpha * graphs.GetValuesAlpha()[g] * FGlobalAlpha * system.GetAlpha();
     p.ColorRGB = ColorToRGB(p.Color);
-    if (kept != index) particles[kept] = p;
+    if (kept != index) particles.MoveUp(index, kept);
     ++kept;
   }
   if (samples > 0) particles.SetCount(kept);

@@ -157,6 +157,8 @@ TEST(PhxParticleSystem_Update, ParticleWithoutLifeNeverDividesByZero) {
 }
 
 // Expired particles leave in one pass; the survivors keep their drawing order and are updated.
+// Each survivor moves at most once, however many expired before it: closing up the whole list
+// after each expired particle made a frame's work grow with the square of the quota.
 TEST(PhxParticleSystem_Update, ExpiredParticlesLeaveTheSurvivorsInOrder) {
   struct Case {
     const char* what;
@@ -186,8 +188,10 @@ TEST(PhxParticleSystem_Update, ExpiredParticlesLeaveTheSurvivorsInOrder) {
       p.InitialSize = 1;
       if (!c.expires[i]) survivors.push_back(p.Life);
     }
+    const int64_t moves = particles.GetMoves();
     system->Update(0.1f);
     ASSERT_EQ(particles.GetCount(), static_cast<int32_t>(survivors.size())) << c.what;
+    EXPECT_LE(particles.GetMoves() - moves, static_cast<int64_t>(survivors.size())) << c.what;
     for (size_t i = 0; i < survivors.size(); ++i) {
       EXPECT_EQ(particles[static_cast<int32_t>(i)].Life, survivors[i]) << c.what << " " << i;
       EXPECT_FLOAT_EQ(particles[static_cast<int32_t>(i)].Time, 0.1f) << c.what << " " << i;
