@@ -1,8 +1,11 @@
 #include "engine/zgl_textures_jpg.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <fstream>
 #include <utility>
 
 #include "engine/zgl_textures.h"
@@ -117,6 +120,61 @@ TEST(ZglJpg_Limits, SidesAboveTheLargestTextureAreRefused) {
   auto decoded = Decode(zgl::jpg_LoadFromMemory, tools::EncodeJpeg(edge));
   ASSERT_TRUE(decoded.ok);
   EXPECT_EQ(decoded.width, largest);
+}
+
+// The file with its frame header's sides replaced: what a damaged or hostile header claims.
+std::string ClaimingSides(std::string Jpeg, uint16_t Width, uint16_t Height) {
+  for (size_t at = 2; at + 9 <= Jpeg.size();) {
+    const auto marker = static_cast<uint8_t>(Jpeg[at + 1]);
+    if (marker == 0xC0 || marker == 0xC2) {  // the baseline or progressive frame header
+      Jpeg[at + 5] = char(Height >> 8), Jpeg[at + 6] = char(Height & 0xFF);
+      Jpeg[at + 7] = char(Width >> 8), Jpeg[at + 8] = char(Width & 0xFF);
+      return Jpeg;
+    }
+    at += 2 + (size_t(uint8_t(Jpeg[at + 2])) << 8 | uint8_t(Jpeg[at + 3]));
+  }
+  ADD_FAILURE() << "no frame header";
+  return Jpeg;
+}
+
+// The process's address space now, in bytes.
+rlim_t AddressSpace() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  rlim_t kilobytes = 0;
+  while (status >> key)
+    if (key == "VmSize:" && status >> kilobytes) break;
+  return kilobytes * 1024;
+}
+
+// Reads the file in a process whose address space may grow by only Room bytes, and exits with 0
+// when the reader refused it without asking for more: 1 when it gave a picture, 2 when an
+// allocation was refused (the sanitizers' allocator ends the process itself there).
+[[noreturn]] void ReadWithin(const std::string& Bytes, rlim_t Room) {
+  const rlim_t limit = AddressSpace() + Room;
+  const rlimit bound{limit, limit};
+  if (setrlimit(RLIMIT_AS, &bound) != 0) std::_Exit(3);
+  zgl::zglTMemory memory;
+  memory.Memory = const_cast<char*>(Bytes.data());
+  memory.Size = static_cast<uint32_t>(Bytes.size());
+  void* data = nullptr;
+  uint16_t width = 0, height = 0, format = 0;
+  errno = 0;
+  zgl::jpg_LoadFromMemory(memory, data, width, height, format);
+  std::_Exit(data ? 1 : errno == ENOMEM ? 2 : 0);
+}
+
+// A header of a few hundred bytes may claim the largest picture JPEG allows, 65500 x 65500: 16 GB
+// of pixels, and megabytes of row buffers for libjpeg's decoding. The reader refuses it from its
+// header, before libjpeg sets up its decoding or the pixels are allocated: it runs where one
+// megabyte more could not be had.
+TEST(ZglJpg_Limits, AHugeClaimIsRefusedBeforeAnythingIsAllocatedForIt) {
+  for (bool progressive : {false, true}) {
+    const std::string claim = ClaimingSides(tools::EncodeJpeg(Quadrants(progressive)), 65500, 65500);
+    EXPECT_EXIT(ReadWithin(claim, 1 << 20), testing::ExitedWithCode(0), "") << progressive;
+  }
+  // The same file at its true size reads in that room.
+  EXPECT_EXIT(ReadWithin(tools::EncodeJpeg(Quadrants(false)), 1 << 20), testing::ExitedWithCode(1), "");
 }
 
 // Every scan of a progressive file runs over the whole picture: a file of endless scans is
