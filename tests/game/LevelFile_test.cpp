@@ -76,6 +76,79 @@ TEST(LevelFile_Bytes, CellRecordsOfAnEmptyCellAndOfAColouredToken) {
   EXPECT_EQ(in.Remaining(), 0);
 }
 
+// A whole file of a 2 x 2 board, byte by byte: the level type, the background, the settings
+// record, the cells column by column, the token names with their count, the level time and the
+// level value. Every item differs from its neighbours, so two items that traded places show.
+TEST(LevelFile_Bytes, AWholeLevelIsItsItemsInTheirOrder) {
+  auto tagged = [](const std::string& s) {
+    std::string bytes = std::string("PHXSTR") + '\x02' + char(s.size()) + '\0';
+    for (char c : s) bytes += std::string{c, '\0'};
+    return bytes;
+  };
+  TLevelFile level;
+  level.Background = "bk7";
+  level.Info.MoveXSpeed = level.Info.MoveYSpeed = 450;
+  level.Info.OffSetX = 212;
+  level.Info.TotalColunas = level.Info.TotalLinhas = 2;
+  level.Info.TabWidth = level.Info.TabHeight = 44;
+  level.Info.Obstacle = true;
+  level.Cells.resize(4);
+  TLevelCell& token = level.Cell(0, 0);
+  token.Visible = token.Spawn = true;
+  token.ObjectClass = "TBoardToken";
+  token.Token.PatternName = "token2";
+  token.Token.Cage = 1;
+  token.Token.Ice = 2;
+  TLevelCell& rock = level.Cell(0, 1);
+  rock.Visible = true;
+  rock.TokenSpecial = 1;
+  rock.ObjectClass = "TBoardTokenRock";
+  TLevelCell& hole = level.Cell(1, 0);
+  hole.Borda1 = "b3";
+  hole.Quina2 = true;
+  TLevelCell& plain = level.Cell(1, 1);
+  plain.Visible = plain.EmptyAtStart = true;
+  plain.Tipo = 2;
+  plain.PathTabStart = 1;
+  level.TokenNames = {"token2", "token5"};
+  level.LevelTime = 245;
+  level.TotalCaveira = 3;
+
+  const std::string expected =
+      std::string(1, '\0') + Str("bk7") +
+      // the settings record: speeds, offsets, grid, cell size, level type and flags, padding
+      Le32(450) + Le32(450) + Le32(212) + Le32(0) + Le32(2) + Le32(2) + Le32(44) + Le32(44) +
+      std::string("\0\0\0\0\0\0\x01\0", 8) +
+      // column 0, row 0: a coloured token with its locks
+      std::string("\x01\x01\0\0\0", 5) + EmptyTagged + EmptyTagged + std::string(4, '\0') + Le32(0) +
+      Str("TBoardToken") + Str("token2") + Le32(1) + Le32(0) + Le32(0) + Le32(2) +
+      // column 0, row 1: a rock on a goal
+      std::string("\x01\0\0\0\0", 5) + EmptyTagged + EmptyTagged + std::string(4, '\0') + Le32(1) +
+      Str("TBoardTokenRock") +
+      // column 1, row 0: a framed hole
+      std::string(5, '\0') + tagged("b3") + EmptyTagged + std::string("\0\x01\0\0", 4) + Le32(0) +
+      Str("NoToken") +
+      // column 1, row 1: an empty cell of another shape
+      std::string("\x01\0\x01\x02\x01", 5) + EmptyTagged + EmptyTagged + std::string(4, '\0') + Le32(0) +
+      Str("NoToken") +
+      // the colours, the time, the level value
+      Le32(2) + Str("token2") + Str("token5") + Le32(245) + Le32(3);
+  EXPECT_EQ(Bytes([&](phxStreams::TStream& s) { LevelFile::WriteLevelFile(s, level); }), expected);
+
+  phxStreams::TBytesStream in(expected);
+  const TLevelFile back = LevelFile::ReadLevelFile(in);
+  EXPECT_EQ(in.Remaining(), 0);
+  EXPECT_EQ(back.Background, "bk7");
+  EXPECT_TRUE(back.Info.Obstacle);
+  EXPECT_EQ(back.Cell(0, 0).Token.Ice, 2);
+  EXPECT_EQ(back.Cell(0, 1).ObjectClass, "TBoardTokenRock");
+  EXPECT_EQ(back.Cell(1, 0).Borda1, "b3");
+  EXPECT_EQ(back.Cell(1, 1).Tipo, 2);
+  EXPECT_EQ(back.TokenNames, (std::vector<std::string>{"token2", "token5"}));
+  EXPECT_EQ(back.LevelTime, 245);
+  EXPECT_EQ(back.TotalCaveira, 3);
+}
+
 // The map's levels are 1 to 110: a number outside names no file.
 TEST(LevelFile_Names, MapLevelsAreNamedByTheirNumberOnly) {
   EXPECT_EQ(LevelFile::MapLevelFileName(1), "1.lvl");
