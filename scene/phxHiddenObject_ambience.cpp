@@ -7,10 +7,6 @@
 
 namespace phxHiddenObject {
 
-namespace {
-TPHXGuiEngineEX* EngineEX(TPHXGuiEngine* Engine) { return dynamic_cast<TPHXGuiEngineEX*>(Engine); }
-}  // namespace
-
 TPHXSFXAmbience::TPHXSFXAmbience(TPHXGuiEngine* AEngine, TPHXContainer* AParent)
     : TPHXControl(AEngine, AParent) {
   FStreamIndex = -1;

@@ -45,7 +45,6 @@ bool OverlayGameDialog = true;
 
 namespace {
 
-TPHXGuiEngineEX* EngineEX(TPHXGuiEngine* Engine) { return dynamic_cast<TPHXGuiEngineEX*>(Engine); }
 TDragableObject* Dragable(TPHXControl* Control) { return dynamic_cast<TDragableObject*>(Control); }
 
 }  // namespace

@@ -36,8 +36,6 @@ constexpr float CLOSE_FADE_TIME = 0.2f;
 constexpr float QUICK_CLOSE_FADE_TIME = 0.01f;
 constexpr int32_t QUICK_CLOSE_TAG = 5;
 
-TPHXGuiEngineEX* Extended(TPHXGuiEngine* Engine) { return dynamic_cast<TPHXGuiEngineEX*>(Engine); }
-
 TPHXSkinElement* SkinElement(TPHXGuiEngine* Engine, const std::string& Name) {
   phxSkin::TPHXSkin* skin = Engine->GetSkin();
   return skin ? skin->GetElements().Find(Name) : nullptr;
@@ -101,7 +99,7 @@ void TGameDialog::Show() {
   MoveToFront();
   std::vector<TPHXControl*>& dialogs = FEngine->GetGamesDialog();
   if (std::find(dialogs.begin(), dialogs.end(), this) == dialogs.end()) dialogs.push_back(this);
-  TPHXGuiEngineEX* ex = Extended(FEngine);
+  TPHXGuiEngineEX* ex = EngineEX(FEngine);
   if (ex && ex->GetCursor()) ex->GetCursor()->SetCursor("cursor-seta");
   if (FModal) FEngine->SetHover(nullptr);
 }
@@ -382,7 +380,7 @@ TPHXItemFoundDialog::TPHXItemFoundDialog(TPHXGuiEngine* AEngine, TPHXContainer* 
 
 void TPHXItemFoundDialog::AfterCreate() {
   TPHXDialog::AfterCreate();
-  TPHXGuiEngineEX* ex = Extended(FEngine);
+  TPHXGuiEngineEX* ex = EngineEX(FEngine);
   if (ex && ex->GetHOGame()) ex->GetHOGame()->CarregaImagem(ITEM_FOUND_IMAGE);
   TPHXSkinElement* element = SkinElement(FEngine, "dialog_itemfound");
   TPHXWindowSkin& skin = GetSkinSet();
@@ -412,7 +410,7 @@ void TPHXItemFoundDialog::AfterCreate() {
 
 void TPHXItemFoundDialog::mousePressed(const TPHXMouseEvent& Event) {
   TPHXWindow::mousePressed(Event);
-  TPHXGuiEngineEX* ex = Extended(FEngine);
+  TPHXGuiEngineEX* ex = EngineEX(FEngine);
   if (!FParent || !ex) return;
   // Out of the tree; the engine frees the dialog once this event is over.
   SetParent(nullptr);

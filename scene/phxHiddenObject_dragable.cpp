@@ -22,8 +22,6 @@ using phxClasses::WriteWideString;
 
 namespace {
 
-TPHXGuiEngineEX* EngineEX(TPHXGuiEngine* Engine) { return dynamic_cast<TPHXGuiEngineEX*>(Engine); }
-
 void PlaySound(TPHXGuiEngine* Engine, const std::string& AName, float ADelay = 0) {
   if (TPHXGuiEngineEX* engine = EngineEX(Engine)) engine->PlaySfx(AName, false, ADelay, 1);
 }

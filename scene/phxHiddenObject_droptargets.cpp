@@ -60,7 +60,7 @@ void TDragToPolygonAttach::Update(float FrameTime) {
   if (!FVisible || !FAttachedObject || FAttachedObject->GetImage().GetPattern() != GetImage().GetPattern())
     return;
   SetVisible(false);
-  if (auto* engine = dynamic_cast<TPHXGuiEngineEX*>(FEngine)) {
+  if (auto* engine = EngineEX(FEngine)) {
     engine->LoadSfx("tec2");
     engine->PlaySfx("tec2", false, 0, 1);
   }

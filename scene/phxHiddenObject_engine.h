@@ -303,6 +303,11 @@ class TPHXGuiEngineEX : public TPHXGuiEngine,
   std::vector<std::unique_ptr<TPHXControl>> FReleased;
 };
 
+// The extended engine a scene control lives in; null when the control lives in a plain GUI engine
+// (a project's control made outside a scene), where the scene's sounds, windows and variables are
+// simply not there.
+inline TPHXGuiEngineEX* EngineEX(TPHXGuiEngine* Engine) { return dynamic_cast<TPHXGuiEngineEX*>(Engine); }
+
 // The image an effect draws with: its texture's file name without the extension.
 std::string ParticleImageName(const phxParticle::TPHXParticleEffect& Effect);
 

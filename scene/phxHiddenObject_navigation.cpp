@@ -21,8 +21,6 @@ using phxClasses::WriteWideString;
 
 namespace {
 
-TPHXGuiEngineEX* EngineEX(TPHXGuiEngine* Engine) { return dynamic_cast<TPHXGuiEngineEX*>(Engine); }
-
 // The scene-name control fades in to this alpha under a hovered arrow and out from it.
 constexpr float kSceneNameAlpha = 0.7f;
 constexpr float kSceneNameFadeTime = 0.5f;

@@ -19,8 +19,6 @@ using phxClasses::WriteWideString;
 
 namespace {
 
-TPHXGuiEngineEX* EngineEX(TPHXGuiEngine* Engine) { return dynamic_cast<TPHXGuiEngineEX*>(Engine); }
-
 // Deactivated and dead: the manager takes the system back at its next update.
 void KillSystem(TPHXParticleSystem& System) {
   System.setActive(false);
@@ -404,7 +402,7 @@ void TPHXSparkleSuperCondicoes::VerificaCondicoes(float MoveCount) {
     FSparkle->SetVisible(false);
     return;
   }
-  auto* engineEX = dynamic_cast<TPHXGuiEngineEX*>(engine);
+  auto* engineEX = EngineEX(engine);
   if (!engineEX) return;
   for (const std::string& name : FVariaveisIntegerValendoZero) {
     if (engineEX->getInteger(name, 0)->GetValue() != 0) {

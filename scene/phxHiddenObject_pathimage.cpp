@@ -231,7 +231,7 @@ bool TPHXImagem::DrawSelection() {
 
 void TPHXImagem::Loaded() {
   TPHXLayerBase::Loaded();
-  auto* engine = dynamic_cast<TPHXGuiEngineEX*>(FEngine);
+  auto* engine = EngineEX(FEngine);
   BindPicture(engine && engine->GetAutoLoadImages());
   if (FPathStatus == psPlaying && !FAutoPlay) FPathStatus = psStop;
   if (FPathStatus == psEnded) FPathSelectedIndex = FPath->Items().GetCount() - 1;
@@ -242,7 +242,7 @@ void TPHXImagem::FinishOneShot() {
   FPathStatus = psEnded;
   SetVisible(true);
   FEngine->ExecuteEvent(this, FOnAnimationEnded);
-  if (auto* engine = dynamic_cast<TPHXGuiEngineEX*>(FEngine)) engine->SetPrecisaSalvar(true);
+  if (auto* engine = EngineEX(FEngine)) engine->SetPrecisaSalvar(true);
   if (!FUpdatePosition || FPath->Items().GetCount() == 0) return;
   const TVector3f last = FPath->Items()[FPath->Items().GetCount() - 1].Position;
   SetLeft(last.X - GetWidth() / 2);

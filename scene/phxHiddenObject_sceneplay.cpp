@@ -12,7 +12,7 @@ bool IsAnimating(TPHXControl& AControl) {
 namespace {
 
 TPHXGameContainerEX* ContainerOf(TPHXGuiEngine* AEngine) {
-  auto* engine = dynamic_cast<TPHXGuiEngineEX*>(AEngine);
+  auto* engine = EngineEX(AEngine);
   return engine ? engine->GetContainerEX() : nullptr;
 }
 

@@ -34,7 +34,7 @@ void TBubbleLayer::Update(float FrameTime) {
   TPHXLayer::Update(FrameTime);
   SetTop(GetTop() - FrameTime * FSpeed);
   if (static_cast<float>(FMinY) < GetTop() || !FParent) return;
-  auto* engine = dynamic_cast<TPHXGuiEngineEX*>(FEngine);
+  auto* engine = EngineEX(FEngine);
   if (!engine) {
     Dead(true);
     return;

@@ -123,7 +123,7 @@ void TPHXLayerVideo::PlayVideoSound() {
   std::string name = path.substr(path.find_last_of('\\') + 1);
   const size_t dot = name.find_last_of('.');
   if (dot != std::string::npos) name.resize(dot);
-  if (auto* engine = dynamic_cast<TPHXGuiEngineEX*>(FEngine)) engine->PlayStream(name, 0, 100, false);
+  if (auto* engine = EngineEX(FEngine)) engine->PlayStream(name, 0, 100, false);
 }
 
 void TPHXLayerVideo::Play(float ADelay) {

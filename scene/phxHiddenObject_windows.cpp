@@ -62,7 +62,7 @@ void TPHXJanela::Loaded() {
   TPHXContainer::Loaded();
   if (FImage->GetImage().empty() || FImage->GetphxImage()) return;
   // The game root loads the image; without one only an image already in the list is bound.
-  auto* ex = dynamic_cast<TPHXGuiEngineEX*>(FEngine);
+  auto* ex = EngineEX(FEngine);
   if (ex && ex->GetHOGame()) ex->GetHOGame()->CarregaImagem(FImage->GetImage());
   phxImage::TPHXImage* image =
       FEngine->GetImages() ? FEngine->GetImages()->Find(FImage->GetImage()) : nullptr;
