@@ -340,6 +340,8 @@ bool OpenDevice() {
     const char* name = oal.alcGetString(nullptr, ALC_DEFAULT_DEVICE_SPECIFIER);
     log_Add("OpenAL: opening default device - " + Quoted(name ? name : ""));
   }
+  const std::string alsa = oal_TakeAlsaError();
+  if (!alsa.empty()) log_Add("OpenAL: ALSA reported - " + alsa);
   if (oalDevice) return true;
   log_Add("Cannot open sound device");
   return false;

@@ -1,5 +1,10 @@
 #include "engine/zgl_sound_openal.h"
 
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+#include <utility>
+
 #include "engine/zgl_lib_loader.h"
 
 namespace zgl {
@@ -17,6 +22,48 @@ std::vector<int32_t> oalSrcState;
 namespace {
 
 platform::LibraryHandle oalLibrary = nullptr;
+
+// OpenAL's ALSA output reports every failed step of opening a device through libasound's error
+// handler, which prints a line of its own to standard error for each: a machine without a sound
+// device got eight of them at every start. While OpenAL is loaded, ALSA's messages come here
+// instead; the first is kept for the log and the rest are dropped. libasound is the one OpenAL
+// loads itself, so its handler is the one it reports through; without it nothing changes.
+constexpr const char* LIB_ALSA = "libasound.so.2";
+using AlsaErrorHandler = void (*)(const char* File, int Line, const char* Function, int Error,
+                                  const char* Format, ...);
+using AlsaSetErrorHandler = int (*)(AlsaErrorHandler Handler);
+
+platform::LibraryHandle alsaLibrary = nullptr;
+AlsaSetErrorHandler alsaSetErrorHandler = nullptr;
+std::mutex alsaErrorLock;  // OpenAL's mixing thread may report too
+std::string alsaError;
+
+void KeepAlsaError(const char*, int, const char*, int, const char* Format, ...) {
+  char text[256];
+  va_list arguments;
+  va_start(arguments, Format);
+  std::vsnprintf(text, sizeof text, Format, arguments);
+  va_end(arguments);
+  std::lock_guard<std::mutex> hold(alsaErrorLock);
+  if (alsaError.empty()) alsaError = text;
+}
+
+void CatchAlsaErrors() {
+  alsaLibrary = platform::LibraryLoad(LIB_ALSA);
+  alsaSetErrorHandler = reinterpret_cast<AlsaSetErrorHandler>(
+      platform::LibrarySymbol(alsaLibrary, "snd_lib_error_set_handler"));
+  if (alsaSetErrorHandler) alsaSetErrorHandler(KeepAlsaError);
+}
+
+// ALSA's own handler again, for whoever else in the process uses it.
+void ReleaseAlsaErrors() {
+  if (alsaSetErrorHandler) alsaSetErrorHandler(nullptr);
+  alsaSetErrorHandler = nullptr;
+  platform::LibraryFree(alsaLibrary);
+  alsaLibrary = nullptr;
+  std::lock_guard<std::mutex> hold(alsaErrorLock);
+  alsaError.clear();
+}
 
 void TakeOpenALEntries(platform::LibraryHandle lib, zglTOpenALApi& api) {
   lib_Take(lib, api.alcGetString, "alcGetString");
@@ -51,6 +98,7 @@ zglTOpenALLoader oalLoader{oal_LoadLibrary, oal_ReleaseLibrary};
 bool oal_LoadLibrary(zglTOpenALApi& Api) {
   oalLibrary = platform::LibraryLoad(LIB_OPENAL);
   if (!oalLibrary) return false;
+  CatchAlsaErrors();
   TakeOpenALEntries(oalLibrary, Api);
   return true;
 }
@@ -58,11 +106,17 @@ bool oal_LoadLibrary(zglTOpenALApi& Api) {
 void oal_ReleaseLibrary() {
   platform::LibraryFree(oalLibrary);
   oalLibrary = nullptr;
+  ReleaseAlsaErrors();
 }
 
 bool InitOpenAL() { return oalLoader.Load(oal); }
 
 void FreeOpenAL() { oalLoader.Release(); }
+
+std::string oal_TakeAlsaError() {
+  std::lock_guard<std::mutex> hold(alsaErrorLock);
+  return std::exchange(alsaError, std::string());
+}
 
 void oal_CreatePool() {
   oalSources.clear();

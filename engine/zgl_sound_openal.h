@@ -6,6 +6,7 @@
 #include <AL/alc.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace zgl {
@@ -73,6 +74,9 @@ void oal_ReleaseLibrary();
 bool InitOpenAL();
 // Releases what InitOpenAL took (the table keeps its last entries).
 void FreeOpenAL();
+// The first message ALSA reported while the library was loaded (it goes to no stream of its own),
+// "" when none; the next call answers only what came after.
+std::string oal_TakeAlsaError();
 
 // Generates the pool: OAL_POOL_MAX sources, or OAL_POOL_STEP fewer each time OpenAL refuses, down
 // to OAL_POOL_STEP; an empty pool when even that fails. Sizes the holder and state arrays alike.

@@ -1,12 +1,17 @@
 // Sound start-up against a recording fake of OpenAL: which device is opened, and how each failure
-// is logged and leaves nothing open. Against the real library: no call OpenAL refuses.
+// is logged and leaves nothing open. Against the real library: no call OpenAL refuses, and ALSA's
+// complaints about a missing device go to the log as one line.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "engine/zgl_sound.h"
 #include "engine/zgl_sound_openal.h"
+#include "platform/dynlib.h"
 #include "tests/engine/sound_support.h"
 
 namespace zgl {
@@ -141,6 +146,44 @@ TEST_F(ZglSound_RealCalls, PlayingSetsNothingOpenALRefuses) {
   EXPECT_EQ(oal.alGetError(), AL_NO_ERROR);
   snd_Stop(sound, SND_ALL_SOURCES);
   EXPECT_EQ(oal.alGetError(), AL_NO_ERROR);
+}
+
+// Standard error, as the process writes it, goes to a file for as long as this lives.
+class StderrToFile {
+ public:
+  explicit StderrToFile(const std::string& FileName) : saved_(dup(2)) {
+    std::fflush(stderr);
+    const int file = open(FileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(file, 2);
+    close(file);
+  }
+  ~StderrToFile() {
+    std::fflush(stderr);
+    dup2(saved_, 2);
+    close(saved_);
+  }
+  StderrToFile(const StderrToFile&) = delete;
+  StderrToFile& operator=(const StderrToFile&) = delete;
+
+ private:
+  int saved_;
+};
+
+TEST_F(ZglSound_RealCalls, AMissingAlsaDeviceIsOneLogLineAndNothingOnStandardError) {
+  platform::LibraryHandle alsa = platform::LibraryLoad("libasound.so.2");
+  if (!alsa) GTEST_SKIP() << "no ALSA library on this machine";
+  platform::LibraryFree(alsa);
+  const std::string conf = dir.write("alsoft.conf", "[alsa]\ndevice = quorin_missing_output\n");
+  testing_support::ScopedEnv drivers("ALSOFT_DRIVERS", "alsa");
+  testing_support::ScopedEnv config("ALSOFT_CONF", conf.c_str());
+  {
+    StderrToFile quiet(dir.file("stderr.txt"));
+    EXPECT_FALSE(snd_Init());
+  }
+  const std::string printed = dir.read("stderr.txt");
+  EXPECT_EQ(printed.find("ALSA lib"), std::string::npos) << printed;
+  EXPECT_TRUE(LogHas("OpenAL: ALSA reported - Unknown PCM quorin_missing_output"));
+  EXPECT_EQ(LogLines().back(), "Cannot open sound device");
 }
 
 }  // namespace
