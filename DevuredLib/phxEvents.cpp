@@ -82,7 +82,7 @@ std::string KeyToString(int32_t Key) {
   if (Key == 32) return "Spacebar";
   if (Key == 256) return "Special";
   if (Key == 257) return "Escape";
-  if (Key >= 258 && Key <= 282) return "F" + std::to_string(Key - 257);
+  if (Key >= 258 && Key <= 282) return std::string("F").append(std::to_string(Key - 257));
   if (Key >= 283 && Key <= 318) return kSpecialKeys[Key - 283];
   return CharacterText(Key);
 }

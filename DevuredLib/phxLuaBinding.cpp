@@ -54,7 +54,7 @@ std::string KeyText(lua_State* L, int index) {
     case LUA_TBOOLEAN:
       return api.lua_toboolean(L, index) ? "[true]" : "[false]";
     case LUA_TNUMBER:
-      return "[" + NumberText(api.lua_tonumber(L, index)) + "]";
+      return std::string("[").append(NumberText(api.lua_tonumber(L, index))).append("]");
     case LUA_TSTRING:
       return api.toText(L, index);
     default:
@@ -304,7 +304,7 @@ std::string NumberText(double value) {
   std::string out = value < 0 ? "-" : "";
   if (exponent >= 15 || exponent < -4) {
     out += digits.substr(0, 1);
-    if (digits.size() > 1) out += "." + digits.substr(1);
+    if (digits.size() > 1) out.append(".").append(digits, 1);
     return out + "E" + std::to_string(exponent);
   }
   if (exponent < 0) return out + "0." + std::string(-exponent - 1, '0') + digits;

@@ -255,7 +255,8 @@ void TPHXScript::ListGlobalsWhere(TPHXStringList& List, bool functions) {
   while (api.lua_next(FLuaState, LUA_GLOBALSINDEX)) {
     if (api.isFunction(FLuaState, -1) == functions) {
       bool textKey = api.lua_type(FLuaState, -2) == LUA_TSTRING;
-      List.Add(textKey ? api.toText(FLuaState, -2) : "[" + NumberText(api.lua_tonumber(FLuaState, -2)) + "]");
+      List.Add(textKey ? api.toText(FLuaState, -2)
+                       : std::string("[").append(NumberText(api.lua_tonumber(FLuaState, -2))).append("]"));
     }
     api.pop(FLuaState, 1);
   }

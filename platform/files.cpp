@@ -47,7 +47,7 @@ std::string Resolve(const std::string& path) {
   std::string resolved;
   size_t start = 0;
   if (!path.empty() && path[0] == '/') {
-    resolved = "/";
+    resolved += '/';
     start = 1;
   }
   bool found = true;

@@ -12,7 +12,10 @@ DevVertexTex DevDrawRecord::Vertex(uint32_t i) const {
 
 void RecordingDevice::Log(const std::string& name, std::initializer_list<int64_t> args) {
   std::string line = name;
-  for (int64_t a : args) line += " " + std::to_string(a);
+  for (int64_t a : args) {
+    line += ' ';
+    line += std::to_string(a);
+  }
   calls.push_back(line);
 }
 
