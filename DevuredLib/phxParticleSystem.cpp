@@ -202,9 +202,11 @@ void TPHXParticleSystem::ResolveTexture(TPHXParticleEffect& Effect) {
     return;
   }
   // An effect whose texture cannot be found draws without one, never with a texture another
-  // effect left behind, and keeps its name so that a later start can still find it.
+  // effect left behind, and keeps its name so that a later start can still find it. A manager
+  // without a texture list looks nothing up: whoever starts the system gives it its texture.
   FTexture = nullptr;
-  zglPTexture found = FOwner ? FOwner->FindTexture(Effect.GetTextureName()) : nullptr;
+  if (!FOwner || !FOwner->GetTextures()) return;
+  zglPTexture found = FOwner->FindTexture(Effect.GetTextureName());
   if (found) {
     FTexture = found;
     Effect.SetTexture(found);

@@ -9,6 +9,7 @@
 #include "engine/zgl_screen.h"
 #include "engine/zgl_textures.h"
 #include "tests/engine/device_fixture.h"
+#include "tests/engine/log_capture.h"
 
 using namespace phxParticle;
 using namespace phxMath;
@@ -302,6 +303,19 @@ class FakeTexturedImage : public phxImage::TPHXImage {
 zglPTexture FakeTexture(int& Storage) { return reinterpret_cast<zglPTexture>(&Storage); }
 
 }  // namespace
+
+// A manager without a texture list (the game's own) looks nothing up: whoever starts a system
+// gives it its texture, so a name not found there is no fault and leaves no log line.
+TEST(PhxParticleSystem_Texture, WithoutATextureListNothingIsLookedUpNorLogged) {
+  testing_support::LogCapture log;
+  Fixture f;
+  f.effect->SetTextureName("particles");
+  TPHXParticleSystem* system = f.Start();
+  EXPECT_EQ(system->GetTexture(), nullptr);
+  EXPECT_FALSE(f.effect->GetMissingTextureLogged());
+  EXPECT_FALSE(log.Has("Particle texture not found"));
+  EXPECT_EQ(f.effect->GetTextureName(), "particles") << "the name stays for whoever starts it";
+}
 
 TEST(PhxParticleSystem_Texture, FoundByNameOrWithoutExtensionElseNone) {
   int glowStorage = 0;

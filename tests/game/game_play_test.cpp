@@ -564,6 +564,10 @@ TEST_F(GamePlay, LevelOneWonThenTheMapOpensLevelTwoAndTheProgressOutlivesARestar
     *profile = ThePlayer().GetFileName();
   }));
   ASSERT_TRUE(Driver::Run(options, std::move(s)));
+  // The board's effects (gems breaking, golden cells, the orbs) are given their pictures as they
+  // start: nothing is missing, and the log says nothing of them.
+  EXPECT_EQ(dir.read("program/log.txt").find("Particle texture not found"), std::string::npos)
+      << dir.read("program/log.txt");
 
   // Started again, the game takes up the last player where the map left them.
   ASSERT_FALSE(profile->empty());
