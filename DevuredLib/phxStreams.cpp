@@ -116,15 +116,17 @@ TBytesStream::TBytesStream(const std::string& Bytes) {
   SetPosition(0);
 }
 
+// The error names the file as the file layer looked for it ("/" between folders), which is the
+// name a person can find it under.
 TFileStream::TFileStream(const std::string& FileName, uint32_t Mode) : FFileName(FileName) {
   if ((Mode & 0xFF00) == fmCreate) {
     FHandle = platform::FileOpen(FileName, platform::OpenMode::Create);
-    if (FHandle < 0) throw EFOpenError("Cannot create file \"" + FileName + "\".");
+    if (FHandle < 0) throw EFOpenError("Cannot create file \"" + platform::ResolveName(FileName) + "\".");
     return;
   }
   bool writing = (Mode & 3) == fmOpenWrite || (Mode & 3) == fmOpenReadWrite;
   FHandle = platform::FileOpen(FileName, writing ? platform::OpenMode::ReadWrite : platform::OpenMode::Read);
-  if (FHandle < 0) throw EFOpenError("Cannot open file \"" + FileName + "\".");
+  if (FHandle < 0) throw EFOpenError("Cannot open file \"" + platform::ResolveName(FileName) + "\".");
 }
 
 TFileStream::~TFileStream() {

@@ -2,12 +2,14 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <exception>
 
 #include "engine/zgl_camera_2d.h"
 #include "engine/zgl_keyboard.h"
 #include "engine/zgl_main.h"
 #include "engine/zgl_mouse.h"
 #include "engine/zgl_timers.h"
+#include "engine/zgl_utils.h"
 #include "engine/zgl_window.h"
 #include "game/Game.h"
 #include "game/GameObjects.h"
@@ -67,6 +69,16 @@ void CreateGame() {
   game.Init();
   game.ChangeFullScreen(false);
   std::srand(static_cast<unsigned>(std::time(nullptr)));
+}
+
+int RunProgram(const std::function<void()>& Body) {
+  try {
+    Body();
+  } catch (const std::exception& error) {
+    zgl::u_Error(error.what());
+    return 1;
+  }
+  return 0;
 }
 
 void StartWindowsMac() {

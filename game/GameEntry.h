@@ -1,6 +1,13 @@
 #pragma once
 // The program's entry: the engine callbacks of the game and the start-up that runs the whole game.
+#include <functional>
+
 namespace GameEntry {
+
+// Runs the program's body and answers its exit status. A failure the body does not handle (a
+// required data file that cannot be read) ends it with status 1: its message goes to the log, to
+// standard error and, on a desktop, into a message box the player closes.
+int RunProgram(const std::function<void()>& Body);
 
 // Steps before the game object exists: the folders from the engine, the four callbacks, SIGINT and
 // SIGTERM as a request for the orderly stop, the window caption and the system cursor.

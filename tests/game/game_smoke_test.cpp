@@ -11,11 +11,13 @@
 #include "DevuredLib/MusicSFX.h"
 #include "DevuredLib/phxParticle.h"
 #include "engine/zgl_file.h"
+#include "engine/zgl_log.h"
 #include "engine/zgl_main.h"
 #include "game/Game.h"
 #include "game/GameEntry.h"
 #include "game/GameStartUp.h"
 #include "game/Player.h"
+#include "platform/message_box.h"
 #include "tests/common/temp_dir.h"
 #include "tools/lib/game_data.h"
 #include "tools/lib/game_sounds.h"
@@ -106,6 +108,38 @@ TEST(GameSmoke_Program, StartsRunsFramesAndStopsCleanly) {
   EXPECT_NE(log.find("fonts\\impact20.zfi"), std::string::npos) << "a missing font is logged";
   EXPECT_NE(log.find("images\\particlesexplode.png"), std::string::npos) << "so is a missing image";
   EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+}
+
+// A required data file that is missing ends the game: the player is shown its message in a box
+// (the desktop's, which the window backend installs only where a display is), with the path as
+// the file was looked for; the log and standard error carry it too.
+std::vector<std::string> Boxes;
+void RecordBox(platform::BoxKind Kind, const std::string& Title, const std::string& Text) {
+  Boxes.push_back((Kind == platform::BoxKind::Error ? "error|" : "warning|") + Title + "|" + Text);
+}
+
+TEST(GameSmoke_Program, AMissingDataFileEndsTheGameWithItsMessageShownToThePlayer) {
+  HeadlessProgram program;
+  FramesToRun = 1000;
+  program.CreateGame(&CountingUpdate);
+  std::filesystem::remove(program.dir.path() + "data/gui/MainMenu.phxgui");
+  Boxes.clear();
+  struct Hook {
+    Hook() : previous(platform::SetMessageBoxHook(&RecordBox)) {}
+    ~Hook() { platform::SetMessageBoxHook(previous); }
+    platform::MessageBoxHook previous;
+  } hook;
+  testing::internal::CaptureStderr();
+  const int status = GameEntry::RunProgram([] { zgl::zgl_Init(0, 0); });
+  const std::string errors = testing::internal::GetCapturedStderr();
+
+  EXPECT_EQ(status, 1);
+  const std::string message = "Cannot open file \"" + program.dir.path() + "data/gui/MainMenu.phxgui\".";
+  EXPECT_EQ(Boxes, std::vector<std::string>{"error|ERROR!|" + message});
+  EXPECT_NE(errors.find(message), std::string::npos) << errors;
+  EXPECT_LT(FramesRun, FramesToRun);
+  zgl::log_Close();
+  EXPECT_NE(program.dir.read("log.txt").find("ERROR: " + message), std::string::npos);
 }
 
 // SIGINT and SIGTERM end a headless run through the orderly stop: the loop ends after the next
