@@ -59,6 +59,13 @@ void ConvertOldSave(const std::string& Folder, const std::string& Name) {
 
 }  // namespace
 
+bool HasSection(const std::string& Section) {
+  int32_t section = -1;
+  int32_t key = -1;
+  zgl::ini_GetID(Section, "", section, key);
+  return section >= 0;
+}
+
 void ImportOldSaves(const std::string& OldSavesFolder) {
   std::vector<std::string> names;
   GameRoutines::SearchFile(OldSavesFolder, "*.savegame", false, names);
@@ -91,7 +98,17 @@ void TGame::Load() {
   const std::string fileName = SaveGameFolder + SettingsFileName;
   if (!zgl::file_Exists(fileName)) return;
   std::string playerFile;
-  zgl::ini_LoadFromFile(fileName);
+  // Our writer always writes the section: a file without it is damaged, and the settings of a
+  // fresh install (those of Init) stand until the next save replaces it.
+  const bool read = zgl::ini_LoadFromFile(fileName);
+  if (!read || !HasSection(SettingsSection)) {
+    zgl::ini_Free();
+    GameLog::Add(
+        "Settings file " + platform::ResolveName(fileName) + " is damaged (" +
+        (read ? "no [" + std::string(SettingsSection) + "] section" : std::string("it cannot be read")) +
+        "): the settings of a fresh install are taken");
+    return;
+  }
   const auto readInt = [](const char* Key, int32_t Missing) {
     return zgl::ini_IsKey(SettingsSection, Key) ? zgl::ini_ReadKeyInt(SettingsSection, Key) : Missing;
   };
@@ -104,14 +121,17 @@ void TGame::Load() {
   GameSave.CustomCursor = readBool("CustomCursom", false);
   GameSave.SfxVolume = GameLog::InRange("Settings: SFXVolume", readInt("SFXVolume", 70), 0, 100, 70);
   GameSave.MusicVolume = GameLog::InRange("Settings: MusicVolume", readInt("MusicVolume", 70), 0, 100, 70);
-  GameSave.MusicaTocando = readInt("MusicPlaying", 1);
+  // 0 before the first level music, else the track that played last.
+  GameSave.MusicaTocando = GameLog::InRange("Settings: MusicPlaying", readInt("MusicPlaying", 1), 0, 7, 1);
   if (zgl::ini_IsKey(SettingsSection, "Player")) playerFile = zgl::ini_ReadKeyStr(SettingsSection, "Player");
   zgl::ini_Free();
 
-  // The value names a profile inside the save folder: an empty name (the folder itself) or one
-  // reaching into other folders names none, since a loaded profile is written back at once.
-  if (playerFile.empty() || playerFile.find_first_of("/\\") != std::string::npos || playerFile == "." ||
-      playerFile == "..") {
+  // The value names a profile inside the save folder: an empty name (the folder itself), one
+  // reaching into other folders or one that is no profile's (every profile is a ".sav") names none,
+  // since a loaded profile is written back at once and a damaged one is renamed.
+  const std::string extension = ".sav";
+  if (playerFile.size() <= extension.size() || playerFile.find_first_of("/\\") != std::string::npos ||
+      playerFile.compare(playerFile.size() - extension.size(), extension.size(), extension) != 0) {
     return;
   }
   if (!zgl::file_Exists(SaveGameFolder + "/" + playerFile)) return;

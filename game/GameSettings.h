@@ -21,6 +21,9 @@ struct TJogadorSave {
 #pragma pack(pop)
 static_assert(sizeof(TJogadorSave) == 16);
 
+// True when the engine's ini store holds the section.
+bool HasSection(const std::string& Section);
+
 // Converts every "*.savegame" file of OldSavesFolder (last listed first) into a new profile of the
 // save folder, with the four powers unlocked. A file is deleted only once it became a profile: one
 // that cannot be read (a folder of that name, a file too short) or whose profile cannot be written

@@ -152,8 +152,10 @@ void TMainMenu::Init() {
   FGameWindow = Control<TPHXWindow>(FGuiEngine.get(), "formMenu_Down");
   FilePlayers.clear();
   FPlayerList->Clear();
-  LoadPlayers();
+  ListPlayers();
   ShowFirstWindow();
+  // After the first window, which does not come while a dialog is open.
+  TellDamagedProfiles();
 
   FSpriteEngine = std::make_unique<AsphyreSprite::TSpriteEngine>();
   FSpriteEngine->SetImages(Game ? Game->GetImages() : nullptr);
@@ -363,6 +365,19 @@ void TMainMenu::SearchPlayers() {
 }
 
 void TMainMenu::LoadPlayers() {
+  ListPlayers();
+  TellDamagedProfiles();
+}
+
+void TMainMenu::TellDamagedProfiles() {
+  const std::vector<std::string> damaged = Player::TakeDamagedProfiles();
+  if (damaged.empty()) return;
+  std::string names;
+  for (const std::string& name : damaged) names += (names.empty() ? "" : ", ") + name;
+  ShowError(GameText::TranslateFormat("damagedprofile", names));
+}
+
+void TMainMenu::ListPlayers() {
   TPHXListBox* list = Control<TPHXListBox>(FGuiEngine.get(), "playerList");
   try {
     SearchPlayers();

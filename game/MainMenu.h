@@ -75,11 +75,16 @@ class TMainMenu : public GameScreenEX::TPHXGameScreenEX {
  private:
   // The profile files of the save folder, without extension, sorted.
   void SearchPlayers();
+  // Fills the list of players from the profile files; LoadPlayers is this and then the telling of
+  // damaged profiles.
+  void ListPlayers();
   void ShowFirstWindow();
   // Gives the name box the focus while the new player's window is open, so that typing fills it.
   void FocusNameBox();
   void KeepTheNameBoxFocused();
   void ShowError(const std::string& AText);
+  // Profiles found damaged (and kept aside) since the player was last told: one line saying so.
+  void TellDamagedProfiles();
   void SetPlayerName(const std::string& AName);
   void ShowAchievementBadges();
 

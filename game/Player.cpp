@@ -56,6 +56,31 @@ constexpr int HelpFlagCount = 13;
 
 std::string ProfilePath(const std::string& FileName) { return Game_Main::SaveGameFolder + FileName; }
 
+std::vector<std::string>& DamagedList() {
+  static std::vector<std::string> names;
+  return names;
+}
+
+// A profile that cannot be read whole is never written over, nor deleted: it is renamed beside
+// the others, under a name the list of profiles does not read, and the player is told.
+void KeepAside(const std::string& FileName, const std::string& Why) {
+  const size_t dot = FileName.rfind('.');
+  const std::string stem = dot == std::string::npos ? FileName : FileName.substr(0, dot);
+  std::string aside = stem + ".damaged";
+  for (int n = 2; zgl::file_Exists(ProfilePath(aside)); ++n)
+    aside = stem + "." + std::to_string(n) + ".damaged";
+  const std::string shown = platform::ResolveName(ProfilePath(FileName));
+  if (platform::RenameFile(ProfilePath(FileName), ProfilePath(aside))) {
+    GameLog::Add("Profile " + shown + " is damaged (" + Why + "): it is kept as " + aside +
+                 " and not loaded");
+  } else {
+    aside = FileName;
+    GameLog::Add("Profile " + shown + " is damaged (" + Why +
+                 ") and could not be renamed: it is left as it is");
+  }
+  DamagedList().push_back(aside);
+}
+
 }  // namespace
 
 std::string ProfileFileName(int Day, int Month, int Year, int Hour, int Minute, int Second, int Millisecond) {
@@ -181,6 +206,12 @@ void TPlayer::SetPowers(std::unique_ptr<TPowers> Value) {
   if (FPowers) FPowers->FOwner = this;
 }
 
+std::vector<std::string> TakeDamagedProfiles() {
+  std::vector<std::string> names;
+  names.swap(DamagedList());
+  return names;
+}
+
 void TPlayer::ProximoLevel() { Game_Main::CompletouLevelMasFaltaMudarPlayer = false; }
 
 void TPlayer::SetScore(float Value) {
@@ -202,49 +233,26 @@ void TPlayer::SetNextExtraLife(float Value) {
 
 bool TPlayer::Load(const std::string& AFileName) {
   const std::string what = "Profile " + AFileName;
+  std::string damage;  // why the file cannot be read whole
   try {
     TFileStream stream(ProfilePath(AFileName), fmOpenRead | fmShareDenyNone);
     FFileName = AFileName;
     try {
       ReadString(stream, FName);
     } catch (const std::exception& error) {
-      GameLog::Add(what + " could not be read: " + error.what());
-      return false;
+      damage = std::string("its name cannot be read: ") + error.what();
     }
     try {
-      FScore = stream.ReadValue<float>();
-      for (int i = 0; i < HelpFlagCount; ++i) *HelpFlag(HelpInfo, i) = ReadBool(stream);
-      FTipoJogo = static_cast<TGameType>(GameLog::InRange(what + ": game type", stream.ReadValue<uint8_t>(),
-                                                          tjMustDefine, tjTimed, tjMustDefine));
-      FJaMostrouHistoria = ReadBool(stream);
-      FMostraHints = ReadBool(stream);
-      FLevelsPlayed = stream.ReadValue<int32_t>();
-      FPassouLevel = ReadBool(stream);
-      // 111 is one past the last level: the game is finished.
-      FActiveLevel = GameLog::InRange(what + ": active level", stream.ReadValue<int32_t>(), 1, 111, 1);
-      for (bool& flag : FAchievementsSave->Flags) flag = ReadBool(stream);
-      TPowers& powers = *FPowers;
-      // Reading restores the flags without running the award check.
-      powers.FBlueLocked = ReadBool(stream);
-      powers.FRedLocked = ReadBool(stream);
-      powers.FGreenLocked = ReadBool(stream);
-      powers.FYellowLocked = ReadBool(stream);
-      powers.SetBlueMana(stream.ReadValue<int32_t>());
-      powers.SetRedMana(stream.ReadValue<int32_t>());
-      powers.SetGreenMana(stream.ReadValue<int32_t>());
-      powers.SetYellowMana(stream.ReadValue<int32_t>());
-      // The counters too: a profile read awards nothing.
-      FStatistics->FTreesTokens = stream.ReadValue<int32_t>();
-      FStatistics->FWaterTokens = stream.ReadValue<int32_t>();
-      FStatistics->FFireTokens = stream.ReadValue<int32_t>();
-      FStatistics->FMountainTokens = stream.ReadValue<int32_t>();
-      FStatistics->FLevelsWithOutElementalPower = stream.ReadValue<int32_t>();
+      if (damage.empty()) ReadFields(stream, what);
     } catch (const EReadError&) {
-      // A profile cut short keeps the values it had for the fields it lacks.
-      GameLog::Add(what + " ends early: the fields it lacks keep their values");
+      damage = "it ends after " + std::to_string(stream.GetSize()) + " bytes, before its last field";
     }
   } catch (const std::exception& error) {
     GameLog::Add(what + " could not be read: " + error.what());
+    return false;
+  }
+  if (!damage.empty()) {
+    KeepAside(AFileName, damage);
     return false;
   }
   if (FPassouLevel) ProximoLevel();
@@ -256,6 +264,41 @@ bool TPlayer::Load(const std::string& AFileName) {
     GameLog::Add(what + " could not be written back: " + error.what());
   }
   return true;
+}
+
+void TPlayer::ReadFields(TStream& Stream, const std::string& What) {
+  FScore = Stream.ReadValue<float>();
+  for (int i = 0; i < HelpFlagCount; ++i) *HelpFlag(HelpInfo, i) = ReadBool(Stream);
+  FTipoJogo = static_cast<TGameType>(GameLog::InRange(What + ": game type", Stream.ReadValue<uint8_t>(),
+                                                      tjMustDefine, tjTimed, tjMustDefine));
+  FJaMostrouHistoria = ReadBool(Stream);
+  FMostraHints = ReadBool(Stream);
+  FLevelsPlayed = Stream.ReadValue<int32_t>();
+  FPassouLevel = ReadBool(Stream);
+  // 111 is one past the last level: the game is finished.
+  FActiveLevel = GameLog::InRange(What + ": active level", Stream.ReadValue<int32_t>(), 1, 111, 1);
+  for (bool& flag : FAchievementsSave->Flags) flag = ReadBool(Stream);
+  TPowers& powers = *FPowers;
+  // Reading restores the flags without running the award check.
+  powers.FBlueLocked = ReadBool(Stream);
+  powers.FRedLocked = ReadBool(Stream);
+  powers.FGreenLocked = ReadBool(Stream);
+  powers.FYellowLocked = ReadBool(Stream);
+  powers.SetBlueMana(Stream.ReadValue<int32_t>());
+  powers.SetRedMana(Stream.ReadValue<int32_t>());
+  powers.SetGreenMana(Stream.ReadValue<int32_t>());
+  powers.SetYellowMana(Stream.ReadValue<int32_t>());
+  // The counters too: a profile read awards nothing. Each is held to what play can count, so
+  // that counting on from it never overflows.
+  const auto counter = [&](const char* Name) {
+    const int32_t value = Stream.ReadValue<int32_t>();
+    return GameLog::InRange(What + ": " + Name, value, 0, MaxCount, value < 0 ? 0 : MaxCount);
+  };
+  FStatistics->FTreesTokens = counter("tree tokens");
+  FStatistics->FWaterTokens = counter("water tokens");
+  FStatistics->FFireTokens = counter("fire tokens");
+  FStatistics->FMountainTokens = counter("mountain tokens");
+  FStatistics->FLevelsWithOutElementalPower = counter("levels without an elemental power");
 }
 
 void TPlayer::Save() {

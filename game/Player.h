@@ -6,8 +6,17 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
+
+namespace phxStreams {
+class TStream;
+}
 
 namespace Player {
+
+// The most a play counter of a profile holds (tokens of an element broken, levels won in a row
+// without a power): far beyond what play reaches, and low enough that counting on never overflows.
+constexpr int32_t MaxCount = 1000000000;
 
 enum TGameType : uint8_t { tjMustDefine = 0, tjRelaxed = 1, tjTimed = 2 };
 
@@ -165,7 +174,9 @@ class TPlayer {
   // Starts the player over; name, file name, achievements and statistics stay.
   void ResetPlayer();
   // Reads the profile AFileName of the save folder; false (never an exception) when it cannot be
-  // opened or its name is not a valid string. A profile read is written back at once.
+  // opened or read whole. A file that opens but cannot be read whole is damaged: it is renamed
+  // aside (never written over), with a log line, and TakeDamagedProfiles names it. A profile read
+  // whole is written back at once.
   bool Load(const std::string& AFileName);
   // Writes the whole profile to its file in the save folder; errors reach the caller.
   void Save();
@@ -205,6 +216,9 @@ class TPlayer {
   THelpInfo HelpInfo;
 
  private:
+  // The fields after the name, in file order; a stream error when the file ends before the last.
+  void ReadFields(phxStreams::TStream& Stream, const std::string& What);
+
   std::string FName;
   std::string FFileName;
   float FScore = 0;
@@ -221,6 +235,10 @@ class TPlayer {
   std::unique_ptr<TAchievementsSave> FAchievementsSave;
   std::unique_ptr<TPlayerStatistics> FStatistics;
 };
+
+// The names damaged profiles were kept aside under since the last call, in the order they were
+// found; the list is emptied.
+std::vector<std::string> TakeDamagedProfiles();
 
 // The file name of a profile created at the given local time: "ddmmyyyyhhnnsszzz.sav".
 std::string ProfileFileName(int Day, int Month, int Year, int Hour, int Minute, int Second, int Millisecond);

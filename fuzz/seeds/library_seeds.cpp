@@ -1,9 +1,11 @@
 // Seeds and regression inputs of the library's, the GUI's, the scene's and the game's readers.
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "DevuredLib/phxClasses.h"
 #include "DevuredLib/phxGuiControls.h"
@@ -335,19 +337,24 @@ void WriteLevelSeeds(const SeedWriter& out) {
   out.Seed("level", "older.dat", std::string(1, '\1') + older);
 }
 
+std::string FileBytes(const std::string& name) {
+  phxStreams::TFileStream file(name, phxStreams::fmOpenRead);
+  std::string bytes(static_cast<size_t>(file.GetSize()), '\0');
+  file.ReadBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+  return bytes;
+}
+
 // The profile and the settings naming it, written in a folder of the seed program's own.
 void WriteGameSeeds(const SeedWriter& out, const std::string& folder) {
   Game_Main::InitGlobals();
   Game_Main::SaveGameFolder = folder;
-  Player::TPlayer player("anna");
-  player.SetFileName("anna.sav");
-  player.SetScore(1520.5f);
-  player.SetActiveLevel(12);
-  player.GetPowers()->SetRedMana(40);
-  player.Save();
-  phxStreams::TFileStream file(folder + "anna.sav", phxStreams::fmOpenRead);
-  std::string bytes(static_cast<size_t>(file.GetSize()), '\0');
-  file.ReadBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+  auto player = std::make_unique<Player::TPlayer>("anna");
+  player->SetFileName("anna.sav");
+  player->SetScore(1520.5f);
+  player->SetActiveLevel(12);
+  player->GetPowers()->SetRedMana(40);
+  player->Save();
+  const std::string bytes = FileBytes(folder + "anna.sav");
   out.Seed("profile", "anna.sav", bytes);
   // Old saves as the older game wrote them: the record alone (after the target's name prefix),
   // one in relaxed play, one in timed play with the rest of its file after the record.
@@ -359,10 +366,29 @@ void WriteGameSeeds(const SeedWriter& out, const std::string& folder) {
   };
   oldSave("anna", {12, 15200, 3, 1, {0, 0, 0}}, "");
   oldSave("bob", {40, 98000, 1, 0, {0, 0, 0}}, std::string(24, '\x7f'));
+  // Counters that overflowed when the game counted on from them: the last of the five play
+  // counters (levels won in a row without a power) and the first (tree tokens), each at the most
+  // a 32-bit number holds.
+  for (const auto& [name, fromEnd] :
+       {std::pair{"levels-without-power-at-most.sav", 4}, std::pair{"tree-tokens-at-most.sav", 20}}) {
+    std::string changed = bytes;
+    const int32_t most = INT32_MAX;
+    std::memcpy(changed.data() + changed.size() - fromEnd, &most, sizeof most);
+    out.Regression("profile", name, changed);
+  }
   WriteLevelSeeds(out);
   out.Seed("config", "config.dat",
            "[Config]\r\nDeviceWidth=1024\r\nDeviceHeight=768\r\nFullScreen=0\r\nCustomCursom=1\r\n"
            "SFXVolume=70\r\nMusicVolume=55\r\nMusicPlaying=1\r\nPlayer=anna.sav\r\n");
+  // The settings as the game writes them, with the level music that overflowed as it moved on.
+  Game_Main::TGame game;
+  game.GameSave.MusicaTocando = 4;
+  game.SetPlayer(std::move(player));
+  game.Save();
+  std::string settings = FileBytes(folder + "config.dat");
+  const std::string playing = "MusicPlaying = 4";
+  settings.replace(settings.find(playing), playing.size(), "MusicPlaying = 2147483647");
+  out.Regression("config", "music-playing-at-most.dat", settings);
 }
 
 }  // namespace

@@ -3,17 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "DevuredLib/phxTemplate.h"
 #include "engine/zgl_file.h"
+#include "game/BoardGame.h"
 #include "game/Game.h"
 #include "game/GameLog.h"
 #include "game/GameRoutines.h"
 #include "game/GameSettings.h"
 #include "game/Player.h"
+#include "game/achievements.h"
 #include "tests/common/temp_dir.h"
 #include "tests/engine/log_capture.h"
 
@@ -22,6 +27,22 @@ namespace {
 using namespace Game_Main;
 using testing_support::LogCapture;
 using testing_support::TempDir;
+
+// Bytes no writer of ours makes, the same in every run.
+std::string Noise(size_t Size, uint32_t Seed) {
+  std::string bytes(Size, '\0');
+  for (char& byte : bytes) {
+    Seed = Seed * 1664525u + 1013904223u;
+    byte = static_cast<char>(Seed >> 24);
+  }
+  return bytes;
+}
+
+// The game names its folders with "\\", which the file layer reads as "/".
+std::string Resolved(std::string Path) {
+  std::replace(Path.begin(), Path.end(), '\\', '/');
+  return Path;
+}
 
 class GameSettingsTest : public ::testing::Test {
  protected:
@@ -195,17 +216,22 @@ TEST_F(GameSettingsTest, OldSavesBecomeProfilesAndAreDeleted) {
 
 // Values outside what the game can use fall back to their defaults, each with a log line; the
 // edges of each range are kept.
+// The level music read is used at once: the next level plays the track after it.
 TEST_F(GameSettingsTest, OutOfRangeValuesFallBackWithALogLine) {
   LogCapture log;
   struct Case {
     const char* line;
     int32_t sfx;
     int32_t music;
+    int32_t playing;
     bool logged;
   } cases[] = {
-      {"SFXVolume = 250\r\nMusicVolume = -1", 70, 70, true},
-      {"SFXVolume = 0\r\nMusicVolume = 100", 0, 100, false},
-      {"SFXVolume = 101\r\nMusicVolume = 5", 70, 5, true},
+      {"SFXVolume = 250\r\nMusicVolume = -1", 70, 70, 1, true},
+      {"SFXVolume = 0\r\nMusicVolume = 100\r\nMusicPlaying = 7", 0, 100, 7, false},
+      {"SFXVolume = 101\r\nMusicVolume = 5\r\nMusicPlaying = 0", 70, 5, 0, true},
+      {"MusicPlaying = 2147483647", 70, 70, 1, true},
+      {"MusicPlaying = 8", 70, 70, 1, true},
+      {"MusicPlaying = -1", 70, 70, 1, true},
   };
   for (const Case& c : cases) {
     WriteSettings(std::string("[ Config ]\r\n") + c.line + "\r\n");
@@ -214,7 +240,40 @@ TEST_F(GameSettingsTest, OutOfRangeValuesFallBackWithALogLine) {
     game.Load();
     EXPECT_EQ(game.GameSave.SfxVolume, c.sfx) << c.line;
     EXPECT_EQ(game.GameSave.MusicVolume, c.music) << c.line;
+    EXPECT_EQ(game.GameSave.MusicaTocando, c.playing) << c.line;
     EXPECT_EQ(log.Lines().size() > before, c.logged) << c.line;
+    game.ChangeMusicaTocando();
+    EXPECT_EQ(game.GameSave.MusicaTocando, c.playing % 7 + 1) << c.line;
+  }
+}
+
+// A settings file our writer did not write (no section) is damaged: it is logged and the game
+// starts as a fresh install does, its own cursor on, until the next save replaces the file.
+TEST_F(GameSettingsTest, ADamagedSettingsFileGivesTheSettingsOfAFreshInstall) {
+  LogCapture log;
+  TGame fresh;
+  fresh.Load();
+  const std::string cases[] = {Noise(300, 7), "", "FullScreen = FALSE\r\nCustomCursom = FALSE\r\n",
+                               "[ Settings ]\r\nMusicPlaying = 3\r\n"};
+  for (const std::string& bytes : cases) {
+    WriteSettings(bytes);
+    const size_t before = log.Lines().size();
+    TGame game;
+    game.Load();
+    EXPECT_EQ(game.GameSave.FullScreen, fresh.GameSave.FullScreen);
+    EXPECT_EQ(game.GameSave.CustomCursor, fresh.GameSave.CustomCursor) << "the game's own cursor stays on";
+    EXPECT_EQ(game.GameSave.SfxVolume, fresh.GameSave.SfxVolume);
+    EXPECT_EQ(game.GameSave.MusicVolume, fresh.GameSave.MusicVolume);
+    EXPECT_EQ(game.GameSave.MusicaTocando, fresh.GameSave.MusicaTocando);
+    EXPECT_EQ(game.GetPlayer(), nullptr);
+    ASSERT_EQ(log.Lines().size(), before + 1);
+    EXPECT_NE(log.Lines().back().find("Settings file " + Resolved(SaveGameFolder) + "config.dat is damaged"),
+              std::string::npos)
+        << log.Lines().back();
+    game.Save();
+    TGame again;
+    again.Load();
+    EXPECT_TRUE(again.GameSave.CustomCursor) << "the file is replaced by the fresh settings";
   }
 }
 
@@ -245,6 +304,142 @@ TEST_F(GameSettingsTest, OutOfRangeProfileValuesFallBackWithALogLine) {
     EXPECT_EQ(loaded.GetActiveLevel(), c.loadedLevel) << c.level;
     const bool refused = c.loadedType != c.type || c.loadedLevel != c.level;
     EXPECT_EQ(log.Lines().size() > before, refused) << int(c.type) << " " << c.level;
+  }
+}
+
+// A profile that cannot be read whole (cut short, its name broken, random bytes) is never written
+// over: it is renamed aside with its bytes as they were, the log says which file and why, and the
+// name it is kept under is handed on to tell the player. A second one of the same name does not
+// take the place of the first.
+TEST_F(GameSettingsTest, ADamagedProfileIsKeptAsideAndNeverWrittenOver) {
+  LogCapture log;
+  Player::TPlayer anna("anna");
+  anna.SetActiveLevel(30);
+  anna.Save();
+  const std::string whole = dir.read("save/" + anna.GetFileName());
+  struct Case {
+    std::string bytes;
+    const char* why;
+  } cases[] = {
+      {whole.substr(0, 40), "it ends after 40 bytes"},
+      {whole.substr(0, 12), "its name cannot be read"},
+      {Noise(400, 3), "its name cannot be read"},
+      {whole.substr(0, whole.size() - 1), "before its last field"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    dir.write("save/cut.sav", c.bytes);
+    Player::TPlayer loaded("");
+    EXPECT_FALSE(loaded.Load("cut.sav"));
+    EXPECT_FALSE(zgl::file_Exists(SaveGameFolder + "cut.sav"));
+    EXPECT_EQ(dir.read("save/cut.damaged"), c.bytes);
+    EXPECT_TRUE(log.Has("Profile " + SaveGameFolder + "cut.sav is damaged (")) << log.Lines().back();
+    EXPECT_TRUE(log.Has(c.why)) << log.Lines().back();
+    EXPECT_EQ(Player::TakeDamagedProfiles(), std::vector<std::string>{"cut.damaged"});
+    EXPECT_TRUE(Player::TakeDamagedProfiles().empty()) << "each is told once";
+    std::remove(dir.file("save/cut.damaged").c_str());
+  }
+
+  dir.write("save/cut.damaged", "kept from before");
+  dir.write("save/cut.sav", whole.substr(0, 40));
+  Player::TPlayer loaded("");
+  EXPECT_FALSE(loaded.Load("cut.sav"));
+  EXPECT_EQ(dir.read("save/cut.damaged"), "kept from before");
+  EXPECT_EQ(dir.read("save/cut.2.damaged"), whole.substr(0, 40));
+  EXPECT_EQ(Player::TakeDamagedProfiles(), std::vector<std::string>{"cut.2.damaged"});
+
+  // A whole profile, or one that is missing, is nothing of the kind.
+  EXPECT_TRUE(loaded.Load(anna.GetFileName()));
+  EXPECT_EQ(loaded.GetActiveLevel(), 30);
+  EXPECT_FALSE(loaded.Load("missing.sav"));
+  EXPECT_TRUE(Player::TakeDamagedProfiles().empty());
+  EXPECT_EQ(dir.read("save/" + anna.GetFileName()), whole);
+}
+
+// The profile the settings name, cut short, leaves the game without a player at start: the save
+// that follows writes the settings and nothing over what the profile held.
+TEST_F(GameSettingsTest, ADamagedProfileNamedByTheSettingsIsNotLoadedNorSavedOver) {
+  Player::TPlayer anna("anna");
+  anna.SetActiveLevel(30);
+  anna.Save();
+  const std::string cut = dir.read("save/" + anna.GetFileName()).substr(0, 40);
+  dir.write("save/" + anna.GetFileName(), cut);
+  WriteSettings("[ Config ]\r\nPlayer = " + anna.GetFileName() + "\r\n");
+  TGame game;
+  game.Load();
+  EXPECT_EQ(game.GetPlayer(), nullptr);
+  game.Save();
+  const std::string stem = anna.GetFileName().substr(0, anna.GetFileName().size() - 4);
+  EXPECT_EQ(dir.read("save/" + stem + ".damaged"), cut);
+  EXPECT_FALSE(zgl::file_Exists(SaveGameFolder + anna.GetFileName()));
+  EXPECT_EQ(Player::TakeDamagedProfiles(), std::vector<std::string>{stem + ".damaged"});
+
+  // A settings file naming one of its own files, or anything that is no profile, loads nothing
+  // and renames nothing.
+  for (const char* name : {"config.dat", "notes.txt"}) {
+    dir.write("save/notes.txt", "mine");
+    WriteSettings(std::string("[ Config ]\r\nPlayer = ") + name + "\r\n");
+    TGame other;
+    other.Load();
+    EXPECT_EQ(other.GetPlayer(), nullptr) << name;
+    EXPECT_EQ(dir.read("save/notes.txt"), "mine");
+    EXPECT_NE(Settings(), "") << name;
+    EXPECT_TRUE(Player::TakeDamagedProfiles().empty()) << name;
+  }
+}
+
+// The play counters of a profile (one field changed in a file our writer made) are held to what
+// play can count, so that the game counting on from them never overflows: a level won without a
+// power, a token of each element broken.
+TEST_F(GameSettingsTest, CountersReadFromAProfileAreHeldSoThatCountingOnNeverOverflows) {
+  LogCapture log;
+  using Player::TPlayerStatistics;
+  struct Counter {
+    size_t fromEnd;  // the field's offset counted from the end of the file
+    int32_t (TPlayerStatistics::*read)() const;
+    std::function<void(Player::TPlayer&)> countOne;
+  } counters[] = {
+      {20, &TPlayerStatistics::GetTreesTokens,
+       [](Player::TPlayer&) { Board::BoardLink().ContaTokenDestruido("token1"); }},
+      {16, &TPlayerStatistics::GetWaterTokens,
+       [](Player::TPlayer&) { Board::BoardLink().ContaTokenDestruido("token7"); }},
+      {12, &TPlayerStatistics::GetFireTokens,
+       [](Player::TPlayer&) { Board::BoardLink().ContaTokenDestruido("token8"); }},
+      {8, &TPlayerStatistics::GetMountainTokens,
+       [](Player::TPlayer&) { Board::BoardLink().ContaTokenDestruido("token2"); }},
+      {4, &TPlayerStatistics::GetLevelsWithOutElementalPower,
+       [](Player::TPlayer& P) { achievements::PremiaLevelCompletado(P, false); }},
+  };
+  struct Value {
+    int32_t stored;
+    int32_t held;
+  } values[] = {{std::numeric_limits<int32_t>::max(), Player::MaxCount},
+                {Player::MaxCount, Player::MaxCount},
+                {-1, 0},
+                {std::numeric_limits<int32_t>::min(), 0},
+                {12, 12}};
+  Board::SetBoardLink(nullptr);
+  TGame game;
+  struct Current {
+    explicit Current(TGame& AGame) { Game_Main::Game = &AGame; }
+    ~Current() { Game_Main::Game = nullptr; }
+  } current(game);
+  for (const Counter& counter : counters) {
+    for (const Value& value : values) {
+      SCOPED_TRACE(testing::Message() << "field at end - " << counter.fromEnd << ", stored " << value.stored);
+      Player::TPlayer player("ab");
+      player.Save();
+      std::string bytes = dir.read("save/" + player.GetFileName());
+      std::memcpy(bytes.data() + bytes.size() - counter.fromEnd, &value.stored, 4);
+      dir.write("save/" + player.GetFileName(), bytes);
+      const size_t before = log.Lines().size();
+      ASSERT_TRUE(game.LoadPlayer(player.GetFileName()));
+      Player::TPlayer& loaded = *game.GetPlayer();
+      EXPECT_EQ((loaded.GetStatistics()->*counter.read)(), value.held);
+      EXPECT_EQ(log.Lines().size() > before, value.held != value.stored);
+      counter.countOne(loaded);
+      EXPECT_EQ((loaded.GetStatistics()->*counter.read)(), value.held + 1);
+    }
   }
 }
 

@@ -346,6 +346,48 @@ TEST_F(MenuPlay, ChoosingAndDeletingPlayersActOnlyOnTheirOwnFiles) {
   ASSERT_TRUE(Driver::Run(options, std::move(s)));
 }
 
+// Profiles that cannot be read whole are kept aside untouched, the log names each, and the menu
+// tells the player in one line: the current player's, cut short, and one of random bytes.
+TEST_F(MenuPlay, DamagedProfilesAreKeptAsideAndTheMenuSaysSo) {
+  LeaveOutTheSplash();
+  const std::vector<std::string> files = MakeProfiles(SaveFolder(), {"Anna", "Bob"});
+  const std::string folder = "home/Orvelle/Quorin - Velkaris/";
+  const std::string bob = dir.read(folder + files[1]).substr(0, 40);
+  std::string noise(300, '\0');
+  for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 2654435761u) >> 13);
+  dir.write(folder + files[1], bob);
+  dir.write(folder + "noise.sav", noise);
+  dir.write(folder + "config.dat", "[ Config ]\r\nPlayer = " + files[1] + "\r\n");
+  const std::string bobAside = files[1].substr(0, files[1].size() - 4) + ".damaged";
+  std::vector<Step> s;
+  Append(s, {WaitForScreen(GameScreens::ScreenLoading), WaitFrames(2)});
+  Append(s, Click(640, 600));
+  s.push_back(WaitForScreen(GameScreens::ScreenMainMenu));
+  s.push_back(WaitSeconds(1.0));
+  s.push_back(Do([&](Driver&) {
+    EXPECT_EQ(Game_Main::Game->GetPlayer(), nullptr);
+    EXPECT_EQ(ListedPlayers(), (std::vector<std::string>{"Anna"}));
+    EXPECT_TRUE(Control<phxGuiEngine::TPHXControl>("formSelectPlayer")->GetVisible());
+    EXPECT_TRUE(Control<phxGuiEngine::TPHXControl>("formErrorDialog")->GetVisible());
+    EXPECT_EQ(phxClasses::Utf16ToUtf8(Control<phxGuiControls::TPHXLabel>("ErrorLabel")->GetCaption()),
+              "A damaged player file could not be loaded; it is kept as " + bobAside + ", noise.damaged.");
+  }));
+  Append(s, ClickControl("btErrorOk"));
+  s.push_back(WaitSeconds(0.5));
+  s.push_back(Do([](Driver&) {
+    EXPECT_FALSE(Control<phxGuiEngine::TPHXControl>("formErrorDialog")->GetVisible());
+    Menu()->LoadPlayers();
+    EXPECT_FALSE(Control<phxGuiEngine::TPHXControl>("formErrorDialog")->GetVisible()) << "told once";
+  }));
+  ASSERT_TRUE(Driver::Run(options, std::move(s)));
+  EXPECT_EQ(dir.read(folder + bobAside), bob);
+  EXPECT_EQ(dir.read(folder + "noise.damaged"), noise);
+  EXPECT_FALSE(std::filesystem::exists(SaveFolder() + files[1]));
+  EXPECT_FALSE(std::filesystem::exists(SaveFolder() + "noise.sav"));
+  EXPECT_NE(Log().find(files[1] + " is damaged (it ends after 40 bytes"), std::string::npos) << Log();
+  EXPECT_NE(Log().find("noise.sav is damaged (its name cannot be read"), std::string::npos) << Log();
+}
+
 TEST_F(MenuPlay, NamesAreCheckedAndAFailedSaveIsLoggedOnTheWayOut) {
   LeaveOutTheSplash();
   MakeProfiles(SaveFolder(), {"anna"});

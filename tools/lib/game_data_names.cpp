@@ -132,6 +132,7 @@ const std::vector<std::string>& CodeTags() {
                                      "alreadyexista",
                                      "youmustselectplayer",
                                      "areyousuredeleteplayer",
+                                     "damagedprofile",
                                      "gameversion",
                                      "thanksforplaying",
                                      "extralife",

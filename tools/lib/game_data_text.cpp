@@ -37,6 +37,7 @@ const std::vector<std::pair<std::string, std::string>>& Texts() {
       {"alreadyexista", "There is already a player called %s. Please choose another name."},
       {"youmustselectplayer", "Please choose a player from the list first."},
       {"areyousuredeleteplayer", "Delete %s? All of this player's progress will be lost."},
+      {"damagedprofile", "A damaged player file could not be loaded; it is kept as %s."},
       // Play.
       {"extralife", "Extra life!"},
       {"helptreefull", "The forest gauge is full! Click it to call on the power of the forest."},
