@@ -459,11 +459,12 @@ TEST_F(GameSettingsTest, ADamagedProfileLeavesTheCurrentPlayerInPlace) {
   EXPECT_EQ(game.GetPlayer()->GetFileName(), annaFile);
   EXPECT_EQ(game.GetPlayer()->GetName(), "anna");
   game.Save();
-  EXPECT_EQ(dir.read("save/bad.sav"), "PHXSTR\x02\xff\x7f");
+  EXPECT_EQ(dir.read("save/bad.damaged"), "PHXSTR\x02\xff\x7f") << "kept aside as it was";
   Player::TPlayer reread("");
   ASSERT_TRUE(reread.Load(annaFile));
   EXPECT_EQ(reread.GetActiveLevel(), 9);
-  EXPECT_TRUE(log.Has("Profile bad.sav could not be read"));
+  EXPECT_TRUE(log.Has("bad.sav is damaged (its name cannot be read"));
+  Player::TakeDamagedProfiles();
 
   ASSERT_TRUE(game.LoadPlayer(annaFile));
   EXPECT_EQ(game.GetPlayer()->GetFileName(), annaFile);
