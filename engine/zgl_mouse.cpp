@@ -20,6 +20,13 @@ bool mouseCanClick[3] = {true, true, true};
 bool mouseDblClick[3];
 bool mouseWheel[2];
 
+namespace {
+
+// Presses the window reported since the last clear, by the hardware's button numbers.
+bool pressSeen[3];
+
+}  // namespace
+
 int32_t mouse_X() { return mouseX; }
 
 int32_t mouse_Y() { return mouseY; }
@@ -32,16 +39,21 @@ bool mouse_Down(uint8_t Button) {
   if (!backend) return false;
   platform::Window& window = *backend;
   bool swapped = window.ButtonsSwapped();
+  platform::Button physical;
   switch (Button) {
     case M_BLEFT:
-      return window.ButtonHeld(swapped ? platform::Button::Right : platform::Button::Left);
+      physical = swapped ? platform::Button::Right : platform::Button::Left;
+      break;
     case M_BMIDDLE:
-      return window.ButtonHeld(platform::Button::Middle);
+      physical = platform::Button::Middle;
+      break;
     case M_BRIGHT:
-      return window.ButtonHeld(swapped ? platform::Button::Left : platform::Button::Right);
+      physical = swapped ? platform::Button::Left : platform::Button::Right;
+      break;
     default:
       return false;
   }
+  return pressSeen[static_cast<int>(physical)] || window.ButtonHeld(physical);
 }
 
 bool mouse_Up(uint8_t Button) { return Button <= M_BRIGHT && mouseUp[Button]; }
@@ -54,6 +66,7 @@ void mouse_ClearState() {
   std::fill(std::begin(mouseDblClick), std::end(mouseDblClick), false);
   std::fill(std::begin(mouseWheel), std::end(mouseWheel), false);
   std::fill(std::begin(mouseCanClick), std::end(mouseCanClick), true);
+  std::fill(std::begin(pressSeen), std::end(pressSeen), false);
 }
 
 void mouse_ResetState() {
@@ -83,6 +96,7 @@ void mouse_OnPosition(int32_t X, int32_t Y) {
 void mouse_OnButtonDown(uint8_t Button, bool DoubleClick) {
   if (Button > M_BRIGHT) return;
   mouseDown[Button] = true;
+  pressSeen[Button] = true;
   if (mouseCanClick[Button]) {
     mouseClick[Button] = true;
     mouseCanClick[Button] = false;

@@ -24,7 +24,9 @@ extern bool mouseWheel[2];
 int32_t mouse_X();
 int32_t mouse_Y();
 // The button's state at the moment of the call, asked of the system (not the message state);
-// left and right follow the system's swapped-buttons setting; numbers above 2 give false.
+// left and right follow the system's swapped-buttons setting; numbers above 2 give false. A press
+// the window reported since the last mouse_ClearState counts as held too, so that a click whose
+// press and release both fall between two frames is seen down for one frame and up the next.
 bool mouse_Down(uint8_t Button);
 // Released since the last mouse_ClearState.
 bool mouse_Up(uint8_t Button);

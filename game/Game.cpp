@@ -405,29 +405,39 @@ void TGame::ControlaMouseTouch(float MoveCount) {
   const bool left = zgl::mouse_Down(0);
   if (left && !FMouseLeftDown) {
     FMouseLeftDown = true;
-    FEvent.Event = PHX_MOUSE_PRESSED;
-    FEvent.Mouse = {x, y, 0};
-    PostEvent();
+    PostButton(PHX_MOUSE_PRESSED, x, y, 0);
     FMouseLeftClicked = false;
   } else if (!left && FMouseLeftDown) {
     FMouseLeftDown = false;
-    FEvent.Event = PHX_MOUSE_RELEASED;
-    FEvent.Mouse = {x, y, 0};
-    PostEvent();
+    PostButton(PHX_MOUSE_RELEASED, x, y, 0);
     FMouseLeftClicked = true;
   }
   const bool right = zgl::mouse_Down(2);
   if (right && !FMouseRightDown) {
     FMouseRightDown = true;
-    FEvent.Event = PHX_MOUSE_PRESSED;
-    FEvent.Mouse = {x, y, 1};
-    PostEvent();
+    PostButton(PHX_MOUSE_PRESSED, x, y, 1);
   } else if (!right && FMouseRightDown) {
     FMouseRightDown = false;
-    FEvent.Event = PHX_MOUSE_RELEASED;
-    FEvent.Mouse = {x, y, 1};
-    PostEvent();
+    PostButton(PHX_MOUSE_RELEASED, x, y, 1);
   }
+}
+
+// A press can change the screen (the loading screen's click leads to the menu): the release of
+// that click belongs to the screen that took the press, and the one that came after it would
+// take it as a click of its own on whatever lies under the pointer.
+void TGame::PostButton(phxEvents::TPHXEventType Event, int32_t X, int32_t Y, int32_t Button) {
+  const phxTemplate::TPHXGameScreen* top = FScreenManager ? FScreenManager->GetActive() : nullptr;
+  const phxTemplate::TPHXGameScreen*& pressedOn = FPressScreen[Button];
+  FEvent.Event = Event;
+  FEvent.Mouse = {X, Y, Button};
+  if (Event == PHX_MOUSE_PRESSED) {
+    pressedOn = top;
+  } else {
+    const bool sameScreen = pressedOn == top;
+    pressedOn = nullptr;
+    if (!sameScreen) return;
+  }
+  PostEvent();
 }
 
 void TGame::Render() {
@@ -467,6 +477,9 @@ void TGame::ChangeFullScreen(bool AChange) {
                         static_cast<uint16_t>(GameSave.DeviceHeight), 0, false, false);
   }
   if (AChange) AdjustCorrectResolution();
+  // Back in full screen the camera turns about the middle of the virtual screen again, where the
+  // load callback put it.
+  if (AChange && GameSave.FullScreen) Camera.Center = {VirtualWidth / 2.0f, VirtualHeight / 2.0f};
   AjustaCamera();
 }
 
@@ -486,6 +499,14 @@ void TGame::AjustaCamera() {
   Camera.Y = static_cast<float>(platform::RoundToInt((720.0 - ScreenHeight) / 2));
   Camera.X = static_cast<float>(platform::RoundToInt((1280.0 - ScreenWidth) / 2));
   Off = (ScreenWidth * static_cast<double>(zoom) - ScreenWidth) / 2;
+  if (GameSave.FullScreen) return;
+  // In a window the engine draws in the window's own pixels, about a centre that belongs to the
+  // virtual screen: the picture stood below a black strip and right of where the mouse mapping
+  // above reads the pointer, and the game's cursor with it. The zoom turns about the point it
+  // leaves in place, so that the window's corner shows the virtual point (camera X + Off, 0) and
+  // every drawn point lies where the mouse mapping puts it.
+  Camera.Center.X = static_cast<float>(ScreenWidth * static_cast<double>(zoom) / 2);
+  Camera.Center.Y = static_cast<float>(Camera.Y * static_cast<double>(zoom) / (1.0 - zoom));
 }
 
 void TGame::SetDeviceSize(TVector2i ASize) {

@@ -184,6 +184,8 @@ class TGame : public phxTemplate::TPHXApplication {
 
  private:
   void PostEvent();
+  // Posts a button's press or release; a release goes only to the screen its press went to.
+  void PostButton(phxEvents::TPHXEventType Event, int32_t X, int32_t Y, int32_t Button);
   void FreeResources();
   void WriteSettingsAndProfile();
 
@@ -205,6 +207,8 @@ class TGame : public phxTemplate::TPHXApplication {
   bool FMouseLeftClicked = false;
   bool FMouseLeftDown = false;
   bool FMouseRightDown = false;
+  // The top screen each button's press was posted to (left, right), or none.
+  const phxTemplate::TPHXGameScreen* FPressScreen[2] = {nullptr, nullptr};
   float FManaParticle = 0;
   bool FLoadingInGame = false;
   std::unique_ptr<AsphyreSprite::TSpriteEngine> FGlobalSpriteEngine;

@@ -1,6 +1,10 @@
 #include "platform/sdl_window.h"
 
+#include <atomic>
 #include <cstring>
+
+#include "platform/stop_signals.h"
+#include "platform/x11_display.h"
 
 namespace platform {
 
@@ -16,6 +20,16 @@ static_assert(static_cast<int>(Key::RGui) == SDL_SCANCODE_RGUI);
 static_assert(static_cast<int>(CursorShape::Hand) - 1 == SDL_SYSTEM_CURSOR_HAND);
 
 namespace {
+
+// The display went away under the program (its X server ended). Every call that reaches the server
+// would then fail or, waiting for a reply that never comes, spin for ever; the window stops making
+// them, and the program is asked to stop as a stop signal asks it, saving what it must.
+std::atomic<bool> displayLost{false};
+
+void LoseDisplay() {
+  displayLost = true;
+  RequestStop();
+}
 
 Uint32 PushTimerEvent(Uint32 interval, void* param) {
   SDL_Event event{};
@@ -54,6 +68,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Create() {
 
 SdlWindow::~SdlWindow() {
   Close();
+  if (displayLost) return;
   for (SDL_Cursor*& cursor : cursors_) {
     if (cursor) SDL_FreeCursor(cursor);
     cursor = nullptr;
@@ -93,13 +108,21 @@ bool SdlWindow::Open(const std::string& caption, const WindowPlacement& placemen
   window_ =
       SDL_CreateWindow(caption.c_str(), placement.x, placement.y, placement.width, placement.height, flags);
   if (!window_) return false;
+  WatchX11Connection(window_, LoseDisplay);
   SDL_StartTextInput();
   return true;
 }
 
+bool SdlWindow::DisplayLost() { return displayLost; }
+
 void SdlWindow::Close() {
   StopMoveTimer();
   if (!window_) return;
+  if (displayLost) {
+    // Destroying it would wait for the server's answer: it goes with the process.
+    window_ = nullptr;
+    return;
+  }
   SDL_StopTextInput();
   SDL_DestroyWindow(window_);
   window_ = nullptr;
@@ -110,7 +133,7 @@ void SdlWindow::SetCaption(const std::string& caption) {
 }
 
 void SdlWindow::Place(const WindowPlacement& placement) {
-  if (!window_) return;
+  if (!window_ || displayLost) return;
   bool isFull = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   if (placement.fullScreen != isFull)
     SDL_SetWindowFullscreen(window_, placement.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -176,6 +199,7 @@ void SdlWindow::StopMoveTimer() {
 }
 
 bool SdlWindow::PollEvent(WindowEvent& event) {
+  if (displayLost) return false;
   SDL_Event sdl;
   while (SDL_PollEvent(&sdl)) {
     event = WindowEvent{};
@@ -273,9 +297,25 @@ bool SdlWindow::Translate(const SDL_Event& sdl, WindowEvent& event) const {
   }
 }
 
-void SdlWindow::GlobalPointer(int32_t& x, int32_t& y) { SDL_GetGlobalMouseState(&x, &y); }
+void SdlWindow::GlobalPointer(int32_t& x, int32_t& y) {
+  if (displayLost) return;
+  // Over the window its own pointer events tell where the pointer is. The desktop's pointer state
+  // is asked of the server again only after an input device's events: on X11 a pointer the server
+  // warps, as input tools and remote desktops move it, leaves it where it was.
+  SDL_PumpEvents();
+  if (window_ && SDL_GetMouseFocus() == window_) {
+    int32_t left = 0, top = 0;
+    SDL_GetMouseState(&x, &y);
+    SDL_GetWindowPosition(window_, &left, &top);
+    x += left;
+    y += top;
+    return;
+  }
+  SDL_GetGlobalMouseState(&x, &y);
+}
 
 bool SdlWindow::ButtonHeld(Button button) {
+  if (displayLost) return false;
   Uint32 state = SDL_GetGlobalMouseState(nullptr, nullptr);
   switch (button) {
     case Button::Left:
@@ -309,7 +349,7 @@ bool CopyRows(SDL_Surface* target, const uint32_t* argb, int32_t width, int32_t 
 }  // namespace
 
 void SdlWindow::Present(const uint32_t* argb, int32_t width, int32_t height, int32_t pitch) {
-  if (!window_ || !argb || width <= 0 || height <= 0) return;
+  if (!window_ || displayLost || !argb || width <= 0 || height <= 0) return;
   SDL_Surface* target = SDL_GetWindowSurface(window_);
   if (!target) return;
   if (CopyRows(target, argb, width, height, pitch)) {

@@ -43,6 +43,8 @@ class SdlWindow : public Window {
   SDL_Window* Handle() const { return window_; }
   // The name of the SDL video driver in use ("x11", "dummy", ...).
   static std::string DriverName();
+  // Whether the connection to the display broke (its X server ended) while a window was open.
+  static bool DisplayLost();
 
  private:
   SdlWindow();

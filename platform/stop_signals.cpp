@@ -25,4 +25,6 @@ void CatchStopSignals() {
 
 bool StopSignalled() { return stopSignalled != 0; }
 
+void RequestStop() { stopSignalled = 1; }
+
 }  // namespace platform

@@ -6,7 +6,9 @@ namespace platform {
 
 // From now on SIGINT and SIGTERM only record the request.
 void CatchStopSignals();
-// Whether one of them has arrived since CatchStopSignals.
+// Whether one of them has arrived since CatchStopSignals, or RequestStop was called.
 bool StopSignalled();
+// The same request from inside the program (the display it shows on went away).
+void RequestStop();
 
 }  // namespace platform

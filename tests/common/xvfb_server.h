@@ -16,6 +16,8 @@ class XvfbServer {
   XvfbServer& operator=(const XvfbServer&) = delete;
 
   const std::string& display() const { return display_; }
+  // Ends the server now, as a display that goes away under its clients.
+  void Stop();
 
  private:
   pid_t pid_ = -1;

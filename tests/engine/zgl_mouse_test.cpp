@@ -123,6 +123,34 @@ TEST_F(ZglMouse_Headless, DownAsksTheButtonStateNow) {
   EXPECT_FALSE(mouse_Down(3));
 }
 
+// A tap reports its press and its release before the program's next frame: the button counts as
+// held until the frame's clear, and as let go after it. A held button is held through the clears.
+TEST_F(ZglMouse_Headless, ATapCountsAsHeldUntilTheNextClear) {
+  using Kind = WindowEventKind;
+  Pump({Button(Kind::ButtonDown, Button::Left), Button(Kind::ButtonUp, Button::Left)});
+  EXPECT_TRUE(mouse_Down(M_BLEFT));
+  EXPECT_FALSE(mouse_Down(M_BRIGHT));
+  mouse_ClearState();
+  EXPECT_FALSE(mouse_Down(M_BLEFT));
+
+  window->SetButton(Button::Left, true);
+  Pump({Button(Kind::ButtonDown, Button::Left)});
+  mouse_ClearState();
+  Pump({});
+  EXPECT_TRUE(mouse_Down(M_BLEFT));
+  window->SetButton(Button::Left, false);
+  Pump({Button(Kind::ButtonUp, Button::Left)});
+  EXPECT_FALSE(mouse_Down(M_BLEFT)) << "let go in this frame, pressed in an earlier one";
+
+  // With the buttons swapped a tap of the right-hand button is the left one's.
+  window->SetButtonsSwapped(true);
+  Pump({Button(Kind::ButtonDown, Button::Right), Button(Kind::ButtonUp, Button::Right)});
+  EXPECT_TRUE(mouse_Down(M_BLEFT));
+  EXPECT_FALSE(mouse_Down(M_BRIGHT));
+  mouse_ClearState();
+  EXPECT_FALSE(mouse_Down(M_BLEFT));
+}
+
 // Asked before the program opens its window (a tool that plays levels through the GUI does), the
 // button state makes no window backend: the window made later follows the environment of then.
 TEST(ZglMouse, DownBeforeAnyWindowLeavesTheWindowBackendToBeMade) {

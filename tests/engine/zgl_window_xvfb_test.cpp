@@ -8,12 +8,14 @@
 #include "engine/zgl_application.h"
 #include "engine/zgl_hooks.h"
 #include "engine/zgl_main.h"
+#include "engine/zgl_mouse.h"
 #include "engine/zgl_screen.h"
 #include "engine/zgl_startup.h"
 #include "engine/zgl_window.h"
 #include "platform/message_box.h"
 #include "platform/sdl_window.h"
 #include "tests/common/temp_dir.h"
+#include "tests/common/x_test_input.h"
 #include "tests/common/xvfb_server.h"
 
 // SDL reaches the session bus through libdbus, which keeps a buffer for the whole run.
@@ -34,24 +36,36 @@ void CountAndCloseAfterThree(double) {
 
 }  // namespace
 
-TEST(ZglWindow_Xvfb, RealWindowRunsTheLoopUntilClosed) {
+// The engine's window steps over an X server of the test's own, with no window manager.
+class ZglWindow_Xvfb : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (server.display().empty()) GTEST_SKIP() << "Xvfb is not available (scripts/deps installs it)";
+    zgl::zglTStartUpSteps steps;
+    steps.window = zgl::wnd_StartUp;
+    zgl::zgl_StartUp(steps);
+    zgl::wnd_ResetState();
+    zgl::wnd_SetBackend(nullptr);
+    sdl = dynamic_cast<platform::SdlWindow*>(&zgl::wnd_Backend());
+    ASSERT_NE(sdl, nullptr);
+    ASSERT_EQ(platform::SdlWindow::DriverName(), "x11");
+    platform::SetMessageBoxHook(nullptr);  // nobody is there to close a box
+  }
+  void TearDown() override {
+    zgl::wnd_ResetState();
+    zgl::wnd_SetBackend(nullptr);
+    zgl::zgl_StartUp();
+  }
+
   XvfbServer server;
-  if (server.display().empty()) GTEST_SKIP() << "Xvfb is not available (scripts/deps installs it)";
-  testing_support::ScopedEnv display("DISPLAY", server.display().c_str());
-  testing_support::ScopedEnv video("TESSARY_VIDEO", nullptr);
-  testing_support::ScopedEnv driver("SDL_VIDEODRIVER", "x11");
+  testing_support::ScopedEnv display{"DISPLAY", server.display().c_str()};
+  testing_support::ScopedEnv video{"TESSARY_VIDEO", nullptr};
+  testing_support::ScopedEnv driver{"SDL_VIDEODRIVER", "x11"};
+  platform::SdlWindow* sdl = nullptr;
+};
 
-  zgl::zglTStartUpSteps steps;
-  steps.window = zgl::wnd_StartUp;
-  zgl::zgl_StartUp(steps);
-  zgl::wnd_ResetState();
-  zgl::wnd_SetBackend(nullptr);
-  auto* sdl = dynamic_cast<platform::SdlWindow*>(&zgl::wnd_Backend());
-  ASSERT_NE(sdl, nullptr);
-  ASSERT_EQ(platform::SdlWindow::DriverName(), "x11");
-  platform::SetMessageBoxHook(nullptr);  // nobody is there to close a box
+TEST_F(ZglWindow_Xvfb, RealWindowRunsTheLoopUntilClosed) {
   zgl::zgl_Disable(zgl::APP_USE_LOG);
-
   zgl::scr_SetOptions(640, 480, 0, false, false);
   zgl::wnd_SetCaption("Xvfb window");
   zgl::zgl_Reg(zgl::SYS_UPDATE, CountAndCloseAfterThree);
@@ -74,6 +88,38 @@ TEST(ZglWindow_Xvfb, RealWindowRunsTheLoopUntilClosed) {
   EXPECT_EQ(height, 480);
   EXPECT_EQ(caption, "Xvfb window");
   EXPECT_FALSE(sdl->IsOpen());
-  zgl::wnd_SetBackend(nullptr);
-  zgl::zgl_StartUp();
+}
+
+// The pointer put somewhere over the window as input tools and remote desktops put it (warped by
+// the server, no device reporting a motion) moves the engine's mouse there at once: no button
+// event has to come first.
+TEST_F(ZglWindow_Xvfb, PointerOverTheWindowFollowsItsMotion) {
+  testing_support::XTestInput input(server.display());
+  if (!input.Ready()) GTEST_SKIP() << "the X test extension is not available";
+  zgl::zgl_Disable(zgl::CORRECT_RESOLUTION);
+  zgl::scr_Init();  // the desktop the window is centred on
+  ASSERT_TRUE(zgl::wnd_Create(640, 480));
+  const platform::WindowPlacement at = zgl::wnd_Backend().Placement();
+
+  // The engine's input step, pass after pass, until the mouse stands at the client point; the
+  // server hands the window its events in its own time.
+  auto seen = [](int32_t X, int32_t Y) {
+    for (int pass = 0; pass < 100; ++pass) {
+      zgl::app_ProcessOS();
+      if (zgl::mouse_X() == X && zgl::mouse_Y() == Y) return true;
+      SDL_WaitEventTimeout(nullptr, 20);
+    }
+    return false;
+  };
+  // A click first: the desktop's pointer state is fresh after a device's event.
+  input.Move(at.x + 100, at.y + 100);
+  input.Left(true);
+  input.Left(false);
+  EXPECT_TRUE(seen(100, 100));
+  const struct { int32_t x, y; } moves[] = {{300, 200}, {20, 450}, {610, 15}};
+  for (const auto& m : moves) {
+    input.Warp(at.x + m.x, at.y + m.y);
+    EXPECT_TRUE(seen(m.x, m.y)) << "moved to " << m.x << ", " << m.y << "; seen at " << zgl::mouse_X() << ", "
+                                << zgl::mouse_Y();
+  }
 }

@@ -6,10 +6,8 @@
 // board until the score grows. The screens are checked by the pixels the window shows; every frame
 // of the road is written as a PNG file (into $QUORIN_FRAMES_OUT when set, else the test's folder).
 #include <SDL.h>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -29,6 +27,7 @@
 #include "game/Player.h"
 #include "platform/sdl_window.h"
 #include "tests/common/temp_dir.h"
+#include "tests/common/x_test_input.h"
 #include "tests/common/xvfb_server.h"
 #include "tests/game/frame_pixels.h"
 #include "tests/game/level_steps.h"
@@ -50,74 +49,6 @@ using game_testing::Brightness;
 using game_testing::Rgb;
 using play_test::Append;
 using testing_support::ScopedEnv;
-
-// The pointer, the buttons and the keyboard of an X server, worked through its test extension.
-class FakeInput {
- public:
-  explicit FakeInput(const std::string& Display) {
-    if (Display.empty()) return;
-    x11_ = dlopen("libX11.so.6", RTLD_NOW);
-    xtst_ = dlopen("libXtst.so.6", RTLD_NOW);
-    if (!x11_ || !xtst_) return;
-    open_ = reinterpret_cast<void* (*)(const char*)>(dlsym(x11_, "XOpenDisplay"));
-    close_ = reinterpret_cast<int (*)(void*)>(dlsym(x11_, "XCloseDisplay"));
-    sync_ = reinterpret_cast<int (*)(void*, int)>(dlsym(x11_, "XSync"));
-    keycode_ = reinterpret_cast<unsigned char (*)(void*, unsigned long)>(dlsym(x11_, "XKeysymToKeycode"));
-    motion_ =
-        reinterpret_cast<int (*)(void*, int, int, int, unsigned long)>(dlsym(xtst_, "XTestFakeMotionEvent"));
-    button_ =
-        reinterpret_cast<int (*)(void*, unsigned, int, unsigned long)>(dlsym(xtst_, "XTestFakeButtonEvent"));
-    key_ = reinterpret_cast<int (*)(void*, unsigned, int, unsigned long)>(dlsym(xtst_, "XTestFakeKeyEvent"));
-    if (open_ && close_ && sync_ && keycode_ && motion_ && button_ && key_) display_ = open_(Display.c_str());
-  }
-  // The libraries stay loaded: what Xlib keeps for the process must be traceable to it.
-  ~FakeInput() {
-    if (display_) close_(display_);
-  }
-  FakeInput(const FakeInput&) = delete;
-  FakeInput& operator=(const FakeInput&) = delete;
-
-  bool Ready() const { return display_ != nullptr; }
-  void Move(int32_t X, int32_t Y) {
-    motion_(display_, -1, X, Y, 0);
-    sync_(display_, 0);
-  }
-  void Left(bool Held) {
-    button_(display_, 1, Held ? 1 : 0, 0);
-    sync_(display_, 0);
-  }
-  // Letters, digits and spaces pressed and let go one by one, capitals with the left Shift held; false
-  // when the server's keyboard lacks a key.
-  bool Type(const std::string& Text) {
-    const unsigned shift = keycode_(display_, kShiftLeft);
-    for (const char c : Text) {
-      const bool capital = std::isupper(static_cast<unsigned char>(c)) != 0;
-      // The keysyms of ASCII's printable characters are their codes.
-      const unsigned key =
-          keycode_(display_, static_cast<unsigned long>(std::tolower(static_cast<unsigned char>(c))));
-      if (key == 0 || (capital && shift == 0)) return false;
-      if (capital) key_(display_, shift, 1, 0);
-      key_(display_, key, 1, 0);
-      key_(display_, key, 0, 0);
-      if (capital) key_(display_, shift, 0, 0);
-    }
-    sync_(display_, 0);
-    return true;
-  }
-
- private:
-  static constexpr unsigned long kShiftLeft = 0xFFE1;
-  void* x11_ = nullptr;
-  void* xtst_ = nullptr;
-  void* display_ = nullptr;
-  void* (*open_)(const char*) = nullptr;
-  int (*close_)(void*) = nullptr;
-  int (*sync_)(void*, int) = nullptr;
-  unsigned char (*keycode_)(void*, unsigned long) = nullptr;
-  int (*motion_)(void*, int, int, int, unsigned long) = nullptr;
-  int (*button_)(void*, unsigned, int, unsigned long) = nullptr;
-  int (*key_)(void*, unsigned, int, unsigned long) = nullptr;
-};
 
 // A pixel of what the game's SDL window shows.
 uint32_t WindowPixel(int32_t X, int32_t Y) {
@@ -212,7 +143,7 @@ class MenuXvfb : public play_test::PlayFixture {
   }
 
   testing_support::XvfbServer server{"1280x720x24"};
-  FakeInput input{server.display()};
+  testing_support::XTestInput input{server.display()};
   ScopedEnv display{"DISPLAY", server.display().c_str()};
   ScopedEnv driver{"SDL_VIDEODRIVER", "x11"};
   ScopedEnv video{"TESSARY_VIDEO", nullptr};
@@ -236,6 +167,16 @@ TEST_F(MenuXvfb, RealWindowShowsTheLoadingScreenAndTheMenu) {
   EXPECT_TRUE(Run(std::move(s)));
   EXPECT_TRUE(sawLoading);
   EXPECT_TRUE(sawMenu);
+}
+
+// A tap on the X server's pointer, its press and release sent at once as touchpads and remote
+// desktops send them, is a click: "Click to continue" leads to the menu.
+TEST_F(MenuXvfb, RealWindowTakesATap) {
+  options.MaxFrames = 600;
+  std::vector<Step> s = {WaitForScreen(GameScreens::ScreenLoading), WaitFrames(3)};
+  Append(s, Tap(640, 600));
+  s.push_back(WaitForScreen(GameScreens::ScreenMainMenu));
+  EXPECT_TRUE(Run(std::move(s)));
 }
 
 // The road into play as a person takes it in the window: a new player typed on the keyboard, Play,
@@ -317,6 +258,38 @@ TEST_F(MenuXvfb, RealWindowShowsTheMapAndALevelBeingPlayed) {
   EXPECT_GT(std::distance(std::filesystem::directory_iterator(frames), std::filesystem::directory_iterator{}),
             20)
       << "the frames are written as files";
+}
+
+// The X server goes away under the running game: the game takes the orderly stop a stop signal
+// takes, the settings and the profile saved, and the program ends instead of spinning in the
+// window's teardown.
+TEST_F(MenuXvfb, ALostDisplayStopsTheGameAsAStopSignalDoes) {
+  std::filesystem::create_directories(SaveFolder());
+  Game_Main::SaveGameFolder = SaveFolder();
+  Player::TPlayer ada("Ada");
+  ada.Save();
+  dir.write("home/Orvelle/Quorin - Velkaris/config.dat",
+            "[ Config ]\r\nPlayer = " + ada.GetFileName() + "\r\n");
+  int framesAfterTheLoss = -1;
+  std::vector<Step> s = ToTheMenu();
+  s.push_back(WaitSeconds(0.5));
+  s.push_back(Do([this](Driver&) {
+    ASSERT_NE(Game_Main::Game->GetPlayer(), nullptr);
+    Game_Main::Game->GetPlayer()->SetActiveLevel(7);
+    Game_Main::Game->GameSave.MusicVolume = 33;
+    input.Abandon();
+    server.Stop();
+  }));
+  s.push_back(WaitUntil([&framesAfterTheLoss](Driver&) { return ++framesAfterTheLoss > 100; }));
+  EXPECT_FALSE(Run(std::move(s))) << "the game stops before the scenario ends";
+  EXPECT_TRUE(platform::SdlWindow::DisplayLost());
+  EXPECT_LT(framesAfterTheLoss, 100);
+  EXPECT_NE(dir.read("home/Orvelle/Quorin - Velkaris/config.dat").find("MusicVolume = 33"),
+            std::string::npos);
+  Game_Main::SaveGameFolder = SaveFolder();
+  Player::TPlayer saved("");
+  ASSERT_TRUE(saved.Load(ada.GetFileName()));
+  EXPECT_EQ(saved.GetActiveLevel(), 7);
 }
 
 }  // namespace

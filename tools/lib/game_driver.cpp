@@ -6,7 +6,9 @@
 #include <memory>
 
 #include "DevuredLib/phxTemplate.h"
+#include "engine/zgl_application.h"
 #include "engine/zgl_main.h"
+#include "engine/zgl_screen.h"
 #include "engine/zgl_textures_png.h"
 #include "engine/zgl_timers.h"
 #include "engine/zgl_window.h"
@@ -46,11 +48,6 @@ void DriverUpdate(double dt) {
   }
 }
 
-// A virtual coordinate to the window's: in full screen on a 1280 x 720 desktop the game fits its
-// screen at a zoom of 1.01 and maps the mouse back with an offset of 6.4 pixels.
-int32_t WindowX(int32_t X) { return static_cast<int32_t>(std::lround((X - 6.4) * 1.01)); }
-int32_t WindowY(int32_t Y) { return static_cast<int32_t>(std::lround(Y * 1.01)); }
-
 }  // namespace
 
 bool Driver::Run(const RunOptions& Options, std::vector<Step> Scenario) {
@@ -62,7 +59,7 @@ bool Driver::Run(const RunOptions& Options, std::vector<Step> Scenario) {
   current = &run;
   if (!Options.RealWindow()) {
     setenv("TESSARY_VIDEO", "headless", 1);
-    setenv("TESSARY_DESKTOP", "1280x720", 1);
+    setenv("TESSARY_DESKTOP", run.options.Desktop.c_str(), 1);
   }
   setenv("XDG_DATA_HOME", run.options.HomeFolder.c_str(), 1);
   std::filesystem::create_directories(run.options.HomeFolder);
@@ -83,6 +80,23 @@ bool Driver::Run(const RunOptions& Options, std::vector<Step> Scenario) {
   if (!before.empty()) std::filesystem::current_path(before, noFolder);
   current = nullptr;
   return run.finished;
+}
+
+// The inverse of the game's mouse mapping. Without a game, the mapping of full screen on a 1280 x 720
+// desktop, where the game fits its screen at a zoom of 1.01 and maps the mouse back with an offset
+// of 6.4 pixels.
+int32_t Driver::WindowX(int32_t VirtualX) {
+  if (!Game_Main::Game) return static_cast<int32_t>(std::lround((VirtualX - 6.4) * 1.01));
+  double x = (VirtualX - Game_Main::Camera.X - Game_Main::Off) * Game_Main::Camera.Zoom.X;
+  if (zgl::appFlags & zgl::CORRECT_RESOLUTION) x = x * zgl::scrResCX + zgl::scrAddCX;
+  return static_cast<int32_t>(std::lround(x));
+}
+
+int32_t Driver::WindowY(int32_t VirtualY) {
+  if (!Game_Main::Game) return static_cast<int32_t>(std::lround(VirtualY * 1.01));
+  double y = VirtualY * static_cast<double>(Game_Main::Camera.Zoom.Y);
+  if (zgl::appFlags & zgl::CORRECT_RESOLUTION) y = y * zgl::scrResCY + zgl::scrAddCY;
+  return static_cast<int32_t>(std::lround(y));
 }
 
 tools::SamplePicture Driver::Picture() const {
@@ -158,10 +172,13 @@ bool Driver::TopScreenShown() const {
 }
 
 void Driver::MoveTo(int32_t VirtualX, int32_t VirtualY) {
+  // The pointer is placed on the desktop: a window that does not cover it stands somewhere on it.
+  const platform::WindowPlacement at = zgl::wnd_Backend().Placement();
+  const int32_t x = at.x + WindowX(VirtualX), y = at.y + WindowY(VirtualY);
   if (current && current->options.RealWindow()) {
-    current->options.Pointer(WindowX(VirtualX), WindowY(VirtualY));
+    current->options.Pointer(x, y);
   } else if (platform::HeadlessWindow* window = Window()) {
-    window->SetPointer(WindowX(VirtualX), WindowY(VirtualY));
+    window->SetPointer(x, y);
   }
 }
 
@@ -178,6 +195,21 @@ void Driver::SetLeftButton(bool Held) {
       window->PushEvent(event);
     }
     window->SetButton(platform::Button::Left, Held);
+  }
+}
+
+void Driver::TapLeftButton() {
+  if (current && current->options.RealWindow()) {
+    current->options.Button(true);
+    current->options.Button(false);
+  } else if (platform::HeadlessWindow* window = Window()) {
+    for (platform::WindowEventKind kind :
+         {platform::WindowEventKind::ButtonDown, platform::WindowEventKind::ButtonUp}) {
+      platform::WindowEvent event;
+      event.kind = kind;
+      event.button = platform::Button::Left;
+      window->PushEvent(event);
+    }
   }
 }
 
@@ -233,6 +265,10 @@ std::vector<Step> PressAndRelease(Step Move) {
 }  // namespace
 
 std::vector<Step> Click(int32_t X, int32_t Y) { return PressAndRelease(MoveTo(X, Y)); }
+
+std::vector<Step> Tap(int32_t X, int32_t Y) {
+  return {MoveTo(X, Y), WaitFrames(1), Do([](Driver& D) { D.TapLeftButton(); }), WaitFrames(1)};
+}
 
 std::vector<Step> ClickControl(const std::string& Name) {
   return PressAndRelease([Name](Driver& D) {

@@ -21,7 +21,8 @@ struct RunOptions {
   std::string ProgramFolder;  // holds "data/"; the log is written there too
   std::string HomeFolder;     // XDG_DATA_HOME of the run (settings and saves)
   double FrameMilliseconds = 1000.0 / 30;
-  int MaxFrames = 20000;  // a scenario still running then fails
+  int MaxFrames = 20000;             // a scenario still running then fails
+  std::string Desktop = "1280x720";  // the headless desktop's size (TESSARY_DESKTOP)
   // A real window: with all three given, the driver leaves the video backend to the environment
   // and reaches the pointer and the left button (window pixels) and the shown frame through them.
   std::function<void(int32_t X, int32_t Y)> Pointer;
@@ -55,6 +56,11 @@ class Driver {
   // Moves the pointer to virtual coordinates; holds or lets go of the left button.
   void MoveTo(int32_t VirtualX, int32_t VirtualY);
   void SetLeftButton(bool Held);
+  // A press and its release both reported before the next frame, as a quick tap sends them.
+  void TapLeftButton();
+  // A virtual point to window pixels, through the game's own fit of its screen to the window.
+  static int32_t WindowX(int32_t VirtualX);
+  static int32_t WindowY(int32_t VirtualY);
   void Type(const std::string& Text);
 
  private:
@@ -70,6 +76,8 @@ Step WaitForScreen(int32_t Ident);
 Step MoveTo(int32_t X, int32_t Y);
 // Moves there, presses, and lets go two frames later.
 std::vector<Step> Click(int32_t X, int32_t Y);
+// Moves there, then presses and lets go between two frames.
+std::vector<Step> Tap(int32_t X, int32_t Y);
 Step Type(const std::string& Text);
 // Runs a check or an action once.
 Step Do(std::function<void(Driver&)> Action);

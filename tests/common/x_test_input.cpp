@@ -1,0 +1,71 @@
+#include "tests/common/x_test_input.h"
+
+#include <dlfcn.h>
+
+#include <cctype>
+
+namespace testing_support {
+
+XTestInput::XTestInput(const std::string& Display) {
+  if (Display.empty()) return;
+  x11_ = dlopen("libX11.so.6", RTLD_NOW);
+  xtst_ = dlopen("libXtst.so.6", RTLD_NOW);
+  if (!x11_ || !xtst_) return;
+  open_ = reinterpret_cast<void* (*)(const char*)>(dlsym(x11_, "XOpenDisplay"));
+  close_ = reinterpret_cast<int (*)(void*)>(dlsym(x11_, "XCloseDisplay"));
+  sync_ = reinterpret_cast<int (*)(void*, int)>(dlsym(x11_, "XSync"));
+  keycode_ = reinterpret_cast<unsigned char (*)(void*, unsigned long)>(dlsym(x11_, "XKeysymToKeycode"));
+  motion_ =
+      reinterpret_cast<int (*)(void*, int, int, int, unsigned long)>(dlsym(xtst_, "XTestFakeMotionEvent"));
+  button_ =
+      reinterpret_cast<int (*)(void*, unsigned, int, unsigned long)>(dlsym(xtst_, "XTestFakeButtonEvent"));
+  key_ = reinterpret_cast<int (*)(void*, unsigned, int, unsigned long)>(dlsym(xtst_, "XTestFakeKeyEvent"));
+  warp_ =
+      reinterpret_cast<int (*)(void*, unsigned long, unsigned long, int, int, unsigned, unsigned, int, int)>(
+          dlsym(x11_, "XWarpPointer"));
+  root_ = reinterpret_cast<unsigned long (*)(void*)>(dlsym(x11_, "XDefaultRootWindow"));
+  if (open_ && close_ && sync_ && keycode_ && motion_ && button_ && key_ && warp_ && root_)
+    display_ = open_(Display.c_str());
+}
+
+XTestInput::~XTestInput() {
+  if (display_) close_(display_);
+}
+
+void XTestInput::Move(int32_t X, int32_t Y) {
+  if (!display_) return;
+  motion_(display_, -1, X, Y, 0);
+  sync_(display_, 0);
+}
+
+void XTestInput::Warp(int32_t X, int32_t Y) {
+  if (!display_) return;
+  warp_(display_, 0, root_(display_), 0, 0, 0, 0, X, Y);
+  sync_(display_, 0);
+}
+
+void XTestInput::Left(bool Held) {
+  if (!display_) return;
+  button_(display_, 1, Held ? 1 : 0, 0);
+  sync_(display_, 0);
+}
+
+bool XTestInput::Type(const std::string& Text) {
+  if (!display_) return false;
+  const unsigned shift = keycode_(display_, kShiftLeft);
+  for (const char c : Text) {
+    const bool capital = std::isupper(static_cast<unsigned char>(c)) != 0;
+    // The keysyms of ASCII's printable characters are their codes.
+    const unsigned key =
+        keycode_(display_, static_cast<unsigned long>(std::tolower(static_cast<unsigned char>(c))));
+    if (key == 0 || (capital && shift == 0)) return false;
+    if (capital) key_(display_, shift, 1, 0);
+    key_(display_, key, 1, 0);
+    key_(display_, key, 0, 0);
+    if (capital) key_(display_, shift, 0, 0);
+  }
+  sync_(display_, 0);
+  return true;
+}
+
+}  // namespace testing_support

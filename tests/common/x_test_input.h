@@ -1,0 +1,46 @@
+#pragma once
+// The pointer, the buttons and the keyboard of an X server, worked through its test extension as
+// remote desktops and input tools work them. Xlib and the extension are loaded when the object is
+// made; Ready() is false when either is missing or the display cannot be opened.
+#include <cstdint>
+#include <string>
+
+namespace testing_support {
+
+class XTestInput {
+ public:
+  explicit XTestInput(const std::string& Display);
+  // The libraries stay loaded: what Xlib keeps for the process must be traceable to it.
+  ~XTestInput();
+  XTestInput(const XTestInput&) = delete;
+  XTestInput& operator=(const XTestInput&) = delete;
+
+  bool Ready() const { return display_ != nullptr; }
+  void Move(int32_t X, int32_t Y);
+  // Puts the pointer there as input tools and remote desktops do (xdotool's move): the server
+  // warps it, and no input device reports a motion.
+  void Warp(int32_t X, int32_t Y);
+  void Left(bool Held);
+  // Letters, digits and spaces pressed and let go one by one, capitals with the left Shift held; false
+  // when the server's keyboard lacks a key.
+  bool Type(const std::string& Text);
+  // Lets go of the connection without a word to the server, which has gone away.
+  void Abandon() { display_ = nullptr; }
+
+ private:
+  static constexpr unsigned long kShiftLeft = 0xFFE1;
+  void* x11_ = nullptr;
+  void* xtst_ = nullptr;
+  void* display_ = nullptr;
+  void* (*open_)(const char*) = nullptr;
+  int (*close_)(void*) = nullptr;
+  int (*sync_)(void*, int) = nullptr;
+  unsigned char (*keycode_)(void*, unsigned long) = nullptr;
+  int (*motion_)(void*, int, int, int, unsigned long) = nullptr;
+  int (*button_)(void*, unsigned, int, unsigned long) = nullptr;
+  int (*key_)(void*, unsigned, int, unsigned long) = nullptr;
+  int (*warp_)(void*, unsigned long, unsigned long, int, int, unsigned, unsigned, int, int) = nullptr;
+  unsigned long (*root_)(void*) = nullptr;
+};
+
+}  // namespace testing_support
