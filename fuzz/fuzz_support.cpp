@@ -1,12 +1,18 @@
 #include "fuzz/fuzz_support.h"
 
+#include <ogg/ogg.h>
+
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "engine/zgl_log.h"
 #include "engine/zgl_main.h"
 #include "platform/exception.h"
+
+// libFuzzer's own mutation; the replay program, built without libFuzzer, never mutates.
+extern "C" __attribute__((weak)) size_t LLVMFuzzerMutate(uint8_t* Data, size_t Size, size_t MaxSize);
 
 namespace fuzz_support {
 
@@ -95,6 +101,31 @@ void RunPictureReader(zgl::zglTTextureMemLoader Loader, const uint8_t* Data, siz
   if (!zgl::tex_PictureSizeFits(width, height) || format != zgl::TEX_FORMAT_RGBA) std::abort();
   Touch(pixels, size_t{width} * height * 4);
   zgl::zgl_FreeMem(pixels);
+}
+
+size_t MutateOggPages(uint8_t* Data, size_t Size, size_t MaxSize) {
+  if (!LLVMFuzzerMutate) return Size;
+  const size_t size = LLVMFuzzerMutate(Data, Size, MaxSize);
+  // A page: "OggS", 22 more header bytes, the segment count, the lacing values, then the body.
+  constexpr size_t HEADER = 27;
+  for (size_t at = 0; at + HEADER <= size;) {
+    if (std::memcmp(Data + at, "OggS", 4) != 0) {
+      ++at;
+      continue;
+    }
+    const size_t headerLength = HEADER + Data[at + 26];
+    size_t bodyLength = 0;
+    for (size_t i = HEADER; i < headerLength && at + i < size; ++i) bodyLength += Data[at + i];
+    if (at + headerLength + bodyLength > size) {
+      ++at;
+      continue;
+    }
+    ogg_page page{Data + at, static_cast<long>(headerLength), Data + at + headerLength,
+                  static_cast<long>(bodyLength)};
+    ogg_page_checksum_set(&page);
+    at += headerLength + bodyLength;
+  }
+  return size;
 }
 
 }  // namespace fuzz_support

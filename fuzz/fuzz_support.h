@@ -42,4 +42,10 @@ bool ReadsStream(const uint8_t* Data, size_t Size, const std::function<void(phxS
 // Reads every byte of a block, so that a block shorter than its claimed size shows at once.
 uint32_t Touch(const void* Block, size_t Bytes);
 
+// The mutation of the targets that read Ogg files (their LLVMFuzzerCustomMutator): libFuzzer's own,
+// after which every whole page the input holds gets its checksum made anew. A changed byte would
+// otherwise break its page's checksum, and the Ogg layer drops such a page before any decoder sees
+// what changed.
+size_t MutateOggPages(uint8_t* Data, size_t Size, size_t MaxSize);
+
 }  // namespace fuzz_support

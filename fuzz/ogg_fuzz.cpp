@@ -1,5 +1,6 @@
 // The OGG Vorbis reader on any bytes: a whole sound through the memory callbacks, and a stream
-// through the file callbacks (read, looped, seeked, read again, closed).
+// through the file callbacks (read, looped, seeked, read again, closed). The mutator keeps the
+// pages' checksums whole, so that changed bytes reach the Vorbis decoder.
 #include <cstdlib>
 
 #include "engine/zgl_lib_ogg.h"
@@ -7,9 +8,21 @@
 #include "engine/zgl_sound_ogg.h"
 #include "fuzz/fuzz_support.h"
 
+// libvorbisfile itself leaks on some damaged chained files: when its open gives up part way through
+// the headers of the links, what it collected of them is never given back, by ov_clear or anything
+// else (a program of libvorbisfile alone leaks the same). Allocations made inside that system
+// library are let go (its frames, without frame pointers, are all such a leak's stack shows); any
+// other leak, ours included, still ends the run.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libvorbisfile.so.3\n"; }
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz_support::OpenLog();
   if (!zgl::InitVorbis()) std::abort();
   return 0;
+}
+
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* Data, size_t Size, size_t MaxSize, unsigned) {
+  return fuzz_support::MutateOggPages(Data, Size, MaxSize);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {

@@ -1,5 +1,6 @@
-// The Theora reader on any bytes: the header loop and the frame-count scan of an open, then a few
-// frames decoded and converted to RGBA as the video player advances.
+// The Theora reader on any bytes: the header loop and the frame-count scan of an open, then frames
+// decoded and converted to RGBA as the video player advances, loops back to the start and seeks.
+// The mutator keeps the pages' checksums whole, so that changed bytes reach the Theora decoder.
 #include <cstdlib>
 
 #include "engine/zgl_lib_theora.h"
@@ -12,6 +13,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* Data, size_t Size, size_t MaxSize, unsigned) {
+  return fuzz_support::MutateOggPages(Data, Size, MaxSize);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   using namespace zgl;
   zglTVideoStream stream;
@@ -22,6 +27,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     stream.Time += 40;
     theora_DecoderUpdate(stream, 40, stream.Data);
   }
+  // A looping video passing its end starts over from the first frame.
+  theora_DecoderLoop(stream);
+  stream.Time = 0;
+  stream.Frame = -1;
+  theora_DecoderUpdate(stream, 40, stream.Data);
+  theora_DecoderSeek(stream, stream.Info.Duration / 2);
+  stream.Time += 40;
+  theora_DecoderUpdate(stream, 40, stream.Data);
   theora_DecoderClose(stream);
   zgl_FreeMem(stream.Data);
   return 0;

@@ -163,11 +163,20 @@ void WriteSoundSeeds(const SeedWriter& out) {
   const std::string mono = vorbis_writer::Encode(tools::Tone(440, 3000, 22050), 1, 22050);
   out.Seed("ogg", "mono.ogg", mono);
   out.Seed("ogg", "stereo.ogg", vorbis_writer::Encode(tools::Tone(300, 5000, 44100, 2), 2, 44100));
+  // Chained files: links one after another, each with a serial number of its own; the second chain
+  // changes its format from one link to the next.
+  out.Seed("ogg", "chain.ogg",
+           mono + vorbis_writer::Encode(tools::Tone(660, 2000, 22050), 1, 22050, 0.5f, 1235));
+  out.Seed("ogg", "chain-of-formats.ogg",
+           mono + vorbis_writer::Encode(tools::Tone(300, 2000, 44100, 2), 2, 44100, 0.5f, 1235));
   // The sample count comes from the last page; the first page of sound must tell where it starts.
   const std::string pages = vorbis_writer::Encode(tools::Noise(30000), 1, 22050);
   out.Regression("ogg", "claims-4g-samples.ogg", tools::WithLastGranule(pages, (int64_t{1} << 31) + 7));
   out.Regression("ogg", "claims-int64-max.ogg", tools::WithLastGranule(pages, INT64_MAX));
   out.Regression("ogg", "codebook-without-dimensions.ogg", tools::WithFlatFirstCodebook(mono));
+  // One byte of the setup header changed, its page's checksum made anew: the lengths of a codebook
+  // no longer fill its tree, the decoder's set-up fails, and the next read divided by zero.
+  out.Regression("ogg", "incomplete-codebook.ogg", tools::ToneWithIncompleteCodebook());
 }
 
 void WriteVideoSeeds(const SeedWriter& out) {
@@ -180,6 +189,11 @@ void WriteVideoSeeds(const SeedWriter& out) {
   clip.picHeight = 25;
   clip.colours = {{81, 90, 240}, {145, 54, 34}, {41, 240, 110}};
   out.Seed("theora", "clip.ogv", tools::EncodeTheora(clip));
+  // A chained file: a second clip of its own serial number after the first.
+  tools::TheoraClip next = clip;
+  next.serial = clip.serial + 1;
+  next.colours = {{200, 120, 60}, {30, 200, 140}};
+  out.Seed("theora", "chain.ogv", tools::EncodeTheora(clip) + tools::EncodeTheora(next));
   // A picture wider than 65535 was cut to 16 bits for the frame block but converted at full width.
   tools::TheoraClip wide;
   wide.frameWidth = 65552;
