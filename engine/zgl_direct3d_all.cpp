@@ -746,8 +746,9 @@ void CreateBoundTexture(GLsizei width, GLsizei height, bool fullChain, const voi
   bound->Texture = texture;
   Dev()->SetTexture(0, texture);
   if (!pixels) return;
+  // Written whole: the new texture's memory need not be cleared first.
   platform::DevLockedRect locked;
-  if (texture->LockRect(0, locked, nullptr, 0) != platform::DevResult::Ok) return;
+  if (texture->LockRect(0, locked, nullptr, platform::kDevLockDiscard) != platform::DevResult::Ok) return;
   d3d_FillTexture(pixels, locked.bits, width, locked.pitch, height);
   texture->UnlockRect(0);
   if (fullChain) texture->GenerateMipSubLevels();

@@ -8,32 +8,51 @@ DevSurface::DevSurface(uint32_t width, uint32_t height, DevFormat format, DevPoo
     : width_(width), height_(height), format_(format), pool_(pool), usage_(usage) {
   size_t count = static_cast<size_t>(width) * height;
   if (format == DevFormat::D16) depth_.assign(count, 1.0f);
-  pixels_ = std::make_shared<std::vector<uint32_t>>(format == DevFormat::D16 ? 0 : count, 0u);
+  // Colour pixels are cleared only when first reached, unless written whole first.
+  pixels_ = std::make_shared<Pixels32>(format == DevFormat::D16 ? 0 : count);
 }
 
 void DevSurface::Own(bool keep) {
+  ++writes_;
   if (pixels_.use_count() == 1) return;
-  std::shared_ptr<std::vector<uint32_t>> own;
+  std::shared_ptr<Pixels32> own;
   if (spare_ && spare_.use_count() == 1)
     own = std::move(spare_);
   else
-    own = std::make_shared<std::vector<uint32_t>>(pixels_->size());
+    own = std::make_shared<Pixels32>(pixels_->size());
   if (keep) *own = *pixels_;
   spare_ = std::move(pixels_);
   pixels_ = std::move(own);
 }
 
+bool DevSurface::AllOpaque() const {
+  if (opaqueChecked_ != writes_) {
+    opaqueChecked_ = writes_;
+    Define();
+    opaque_ = format_ != DevFormat::D16 &&
+              std::all_of(pixels_->begin(), pixels_->end(), [](uint32_t p) { return p >= 0xFF000000u; });
+  }
+  return opaque_;
+}
+
 DevResult DevSurface::LockRect(DevLockedRect& locked, const DevRect* rect, uint32_t flags) {
   if (locked_) return DevResult::InvalidCall;
-  Settle();
-  if (!(flags & kDevLockReadOnly)) Own(true);
   DevRect r{0, 0, static_cast<int32_t>(width_), static_cast<int32_t>(height_)};
   if (rect) {
     if (rect->left < 0 || rect->top < 0 || rect->right > r.right || rect->bottom > r.bottom ||
         rect->left > rect->right || rect->top > rect->bottom)
       return DevResult::InvalidCall;
-    r = *rect;
   }
+  Settle();
+  const bool whole =
+      !rect || (rect->left == 0 && rect->top == 0 && rect->right == r.right && rect->bottom == r.bottom);
+  if ((flags & kDevLockDiscard) && whole && !(flags & kDevLockReadOnly)) {
+    Discard();
+  } else {
+    Define();
+    if (!(flags & kDevLockReadOnly)) Own(true);
+  }
+  if (rect) r = *rect;
   if (format_ == DevFormat::D16) {
     locked.pitch = static_cast<int32_t>(width_ * sizeof(float));
     locked.bits = depth_.data() + static_cast<size_t>(r.top) * width_ + r.left;

@@ -8,6 +8,7 @@
 // Backends: the software device (software_device.h) and the recording device
 // (recording_device.h) that logs every call for tests. Textures and surfaces are plain memory,
 // shared by every backend.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -134,7 +135,9 @@ enum : uint32_t { kDevClearTarget = 1, kDevClearZBuffer = 2, kDevClearStencil = 
 enum : uint32_t { kDevUsageRenderTarget = 1, kDevUsageDepthStencil = 2, kDevUsageAutoGenMipMap = 0x400 };
 
 // Lock flags.
-enum : uint32_t { kDevLockReadOnly = 0x10 };
+// Lock flags. Discard: the whole surface is locked to be written whole, so its contents before
+// need not be kept (nor, for a surface never written, cleared).
+enum : uint32_t { kDevLockReadOnly = 0x10, kDevLockDiscard = 0x2000 };
 
 // The two vertex layouts of the user-pointer draw.
 enum class DevVertexFormat : uint32_t {
@@ -271,11 +274,13 @@ class DevSurface {
   // Direct access, once every queued draw that touches the surface is done.
   uint32_t* Pixels() {
     Settle();
+    Define();
     Own(true);
     return pixels_->data();
   }
   const uint32_t* Pixels() const {
     Settle();
+    Define();
     return pixels_->data();
   }
   float* Depth() {
@@ -287,16 +292,33 @@ class DevSurface {
   // The memory as it stands, for the device that queues work on the surface (the writable one
   // only on the thread that queues).
   uint32_t* Bits() {
+    Define();
     Own(true);
     return pixels_->data();
   }
-  const uint32_t* Bits() const { return pixels_->data(); }
+  const uint32_t* Bits() const {
+    Define();
+    return pixels_->data();
+  }
   float* DepthBits() { return depth_.data(); }
   // The colour pixels, shared with whoever keeps the result: they stay as they are, and the
   // surface writes its next pixels elsewhere (copying them first when it is not cleared whole).
-  std::shared_ptr<const std::vector<uint32_t>> Share() const { return pixels_; }
-  // The contents are not needed any more: the next write need not copy shared pixels.
-  void Discard() { Own(false); }
+  std::shared_ptr<const Pixels32> Share() const {
+    Define();
+    return pixels_;
+  }
+  // The contents are not needed any more (the whole surface is written next): the next write
+  // need not copy shared pixels, nor clear a surface never written.
+  void Discard() {
+    undefined_ = false;
+    Own(false);
+  }
+  // Whether the pixels are still as made, never set: they are cleared to 0 when first reached,
+  // unless the first to reach them writes them whole.
+  bool Unset() const { return undefined_; }
+  // Whether every colour pixel has alpha 255, as the memory stands (queued work is not waited
+  // for). Found once for each time the pixels were handed out for writing.
+  bool AllOpaque() const;
   // The device marks a surface that its queued work reads or writes (nullptr: none does).
   void SetPendingWork(DevPendingWork* work) const { pending_ = work; }
   DevPendingWork* PendingWork() const { return pending_; }
@@ -304,6 +326,11 @@ class DevSurface {
  private:
   void Settle() const {
     if (pending_) pending_->Finish();
+  }
+  void Define() const {
+    if (!undefined_) return;
+    std::fill(pixels_->begin(), pixels_->end(), 0u);
+    undefined_ = false;
   }
   // Makes the colour pixels this surface's alone, keeping (or not) their contents.
   void Own(bool keep);
@@ -313,10 +340,16 @@ class DevSurface {
   DevPool pool_;
   uint32_t usage_;
   bool locked_ = false;
-  std::shared_ptr<std::vector<uint32_t>> pixels_;
-  std::shared_ptr<std::vector<uint32_t>> spare_;  // shared pixels given up, taken back once free
+  std::shared_ptr<Pixels32> pixels_;
+  std::shared_ptr<Pixels32> spare_;  // shared pixels given up, taken back once free
+  mutable bool undefined_ = true;    // see Unset
   std::vector<float> depth_;
   mutable DevPendingWork* pending_ = nullptr;
+  // Counts the times the pixels were handed out for writing; AllOpaque's answer and the count it
+  // holds for.
+  uint64_t writes_ = 0;
+  mutable uint64_t opaqueChecked_ = UINT64_MAX;
+  mutable bool opaque_ = false;
 };
 
 using DevSurfacePtr = std::shared_ptr<DevSurface>;

@@ -93,10 +93,80 @@ void DrawQueue::AddTriangle(const RasterState& state, const RasterVertex& a, con
     if (JoinTriangles(previous, next)) {
       polygons_.pop_back();
       Widen(first, end, previous.yFirst, previous.yEnd);
+      if (shownClears_ > 0) HideClearsUnder(previous);
       return;
     }
   }
   Add(Kind::Polygon, static_cast<uint32_t>(polygons_.size() - 1), next.yFirst, next.yEnd);
+  if (shownClears_ > 0) HideClearsUnder(next);
+}
+
+namespace {
+
+// Whether every pixel centre of the rectangle lies strictly inside the convex polygon (so the
+// polygon draws each of them, whatever the fill rule says of its edges).
+bool Covers(const PreparedPolygon& p, const DevRect& rect) {
+  constexpr int64_t kSub = 256;  // the polygon's corners are in 1/256 pixel; pixel centres whole
+  auto cross = [&](int i, int64_t x, int64_t y) {
+    int j = (i + 1) % p.corners;
+    return (p.x[j] - p.x[i]) * (y - p.y[i]) - (x - p.x[i]) * (p.y[j] - p.y[i]);
+  };
+  // The corners' turn: every inside point is on the same side of every edge.
+  const int64_t turn = (p.x[1] - p.x[0]) * (p.y[2] - p.y[0]) - (p.x[2] - p.x[0]) * (p.y[1] - p.y[0]);
+  if (turn == 0) return false;
+  const int64_t xs[2] = {rect.left * kSub, (rect.right - 1) * kSub};
+  const int64_t ys[2] = {rect.top * kSub, (rect.bottom - 1) * kSub};
+  for (int64_t x : xs)
+    for (int64_t y : ys)
+      for (int i = 0; i < p.corners; ++i) {
+        int64_t c = cross(i, x, y);
+        if (turn > 0 ? c <= 0 : c >= 0) return false;
+      }
+  return true;
+}
+
+// Whether the polygon writes each of its pixels with a value that does not depend on the pixel's
+// value before: unblended without an alpha test, or blended normally with alpha 255 throughout
+// (the diffuse colour's, and every texel's where the texture's alpha is taken).
+bool Overwrites(const PreparedPolygon& p) {
+  if (!p.fixedPoint) return false;
+  const SpanShader& sh = p.shader;
+  if (sh.alphaTest) return false;
+  if (sh.blend == BlendKind::Opaque) return true;
+  if (sh.blend != BlendKind::Normal) return false;
+  const FixedPlane& alpha = p.color[3];
+  const bool diffuseOpaque =
+      sh.gouraud ? alpha.dx == 0 && alpha.dy == 0 && SpanChannel(alpha.base) == 255 : (sh.flat >> 24) == 255;
+  if (!diffuseOpaque) return false;
+  if (sh.combine == RasterCombine::Diffuse) return true;
+  if ((sh.combine != RasterCombine::Modulate && sh.combine != RasterCombine::MultiplyAdd) ||
+      sh.fetch == SpanFetch::None || !p.state->texture)
+    return false;
+  const DevTexture& texture = *p.state->texture;
+  for (uint32_t level = 0; level < texture.LevelCount(); ++level)
+    if (texture.Level(level)->Bits() == sh.level.texels) return texture.Level(level)->AllOpaque();
+  return false;
+}
+
+bool Within(const DevRect& inner, const DevRect& outer) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
+}
+
+}  // namespace
+
+void DrawQueue::HideClearsUnder(const PreparedPolygon& polygon) {
+  const RasterState& st = *polygon.state;
+  int overwrites = -1;  // found once, when a clear lies under the polygon
+  for (Fill& f : fills_) {
+    if (f.hidden || !f.color || f.color != st.color || f.pitch != st.pitch) continue;
+    if (!Within(f.rect, st.clip) || !Covers(polygon, f.rect)) continue;
+    if (overwrites < 0) overwrites = Overwrites(polygon) ? 1 : 0;
+    if (!overwrites) return;
+    f.hidden = true;
+    --shownClears_;
+    ++hiddenClears_;
+  }
 }
 
 void DrawQueue::AddSegment(Kind kind, const RasterState& state, const RasterVertex& a,
@@ -125,6 +195,7 @@ void DrawQueue::AddClear(const DevSurfacePtr& surface, const DevRect& rect, uint
   bool isDepth = surface->Format() == DevFormat::D16;
   fills_.push_back(Fill{isDepth ? nullptr : surface->Bits(), isDepth ? surface->DepthBits() : nullptr,
                         surface->Width(), rect, color, depth});
+  if (!isDepth) ++shownClears_;
   Add(Kind::Clear, static_cast<uint32_t>(fills_.size() - 1), rect.top, rect.bottom);
 }
 
@@ -145,6 +216,7 @@ void DrawQueue::DrawItem(const Item& item, int32_t rowBegin, int32_t rowEnd) con
     }
     case Kind::Clear: {
       const Fill& f = fills_[item.index];
+      if (f.hidden) break;
       int32_t top = std::max(f.rect.top, rowBegin), bottom = std::min(f.rect.bottom, rowEnd);
       for (int32_t y = top; y < bottom; ++y) {
         size_t row = static_cast<size_t>(y) * f.pitch;
@@ -186,6 +258,7 @@ void DrawQueue::Forget() {
   polygons_.clear();
   segments_.clear();
   fills_.clear();
+  shownClears_ = 0;
   items_.clear();
   for (std::vector<uint32_t>& bin : bins_) bin.clear();
 }

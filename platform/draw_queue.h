@@ -51,6 +51,8 @@ class DrawQueue : public DevPendingWork {
   // Draws everything queued.
   void Finish() override;
   bool Empty() const { return items_.empty(); }
+  // Colour clears left out since the queue was made, painted over whole by a later polygon.
+  uint64_t HiddenClears() const { return hiddenClears_; }
 
  private:
   enum class Kind : uint8_t { Polygon, Line, Point, Clear };
@@ -69,6 +71,7 @@ class DrawQueue : public DevPendingWork {
     DevRect rect;
     uint32_t colorValue;
     float depthValue;
+    bool hidden = false;  // painted over whole by a later polygon: not carried out
   };
   // A surface the queue touches, and how.
   struct Use {
@@ -84,6 +87,10 @@ class DrawQueue : public DevPendingWork {
   // Puts the last item into the bins of the rows first..end - 1 it is not in yet (it has been
   // in rows oldFirst..oldEnd - 1).
   void Widen(int32_t oldFirst, int32_t oldEnd, int32_t first, int32_t end);
+  // Hides the colour clears still queued that the polygon last added paints over whole, each
+  // pixel with a value that does not depend on the one before (an opaque full-screen background
+  // over the frame's clear): their pixels would never be seen.
+  void HideClearsUnder(const PreparedPolygon& polygon);
   void DrawItem(const Item& item, int32_t rowBegin, int32_t rowEnd) const;
   // Draws every item over all rows on this thread, then forgets them.
   void FinishInOrder();
@@ -99,6 +106,8 @@ class DrawQueue : public DevPendingWork {
   std::vector<Use> uses_;
   std::vector<DevTexturePtr> textures_;  // kept alive while queued
   bool feedback_ = false;                // the draw begun last reads its own target
+  size_t shownClears_ = 0;               // colour clears queued and not hidden
+  uint64_t hiddenClears_ = 0;
 };
 
 }  // namespace platform

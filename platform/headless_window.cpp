@@ -113,8 +113,7 @@ void HeadlessWindow::Present(const uint32_t* argb, int32_t width, int32_t height
     return;
   }
   // The caller keeps its pixels: a copy of our own.
-  auto pixels =
-      std::make_shared<std::vector<uint32_t>>(static_cast<size_t>(width) * static_cast<size_t>(height));
+  auto pixels = std::make_shared<Pixels32>(static_cast<size_t>(width) * static_cast<size_t>(height));
   const auto* row = reinterpret_cast<const uint8_t*>(argb);
   for (int32_t y = 0; y < height; ++y, row += pitch)
     std::memcpy(pixels->data() + static_cast<size_t>(y) * static_cast<size_t>(width), row,

@@ -57,7 +57,7 @@ class HeadlessWindow : public Window {
   bool Minimized() const { return minimized_; }
   int RaiseCount() const { return raises_; }
   // The last presented frame, tightly packed rows.
-  const std::vector<uint32_t>& Frame() const { return frame_.pixels ? *frame_.pixels : noFrame_; }
+  const Pixels32& Frame() const { return frame_.pixels ? *frame_.pixels : noFrame_; }
   int32_t FrameWidth() const { return frameWidth_; }
   int32_t FrameHeight() const { return frameHeight_; }
   int PresentCount() const { return presents_; }
@@ -80,7 +80,7 @@ class HeadlessWindow : public Window {
   uint32_t moveTimerMs_ = 0;
   int raises_ = 0;
   SharedFrame frame_;
-  std::vector<uint32_t> noFrame_;
+  Pixels32 noFrame_;
   int32_t frameWidth_ = 0;
   int32_t frameHeight_ = 0;
   int presents_ = 0;

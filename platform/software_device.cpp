@@ -143,11 +143,20 @@ class ClipVolume {
 // Everything one draw needs, resolved once; its primitives go to the queue.
 class DrawJob {
  public:
-  DrawJob(DrawQueue& queue, const RasterState& state, const DevViewport& vp)
-      : queue_(queue), state_(state), vp_(vp), volume_(vp) {}
+  // transparentInvisible: a primitive whose corners all have alpha 0 changes no pixel (counted in
+  // invisible and left out).
+  DrawJob(DrawQueue& queue, const RasterState& state, const DevViewport& vp, bool transparentInvisible,
+          uint64_t& invisible)
+      : queue_(queue),
+        state_(state),
+        vp_(vp),
+        volume_(vp),
+        transparentInvisible_(transparentInvisible),
+        invisible_(invisible) {}
 
   void Triangle(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c) {
     if (!Finite(a) || !Finite(b) || !Finite(c)) return;
+    if (Invisible(a.a == 0 && b.a == 0 && c.a == 0)) return;
     if (volume_.Inside(a) && volume_.Inside(b) && volume_.Inside(c)) {
       queue_.AddTriangle(state_, Screen(a), Screen(b), Screen(c));
       return;
@@ -166,12 +175,14 @@ class DrawJob {
 
   void Line(ClipVertex a, ClipVertex b) {
     if (!Finite(a) || !Finite(b)) return;
+    if (Invisible(a.a == 0 && b.a == 0)) return;
     if (!volume_.ClipSegment(a, b)) return;
     queue_.AddLine(state_, Screen(a), Screen(b));
   }
 
   void Point(const ClipVertex& p) {
     if (!Finite(p) || !volume_.Inside(p)) return;
+    if (Invisible(p.a == 0)) return;
     queue_.AddPoint(state_, Screen(p));
   }
 
@@ -193,10 +204,18 @@ class DrawJob {
     return r;
   }
 
+  bool Invisible(bool transparent) {
+    if (!transparent || !transparentInvisible_) return false;
+    ++invisible_;
+    return true;
+  }
+
   DrawQueue& queue_;
   const RasterState& state_;
   DevViewport vp_;
   ClipVolume volume_;
+  bool transparentInvisible_;
+  uint64_t& invisible_;
   std::vector<ClipVertex> poly_, scratch_;
 };
 
@@ -217,6 +236,31 @@ RasterCombine ResolveCombine(const RasterStage& s, bool textured) {
       texTimesDiffuse(s.colorArg1, s.colorArg2))
     return RasterCombine::MultiplyAdd;
   return RasterCombine::Generic;
+}
+
+// Whether a draw whose every vertex has alpha 0 leaves every pixel as it was: its pixels' alpha is
+// then 0 (the stage gives no more alpha than the diffuse colour's times the texel's), and either
+// the alpha test drops them, or the blend adds nothing of the source and keeps all of the
+// destination (and no depth is written).
+bool TransparentDrawIsInvisible(const RasterState& st) {
+  if (st.combine == RasterCombine::Generic) {
+    const RasterStage& s = st.stage;
+    const uint32_t opaqueTexel = 0xFFFFFFFFu, clearDiffuse = 0x00FFFFFFu;
+    if (PxStageOp(s.alphaOp, PxStageArg(s.alphaArg0, opaqueTexel, clearDiffuse),
+                  PxStageArg(s.alphaArg1, opaqueTexel, clearDiffuse),
+                  PxStageArg(s.alphaArg2, opaqueTexel, clearDiffuse), 24, clearDiffuse) != 0)
+      return false;
+  }
+  if (!st.alphaPass[0]) return true;
+  if (!st.blend || (st.depthTest && st.depthWrite)) return false;
+  auto addsNothing = [](uint32_t f) {
+    return f == uint32_t(DevBlend::Zero) || f == uint32_t(DevBlend::SrcAlpha);
+  };
+  auto keepsAll = [](uint32_t f) {
+    return f == uint32_t(DevBlend::One) || f == uint32_t(DevBlend::InvSrcAlpha);
+  };
+  // The source's alpha channel is 0, so only its colour factor matters.
+  return addsNothing(st.srcColor) && keepsAll(st.dstColor) && keepsAll(st.dstAlpha);
 }
 
 DevFilter ToFilter(uint32_t v) { return v <= 3 ? static_cast<DevFilter>(v) : DevFilter::Linear; }
@@ -258,12 +302,19 @@ void SoftwareDevice::CreateBuffers() {
   params_.backBufferWidth = w;
   params_.backBufferHeight = h;
   if (!IsColorFormat(params_.backBufferFormat)) params_.backBufferFormat = DevFormat::X8R8G8B8;
-  backBuffer_ =
-      std::make_shared<DevSurface>(w, h, params_.backBufferFormat, DevPool::Default, kDevUsageRenderTarget);
-  autoDepth_ =
-      params_.enableAutoDepthStencil
-          ? std::make_shared<DevSurface>(w, h, DevFormat::D16, DevPool::Default, kDevUsageDepthStencil)
-          : nullptr;
+  // A reset to the buffers the device has keeps them: they are made once (their contents after a
+  // reset are not promised, as after any reset).
+  const bool same = backBuffer_ && backBuffer_->Width() == w && backBuffer_->Height() == h &&
+                    backBuffer_->Format() == params_.backBufferFormat &&
+                    (autoDepth_ != nullptr) == params_.enableAutoDepthStencil;
+  if (!same) {
+    backBuffer_ =
+        std::make_shared<DevSurface>(w, h, params_.backBufferFormat, DevPool::Default, kDevUsageRenderTarget);
+    autoDepth_ =
+        params_.enableAutoDepthStencil
+            ? std::make_shared<DevSurface>(w, h, DevFormat::D16, DevPool::Default, kDevUsageDepthStencil)
+            : nullptr;
+  }
   renderTarget_ = backBuffer_;
   depthStencil_ = autoDepth_;
   viewport_ = DevViewport{0, 0, w, h, 0.0f, 1.0f};
@@ -624,9 +675,11 @@ DevResult SoftwareDevice::DrawPrimitiveUP(DevPrimitive type, uint32_t primitiveC
   // Vertices to clip space.
   std::vector<ClipVertex> clip(count);
   const uint8_t* bytes = static_cast<const uint8_t*>(vertices);
+  bool transparent = true;  // every vertex
   for (uint32_t i = 0; i < count; ++i) {
     DevVertexTex in{};
     std::memcpy(&in, bytes + size_t(i) * stride, DevVertexSize(vertexFormat_));
+    transparent = transparent && (in.color >> 24) == 0;
     ClipVertex& c = clip[i];
     double x = in.x, y = in.y, z = in.z;
     c.x = x * m.m[0][0] + y * m.m[1][0] + z * m.m[2][0] + m.m[3][0];
@@ -640,10 +693,17 @@ DevResult SoftwareDevice::DrawPrimitiveUP(DevPrimitive type, uint32_t primitiveC
     c.u = textured ? in.u : 0.0;
     c.v = textured ? in.v : 0.0;
   }
+  // Primitives that cannot change a pixel (a fade at alpha 0, say) are not drawn; nor is a draw
+  // of nothing else.
+  const bool transparentInvisible = TransparentDrawIsInvisible(st);
+  if (transparent && transparentInvisible) {
+    invisiblePrimitives_ += primitiveCount;
+    return DevResult::Ok;
+  }
 
   const RasterState& queued = queue_.BeginDraw(st, renderTarget_, st.depthTest ? depthStencil_ : nullptr,
                                                st.texture ? texture_ : nullptr);
-  DrawJob job(queue_, queued, viewport_);
+  DrawJob job(queue_, queued, viewport_, transparentInvisible, invisiblePrimitives_);
   switch (type) {
     case DevPrimitive::PointList:
       for (uint32_t i = 0; i < count; ++i) job.Point(clip[i]);

@@ -86,6 +86,10 @@ class SoftwareDevice : public Device {
   bool InScene() const { return inScene_; }
   // The threads that draw.
   uint32_t DrawingThreadCount() const { return queue_.Threads(); }
+  // Work left out because no pixel would show it: primitives that cannot change a pixel, and
+  // clears painted over whole before anyone saw them (counted since the device was made).
+  uint64_t InvisiblePrimitives() const { return invisiblePrimitives_; }
+  uint64_t HiddenClears() const { return queue_.HiddenClears(); }
 
  private:
   void CreateBuffers();
@@ -105,6 +109,7 @@ class SoftwareDevice : public Device {
   bool inScene_ = false;
   bool lost_ = false;
   uint32_t lostQueries_ = 0;
+  uint64_t invisiblePrimitives_ = 0;
   const SpanKernels* spans_ = nullptr;
   DrawQueue queue_;  // last: finished before the surfaces above go
 };

@@ -443,3 +443,211 @@ TEST(PlatSoftRaster, Mul255RoundsToNearest) {
 }
 
 }  // namespace
+
+// ---- work no pixel shows ----
+
+SoftwareDevice& Soft(Device& device) { return static_cast<SoftwareDevice&>(device); }
+
+// A primitive whose every corner has alpha 0 is left out where it cannot change a pixel, and drawn
+// where it can (its colour or alpha is written, or its depth, or the texel's alpha is its own).
+TEST(PlatSoftDevice, PrimitivesThatCannotChangeAPixelAreLeftOut) {
+  enum class Source { Plain, TextureModulated, TextureAlpha };
+  struct Case {
+    const char* name;
+    bool blend;
+    DevBlend src, dst;
+    uint32_t color;
+    Source source;
+    bool alphaTest, depth, leftOut;
+  } cases[] = {
+      {"normal blend at alpha 0", true, DevBlend::SrcAlpha, DevBlend::InvSrcAlpha, 0x00FF8000u, Source::Plain,
+       false, false, true},
+      {"additive at alpha 0", true, DevBlend::SrcAlpha, DevBlend::One, 0x00FF8000u, Source::Plain, false,
+       false, true},
+      {"modulated texture at alpha 0", true, DevBlend::SrcAlpha, DevBlend::InvSrcAlpha, 0x00FFFFFFu,
+       Source::TextureModulated, false, false, true},
+      {"unblended at alpha 0 with the alpha test", false, DevBlend::One, DevBlend::Zero, 0x00FF8000u,
+       Source::Plain, true, false, true},
+      {"normal blend at alpha 1", true, DevBlend::SrcAlpha, DevBlend::InvSrcAlpha, 0x01FF8000u, Source::Plain,
+       false, false, false},
+      {"unblended at alpha 0", false, DevBlend::One, DevBlend::Zero, 0x00FF8000u, Source::Plain, false, false,
+       false},
+      {"premultiplied at alpha 0", true, DevBlend::One, DevBlend::InvSrcAlpha, 0x00FF8000u, Source::Plain,
+       false, false, false},
+      {"normal blend at alpha 0 writing depth", true, DevBlend::SrcAlpha, DevBlend::InvSrcAlpha, 0x00FF8000u,
+       Source::Plain, false, true, false},
+      {"the texel's own alpha", true, DevBlend::SrcAlpha, DevBlend::InvSrcAlpha, 0x00FFFFFFu,
+       Source::TextureAlpha, false, false, false},
+  };
+  for (const Case& c : cases) {
+    Fixture f(4, 4, 0x80204060u, c.depth);
+    f.Blend(c.src, c.dst);
+    f.device->SetRenderState(DevRenderState::AlphaBlendEnable, c.blend);
+    f.device->SetRenderState(DevRenderState::AlphaTestEnable, c.alphaTest);
+    f.device->SetRenderState(DevRenderState::AlphaFunc, uint32_t(DevCmp::Greater));
+    f.device->SetRenderState(DevRenderState::ZEnable, c.depth);
+    const uint64_t before = Soft(*f.device).InvisiblePrimitives();
+    if (c.source == Source::Plain) {
+      f.Quad(-0.5f, -0.5f, 3.5f, 3.5f, c.color);
+    } else {
+      f.device->SetTexture(0, MakeTexture(*f.device, 1, 1, {0xFF102030u}));
+      f.device->SetTextureStageState(
+          0, DevStageState::AlphaOp,
+          uint32_t(c.source == Source::TextureAlpha ? DevTexOp::SelectArg1 : DevTexOp::Modulate));
+      f.TexQuad(-0.5f, -0.5f, 3.5f, 3.5f, 0, 0, 1, 1, c.color);
+    }
+    EXPECT_EQ(Soft(*f.device).InvisiblePrimitives() - before, c.leftOut ? 2u : 0u) << c.name;
+    if (c.leftOut) {
+      EXPECT_EQ(f.Count(0x80204060u), 16) << c.name;
+    }
+  }
+}
+
+// In a draw of several primitives (a batch), those at alpha 0 are left out and the others drawn.
+TEST(PlatSoftDevice, TransparentPrimitivesOfABatchAreLeftOut) {
+  Fixture f(4, 2, 0x80204060u);
+  f.Blend(DevBlend::SrcAlpha, DevBlend::InvSrcAlpha);
+  const uint32_t clear = 0x00FF8000u, solid = 0xFF00FF00u;
+  const DevVertexColor v[12] = {{-0.5f, -0.5f, 0, clear}, {1.5f, -0.5f, 0, clear}, {1.5f, 1.5f, 0, clear},
+                                {1.5f, 1.5f, 0, clear},   {-0.5f, 1.5f, 0, clear}, {-0.5f, -0.5f, 0, clear},
+                                {1.5f, -0.5f, 0, solid},  {3.5f, -0.5f, 0, solid}, {3.5f, 1.5f, 0, solid},
+                                {3.5f, 1.5f, 0, solid},   {1.5f, 1.5f, 0, solid},  {1.5f, -0.5f, 0, solid}};
+  f.device->SetVertexFormat(DevVertexFormat::XyzDiffuse);
+  f.device->DrawPrimitiveUP(DevPrimitive::TriangleList, 4, v, sizeof(DevVertexColor));
+  EXPECT_EQ(Soft(*f.device).InvisiblePrimitives(), 2u);
+  EXPECT_EQ(f.Count(0x80204060u), 4);
+  EXPECT_EQ(f.Count(0xFF00FF00u), 4);
+}
+
+// The colour clear still queued under a polygon that paints every one of its pixels with a value
+// of its own (an opaque full-screen background) is left out, and the picture is the polygon's.
+TEST(PlatSoftDevice, ClearsPaintedOverWholeAreLeftOut) {
+  constexpr uint32_t kW = 8, kH = 6;
+  enum class Source { Plain, Texture };
+  struct Case {
+    const char* name;
+    bool blend;
+    DevBlend dst;
+    Source source;
+    uint32_t color, texelAlpha;
+    float right;  // the polygon's right edge
+    bool alphaTest, leftOut;
+  } cases[] = {
+      {"opaque texture, normal blend", true, DevBlend::InvSrcAlpha, Source::Texture, 0xFFFFFFFFu, 0xFF,
+       kW - 0.5f, false, true},
+      {"opaque colour, normal blend", true, DevBlend::InvSrcAlpha, Source::Plain, 0xFF123456u, 0xFF,
+       kW - 0.5f, false, true},
+      {"unblended, texels of any alpha", false, DevBlend::Zero, Source::Texture, 0xFFFFFFFFu, 0x00, kW - 0.5f,
+       false, true},
+      {"a texel short of opaque", true, DevBlend::InvSrcAlpha, Source::Texture, 0xFFFFFFFFu, 0xFE, kW - 0.5f,
+       false, false},
+      {"a diffuse alpha short of opaque", true, DevBlend::InvSrcAlpha, Source::Texture, 0xFEFFFFFFu, 0xFF,
+       kW - 0.5f, false, false},
+      {"additive", true, DevBlend::One, Source::Texture, 0xFFFFFFFFu, 0xFF, kW - 0.5f, false, false},
+      {"a column short", true, DevBlend::InvSrcAlpha, Source::Texture, 0xFFFFFFFFu, 0xFF, kW - 1.5f, false,
+       false},
+      {"unblended with the alpha test", false, DevBlend::Zero, Source::Texture, 0xFFFFFFFFu, 0xFF, kW - 0.5f,
+       true, false},
+  };
+  for (const Case& c : cases) {
+    Fixture f(kW, kH, 0xFF0000FFu);
+    std::vector<uint32_t> texels(kW * kH);
+    for (uint32_t i = 0; i < texels.size(); ++i) texels[i] = (0xFFu << 24) | (i * 0x030507u);
+    texels[kW + 3] = (c.texelAlpha << 24) | 0x445566u;
+    f.Blend(DevBlend::SrcAlpha, c.dst);
+    f.device->SetRenderState(DevRenderState::AlphaBlendEnable, c.blend);
+    f.device->SetRenderState(DevRenderState::AlphaTestEnable, c.alphaTest);
+    f.device->SetRenderState(DevRenderState::AlphaFunc, uint32_t(DevCmp::Greater));
+    const uint64_t before = Soft(*f.device).HiddenClears();
+    if (c.source == Source::Plain) {
+      f.Quad(-0.5f, -0.5f, c.right, kH - 0.5f, c.color);
+    } else {
+      f.device->SetTexture(0, MakeTexture(*f.device, kW, kH, texels));
+      f.device->SetTextureStageState(0, DevStageState::AlphaOp, uint32_t(DevTexOp::Modulate));
+      f.TexQuad(-0.5f, -0.5f, c.right, kH - 0.5f, 0, 0, (c.right + 0.5f) / kW, 1, c.color);
+    }
+    EXPECT_EQ(Soft(*f.device).HiddenClears() - before, c.leftOut ? 1u : 0u) << c.name;
+    if (!c.leftOut) continue;
+    for (uint32_t y = 0; y < kH; ++y)
+      for (uint32_t x = 0; x < kW; ++x)
+        EXPECT_EQ(f.At(x, y), c.source == Source::Plain ? c.color : texels[y * kW + x]) << c.name;
+  }
+}
+
+// A texture found opaque and written afterwards is looked at again.
+TEST(PlatSoftDevice, ATextureWrittenAfterwardsIsLookedAtAgain) {
+  Fixture f(4, 4, 0xFF0000FFu);
+  auto texture = MakeTexture(*f.device, 4, 4, std::vector<uint32_t>(16, 0xFFFF0000u));
+  f.Blend(DevBlend::SrcAlpha, DevBlend::InvSrcAlpha);
+  f.device->SetTexture(0, texture);
+  f.device->SetTextureStageState(0, DevStageState::AlphaOp, uint32_t(DevTexOp::Modulate));
+  f.TexQuad(-0.5f, -0.5f, 3.5f, 3.5f, 0, 0, 1, 1);
+  EXPECT_EQ(Soft(*f.device).HiddenClears(), 1u);
+  EXPECT_EQ(f.At(1, 1), 0xFFFF0000u);
+  DevLockedRect locked;
+  ASSERT_EQ(texture->LockRect(0, locked, nullptr, 0), DevResult::Ok);
+  static_cast<uint32_t*>(locked.bits)[5] = 0x00FF0000u;
+  texture->UnlockRect(0);
+  f.device->Clear(0, nullptr, kDevClearTarget, 0xFF0000FFu, 1, 0);
+  f.TexQuad(-0.5f, -0.5f, 3.5f, 3.5f, 0, 0, 1, 1);
+  EXPECT_EQ(Soft(*f.device).HiddenClears(), 1u);
+  EXPECT_EQ(f.At(1, 1), 0xFF0000FFu) << "the clear shows through the transparent texel";
+}
+
+// Resetting the device to the buffers it has keeps them: they are made once.
+TEST(PlatSoftDevice, ResetToTheSameBuffersKeepsThem) {
+  SoftwareDeviceFactory factory{SoftwareDeviceConfig{}};
+  DevPresentParameters params;
+  params.backBufferWidth = 8;
+  params.backBufferHeight = 4;
+  params.backBufferFormat = DevFormat::A8R8G8B8;
+  params.enableAutoDepthStencil = true;
+  params.autoDepthStencilFormat = DevFormat::D16;
+  auto device = factory.CreateDevice(kDevCreateHardwareVertexProcessing, params);
+  const DevSurfacePtr back = device->GetRenderTarget(0), depth = device->GetDepthStencilSurface();
+  ASSERT_EQ(device->Reset(params), DevResult::Ok);
+  EXPECT_EQ(device->GetRenderTarget(0), back);
+  EXPECT_EQ(device->GetDepthStencilSurface(), depth);
+  params.backBufferWidth = 10;
+  ASSERT_EQ(device->Reset(params), DevResult::Ok);
+  EXPECT_NE(device->GetRenderTarget(0), back);
+  EXPECT_EQ(device->GetRenderTarget(0)->Width(), 10u);
+  EXPECT_EQ(device->GetDepthStencilSurface()->Width(), 10u);
+}
+
+// A surface never written reads as zero however it is reached; one locked whole to be written
+// whole is never cleared, and one locked in part keeps zero around the part.
+TEST(PlatSoftDevice, PixelsAreClearedOnlyWhenReachedBeforeBeingWrittenWhole) {
+  Fixture f(2, 2, 0xFF0000FFu);
+  auto read = f.device->CreateTexture(2, 2, 1, 0, DevFormat::A8R8G8B8, DevPool::Managed);
+  EXPECT_TRUE(read->SurfaceLevel(0)->Unset());
+  DevLockedRect locked;
+  ASSERT_EQ(read->LockRect(0, locked, nullptr, kDevLockReadOnly), DevResult::Ok);
+  EXPECT_EQ(static_cast<const uint32_t*>(locked.bits)[3], 0u);
+  read->UnlockRect(0);
+  EXPECT_FALSE(read->SurfaceLevel(0)->Unset());
+
+  // Drawn from before anything wrote it: a transparent texture.
+  auto drawn = f.device->CreateTexture(2, 2, 1, 0, DevFormat::A8R8G8B8, DevPool::Managed);
+  f.device->SetTexture(0, drawn);
+  f.device->SetTextureStageState(0, DevStageState::AlphaOp, uint32_t(DevTexOp::Modulate));
+  f.TexQuad(-0.5f, -0.5f, 1.5f, 1.5f, 0, 0, 1, 1);
+  EXPECT_EQ(f.At(1, 1), 0u);
+
+  auto whole = f.device->CreateTexture(2, 2, 1, 0, DevFormat::A8R8G8B8, DevPool::Managed);
+  ASSERT_EQ(whole->LockRect(0, locked, nullptr, kDevLockDiscard), DevResult::Ok);
+  EXPECT_FALSE(whole->SurfaceLevel(0)->Unset()) << "written whole from here: never cleared";
+  for (uint32_t i = 0; i < 4; ++i) static_cast<uint32_t*>(locked.bits)[i] = 0xFF000001u + i;
+  whole->UnlockRect(0);
+  EXPECT_EQ(whole->SurfaceLevel(0)->Pixels()[3], 0xFF000004u);
+
+  auto part = f.device->CreateTexture(2, 2, 1, 0, DevFormat::A8R8G8B8, DevPool::Managed);
+  const DevRect first{0, 0, 1, 1};
+  ASSERT_EQ(part->LockRect(0, locked, &first, kDevLockDiscard), DevResult::Ok);
+  static_cast<uint32_t*>(locked.bits)[0] = 0xFFABCDEFu;
+  part->UnlockRect(0);
+  const uint32_t* pixels = part->SurfaceLevel(0)->Pixels();
+  EXPECT_EQ(pixels[0], 0xFFABCDEFu);
+  EXPECT_EQ(pixels[1], 0u);
+  EXPECT_EQ(pixels[3], 0u);
+}
