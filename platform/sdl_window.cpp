@@ -1,7 +1,10 @@
 #include "platform/sdl_window.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cstring>
+#include <string>
 
 #include "platform/stop_signals.h"
 #include "platform/x11_display.h"
@@ -48,11 +51,49 @@ DisplayMode FromSdl(const SDL_DisplayMode& sdl) {
   return mode;
 }
 
+// Whether the current GL context is drawn by the processor (Mesa's llvmpipe, softpipe or swrast,
+// SwiftShader): its renderer string names it.
+bool GlRasterizesInSoftware() {
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name =
+      getString && SDL_GL_GetCurrentContext() ? getString(0x1F01) : nullptr;  // GL_RENDERER
+  if (!name) return true;
+  std::string lower(reinterpret_cast<const char*>(name));
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  for (const char* software : {"llvmpipe", "softpipe", "swrast", "software", "swiftshader"})
+    if (lower.find(software) != std::string::npos) return true;
+  return false;
+}
+
+// Whether the accelerated renderer SDL would put its window surface through draws on a GPU: SDL
+// takes the first render driver but its software one that starts, which is tried here on a hidden
+// window of its own. index: that driver's.
+bool AcceleratedRendererOnGpu(int& index) {
+  const std::string driver = SdlWindow::DriverName();
+  if (driver == "dummy" || driver == "offscreen" || driver == "evdev") return false;
+  SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
+  if (!probe) return false;
+  bool gpu = false;
+  for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+    SDL_RendererInfo info;
+    if (SDL_GetRenderDriverInfo(i, &info) != 0 || std::strcmp(info.name, "software") == 0) continue;
+    SDL_Renderer* renderer = SDL_CreateRenderer(probe, i, SDL_RENDERER_ACCELERATED);
+    if (!renderer) continue;
+    gpu = std::strncmp(info.name, "opengl", 6) != 0 || !GlRasterizesInSoftware();
+    index = i;
+    SDL_DestroyRenderer(renderer);
+    break;
+  }
+  SDL_DestroyWindow(probe);
+  return gpu;
+}
+
 }  // namespace
 
 SdlWindow::SdlWindow() = default;
 
-std::unique_ptr<SdlWindow> SdlWindow::Create() {
+std::unique_ptr<SdlWindow> SdlWindow::Create(SdlPresentPath path) {
   // The program asks itself whether to close; a full-screen window that loses the focus stays.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -63,6 +104,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Create() {
   }
   std::unique_ptr<SdlWindow> window(new SdlWindow());
   window->timerEvent_ = SDL_RegisterEvents(1);
+  window->asked_ = path;
   return window;
 }
 
@@ -102,6 +144,12 @@ std::vector<DisplayMode> SdlWindow::DisplayModes() {
 
 bool SdlWindow::Open(const std::string& caption, const WindowPlacement& placement) {
   if (window_) return true;
+  path_ = asked_;
+  if (path_ == SdlPresentPath::Choose)
+    path_ = AcceleratedRendererOnGpu(rendererIndex_) ? SdlPresentPath::Texture : SdlPresentPath::Surface;
+  // The window surface is shown as it is (the environment's SDL_FRAMEBUFFER_ACCELERATION still
+  // wins: SDL's hints from the environment come first).
+  if (path_ == SdlPresentPath::Surface) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   Uint32 flags = SDL_WINDOW_SHOWN;
   if (placement.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   if (placement.topmost) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
@@ -109,21 +157,40 @@ bool SdlWindow::Open(const std::string& caption, const WindowPlacement& placemen
       SDL_CreateWindow(caption.c_str(), placement.x, placement.y, placement.width, placement.height, flags);
   if (!window_) return false;
   WatchX11Connection(window_, LoseDisplay);
+  if (path_ == SdlPresentPath::Texture) {
+    renderer_ = SDL_CreateRenderer(window_, rendererIndex_, SDL_RENDERER_ACCELERATED);
+    if (!renderer_) {
+      path_ = SdlPresentPath::Surface;
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
+  }
   SDL_StartTextInput();
   return true;
 }
 
 bool SdlWindow::DisplayLost() { return displayLost; }
 
+void SdlWindow::DestroyRenderer() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  texture_ = nullptr;
+  textureWidth_ = textureHeight_ = 0;
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  renderer_ = nullptr;
+}
+
 void SdlWindow::Close() {
   StopMoveTimer();
   if (!window_) return;
   if (displayLost) {
-    // Destroying it would wait for the server's answer: it goes with the process.
+    // Destroying it would wait for the server's answer: it goes with the process, as do its
+    // renderer and texture.
     window_ = nullptr;
+    renderer_ = nullptr;
+    texture_ = nullptr;
     return;
   }
   SDL_StopTextInput();
+  DestroyRenderer();
   SDL_DestroyWindow(window_);
   window_ = nullptr;
 }
@@ -348,10 +415,37 @@ bool CopyRows(SDL_Surface* target, const uint32_t* argb, int32_t width, int32_t 
 
 }  // namespace
 
+bool SdlWindow::PresentTexture(const uint32_t* argb, int32_t width, int32_t height, int32_t pitch) {
+  if (!texture_ || textureWidth_ != width || textureHeight_ != height) {
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (!texture_) return false;
+    textureWidth_ = width;
+    textureHeight_ = height;
+    // The frame's alpha is not a coverage; a frame of another size is stretched as the surface is.
+    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+  }
+  // The frame's one copy: into the texture.
+  if (SDL_UpdateTexture(texture_, nullptr, argb, pitch) != 0) return false;
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+  return true;
+}
+
 void SdlWindow::Present(const uint32_t* argb, int32_t width, int32_t height, int32_t pitch) {
   if (!window_ || displayLost || !argb || width <= 0 || height <= 0) return;
+  if (renderer_) {
+    if (PresentTexture(argb, width, height, pitch)) return;
+    // Without its texture the window falls back to its surface, shown as it is.
+    DestroyRenderer();
+    path_ = SdlPresentPath::Surface;
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
   SDL_Surface* target = SDL_GetWindowSurface(window_);
   if (!target) return;
+  // The frame's one copy: into the window surface (straight, or stretched when its size differs).
   if (CopyRows(target, argb, width, height, pitch)) {
     SDL_UpdateWindowSurface(window_);
     return;
