@@ -22,18 +22,20 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/bench_figures.h"
 #include "platform/software_device.h"
 
 namespace {
 
 using namespace platform;
+using bench_figures::LoadAverage;
+using bench_figures::Spread;
 
 constexpr int kSceneWidth = 1280, kSceneHeight = 720;
 
@@ -379,29 +381,6 @@ void PrintPictureDifference() {
   }
 }
 
-std::string LoadAverage() {
-  std::ifstream file("/proc/loadavg");
-  double one = 0, five = 0, fifteen = 0;
-  if (!(file >> one >> five >> fifteen)) return "unknown";
-  char text[64];
-  std::snprintf(text, sizeof text, "%.2f %.2f %.2f", one, five, fifteen);
-  return text;
-}
-
-struct Spread {
-  double median = 0, low = 0, high = 0;
-};
-Spread SpreadOf(std::vector<double> values) {
-  Spread s;
-  if (values.empty()) return s;
-  std::sort(values.begin(), values.end());
-  size_t n = values.size();
-  s.median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-  s.low = values.front();
-  s.high = values.back();
-  return s;
-}
-
 // Prints the usual table, then per view the times per frame and the ratios, each a median over the
 // repetitions with its range. A ratio's repetitions pair each of SDL2's runs with ours of the same
 // repetition number; with random interleaving, each pair ran at a random moment of the run.
@@ -425,7 +404,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\nload average after the run: %s (8 cores share it: other work slows both sides)\n",
+    std::printf("\nload average after the run: %s (other work on the machine slows both sides)\n",
                 LoadAverage().c_str());
     std::printf("each figure: median of %d interleaved repetitions [lowest - highest]\n", kRepetitions);
     for (int v = 0; v < kViewCount; ++v) {
@@ -433,7 +412,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
       const std::string sdlName = "BM_Sdl2Software/" + std::to_string(v);
       const std::vector<double>& sdl = msPerFrame_[sdlName];
       std::printf("\n%s at %dx%d: SDL2 (copies, rotated copies, filled rectangles) %s ms\n", view.name,
-                  view.width, view.height, Format(SpreadOf(sdl), "%.2f").c_str());
+                  view.width, view.height, Spread(sdl, "%.2f").c_str());
       for (const char* filter : {"Point", "Linear"}) {
         for (int threads : {1, 0}) {
           const std::string ours =
@@ -448,21 +427,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
           } else {
             std::snprintf(who, sizeof who, "all threads (%.0f)", threads_);
           }
-          std::printf("  %-6s %-20s %s ms, SDL2 / ours %s\n", filter, who,
-                      Format(SpreadOf(times), "%.2f").c_str(), Format(SpreadOf(ratios), "%.2f").c_str());
+          std::printf("  %-6s %-20s %s ms, SDL2 / ours %s\n", filter, who, Spread(times, "%.2f").c_str(),
+                      Spread(ratios, "%.2f").c_str());
         }
       }
     }
   }
 
  private:
-  static std::string Format(const Spread& s, const char* number) {
-    char format[64], text[96];
-    std::snprintf(format, sizeof format, "%s [%s - %s]", number, number, number);
-    std::snprintf(text, sizeof text, format, s.median, s.low, s.high);
-    return text;
-  }
-
   std::map<std::string, std::vector<double>> msPerFrame_;
   double threads_ = 0;
 };

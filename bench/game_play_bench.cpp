@@ -1,0 +1,313 @@
+// The real game's frames, played headless through the game driver as a person plays: the splash
+// and the loading screen, the main menu with a new player, the map, and level 1 played move after
+// move. Each frame is a whole pass of the game's main loop (events, update, draw, present), timed
+// on the wall clock; the bench prints the milliseconds per frame on the menu, the map and the
+// level, at 1280 x 720 and 1920 x 1080 (the game's camera zoom is then 1.01 and 1.51), with one
+// drawing thread and with all of them (TESSARY_RENDER_THREADS), and the time from the program's
+// start to its first presented frame. One more set-up plays the game in a real SDL2 window on an
+// X server of the bench's own (Xvfb at 1920 x 1080, driven through its test extension), to set the
+// frames a window shows beside the headless ones.
+//
+// Every run is a process of its own (the game starts once per process); the runs of the four
+// set-ups are interleaved in random order, several times over, so that a change in the machine's
+// load falls on all of them alike. A figure is the median over the runs of each run's median frame,
+// with the lowest and highest run beside it.
+//
+//   bench_game_play_bench [--repetitions=N]   (default 3)
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench/bench_figures.h"
+#include "game/Game.h"
+#include "game/GameScreens.h"
+#include "game/Player.h"
+#include "tests/common/fake_x_input.h"
+#include "tests/common/xvfb_server.h"
+#include "tests/game/level_steps.h"
+#include "tools/lib/game_data.h"
+#include "tools/lib/game_driver.h"
+
+namespace {
+
+using bench_figures::LoadAverage;
+using bench_figures::Median;
+using bench_figures::Spread;
+using Clock = std::chrono::steady_clock;
+using game_driver::Driver;
+using game_driver::Step;
+
+const Clock::time_point started = Clock::now();
+
+struct Setup {
+  int32_t width, height;
+  int threads;  // 0: the device's own choice (one per processor)
+  bool window;  // a real window on the bench's X server, else headless
+};
+constexpr Setup kSetups[] = {{1280, 720, 1, false},
+                             {1280, 720, 0, false},
+                             {1920, 1080, 1, false},
+                             {1920, 1080, 0, false},
+                             {1920, 1080, 0, true}};
+const char* const kPhases[] = {"menu", "map", "level"};
+
+// Frames measured in each phase, after a few that settle the phase in.
+constexpr int kSettleFrames = 10, kMenuFrames = 150, kMapFrames = 150, kLevelFrames = 300;
+
+double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// ---- one run (a child process) ----
+
+// The frames of a phase: the time between one pass of the main loop and the next.
+struct FrameTimes {
+  std::map<std::string, std::vector<double>> byPhase;
+  Clock::time_point last{};
+  int settled = 0;
+};
+
+// Times the frames while the inner step runs, until it is done or enough frames are measured.
+Step Timed(std::shared_ptr<FrameTimes> times, std::string phase, int frames, Step inner) {
+  return [=](Driver& D) {
+    Clock::time_point now = Clock::now();
+    std::vector<double>& list = times->byPhase[phase];
+    if (times->settled >= kSettleFrames) list.push_back(Milliseconds(now - times->last));
+    ++times->settled;
+    times->last = now;
+    bool done = inner(D) || int(list.size()) >= frames;
+    if (done) times->settled = 0;
+    return done;
+  };
+}
+
+Step Forever() {
+  return [](Driver&) { return false; };
+}
+
+std::vector<Step> Click(int32_t X, int32_t Y) { return game_driver::Click(X, Y); }
+
+void Append(std::vector<Step>& s, std::vector<Step> more) {
+  for (Step& step : more) s.push_back(std::move(step));
+}
+
+int RunOnce(const std::string& program, const std::string& home, int32_t width, int32_t height, bool window) {
+  // In a window, the pointer, the button and the keys are the X server's.
+  std::unique_ptr<testing_support::FakeInput> input;
+  if (window) {
+    const char* display = std::getenv("DISPLAY");
+    input = std::make_unique<testing_support::FakeInput>(display ? display : "");
+    if (!input->Ready()) {
+      std::fprintf(stderr, "game_play_bench: the X server's test extension cannot be reached\n");
+      return 1;
+    }
+  }
+  auto times = std::make_shared<FrameTimes>();
+  double firstFrame = -1;
+  using namespace game_driver;
+  std::vector<Step> s = {[&firstFrame](Driver& D) {
+    // Called before the second frame is drawn: the first has been presented.
+    if (D.Frame() >= 2 && firstFrame < 0) firstFrame = Milliseconds(Clock::now() - started);
+    return D.Frame() >= 2;
+  }};
+  // From the start to the main menu with a new player, as a person goes.
+  s.push_back(WaitForScreen(GameScreens::ScreenLoading));
+  s.push_back(WaitFrames(2));
+  Append(s, Click(640, 600));
+  s.push_back(WaitForScreen(GameScreens::ScreenMainMenu));
+  s.push_back(WaitSeconds(1.0));
+  Append(s, Click(640, 361));
+  if (input) {
+    testing_support::FakeInput* keys = input.get();
+    s.push_back(Do([keys](Driver&) { keys->Type("Anna"); }));
+  } else {
+    s.push_back(Type("Anna"));
+  }
+  s.push_back(WaitSeconds(0.2));
+  Append(s, Click(540, 440));
+  s.push_back(WaitSeconds(1.0));
+  s.push_back(Timed(times, "menu", kMenuFrames, Forever()));
+  // Relaxed play from level 1: Play leads to the map.
+  bool noPlayer = false;
+  s.push_back(Do([&noPlayer](Driver&) {
+    Player::TPlayer* player = Game_Main::Game->GetPlayer();
+    noPlayer = player == nullptr;
+    if (noPlayer) {
+      Game_Main::Game->SetSaiDoJogo(true);
+      return;
+    }
+    player->SetTipoJogo(Player::tjRelaxed);
+    player->SetActiveLevel(1);
+  }));
+  Append(s, ClickControl("btPlay"));
+  s.push_back(WaitForScreen(GameScreens::ScreenMap));
+  s.push_back(WaitSeconds(0.5));
+  s.push_back(Timed(times, "map", kMapFrames, Forever()));
+  // The button held on the map past its first two seconds starts the level.
+  s.push_back(MoveTo(640, 360));
+  s.push_back(Do([](Driver& D) { D.SetLeftButton(true); }));
+  s.push_back(WaitSeconds(2.5));
+  s.push_back(Do([](Driver& D) { D.SetLeftButton(false); }));
+  s.push_back(WaitForScreen(GameScreens::ScreenLevel));
+  auto measured = [times] { return int(times->byPhase["level"].size()) >= kLevelFrames; };
+  s.push_back(Timed(times, "level", kLevelFrames, game_testing::PlayUntilWon(measured)));
+
+  game_driver::RunOptions options;
+  options.ProgramFolder = program;
+  options.HomeFolder = home;
+  options.FrameMilliseconds = 1000.0 / 60;
+  options.Desktop = std::to_string(width) + "x" + std::to_string(height);
+  options.MaxFrames = 5000;
+  if (input) {
+    testing_support::FakeInput* mouse = input.get();
+    options.Pointer = [mouse](int32_t X, int32_t Y) { mouse->Move(X, Y); };
+    options.Button = [mouse](bool Held) { mouse->Left(Held); };
+    options.Pixel = [](int32_t, int32_t) { return 0u; };  // the scenario reads no pixel
+  }
+  const bool finished = Driver::Run(options, std::move(s));
+  std::printf("first %.1f\n", firstFrame);
+  for (const char* phase : kPhases) {
+    const std::vector<double>& list = times->byPhase[phase];
+    std::printf("%s %.3f %zu\n", phase, Median(list), list.size());
+  }
+  if (noPlayer) std::fprintf(stderr, "game_play_bench: the menu made no player\n");
+  if (!finished) std::fprintf(stderr, "game_play_bench: the run did not reach the end of its scenario\n");
+  return finished ? 0 : 1;
+}
+
+// ---- the runs (the parent) ----
+
+struct Result {
+  double firstFrame = 0;
+  std::map<std::string, double> msPerFrame;
+};
+
+bool RunChild(const std::string& self, const std::string& folder, const Setup& setup, int run,
+              const std::string& display, Result& result) {
+  const std::string home = folder + "home" + std::to_string(run);
+  std::ostringstream command;
+  command << "env -u TESSARY_RENDER_THREADS -u TESSARY_VIDEO ";
+  if (setup.threads) command << "TESSARY_RENDER_THREADS=" << setup.threads << " ";
+  if (setup.window) command << "DISPLAY=" << display << " SDL_VIDEODRIVER=x11 ";
+  command << "'" << self << "' --run '" << folder << "program' '" << home << "' " << setup.width << " "
+          << setup.height << " " << (setup.window ? 1 : 0);
+  FILE* out = popen(command.str().c_str(), "r");
+  if (!out) return false;
+  char line[256];
+  while (std::fgets(line, sizeof line, out)) {
+    char name[32];
+    double value = 0;
+    if (std::sscanf(line, "%31s %lf", name, &value) != 2) continue;
+    if (std::string(name) == "first")
+      result.firstFrame = value;
+    else
+      result.msPerFrame[name] = value;
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(home, ignored);
+  return pclose(out) == 0;
+}
+
+int RunAll(int repetitions) {
+  char pattern[] = "/tmp/game_play_bench.XXXXXX";
+  if (mkdtemp(pattern) == nullptr) {
+    std::perror("game_play_bench: mkdtemp");
+    return 1;
+  }
+  const std::string folder = std::string(pattern) + "/";
+  std::printf("writing the game's data folder (level 1, no sounds) ...\n");
+  std::fflush(stdout);
+  game_data::DataParts parts;
+  parts.Sounds = false;
+  parts.Levels = 1;
+  try {
+    game_data::WriteDataFolderAlone(folder + "program/data", parts);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "game_play_bench: %s\n", error.what());
+    std::filesystem::remove_all(folder);
+    return 1;
+  }
+  const std::string self = std::filesystem::canonical("/proc/self/exe").string();
+  std::printf("load average before the runs: %s\n", LoadAverage().c_str());
+  std::fflush(stdout);
+
+  // The windows' X server, at the size of the largest set-up.
+  testing_support::XvfbServer server("1920x1080x24");
+  if (server.display().empty()) std::printf("Xvfb is missing: no run in a window\n");
+
+  std::vector<std::vector<Result>> results(std::size(kSetups));
+  std::mt19937 random(static_cast<uint32_t>(Clock::now().time_since_epoch().count()));
+  int run = 0, failed = 0;
+  for (int r = 0; r < repetitions; ++r) {
+    std::vector<size_t> order(std::size(kSetups));
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::shuffle(order.begin(), order.end(), random);
+    for (size_t i : order) {
+      if (kSetups[i].window && server.display().empty()) continue;
+      Result result;
+      if (RunChild(self, folder, kSetups[i], run++, server.display(), result)) {
+        results[i].push_back(result);
+      } else {
+        ++failed;
+      }
+      std::printf(".");
+      std::fflush(stdout);
+    }
+  }
+  std::printf("\nload average after the runs: %s (other work on the machine slows every run)\n",
+              LoadAverage().c_str());
+  std::printf("ms per frame (a whole pass of the main loop): median of %d runs [lowest - highest]\n",
+              repetitions);
+  std::vector<double> firstFrames;
+  for (size_t i = 0; i < std::size(kSetups); ++i) {
+    const Setup& setup = kSetups[i];
+    char threads[48];
+    if (setup.threads)
+      std::snprintf(threads, sizeof threads, "%d thread", setup.threads);
+    else
+      std::snprintf(threads, sizeof threads, "all threads (%ld)", sysconf(_SC_NPROCESSORS_ONLN));
+    std::printf("%4dx%-4d %-8s %-18s", setup.width, setup.height, setup.window ? "window" : "headless",
+                threads);
+    for (const char* phase : kPhases) {
+      std::vector<double> values;
+      for (const Result& result : results[i]) values.push_back(result.msPerFrame.at(phase));
+      std::printf("  %s %s", phase, Spread(values, "%.2f").c_str());
+    }
+    std::printf("\n");
+    for (const Result& result : results[i])
+      if (!setup.threads && !setup.window) firstFrames.push_back(result.firstFrame);
+  }
+  std::printf("first frame presented, from the program's start, all threads: %s ms\n",
+              Spread(firstFrames, "%.0f").c_str());
+  if (failed) std::printf("%d runs failed\n", failed);
+  std::filesystem::remove_all(folder);
+  return failed ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("ALSOFT_DRIVERS", "null", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  if (argc == 7 && std::string(argv[1]) == "--run")
+    return RunOnce(argv[2], argv[3], std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]) != 0);
+  int repetitions = 3;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg.rfind("--repetitions=", 0) == 0) {
+      repetitions = std::max(1, std::atoi(arg.c_str() + 14));
+    } else {
+      std::fprintf(stderr, "usage: %s [--repetitions=N]\n", argv[0]);
+      return 2;
+    }
+  }
+  return RunAll(repetitions);
+}
