@@ -29,9 +29,11 @@
 #include <vector>
 
 #include "bench/bench_figures.h"
+#include "engine/zgl_direct3d.h"
 #include "game/Game.h"
 #include "game/GameScreens.h"
 #include "game/Player.h"
+#include "platform/software_device.h"
 #include "tests/common/fake_x_input.h"
 #include "tests/common/xvfb_server.h"
 #include "tests/game/level_steps.h"
@@ -73,16 +75,30 @@ struct FrameTimes {
   std::map<std::string, std::vector<double>> byPhase;
   Clock::time_point last{};
   int settled = 0;
+  // The device's work left out (primitives that change no pixel, clears painted over) in each
+  // phase's measured frames, and its counts at the last frame.
+  std::map<std::string, uint64_t> primitivesLeftOut, clearsLeftOut;
+  uint64_t primitivesBefore = 0, clearsBefore = 0;
 };
+
+platform::SoftwareDevice* Device() { return dynamic_cast<platform::SoftwareDevice*>(zgl::d3dDevice.get()); }
 
 // Times the frames while the inner step runs, until it is done or enough frames are measured.
 Step Timed(std::shared_ptr<FrameTimes> times, std::string phase, int frames, Step inner) {
   return [=](Driver& D) {
     Clock::time_point now = Clock::now();
     std::vector<double>& list = times->byPhase[phase];
-    if (times->settled >= kSettleFrames) list.push_back(Milliseconds(now - times->last));
+    const uint64_t primitives = Device() ? Device()->InvisiblePrimitives() : 0;
+    const uint64_t clears = Device() ? Device()->HiddenClears() : 0;
+    if (times->settled >= kSettleFrames) {
+      list.push_back(Milliseconds(now - times->last));
+      times->primitivesLeftOut[phase] += primitives - times->primitivesBefore;
+      times->clearsLeftOut[phase] += clears - times->clearsBefore;
+    }
     ++times->settled;
     times->last = now;
+    times->primitivesBefore = primitives;
+    times->clearsBefore = clears;
     bool done = inner(D) || int(list.size()) >= frames;
     if (done) times->settled = 0;
     return done;
@@ -177,6 +193,10 @@ int RunOnce(const std::string& program, const std::string& home, int32_t width, 
   for (const char* phase : kPhases) {
     const std::vector<double>& list = times->byPhase[phase];
     std::printf("%s %.3f %zu\n", phase, Median(list), list.size());
+    const double frames = std::max<double>(1, double(list.size()));
+    std::printf("primitives-%s %.2f\nclears-%s %.2f\n", phase,
+                double(times->primitivesLeftOut[phase]) / frames, phase,
+                double(times->clearsLeftOut[phase]) / frames);
   }
   if (noPlayer) std::fprintf(stderr, "game_play_bench: the menu made no player\n");
   if (!finished) std::fprintf(stderr, "game_play_bench: the run did not reach the end of its scenario\n");
@@ -187,7 +207,7 @@ int RunOnce(const std::string& program, const std::string& home, int32_t width, 
 
 struct Result {
   double firstFrame = 0;
-  std::map<std::string, double> msPerFrame;
+  std::map<std::string, double> figures;
 };
 
 bool RunChild(const std::string& self, const std::string& folder, const Setup& setup, int run,
@@ -209,7 +229,7 @@ bool RunChild(const std::string& self, const std::string& folder, const Setup& s
     if (std::string(name) == "first")
       result.firstFrame = value;
     else
-      result.msPerFrame[name] = value;
+      result.figures[name] = value;
   }
   std::error_code ignored;
   std::filesystem::remove_all(home, ignored);
@@ -278,12 +298,21 @@ int RunAll(int repetitions) {
                 threads);
     for (const char* phase : kPhases) {
       std::vector<double> values;
-      for (const Result& result : results[i]) values.push_back(result.msPerFrame.at(phase));
+      for (const Result& result : results[i]) values.push_back(result.figures.at(phase));
       std::printf("  %s %s", phase, Spread(values, "%.2f").c_str());
     }
     std::printf("\n");
     for (const Result& result : results[i])
       if (!setup.threads && !setup.window) firstFrames.push_back(result.firstFrame);
+  }
+  // The work the device left out, as in the first run.
+  if (!results[0].empty()) {
+    std::printf("left out by the device per frame:");
+    for (const char* phase : kPhases)
+      std::printf("  %s %.1f primitives, %.1f clears", phase,
+                  results[0][0].figures["primitives-" + std::string(phase)],
+                  results[0][0].figures["clears-" + std::string(phase)]);
+    std::printf("\n");
   }
   std::printf("first frame presented, from the program's start, all threads: %s ms\n",
               Spread(firstFrames, "%.0f").c_str());

@@ -7,6 +7,10 @@
 #include <memory>
 #include <vector>
 
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "platform/sdl_window.h"
 #include "tests/common/temp_dir.h"
 #include "tests/common/xvfb_server.h"
@@ -76,6 +80,11 @@ TEST_F(PlatformSdlWindow_Xvfb, ShowsFramesThroughItsSurfaceWhenTheAcceleratedRen
 // The texture path where a GPU draws, asked for here on the software GL: the frame, at the
 // window's size and stretched, is what the window shows, whatever its alpha.
 TEST_F(PlatformSdlWindow_Xvfb, TexturePathShowsTheFrame) {
+#ifdef __SANITIZE_ADDRESS__
+  // The GL driver SDL loads for the renderer keeps memory of its own, which can no longer be told
+  // from ours once SDL has unloaded it.
+  __lsan::ScopedDisabler glDriver;
+#endif
   std::unique_ptr<SdlWindow> sdl = SdlWindow::Create(SdlPresentPath::Texture);
   ASSERT_NE(sdl, nullptr);
   ASSERT_TRUE(sdl->Open("Texture", WindowPlacement{0, 0, 64, 48, false, false}));
