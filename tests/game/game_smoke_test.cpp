@@ -120,7 +120,9 @@ void RecordBox(platform::BoxKind Kind, const std::string& Title, const std::stri
 
 TEST(GameSmoke_Program, AMissingDataFileEndsTheGameWithItsMessageShownToThePlayer) {
   HeadlessProgram program;
-  FramesToRun = 1000;
+  // The splash and loading screens pass by the clock, not by frames: a fast build runs a thousand
+  // frames before the menu asks for its project, so the count only bounds a run that never fails.
+  FramesToRun = 100000;
   program.CreateGame(&CountingUpdate);
   std::filesystem::remove(program.dir.path() + "data/gui/MainMenu.phxgui");
   Boxes.clear();
