@@ -34,7 +34,7 @@
 #include "game/GameScreens.h"
 #include "game/Player.h"
 #include "platform/software_device.h"
-#include "tests/common/fake_x_input.h"
+#include "tests/common/x_test_input.h"
 #include "tests/common/xvfb_server.h"
 #include "tests/game/level_steps.h"
 #include "tools/lib/game_data.h"
@@ -117,10 +117,10 @@ void Append(std::vector<Step>& s, std::vector<Step> more) {
 
 int RunOnce(const std::string& program, const std::string& home, int32_t width, int32_t height, bool window) {
   // In a window, the pointer, the button and the keys are the X server's.
-  std::unique_ptr<testing_support::FakeInput> input;
+  std::unique_ptr<testing_support::XTestInput> input;
   if (window) {
     const char* display = std::getenv("DISPLAY");
-    input = std::make_unique<testing_support::FakeInput>(display ? display : "");
+    input = std::make_unique<testing_support::XTestInput>(display ? display : "");
     if (!input->Ready()) {
       std::fprintf(stderr, "game_play_bench: the X server's test extension cannot be reached\n");
       return 1;
@@ -142,7 +142,7 @@ int RunOnce(const std::string& program, const std::string& home, int32_t width, 
   s.push_back(WaitSeconds(1.0));
   Append(s, Click(640, 361));
   if (input) {
-    testing_support::FakeInput* keys = input.get();
+    testing_support::XTestInput* keys = input.get();
     s.push_back(Do([keys](Driver&) { keys->Type("Anna"); }));
   } else {
     s.push_back(Type("Anna"));
@@ -183,7 +183,7 @@ int RunOnce(const std::string& program, const std::string& home, int32_t width, 
   options.Desktop = std::to_string(width) + "x" + std::to_string(height);
   options.MaxFrames = 5000;
   if (input) {
-    testing_support::FakeInput* mouse = input.get();
+    testing_support::XTestInput* mouse = input.get();
     options.Pointer = [mouse](int32_t X, int32_t Y) { mouse->Move(X, Y); };
     options.Button = [mouse](bool Held) { mouse->Left(Held); };
     options.Pixel = [](int32_t, int32_t) { return 0u; };  // the scenario reads no pixel

@@ -26,7 +26,6 @@
 #include "game/MapScreen.h"
 #include "game/Player.h"
 #include "platform/sdl_window.h"
-#include "tests/common/fake_x_input.h"
 #include "tests/common/temp_dir.h"
 #include "tests/common/x_test_input.h"
 #include "tests/common/xvfb_server.h"
@@ -49,7 +48,6 @@ using namespace game_driver;
 using game_testing::Brightness;
 using game_testing::Rgb;
 using play_test::Append;
-using testing_support::FakeInput;
 using testing_support::ScopedEnv;
 
 // A pixel of what the game's SDL window shows.
