@@ -1,14 +1,20 @@
 // The in-level display drawn on the software screen from the data folder's "hud" picture and a
-// baked font: the level, lives and score values, the gauges, and the clock bar of timed play; and a
-// gauge that becomes full, which sounds and opens its tutorial once.
+// baked font: the level, lives and score values, the gauges, and the clock bar of timed play with
+// its word above it in the game's own font; and a gauge that becomes full, which sounds and opens
+// its tutorial once.
 
 #include "game/BoardInterface.h"
+
+#include <algorithm>
+#include <utility>
+
 #include "DevuredLib/phxFont.h"
 #include "game/BoardGame.h"
 #include "game/BoardSwap.h"
 #include "scene/phxHiddenObject_engine.h"
 #include "tests/game/board_fixture.h"
 #include "tests/game/hud_fixture.h"
+#include "tools/lib/game_data_fonts.h"
 #include "tools/lib/phxfnt_baker.h"
 
 namespace {
@@ -96,7 +102,7 @@ TEST_F(BoardInterface_Draw, LivesScoreAndLevelShowTheirValuesInTheirSlots) {
 }
 
 TEST_F(BoardInterface_Draw, TheClockBarShortensFromTheRightAsTheLevelTimePasses) {
-  const int32_t topo = 720 - 90 + 16 + 20;  // the middle of the bar
+  const int32_t topo = Display().GetTimeInterface()->GetTop() + 16 + 20;  // the middle of the bar
   Desenha();
   EXPECT_FALSE(Ambar(190, topo)) << "no clock in relaxed play";
   atual().SetTipoJogo(Player::tjTimed);
@@ -113,6 +119,47 @@ TEST_F(BoardInterface_Draw, TheClockBarShortensFromTheRightAsTheLevelTimePasses)
   board->GetLevelStatistics()->Time = 600;
   Desenha();
   EXPECT_FALSE(Ambar(188, topo)) << "time is up";
+}
+
+// The word "Time" in the game's own font stands over the clock's bar, not on it: every pixel the
+// word adds to the picture lies above the first row the bar adds. (The clock's picture once put
+// the bar where the word's lower half falls.)
+TEST_F(BoardInterface_Draw, TheWordTimeStandsAboveTheClockBar) {
+  game_data::WriteFonts(dir.path() + "data/");
+  phxFont::TPHXFont* gold = game->GetFonts()->LoadFont(dir.path() + "data/fonts/impact20Color.zfi");
+  ASSERT_NE(gold, nullptr);
+  ASSERT_EQ(gold->GetFontType(), phxFont::ftEngine);
+  atual().SetTipoJogo(Player::tjTimed);
+  board->SetLevelTime(600);
+  const int32_t left = 160, right = 160 + 236, top = 560;
+  // The clock's corner of the screen, drawn with the bar full (time 0) or gone (time up).
+  auto canto = [&](float Tempo, phxFont::TPHXFont* Fonte) {
+    board->GetLevelStatistics()->Time = Tempo;
+    Game_Main::Impact20ColorFont = Fonte;
+    Desenha();
+    std::vector<uint32_t> pixels;
+    for (int32_t y = top; y < 720; ++y)
+      for (int32_t x = left; x < right; ++x) pixels.push_back(engine.Pixel(uint32_t(x), uint32_t(y)));
+    return pixels;
+  };
+  // The first and last rows where two pictures of the corner differ.
+  auto linhas = [&](const std::vector<uint32_t>& A, const std::vector<uint32_t>& B) {
+    std::pair<int32_t, int32_t> rows{720, -1};
+    for (size_t i = 0; i < A.size(); ++i)
+      if (A[i] != B[i]) {
+        const int32_t y = top + int32_t(i / size_t(right - left));
+        rows = {std::min(rows.first, y), std::max(rows.second, y)};
+      }
+    return rows;
+  };
+  const std::vector<uint32_t> cheia = canto(0, nullptr);
+  const auto barra = linhas(cheia, canto(600, nullptr));
+  const auto palavra = linhas(cheia, canto(0, gold));
+  ASSERT_GE(barra.second, 0) << "the bar is drawn";
+  ASSERT_GE(palavra.second, 0) << "the word is drawn";
+  EXPECT_GT(palavra.second - palavra.first, 8) << "in letters of the game's size";
+  EXPECT_LT(palavra.second, barra.first)
+      << "the word's foot at " << palavra.second << ", the bar's top at " << barra.first;
 }
 
 TEST_F(BoardInterface_Draw, AnUnlockedGaugeFillsFromTheBottom) {

@@ -1,9 +1,9 @@
 #pragma once
 // The game as the in-level display, the achievements and the tutorials meet it: the engine started
-// on a 1280 x 720 software screen with the PNG reader, a data folder holding the display's, the
-// achievements' and the tutorials' pictures and the pop-up's form (written by the tools' writers),
-// a save folder, and a game object with its lists, a recording sound manager, a current player and
-// its achievement pop-ups.
+// on a 1280 x 720 software screen with the PNG reader and the engine fonts, a data folder holding
+// the display's, the achievements' and the tutorials' pictures and the pop-up's form (written by the
+// tools' writers), a save folder, and a game object with its lists, a recording sound manager, a
+// current player and its achievement pop-ups.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +12,7 @@
 
 #include "DevuredLib/MusicSFX.h"
 #include "DevuredLib/phxGuiControls.h"
+#include "engine/zgl_font.h"
 #include "engine/zgl_textures.h"
 #include "engine/zgl_textures_png.h"
 #include "game/Game.h"
@@ -29,7 +30,9 @@ namespace game_testing {
 
 class GameWithPlayer : public ::testing::Test {
  protected:
-  GameWithPlayer() : engine(1280, 720, {.texturePNG = zgl::png_Register, .textures = zgl::tex_StartUp}) {}
+  GameWithPlayer()
+      : engine(1280, 720,
+               {.texturePNG = zgl::png_Register, .textures = zgl::tex_StartUp, .fonts = zgl::font_StartUp}) {}
   void SetUp() override {
     phxGuiControls::RegisterGuiControls();
     Game_Main::InitGlobals();

@@ -90,15 +90,30 @@ Canvas PaintLock() {
   return lock;
 }
 
-// The clock of timed play: a frame with an hourglass and a groove for the bar.
+// The clock of timed play: a night-stone frame whose groove holds the bar, with the word "Time"
+// standing on the frame's top edge and an hourglass in its corner. The display puts the pattern's
+// top at 720 less its height and the bar 16 pixels below that top, and centres the word (its
+// letters 14 pixels high) on y 645: at 80 pixels high the word's foot is at the pattern's row 10,
+// so the frame's edge starts just below it and the groove just below that edge. Above the edge the
+// word has only a soft shade behind it, which keeps it legible on every level's backdrop: a plate
+// around it would draw its own edge through the letters.
 Canvas PaintTimedHud() {
-  Canvas hud(236, 90);
-  hud.Draw(PaintPanel(236, 76, PanelKind::NightStone, 10), 0, 14);
+  constexpr int Width = 236, Height = 80, PanelTop = 10;
+  constexpr double WordX = 125;  // the word's centre across the pattern
+  Canvas hud(Width, Height);
   cairo_t* cr = hud.Cr();
-  RoundedRect(cr, 21, 14, 189, 45, 6);
-  FillLinear(cr, 0, 14, 0, 59, {{0, Hex(0x06060E)}, {1, Hex(0x1E1A38)}});
+  cairo_save(cr);
+  cairo_translate(cr, WordX, PanelTop);
+  cairo_scale(cr, 4.5, 1);
+  Circle(cr, 0, 0, 10);
+  FillRadial(cr, 0, 0, 10, {{0, Hex(0x06060E, 0.8)}, {0.6, Hex(0x06060E, 0.5)}, {1, Hex(0x06060E, 0)}}, 0, 0);
   cairo_new_path(cr);
-  hud.Draw(PaintIcon(Icon::Clock, 26, palette::Gold), 206, 60);
+  cairo_restore(cr);
+  hud.Draw(PaintPanel(Width, Height - PanelTop, PanelKind::NightStone, 10), 0, PanelTop);
+  RoundedRect(cr, 20, 14, 191, 46, 6);
+  FillLinear(cr, 0, 14, 0, 60, {{0, Hex(0x06060E)}, {1, Hex(0x1E1A38)}});
+  cairo_new_path(cr);
+  hud.Draw(PaintIcon(Icon::Clock, 22, palette::Gold), 212, 54);
   return hud;
 }
 
