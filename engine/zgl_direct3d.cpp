@@ -68,6 +68,10 @@ std::unique_ptr<platform::DeviceFactory> MakeSoftwareFactory() {
     if (capture->Enabled()) capture->Write(frame.Data(), frame.width, frame.height, frame.width);
     wnd_Backend().Present(frame);
   };
+  // The device draws its frames where the window shows them from, when the window lends memory.
+  config.frameMemory = [](uint32_t width, uint32_t height) {
+    return wnd_Backend().FrameMemory(width, height);
+  };
   return std::make_unique<platform::SoftwareDeviceFactory>(std::move(config));
 }
 

@@ -12,17 +12,38 @@ DevSurface::DevSurface(uint32_t width, uint32_t height, DevFormat format, DevPoo
   pixels_ = std::make_shared<Pixels32>(format == DevFormat::D16 ? 0 : count);
 }
 
+std::shared_ptr<Pixels32> DevSurface::Borrow() const {
+  if (!source_) return nullptr;
+  std::shared_ptr<Pixels32> lent = source_(width_, height_);
+  return lent && lent->size() == pixels_->size() ? lent : nullptr;
+}
+
 void DevSurface::Own(bool keep) {
   ++writes_;
   if (pixels_.use_count() == 1) return;
+  // Lent memory first: the spare when it is lent memory, else new lent memory, else the spare or
+  // memory of the surface's own.
+  const bool spareFree = spare_ && spare_.use_count() == 1;
   std::shared_ptr<Pixels32> own;
-  if (spare_ && spare_.use_count() == 1)
+  if (spareFree && spare_->Lent())
     own = std::move(spare_);
-  else
-    own = std::make_shared<Pixels32>(pixels_->size());
-  if (keep) *own = *pixels_;
+  else if (!(own = Borrow()))
+    own = spareFree ? std::move(spare_) : std::make_shared<Pixels32>(pixels_->size());
+  if (keep) std::copy(pixels_->begin(), pixels_->end(), own->begin());
   spare_ = std::move(pixels_);
   pixels_ = std::move(own);
+}
+
+void DevSurface::Discard() {
+  undefined_ = false;
+  if (source_ && !pixels_->Lent()) {
+    if (std::shared_ptr<Pixels32> lent = Borrow()) {
+      ++writes_;
+      pixels_ = std::move(lent);
+      return;
+    }
+  }
+  Own(false);
 }
 
 bool DevSurface::AllOpaque() const {

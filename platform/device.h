@@ -308,11 +308,14 @@ class DevSurface {
     return pixels_;
   }
   // The contents are not needed any more (the whole surface is written next): the next write
-  // need not copy shared pixels, nor clear a surface never written.
-  void Discard() {
-    undefined_ = false;
-    Own(false);
-  }
+  // need not copy shared pixels, nor clear a surface never written. Memory of its own is given up
+  // here for memory its pixel source lends.
+  void Discard();
+  // Where the surface takes fresh colour pixels of its size: the window a back buffer's frames are
+  // shown in lends the memory its display reads them from, so that a frame is drawn where it is
+  // shown. An empty answer (or no source): memory of the surface's own.
+  using PixelSource = std::function<std::shared_ptr<Pixels32>(uint32_t width, uint32_t height)>;
+  void SetPixelSource(PixelSource source) { source_ = std::move(source); }
   // Whether the pixels are still as made, never set: they are cleared to 0 when first reached,
   // unless the first to reach them writes them whole.
   bool Unset() const { return undefined_; }
@@ -334,6 +337,8 @@ class DevSurface {
   }
   // Makes the colour pixels this surface's alone, keeping (or not) their contents.
   void Own(bool keep);
+  // Pixels of the surface's size lent by its source, or nullptr.
+  std::shared_ptr<Pixels32> Borrow() const;
 
   uint32_t width_, height_;
   DevFormat format_;
@@ -342,7 +347,8 @@ class DevSurface {
   bool locked_ = false;
   std::shared_ptr<Pixels32> pixels_;
   std::shared_ptr<Pixels32> spare_;  // shared pixels given up, taken back once free
-  mutable bool undefined_ = true;    // see Unset
+  PixelSource source_;
+  mutable bool undefined_ = true;  // see Unset
   std::vector<float> depth_;
   mutable DevPendingWork* pending_ = nullptr;
   // Counts the times the pixels were handed out for writing; AllOpaque's answer and the count it

@@ -58,6 +58,7 @@ class HeadlessWindow : public Window {
   int RaiseCount() const { return raises_; }
   // The last presented frame, tightly packed rows.
   const Pixels32& Frame() const { return frame_.pixels ? *frame_.pixels : noFrame_; }
+  const SharedFrame& FrameShared() const { return frame_; }
   int32_t FrameWidth() const { return frameWidth_; }
   int32_t FrameHeight() const { return frameHeight_; }
   int PresentCount() const { return presents_; }

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "platform/stop_signals.h"
-#include "platform/x11_display.h"
 
 namespace platform {
 
@@ -146,10 +145,10 @@ bool SdlWindow::Open(const std::string& caption, const WindowPlacement& placemen
   if (window_) return true;
   path_ = asked_;
   if (path_ == SdlPresentPath::Choose)
-    path_ = AcceleratedRendererOnGpu(rendererIndex_) ? SdlPresentPath::Texture : SdlPresentPath::Surface;
+    path_ = AcceleratedRendererOnGpu(rendererIndex_) ? SdlPresentPath::Texture : SdlPresentPath::SharedMemory;
   // The window surface is shown as it is (the environment's SDL_FRAMEBUFFER_ACCELERATION still
   // wins: SDL's hints from the environment come first).
-  if (path_ == SdlPresentPath::Surface) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (path_ != SdlPresentPath::Texture) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   Uint32 flags = SDL_WINDOW_SHOWN;
   if (placement.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   if (placement.topmost) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
@@ -157,6 +156,10 @@ bool SdlWindow::Open(const std::string& caption, const WindowPlacement& placemen
       SDL_CreateWindow(caption.c_str(), placement.x, placement.y, placement.width, placement.height, flags);
   if (!window_) return false;
   WatchX11Connection(window_, LoseDisplay);
+  if (path_ == SdlPresentPath::SharedMemory) {
+    shared_ = X11SharedFrames::Create(window_);
+    if (!shared_) path_ = SdlPresentPath::Surface;
+  }
   if (path_ == SdlPresentPath::Texture) {
     renderer_ = SDL_CreateRenderer(window_, rendererIndex_, SDL_RENDERER_ACCELERATED);
     if (!renderer_) {
@@ -187,9 +190,12 @@ void SdlWindow::Close() {
     window_ = nullptr;
     renderer_ = nullptr;
     texture_ = nullptr;
+    if (shared_) shared_->Abandon();
+    shared_.reset();
     return;
   }
   SDL_StopTextInput();
+  shared_.reset();
   DestroyRenderer();
   SDL_DestroyWindow(window_);
   window_ = nullptr;
@@ -434,8 +440,40 @@ bool SdlWindow::PresentTexture(const uint32_t* argb, int32_t width, int32_t heig
   return true;
 }
 
+bool SdlWindow::SharedFits(uint32_t width, uint32_t height) const {
+  if (!shared_) return false;
+  int32_t w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return uint32_t(w) == width && uint32_t(h) == height;
+}
+
+std::shared_ptr<Pixels32> SdlWindow::FrameMemory(uint32_t width, uint32_t height) {
+  if (!window_ || displayLost || !SharedFits(width, height)) return nullptr;
+  return shared_->Lend(width, height);
+}
+
+void SdlWindow::Settle() {
+  if (window_ && !displayLost && shared_) shared_->Settle();
+}
+
+void SdlWindow::Present(const SharedFrame& frame) {
+  if (!window_ || displayLost || !frame.Data() || frame.width == 0 || frame.height == 0) return;
+  if (SharedFits(frame.width, frame.height)) {
+    // Drawn in memory the window lent, the frame goes as it is; else it is copied on its way.
+    const uint64_t copied = shared_->Copied();
+    if (shared_->Show(frame)) {
+      ++presents_;
+      copies_ += shared_->Copied() - copied;
+      return;
+    }
+  }
+  Window::Present(frame);
+}
+
 void SdlWindow::Present(const uint32_t* argb, int32_t width, int32_t height, int32_t pitch) {
   if (!window_ || displayLost || !argb || width <= 0 || height <= 0) return;
+  ++presents_;
+  ++copies_;
   if (renderer_) {
     if (PresentTexture(argb, width, height, pitch)) return;
     // Without its texture the window falls back to its surface, shown as it is.
@@ -443,6 +481,11 @@ void SdlWindow::Present(const uint32_t* argb, int32_t width, int32_t height, int
     path_ = SdlPresentPath::Surface;
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
+  if (SharedFits(uint32_t(width), uint32_t(height)) && shared_->Show(argb, width, height, pitch)) return;
+  PresentSurface(argb, width, height, pitch);
+}
+
+void SdlWindow::PresentSurface(const uint32_t* argb, int32_t width, int32_t height, int32_t pitch) {
   SDL_Surface* target = SDL_GetWindowSurface(window_);
   if (!target) return;
   // The frame's one copy: into the window surface (straight, or stretched when its size differs).

@@ -7,18 +7,24 @@
 #include <string>
 
 #include "platform/window.h"
+#include "platform/x11_display.h"
 
 namespace platform {
 
 // How the window shows a frame.
 enum class SdlPresentPath : uint8_t {
-  // Decided when the window opens: Texture where SDL's accelerated renderer draws on a GPU,
-  // else Surface.
+  // Decided when the window opens: Texture where SDL's accelerated renderer draws on a GPU, else
+  // SharedMemory where the X server takes it, else Surface.
   Choose,
   // SDL's own window surface, copied to the display as it is (X11's shared memory image). SDL
   // would otherwise put it through a texture of its accelerated renderer, which without a GPU
   // is drawn by a software GL driver at many times the cost.
   Surface,
+  // Images in memory shared with the X server, lent to the device that draws the frames
+  // (X11SharedFrames): a frame is drawn where the server reads it, and the server copies it into
+  // the window while the next frame is drawn. A frame of another size than the window goes
+  // through the surface.
+  SharedMemory,
   // A streaming texture of the accelerated renderer, drawn over the window.
   Texture,
 };
@@ -52,7 +58,14 @@ class SdlWindow : public Window {
   bool ButtonHeld(Button button) override;
   bool ButtonsSwapped() override { return false; }  // X11 swaps in its pointer mapping already
   void Present(const uint32_t* argb, int32_t width, int32_t height, int32_t pitch) override;
-  using Window::Present;
+  void Present(const SharedFrame& frame) override;
+  std::shared_ptr<Pixels32> FrameMemory(uint32_t width, uint32_t height) override;
+  // Returns once the display shows every frame presented.
+  void Settle();
+  // Frames presented while a window was open, and how many of them were copied on their way to the
+  // display (none is for a frame drawn in memory the window lent).
+  uint64_t PresentCount() const { return presents_; }
+  uint64_t CopiedFrames() const { return copies_; }
 
   SDL_Window* Handle() const { return window_; }
   // The path frames take while the window is open (Choose while it is closed).
@@ -69,6 +82,10 @@ class SdlWindow : public Window {
   void DestroyRenderer();
   // Shows the frame through the streaming texture; false when the texture cannot be had.
   bool PresentTexture(const uint32_t* argb, int32_t width, int32_t height, int32_t pitch);
+  // Shows the frame through the window surface, stretched when its size differs.
+  void PresentSurface(const uint32_t* argb, int32_t width, int32_t height, int32_t pitch);
+  // Whether a frame of that size goes through the shared images.
+  bool SharedFits(uint32_t width, uint32_t height) const;
 
   SDL_Window* window_ = nullptr;
   SdlPresentPath asked_ = SdlPresentPath::Choose, path_ = SdlPresentPath::Surface;
@@ -76,6 +93,8 @@ class SdlWindow : public Window {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   int32_t textureWidth_ = 0, textureHeight_ = 0;
+  std::unique_ptr<X11SharedFrames> shared_;
+  uint64_t presents_ = 0, copies_ = 0;
   uint32_t timerEvent_ = 0;
   SDL_TimerID moveTimer_ = 0;
   uint32_t moveTimerMs_ = 0;

@@ -3,36 +3,46 @@
 // apart. The pixels are shared, so that whoever is shown the frame can keep it without a copy;
 // the device never writes into pixels it has shared.
 #include <cstdint>
+#include <functional>
 #include <memory>
-#include <new>
 #include <utility>
-#include <vector>
 
 namespace platform {
 
-// An allocator whose elements made without a value are left as the memory holds them: pixel
-// memory written whole before anyone reads it is not cleared first.
-template <class T>
-struct UninitializedAllocator : std::allocator<T> {
-  template <class U>
-  struct rebind {
-    using other = UninitializedAllocator<U>;
-  };
-  UninitializedAllocator() = default;
-  template <class U>
-  UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
-  template <class U>
-  void construct(U* p) noexcept {
-    ::new (static_cast<void*>(p)) U;
+// 0xAARRGGBB pixels of a fixed count. They live in memory of their own, left unset when made (pixel
+// memory written whole before anyone reads it is not cleared first), or in memory someone lends
+// (the window's memory that its display reads frames from), handed back when the pixels go.
+class Pixels32 {
+ public:
+  Pixels32() = default;
+  explicit Pixels32(size_t count)
+      : own_(count ? new uint32_t[count] : nullptr), data_(own_.get()), size_(count) {}
+  Pixels32(uint32_t* lent, size_t count, std::function<void()> giveBack)
+      : data_(lent), size_(count), giveBack_(std::move(giveBack)) {}
+  ~Pixels32() {
+    if (giveBack_) giveBack_();
   }
-  template <class U, class... Args>
-  void construct(U* p, Args&&... args) {
-    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-  }
-};
+  Pixels32(const Pixels32&) = delete;
+  Pixels32& operator=(const Pixels32&) = delete;
 
-// 0xAARRGGBB pixels; a size alone leaves them unset.
-using Pixels32 = std::vector<uint32_t, UninitializedAllocator<uint32_t>>;
+  uint32_t* data() { return data_; }
+  const uint32_t* data() const { return data_; }
+  size_t size() const { return size_; }
+  uint32_t* begin() { return data_; }
+  uint32_t* end() { return data_ + size_; }
+  const uint32_t* begin() const { return data_; }
+  const uint32_t* end() const { return data_ + size_; }
+  uint32_t& operator[](size_t i) { return data_[i]; }
+  const uint32_t& operator[](size_t i) const { return data_[i]; }
+  // Whether the memory is lent.
+  bool Lent() const { return static_cast<bool>(giveBack_); }
+
+ private:
+  std::unique_ptr<uint32_t[]> own_;
+  uint32_t* data_ = nullptr;
+  size_t size_ = 0;
+  std::function<void()> giveBack_;
+};
 
 struct SharedFrame {
   std::shared_ptr<const Pixels32> pixels;

@@ -315,6 +315,7 @@ void SoftwareDevice::CreateBuffers() {
             ? std::make_shared<DevSurface>(w, h, DevFormat::D16, DevPool::Default, kDevUsageDepthStencil)
             : nullptr;
   }
+  backBuffer_->SetPixelSource(config_.frameMemory);
   renderTarget_ = backBuffer_;
   depthStencil_ = autoDepth_;
   viewport_ = DevViewport{0, 0, w, h, 0.0f, 1.0f};

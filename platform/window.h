@@ -254,6 +254,9 @@ class Window {
     Present(frame.Data(), static_cast<int32_t>(frame.width), static_cast<int32_t>(frame.height),
             static_cast<int32_t>(frame.width * sizeof(uint32_t)));
   }
+  // Memory for a frame of that size that Present shows without copying it (the memory the display
+  // reads from); nullptr when the window has none for that size.
+  virtual std::shared_ptr<Pixels32> FrameMemory(uint32_t /*width*/, uint32_t /*height*/) { return nullptr; }
 };
 
 // The backend for this run: headless when TESSARY_VIDEO is "headless" or no display can be

@@ -1,5 +1,7 @@
 #include "tests/common/x_test_input.h"
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <dlfcn.h>
 
 #include <cctype>
@@ -24,7 +26,10 @@ XTestInput::XTestInput(const std::string& Display) {
       reinterpret_cast<int (*)(void*, unsigned long, unsigned long, int, int, unsigned, unsigned, int, int)>(
           dlsym(x11_, "XWarpPointer"));
   root_ = reinterpret_cast<unsigned long (*)(void*)>(dlsym(x11_, "XDefaultRootWindow"));
-  if (open_ && close_ && sync_ && keycode_ && motion_ && button_ && key_ && warp_ && root_)
+  getImage_ =
+      reinterpret_cast<void* (*)(void*, unsigned long, int, int, unsigned, unsigned, unsigned long, int)>(
+          dlsym(x11_, "XGetImage"));
+  if (open_ && close_ && sync_ && keycode_ && motion_ && button_ && key_ && warp_ && root_ && getImage_)
     display_ = open_(Display.c_str());
 }
 
@@ -48,6 +53,20 @@ void XTestInput::Left(bool Held) {
   if (!display_) return;
   button_(display_, 1, Held ? 1 : 0, 0);
   sync_(display_, 0);
+}
+
+std::vector<uint32_t> XTestInput::Screen(int32_t X, int32_t Y, int32_t Width, int32_t Height) {
+  std::vector<uint32_t> pixels;
+  if (!display_ || Width <= 0 || Height <= 0) return pixels;
+  auto* image = static_cast<XImage*>(
+      getImage_(display_, root_(display_), X, Y, unsigned(Width), unsigned(Height), AllPlanes, ZPixmap));
+  if (!image) return pixels;
+  pixels.resize(size_t(Width) * size_t(Height));
+  for (int32_t y = 0; y < Height; ++y)
+    for (int32_t x = 0; x < Width; ++x)
+      pixels[size_t(y) * size_t(Width) + size_t(x)] = uint32_t(XGetPixel(image, x, y)) & 0xFFFFFFu;
+  XDestroyImage(image);
+  return pixels;
 }
 
 bool XTestInput::Type(const std::string& Text) {

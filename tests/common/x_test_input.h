@@ -1,9 +1,11 @@
 #pragma once
 // The pointer, the buttons and the keyboard of an X server, worked through its test extension as
-// remote desktops and input tools work them. Xlib and the extension are loaded when the object is
-// made; Ready() is false when either is missing or the display cannot be opened.
+// remote desktops and input tools work them, and the pixels its screen shows. Xlib and the
+// extension are loaded when the object is made; Ready() is false when either is missing or the
+// display cannot be opened.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -24,6 +26,10 @@ class XTestInput {
   // Letters, digits and spaces pressed and let go one by one, capitals with the left Shift held; false
   // when the server's keyboard lacks a key.
   bool Type(const std::string& Text);
+  // The pixels (0xRRGGBB, rows top first) the server shows in a rectangle of its screen, which
+  // must lie on the screen; empty when not Ready. What other connections asked of the server
+  // before this call is shown only once they have waited for it.
+  std::vector<uint32_t> Screen(int32_t X, int32_t Y, int32_t Width, int32_t Height);
   // Lets go of the connection without a word to the server, which has gone away.
   void Abandon() { display_ = nullptr; }
 
@@ -41,6 +47,7 @@ class XTestInput {
   int (*key_)(void*, unsigned, int, unsigned long) = nullptr;
   int (*warp_)(void*, unsigned long, unsigned long, int, int, unsigned, unsigned, int, int) = nullptr;
   unsigned long (*root_)(void*) = nullptr;
+  void* (*getImage_)(void*, unsigned long, int, int, unsigned, unsigned, unsigned long, int) = nullptr;
 };
 
 }  // namespace testing_support

@@ -9,10 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <iterator>
+#include <vector>
 
 #ifdef __SANITIZE_ADDRESS__
 #include <sanitizer/lsan_interface.h>
@@ -50,18 +50,32 @@ using game_testing::Rgb;
 using play_test::Append;
 using testing_support::ScopedEnv;
 
-// A pixel of what the game's SDL window shows.
-uint32_t WindowPixel(int32_t X, int32_t Y) {
-  auto* window = dynamic_cast<platform::SdlWindow*>(&zgl::wnd_Backend());
-  SDL_Surface* surface = window ? SDL_GetWindowSurface(window->Handle()) : nullptr;
-  if (!surface || X < 0 || Y < 0 || X >= surface->w || Y >= surface->h) return 0;
-  const auto* row = static_cast<const uint8_t*>(surface->pixels) + size_t(Y) * surface->pitch;
-  uint32_t value = 0;
-  std::memcpy(&value, row + size_t(X) * surface->format->BytesPerPixel, surface->format->BytesPerPixel);
-  uint8_t r, g, b;
-  SDL_GetRGB(value, surface->format, &r, &g, &b);
-  return (uint32_t(r) << 16) | (uint32_t(g) << 8) | b;
-}
+// What the X server shows in the game's SDL window, read from the screen once after each frame
+// presented.
+class ShownWindow {
+ public:
+  explicit ShownWindow(testing_support::XTestInput& Screen) : screen_(Screen) {}
+  uint32_t Pixel(int32_t X, int32_t Y) {
+    auto* window = dynamic_cast<platform::SdlWindow*>(&zgl::wnd_Backend());
+    if (!window || X < 0 || Y < 0) return 0;
+    if (window != window_ || window->PresentCount() != presents_) {
+      window->Settle();
+      at_ = window->Placement();
+      shown_ = screen_.Screen(at_.x, at_.y, at_.width, at_.height);
+      window_ = window;
+      presents_ = window->PresentCount();
+    }
+    if (X >= at_.width || Y >= at_.height || shown_.empty()) return 0;
+    return shown_[size_t(Y) * size_t(at_.width) + size_t(X)];
+  }
+
+ private:
+  testing_support::XTestInput& screen_;
+  const platform::SdlWindow* window_ = nullptr;
+  uint64_t presents_ = 0;
+  platform::WindowPlacement at_;
+  std::vector<uint32_t> shown_;
+};
 
 int Blue(uint32_t Pixel) { return Pixel & 0xFF; }
 int Red(uint32_t Pixel) { return (Pixel >> 16) & 0xFF; }
@@ -118,7 +132,7 @@ class MenuXvfb : public play_test::PlayFixture {
     zgl::wnd_SetBackend(nullptr);
     options.Pointer = [this](int32_t X, int32_t Y) { input.Move(X, Y); };
     options.Button = [this](bool Held) { input.Left(Held); };
-    options.Pixel = WindowPixel;
+    options.Pixel = [this](int32_t X, int32_t Y) { return shown.Pixel(X, Y); };
     options.MaxFrames = 3000;
   }
   void TearDown() override { zgl::wnd_SetBackend(nullptr); }
@@ -144,6 +158,7 @@ class MenuXvfb : public play_test::PlayFixture {
 
   testing_support::XvfbServer server{"1280x720x24"};
   testing_support::XTestInput input{server.display()};
+  ShownWindow shown{input};
   ScopedEnv display{"DISPLAY", server.display().c_str()};
   ScopedEnv driver{"SDL_VIDEODRIVER", "x11"};
   ScopedEnv video{"TESSARY_VIDEO", nullptr};

@@ -19,8 +19,8 @@ const std::vector<Paths>& AllPaths() {
   return paths;
 }
 
-std::unique_ptr<Device> MakeDevice(uint32_t width, uint32_t height, const Paths& paths, bool depth) {
-  SoftwareDeviceConfig config;
+std::unique_ptr<Device> MakeDevice(uint32_t width, uint32_t height, const Paths& paths, bool depth,
+                                   SoftwareDeviceConfig config) {
   config.threads = paths.threads;
   config.fastSpans = paths.fastSpans;
   config.avx2 = paths.avx2;

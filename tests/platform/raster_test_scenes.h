@@ -25,9 +25,10 @@ struct Paths {
 const std::vector<Paths>& AllPaths();
 
 // A device of width x height drawing with the paths, its projection mapping vertex x, y straight
-// onto pixel centres, no culling, the depth test off (a depth buffer when asked).
+// onto pixel centres, no culling, the depth test off (a depth buffer when asked); the rest of its
+// configuration (a presenter, memory lent for its frames) as given.
 std::unique_ptr<platform::Device> MakeDevice(uint32_t width, uint32_t height, const Paths& paths,
-                                             bool depth = false);
+                                             bool depth = false, platform::SoftwareDeviceConfig config = {});
 // The device's own choice of threads and spans.
 inline constexpr Paths kDefaultPaths{"default", 0, true, true, true};
 

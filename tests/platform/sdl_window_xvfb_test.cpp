@@ -1,10 +1,12 @@
 // The SDL window on an X server of the test's own (Xvfb, whose GL is drawn by the processor): the
-// window shows its frames through its own surface rather than through SDL's GL texture, and the
-// texture path, where it is asked for, shows them alike.
+// window shows its frames through images in memory it shares with the server rather than through
+// SDL's GL texture, the device draws its frames in that memory, and every path (the shared images,
+// SDL's surface, the texture where it is asked for) shows the frames as they were.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <vector>
 
 #ifdef __SANITIZE_ADDRESS__
@@ -12,8 +14,11 @@
 #endif
 
 #include "platform/sdl_window.h"
+#include "platform/software_device.h"
 #include "tests/common/temp_dir.h"
+#include "tests/common/x_test_input.h"
 #include "tests/common/xvfb_server.h"
+#include "tests/platform/raster_test_scenes.h"
 
 // SDL reaches the session bus through libdbus, which keeps a buffer for the whole run.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
@@ -21,13 +26,36 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so
 namespace {
 
 using namespace platform;
+using raster_testing::FirstDifference;
 using testing_support::ScopedEnv;
+using testing_support::XTestInput;
 using testing_support::XvfbServer;
 
 class PlatformSdlWindow_Xvfb : public ::testing::Test {
  protected:
   void SetUp() override {
     if (server_.display().empty()) GTEST_SKIP() << "Xvfb is not available (scripts/deps installs it)";
+  }
+
+  // A frame of pixels at random, alpha included.
+  static std::vector<uint32_t> Noise(int32_t width, int32_t height, uint32_t seed) {
+    std::mt19937 random(seed);
+    std::vector<uint32_t> pixels(size_t(width) * height);
+    for (uint32_t& p : pixels) p = uint32_t(random());
+    return pixels;
+  }
+  // The frame at twice its size, each pixel four times.
+  static std::vector<uint32_t> Doubled(const std::vector<uint32_t>& frame, int32_t width, int32_t height) {
+    std::vector<uint32_t> pixels(size_t(width) * height * 4);
+    for (int32_t y = 0; y < height * 2; ++y)
+      for (int32_t x = 0; x < width * 2; ++x)
+        pixels[size_t(y) * width * 2 + x] = frame[size_t(y / 2) * width + x / 2];
+    return pixels;
+  }
+  // The colours of the pixels, without their alpha.
+  static std::vector<uint32_t> Rgb(std::vector<uint32_t> pixels) {
+    for (uint32_t& p : pixels) p &= 0xFFFFFFu;
+    return pixels;
   }
 
   // A frame of four coloured quarters.
@@ -47,34 +75,95 @@ class PlatformSdlWindow_Xvfb : public ::testing::Test {
   ScopedEnv acceleration_{"SDL_FRAMEBUFFER_ACCELERATION", nullptr};
 };
 
-uint32_t Rgb(const SDL_PixelFormat* format, uint32_t value) {
-  uint8_t r = 0, g = 0, b = 0;
-  SDL_GetRGB(value, format, &r, &g, &b);
-  return (uint32_t(r) << 16) | (uint32_t(g) << 8) | b;
-}
-
-TEST_F(PlatformSdlWindow_Xvfb, ShowsFramesThroughItsSurfaceWhenTheAcceleratedRendererIsSoftware) {
+TEST_F(PlatformSdlWindow_Xvfb, ShowsFramesThroughSharedMemoryWhenTheAcceleratedRendererIsSoftware) {
   std::unique_ptr<SdlWindow> sdl = SdlWindow::Create();
   ASSERT_NE(sdl, nullptr);
-  ASSERT_TRUE(sdl->Open("Surface", WindowPlacement{0, 0, 64, 48, false, false}));
-  EXPECT_EQ(sdl->PresentPath(), SdlPresentPath::Surface);
-  const std::vector<uint32_t> frame = Quarters(64, 48);
-  sdl->Present(frame.data(), 64, 48, 64 * 4);
-  // No renderer of SDL's stands between the window and its surface.
+  ASSERT_TRUE(sdl->Open("Shared", WindowPlacement{0, 0, 64, 48, false, false}));
+  EXPECT_EQ(sdl->PresentPath(), SdlPresentPath::SharedMemory);
+  // No renderer of SDL's stands between the window and the server.
   EXPECT_EQ(SDL_GetRenderer(sdl->Handle()), nullptr);
-  SDL_Surface* surface = SDL_GetWindowSurface(sdl->Handle());
-  ASSERT_NE(surface, nullptr);
-  auto at = [&](int x, int y) {
-    return Rgb(surface->format,
-               *reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
-                                                  y * surface->pitch + x * 4));
-  };
-  EXPECT_EQ(at(3, 3), 0xFF0000u);
-  EXPECT_EQ(at(3, 40), 0x00FF00u);
-  EXPECT_EQ(at(60, 3), 0x0000FFu);
-  EXPECT_EQ(at(60, 40), 0x336699u);
   sdl->Close();
   EXPECT_EQ(sdl->PresentPath(), SdlPresentPath::Choose);
+}
+
+// Frames handed over as pixels of the caller's, through the shared images and through SDL's
+// surface where they are asked for: the server shows each frame as it was, pixel for pixel (its
+// alpha aside), the one before it no more; a frame of another size than the window is stretched
+// over it through the surface.
+TEST_F(PlatformSdlWindow_Xvfb, TheServerShowsEachFrameAsItWas) {
+  XTestInput screen(server_.display());
+  ASSERT_TRUE(screen.Ready());
+  struct Case {
+    SdlPresentPath path;
+    int32_t width, height;
+  } cases[] = {{SdlPresentPath::SharedMemory, 64, 48},
+               {SdlPresentPath::Surface, 64, 48},
+               {SdlPresentPath::SharedMemory, 32, 24}};
+  for (const Case& c : cases) {
+    std::unique_ptr<SdlWindow> sdl = SdlWindow::Create(c.path);
+    ASSERT_NE(sdl, nullptr);
+    ASSERT_TRUE(sdl->Open("Frames", WindowPlacement{0, 0, 64, 48, false, false}));
+    ASSERT_EQ(sdl->PresentPath(), c.path);
+    for (uint32_t seed = 1; seed <= 3; ++seed) {
+      const std::vector<uint32_t> frame = Noise(c.width, c.height, seed);
+      sdl->Present(frame.data(), c.width, c.height, c.width * 4);
+      sdl->Settle();
+      const std::vector<uint32_t> shown = screen.Screen(0, 0, 64, 48);
+      ASSERT_EQ(shown.size(), 64u * 48u);
+      const std::vector<uint32_t> expected = c.width == 64 ? frame : Doubled(frame, c.width, c.height);
+      EXPECT_EQ(FirstDifference(Rgb(expected), shown, 64), "")
+          << "path " << int(c.path) << ", " << c.width << " x " << c.height << ", frame " << seed;
+    }
+    EXPECT_EQ(sdl->CopiedFrames(), 3u);  // handed over as the caller's own pixels
+  }
+}
+
+// The device draws its frames in the memory the window lends: through the shared images no frame
+// is copied on its way, and the server shows each exactly as the device drew it, frame after frame
+// and after the window changed size; SDL's surface, where it is asked for, shows them alike.
+TEST_F(PlatformSdlWindow_Xvfb, TheServerShowsTheDevicesFramesDrawnWhereItReadsThem) {
+  XTestInput screen(server_.display());
+  ASSERT_TRUE(screen.Ready());
+  for (SdlPresentPath path : {SdlPresentPath::SharedMemory, SdlPresentPath::Surface}) {
+    std::unique_ptr<SdlWindow> sdl = SdlWindow::Create(path);
+    ASSERT_NE(sdl, nullptr);
+    ASSERT_TRUE(sdl->Open("Device", WindowPlacement{0, 0, 96, 64, false, false}));
+    ASSERT_EQ(sdl->PresentPath(), path);
+    std::vector<uint32_t> presented;
+    SoftwareDeviceConfig config;
+    config.presenter = [&](const SharedFrame& frame) {
+      presented.assign(frame.Data(), frame.Data() + size_t(frame.width) * frame.height);
+      sdl->Present(frame);
+    };
+    config.frameMemory = [&](uint32_t width, uint32_t height) { return sdl->FrameMemory(width, height); };
+    struct Size {
+      int32_t width, height;
+    } sizes[] = {{96, 64}, {80, 56}};
+    for (const Size& size : sizes) {
+      if (size.width != 96) sdl->Place(WindowPlacement{0, 0, size.width, size.height, false, false});
+      std::unique_ptr<Device> device = raster_testing::MakeDevice(
+          uint32_t(size.width), uint32_t(size.height), raster_testing::kDefaultPaths, false, config);
+      const uint64_t presents = sdl->PresentCount(), copies = sdl->CopiedFrames();
+      for (uint32_t seed = 1; seed <= 4; ++seed) {
+        device->Clear(0, nullptr, kDevClearTarget, 0xFF000000u | seed * 0x203040u, 1, 0);
+        raster_testing::Look look;
+        look.shape = raster_testing::Shape::Rotated;
+        look.tint = raster_testing::Tint::Gouraud;
+        look.blend = true;
+        raster_testing::DrawLook(*device, look, seed, 12, 0, 0, float(size.width), float(size.height));
+        device->Present(nullptr);
+        // Every other frame is looked at only after the next is drawn and shown.
+        if (seed % 2 == 1) continue;
+        sdl->Settle();
+        const std::vector<uint32_t> shown = screen.Screen(0, 0, size.width, size.height);
+        EXPECT_EQ(FirstDifference(Rgb(presented), shown, uint32_t(size.width)), "")
+            << "path " << int(path) << ", " << size.width << " x " << size.height << ", frame " << seed;
+      }
+      EXPECT_EQ(sdl->PresentCount() - presents, 4u);
+      EXPECT_EQ(sdl->CopiedFrames() - copies, path == SdlPresentPath::SharedMemory ? 0u : 4u)
+          << size.width << " x " << size.height;
+    }
+  }
 }
 
 // The texture path where a GPU draws, asked for here on the software GL: the frame, at the

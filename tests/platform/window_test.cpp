@@ -156,6 +156,97 @@ TEST(PlatformHeadlessWindow_Present, KeepsTheDevicesFrameItselfAndTheDeviceDraws
   EXPECT_LE(seen.size(), 3u);
 }
 
+namespace {
+
+// Memory lent for a device's frames as a window lends it: blocks of one size, each given back
+// when its pixels go, at most two out at once.
+struct Lender {
+  std::vector<std::unique_ptr<uint32_t[]>> blocks;
+  std::vector<bool> out;
+  size_t limit = 2;
+  uint32_t width, height;
+
+  Lender(uint32_t Width, uint32_t Height) : width(Width), height(Height) {}
+  std::shared_ptr<Pixels32> Lend(uint32_t w, uint32_t h) {
+    if (w != width || h != height) return nullptr;
+    size_t i = 0;
+    while (i < out.size() && out[i]) ++i;
+    if (i == out.size()) {
+      if (out.size() == limit) return nullptr;
+      blocks.push_back(std::make_unique<uint32_t[]>(size_t(w) * h));
+      out.push_back(false);
+    }
+    out[i] = true;
+    return std::make_shared<Pixels32>(blocks[i].get(), size_t(w) * h, [this, i] { out[i] = false; });
+  }
+  bool Owns(const uint32_t* pixels) const {
+    for (const auto& b : blocks)
+      if (b.get() == pixels) return true;
+    return false;
+  }
+  size_t Out() const { return size_t(std::count(out.begin(), out.end(), true)); }
+};
+
+}  // namespace
+
+// A window that keeps each frame shown until the next one, and lends the memory it shows: the
+// device draws every frame in lent memory, two blocks taking turns; what it keeps of a frame is
+// carried into lent memory; when no more is lent it draws in memory of its own, and takes lent
+// memory again once there is some. Everything lent is given back when the device goes.
+TEST(PlatformHeadlessWindow_Present, TheDeviceDrawsItsFramesInTheMemoryTheWindowLends) {
+  Lender lender(4, 3);
+  std::vector<SharedFrame> kept;
+  {
+    HeadlessWindow window;
+    SoftwareDeviceConfig config;
+    config.presenter = [&](const SharedFrame& frame) { window.Present(frame); };
+    config.frameMemory = [&](uint32_t w, uint32_t h) { return lender.Lend(w, h); };
+    SoftwareDeviceFactory factory(config);
+    DevPresentParameters params;
+    params.backBufferWidth = 4;
+    params.backBufferHeight = 3;
+    params.backBufferFormat = DevFormat::A8R8G8B8;
+    std::unique_ptr<Device> device = factory.CreateDevice(kDevCreateHardwareVertexProcessing, params);
+    auto back = [&] { return static_cast<const DevSurface&>(*device->GetRenderTarget(0)).Pixels(); };
+
+    for (uint32_t frame = 1; frame <= 5; ++frame) {
+      device->Clear(0, nullptr, kDevClearTarget, 0xFF000000u | frame, 1, 0);
+      EXPECT_TRUE(lender.Owns(back())) << "frame " << frame;
+      device->Present(nullptr);
+      EXPECT_EQ(window.Frame().data(), back());
+      EXPECT_EQ(window.Frame()[11], 0xFF000000u | frame);
+      EXPECT_LE(lender.Out(), 2u);
+    }
+    // A corner drawn over the frame shown: the rest of it is carried into the other lent block.
+    DevRect corner{0, 0, 1, 1};
+    device->Clear(1, &corner, kDevClearTarget, 0xFF445566u, 1, 0);
+    EXPECT_TRUE(lender.Owns(back()));
+    EXPECT_NE(window.Frame().data(), back());
+    EXPECT_EQ(back()[0], 0xFF445566u);
+    EXPECT_EQ(back()[11], 0xFF000005u);
+    EXPECT_EQ(window.Frame()[0], 0xFF000005u);
+    device->Present(nullptr);
+
+    // Frames kept by someone else besides: with both blocks out the device draws in memory of
+    // its own, and takes lent memory again once a block comes back.
+    kept.push_back(window.FrameShared());
+    device->Clear(0, nullptr, kDevClearTarget, 0xFF0000AAu, 1, 0);
+    EXPECT_TRUE(lender.Owns(back()));
+    device->Present(nullptr);
+    kept.push_back(window.FrameShared());
+    device->Clear(0, nullptr, kDevClearTarget, 0xFF0000BBu, 1, 0);
+    EXPECT_FALSE(lender.Owns(back()));
+    device->Present(nullptr);
+    EXPECT_EQ(window.Frame()[7], 0xFF0000BBu);
+    kept.clear();
+    device->Clear(0, nullptr, kDevClearTarget, 0xFF0000CCu, 1, 0);
+    EXPECT_TRUE(lender.Owns(back()));
+    device->Present(nullptr);
+    EXPECT_EQ(window.Frame()[7], 0xFF0000CCu);
+  }
+  EXPECT_EQ(lender.Out(), 0u);
+}
+
 TEST(PlatformWindowBackend_Choice, HeadlessWhenAskedOrWithoutDisplay) {
   {
     ScopedEnv video("TESSARY_VIDEO", "headless");
