@@ -41,6 +41,11 @@ struct Sse2 {
   static W Mul(W a, W b) { return _mm_mullo_epi16(a, b); }
   static W Min(W a, W b) { return _mm_min_epi16(a, b); }
   static W Shr8(W a) { return _mm_srli_epi16(a, 8); }
+  static W Weight(uint32_t f) { return Splat16(f); }
+  // a 256 + (b - a) w is a (256 - w) + b w, below 2^16, whatever the lanes wrap on the way.
+  static W Lerp(W a, W b, W w) {
+    return Shr8(Add(Add(_mm_slli_epi16(a, 8), Mul(Sub(b, a), w)), Splat16(128)));
+  }
   static W Div255(W x) {
     return _mm_srli_epi16(_mm_mulhi_epu16(_mm_add_epi16(x, Splat16(127)), Splat16(0x8081)), 7);
   }

@@ -7,6 +7,14 @@
 #include "platform/rasterizer.h"
 
 namespace platform {
+
+// A vertex in clip space with its attributes. Doubles, so that clipping an edge thousands of
+// times longer than the target still lands its new corners within a fraction of a pixel.
+struct ClipVertex {
+  double x, y, z, w;
+  double r, g, b, a, u, v;
+};
+
 namespace {
 
 size_t TransformIndex(DevTransform kind) {
@@ -39,13 +47,6 @@ DevMatrix Multiply(const DevMatrix& a, const DevMatrix& b) {
 }
 
 bool IsColorFormat(DevFormat f) { return f == DevFormat::A8R8G8B8 || f == DevFormat::X8R8G8B8; }
-
-// A vertex in clip space with its attributes. Doubles, so that clipping an edge thousands of
-// times longer than the target still lands its new corners within a fraction of a pixel.
-struct ClipVertex {
-  double x, y, z, w;
-  double r, g, b, a, u, v;
-};
 
 constexpr int kClipFloats = 10;
 
@@ -674,7 +675,8 @@ DevResult SoftwareDevice::DrawPrimitiveUP(DevPrimitive type, uint32_t primitiveC
   if (st.clip.left >= st.clip.right || st.clip.top >= st.clip.bottom) return DevResult::Ok;
 
   // Vertices to clip space.
-  std::vector<ClipVertex> clip(count);
+  if (clipVertices_.size() < count) clipVertices_.resize(count);
+  ClipVertex* clip = clipVertices_.data();  // every vertex below is written before it is read
   const uint8_t* bytes = static_cast<const uint8_t*>(vertices);
   bool transparent = true;  // every vertex
   for (uint32_t i = 0; i < count; ++i) {

@@ -17,6 +17,8 @@
 
 namespace platform {
 
+struct ClipVertex;  // a vertex in clip space, while a draw is made ready (software_device.cpp)
+
 struct SoftwareDeviceConfig {
   DevDisplayMode desktop{1024, 768, 60, DevFormat::X8R8G8B8};
   std::vector<DevDisplayMode> modes;  // the adapter's full-screen modes
@@ -113,6 +115,9 @@ class SoftwareDevice : public Device {
   uint32_t lostQueries_ = 0;
   uint64_t invisiblePrimitives_ = 0;
   const SpanKernels* spans_ = nullptr;
+  // The clip-space vertices of the draw being made ready, kept from draw to draw: a frame's draws
+  // would otherwise allocate, and the system clear, a megabyte of them every frame.
+  std::vector<ClipVertex> clipVertices_;
   DrawQueue queue_;  // last: finished before the surfaces above go
 };
 

@@ -7,11 +7,14 @@
 // (half the pixels, 16 bits per channel): Load, Store, LoadFirst and StoreFirst (the first count
 // pixels), Splat, Lo, Hi, Pack, Splat16, Add, Sub, Mul (low 16 bits), Min (lanes up to 32767), Shr8,
 // Div255 (rounded, lanes up to 65152), AlphaOf (each pixel's alpha in its four lanes), AlphaLanes
-// (all ones in the alpha lanes), Select (mask ? a : b, bitwise) and AlphaIs (bit k set when pixel k
-// has the given alpha; all set is kAllPixels). With kGather it also provides, on 32-bit numbers,
-// Ramp (0, 1, 2, ...), Add32, Mul32, Shr32 (arithmetic), And32, Min32, Max32 and Gather (texels at
-// indices); with kPermute, Permute2 (lanes of two vectors picked by index) and GatherPairs (the
-// texels at indices and the ones after them, a pair at a time).
+// (all ones in the alpha lanes), Select (mask ? a : b, bitwise), AlphaIs (bit k set when pixel k
+// has the given alpha; all set is kAllPixels), Weight (a weight f of 0..255 in every lane, in the
+// form Lerp takes) and Lerp (a and b mixed by weight f: (a (256 - f) + b f + 128) >> 8, exactly).
+// With kGather it also provides, on 32-bit numbers, Ramp (0, 1, 2, ...), Add32, Mul32, Shr32
+// (arithmetic), And32, Min32, Max32, Gather (texels at indices) and Weights (byte 2 of each lane
+// as that pixel's weight in its four channels, halves as Lo and Hi); with kPermute, Permute2 (lanes
+// of two vectors picked by index) and GatherPairs (the texels at indices and the ones after them, a
+// pair at a time).
 #include <cstring>
 
 #include "platform/raster_spans.h"
@@ -27,65 +30,9 @@ struct alignas(32) Block {
   uint32_t px[V::kPixels];
 };
 
-template <class V>
-QUORIN_INLINE typename V::W LerpW(typename V::W a, typename V::W b, typename V::W g, typename V::W f) {
-  return V::Shr8(V::Add(V::Add(V::Mul(a, g), V::Mul(b, f)), V::Splat16(128)));
-}
-
 // ---------------------------------------------------------------------------------------------
 // Texel fetch: the filtered texels of count pixels from pixel i of the span on (count is
 // kPixels but at the span's end; the rest of the block is then undefined).
-
-// How many of the pixels 0..n - 1 step no further than d from the first (d >= 0, step > 0):
-// d / step + 1, at most n. Every span asks this four times, so the quotient is taken from the
-// step's reciprocal (inverse, 1 / step) in floating point and then made exact in integers, instead
-// of by 64-bit divisions.
-inline int64_t StepsWithin(int64_t d, int64_t step, double inverse, int64_t n) {
-  double estimate = static_cast<double>(d) * inverse;
-  if (!(estimate < static_cast<double>(n) + 1)) return n;
-  int64_t q = static_cast<int64_t>(estimate);  // n + 1 at most, so q step cannot overflow
-  if (q * step > d) {
-    --q;
-  } else if ((q + 1) * step <= d) {
-    ++q;
-  }
-  return q + 1 < n ? q + 1 : n;
-}
-
-// The pixels i in 0..n - 1 of a span whose stepped value at + i step lies in lo..hi - 1: first..end - 1.
-inline void SteppedRange(int64_t at, int64_t step, int64_t lo, int64_t hi, int64_t n, int64_t& first,
-                         int64_t& end) {
-  first = 0;
-  end = n;
-  if (step == 0) {
-    if (at < lo || at >= hi) end = 0;
-  } else if (step > 0) {
-    double inverse = 1.0 / static_cast<double>(step);
-    first = lo > at ? StepsWithin(lo - at - 1, step, inverse, n) : 0;
-    end = hi > at ? StepsWithin(hi - 1 - at, step, inverse, n) : 0;
-  } else {
-    double inverse = 1.0 / static_cast<double>(-step);
-    first = at >= hi ? StepsWithin(at - hi, -step, inverse, n) : 0;
-    end = at >= lo ? StepsWithin(at - lo, -step, inverse, n) : 0;
-  }
-  if (end < first) end = first;
-}
-
-// The pixels of a span whose texel positions (stepped u and v) both lie within the bounds, less
-// a margin of whole texels at the far end (1 for bilinear pairs): first..end - 1. shift moves the
-// position first (half a texel back for bilinear pairs).
-inline void InsideRange(const SpanRow& row, const TexelLevel& l, int64_t shift, int64_t margin,
-                        int64_t& first, int64_t& end) {
-  // SpanTexel(x) >> 16 lies in 0..size - 1 - margin exactly when x + round lies in 0..(size - margin) << 24
-  // - 1.
-  constexpr int64_t kRound = int64_t{1} << (kSpanBits - 17);
-  int64_t uFirst, uEnd, vFirst, vEnd;
-  SteppedRange(row.u + shift + kRound, row.du, 0, (l.width - margin) << kSpanBits, row.count, uFirst, uEnd);
-  SteppedRange(row.v + shift + kRound, row.dv, 0, (l.height - margin) << kSpanBits, row.count, vFirst, vEnd);
-  first = uFirst > vFirst ? uFirst : vFirst;
-  end = uEnd < vEnd ? uEnd : vEnd;
-  if (end < first) end = first;
-}
 
 // No texture: nothing to fetch.
 template <class V>
@@ -94,9 +41,10 @@ struct NoFetch {
   QUORIN_INLINE typename V::Px Get(int64_t, int) const { return V::Splat(0xFFFFFFFFu); }
 };
 
-// Stepped positions in V's 32-bit lanes: the whole part (at + k step) >> 24 and its fraction
-// (bits 16..23) for the pixels k of a block, without 64-bit lanes. Whole parts are split off at
-// the block's first pixel, so that only low + k step, below 2^31, is summed in the lanes.
+// Stepped positions in V's 32-bit lanes: the whole part (at + k step) >> 24 for the pixels k of a
+// block, without 64-bit lanes, and its low bits, whose byte 2 is the fraction. Whole parts are
+// split off at the block's first pixel, so that only low + k step, below 2^31, is summed in the
+// lanes.
 template <class V>
 struct LaneSteps {
   // The positions of pixels 0..n - 1 of a span fit the lanes.
@@ -106,11 +54,10 @@ struct LaneSteps {
     return step > -stepLimit && step < stepLimit && at > -kLimit && at < kLimit && last > -kLimit &&
            last < kLimit;
   }
-  QUORIN_INLINE static typename V::Px Whole(int64_t at, int64_t step, typename V::Px& fraction) {
-    typename V::Px sum = V::Add32(V::Splat(static_cast<uint32_t>(at & 0xFFFFFF)),
-                                  V::Mul32(V::Ramp(), V::Splat(static_cast<uint32_t>(step))));
-    fraction = V::And32(V::Shr32(sum, 16), V::Splat(0xFF));
-    return V::Add32(V::Splat(static_cast<uint32_t>(at >> 24)), V::Shr32(sum, 24));
+  QUORIN_INLINE static typename V::Px Whole(int64_t at, int64_t step, typename V::Px& low) {
+    low = V::Add32(V::Splat(static_cast<uint32_t>(at & 0xFFFFFF)),
+                   V::Mul32(V::Ramp(), V::Splat(static_cast<uint32_t>(step))));
+    return V::Add32(V::Splat(static_cast<uint32_t>(at >> 24)), V::Shr32(low, 24));
   }
   // Texel coordinates outside the level brought inside as PxAddress does, where lanes can.
   static bool CanAddress(DevAddress mode, bool pow2) {
@@ -127,26 +74,42 @@ struct LaneSteps {
 // taken as they are (all inside the level) or addressed.
 enum class BlockFetch : uint8_t { InsideLanes, AddressedLanes, Inside, Addressed };
 
-// Texel positions stepped at any step: the span's start and steps, the pixels whose texels all
-// lie inside the level (given a shift of the position and a margin at the far end, see
-// InsideRange), and whether V's lanes can take the positions.
+// Texel positions stepped at any step: the span's start and steps, and whether V's lanes can take
+// the positions. A pixel's texels lie inside the level when its position, moved by a shift (half a
+// texel back for bilinear pairs), lies within the level less a margin of whole texels at the far
+// end (1 for bilinear pairs).
 template <class V>
 struct SteppedFetch {
   TexelLevel l;
   int64_t u0, v0, du, dv;
-  int64_t insideBegin, insideEnd;  // pixels that need no addressing
-  bool lanes;                      // the positions fit V's 32-bit lanes
-  bool addressLanes;               // and the lanes can address positions outside the level
+  int64_t uInside, vInside;  // pixel 0's moved position, rounded as SpanTexel does
+  uint64_t uEnd, vEnd;       // moved positions inside the level lie in 0..end - 1
+  bool lanes;                // the positions fit V's 32-bit lanes
+  bool addressLanes;         // and the lanes can address positions outside the level
+  bool alwaysAddress;        // addressing in the lanes costs less than knowing it is not needed
 
-  SteppedFetch(const SpanShader& sh, const SpanRow& row, int64_t shift, int64_t margin)
+  SteppedFetch(const SpanShader& sh, const SpanRow& row, int64_t shift, int64_t margin, bool addressIsCheap)
       : l(sh.level), u0(row.u), v0(row.v), du(row.du), dv(row.dv) {
-    InsideRange(row, l, shift, margin, insideBegin, insideEnd);
+    constexpr int64_t kRound = int64_t{1} << (kSpanBits - 17);
+    uInside = u0 + shift + kRound;
+    vInside = v0 + shift + kRound;
+    uEnd = static_cast<uint64_t>(l.width - margin) << kSpanBits;
+    vEnd = static_cast<uint64_t>(l.height - margin) << kSpanBits;
     lanes = V::kGather && LaneSteps<V>::Fit(u0, du, row.count) && LaneSteps<V>::Fit(v0, dv, row.count);
     addressLanes =
         lanes && LaneSteps<V>::CanAddress(l.addressU, l.powU) && LaneSteps<V>::CanAddress(l.addressV, l.powV);
+    alwaysAddress = addressLanes && addressIsCheap;
+  }
+  // Whether the texels of pixels i..i + count - 1 all lie inside the level: the positions step
+  // evenly, so the first pixel's and the last one's tell.
+  QUORIN_INLINE bool Inside(int64_t i, int count) const {
+    int64_t u = uInside + i * du, v = vInside + i * dv, steps = count - 1;
+    return static_cast<uint64_t>(u) < uEnd && static_cast<uint64_t>(u + steps * du) < uEnd &&
+           static_cast<uint64_t>(v) < vEnd && static_cast<uint64_t>(v + steps * dv) < vEnd;
   }
   QUORIN_INLINE BlockFetch How(int64_t i, int count) const {
-    bool inside = i >= insideBegin && i + count <= insideEnd;
+    if (alwaysAddress) return BlockFetch::AddressedLanes;
+    bool inside = Inside(i, count);
     if (lanes && inside && count == V::kPixels) return BlockFetch::InsideLanes;
     if (addressLanes) return BlockFetch::AddressedLanes;
     return inside ? BlockFetch::Inside : BlockFetch::Addressed;
@@ -158,7 +121,8 @@ template <class V>
 struct PointFetch {
   SteppedFetch<V> s;
 
-  PointFetch(const SpanShader& sh, const SpanRow& row) : s(sh, row, 0, 0) {}
+  // Clamping or wrapping a block's positions in the lanes takes four instructions.
+  PointFetch(const SpanShader& sh, const SpanRow& row) : s(sh, row, 0, 0, true) {}
   QUORIN_INLINE typename V::Px Get(int64_t i, int count) const {
     const TexelLevel& l = s.l;
     int64_t u = s.u0 + i * s.du, v = s.v0 + i * s.dv;
@@ -166,9 +130,9 @@ struct PointFetch {
     if constexpr (V::kGather) {
       if (how == BlockFetch::InsideLanes || how == BlockFetch::AddressedLanes) {
         constexpr int64_t kRound = int64_t{1} << (kSpanBits - 17);
-        typename V::Px fraction;
-        typename V::Px x = LaneSteps<V>::Whole(u + kRound, s.du, fraction);
-        typename V::Px y = LaneSteps<V>::Whole(v + kRound, s.dv, fraction);
+        typename V::Px low;
+        typename V::Px x = LaneSteps<V>::Whole(u + kRound, s.du, low);
+        typename V::Px y = LaneSteps<V>::Whole(v + kRound, s.dv, low);
         if (how == BlockFetch::AddressedLanes) {
           x = LaneSteps<V>::Address(x, l.width, l.addressU);
           y = LaneSteps<V>::Address(y, l.height, l.addressV);
@@ -192,8 +156,15 @@ template <class V>
 struct LinearFetch {
   SteppedFetch<V> s;
 
-  LinearFetch(const SpanShader& sh, const SpanRow& row) : s(sh, row, -(int64_t{1} << (kSpanBits - 1)), 1) {}
+  // Texels inside the level are read a pair at a time, in half the reads that addressing takes.
+  LinearFetch(const SpanShader& sh, const SpanRow& row)
+      : s(sh, row, -(int64_t{1} << (kSpanBits - 1)), 1, false) {}
   QUORIN_INLINE typename V::Px Get(int64_t i, int count) const {
+    typename V::W lo, hi;
+    Halves(i, count, lo, hi);
+    return V::Pack(lo, hi);
+  }
+  QUORIN_INLINE void Halves(int64_t i, int count, typename V::W& lo, typename V::W& hi) const {
     const TexelLevel& l = s.l;
     int64_t u = s.u0 + i * s.du, v = s.v0 + i * s.dv;
     BlockFetch how = s.How(i, count);
@@ -201,9 +172,9 @@ struct LinearFetch {
       if (how == BlockFetch::InsideLanes || how == BlockFetch::AddressedLanes) {
         // Half a texel back, to the pair of texels around the position, as PxBilinearAt does.
         constexpr int64_t kShift = (int64_t{1} << (kSpanBits - 17)) - (int64_t{1} << (kSpanBits - 1));
-        typename V::Px fx, fy;
-        typename V::Px x = LaneSteps<V>::Whole(u + kShift, s.du, fx);
-        typename V::Px y = LaneSteps<V>::Whole(v + kShift, s.dv, fy);
+        typename V::Px lowX, lowY;
+        typename V::Px x = LaneSteps<V>::Whole(u + kShift, s.du, lowX);
+        typename V::Px y = LaneSteps<V>::Whole(v + kShift, s.dv, lowY);
         uint32_t width = static_cast<uint32_t>(l.width);
         typename V::Px t00, t10, t01, t11;
         if (how == BlockFetch::InsideLanes) {
@@ -223,18 +194,12 @@ struct LinearFetch {
           t01 = V::Gather(l.texels, V::Add32(rb, xa));
           t11 = V::Gather(l.texels, V::Add32(rb, xb));
         }
-        // Each pixel's weights in its four channels.
-        fx = V::Mul32(fx, V::Splat(0x01010101u));
-        fy = V::Mul32(fy, V::Splat(0x01010101u));
-        typename V::W all = V::Splat16(256);
-        typename V::W fyLo = V::Lo(fy), fyHi = V::Hi(fy), fxLo = V::Lo(fx), fxHi = V::Hi(fx);
-        typename V::W gyLo = V::Sub(all, fyLo), gyHi = V::Sub(all, fyHi), gxLo = V::Sub(all, fxLo),
-                      gxHi = V::Sub(all, fxHi);
-        typename V::W lo = LerpW<V>(LerpW<V>(V::Lo(t00), V::Lo(t01), gyLo, fyLo),
-                                    LerpW<V>(V::Lo(t10), V::Lo(t11), gyLo, fyLo), gxLo, fxLo);
-        typename V::W hi = LerpW<V>(LerpW<V>(V::Hi(t00), V::Hi(t01), gyHi, fyHi),
-                                    LerpW<V>(V::Hi(t10), V::Hi(t11), gyHi, fyHi), gxHi, fxHi);
-        return V::Pack(lo, hi);
+        typename V::W fxLo, fxHi, fyLo, fyHi;
+        V::Weights(lowX, fxLo, fxHi);
+        V::Weights(lowY, fyLo, fyHi);
+        lo = V::Lerp(V::Lerp(V::Lo(t00), V::Lo(t01), fyLo), V::Lerp(V::Lo(t10), V::Lo(t11), fyLo), fxLo);
+        hi = V::Lerp(V::Lerp(V::Hi(t00), V::Hi(t01), fyHi), V::Lerp(V::Hi(t10), V::Hi(t11), fyHi), fxHi);
+        return;
       }
     }
     Block<V> b{};
@@ -247,7 +212,8 @@ struct LinearFetch {
         b.px[k] = PxSampleLinear(l, SpanTexel(u), SpanTexel(v));
       }
     }
-    return V::Load(b.px);
+    lo = V::Lo(V::Load(b.px));
+    hi = V::Hi(V::Load(b.px));
   }
 };
 
@@ -271,7 +237,7 @@ struct WindowFetch {
   int64_t u0, du, v;
   bool clamp;
   uint32_t fy = 0;
-  typename V::W gy, wy;
+  typename V::W wy;
 
   static bool Fits(const SpanRow& row) {
     return row.dv == 0 && row.du > -kMaxStep && row.du < kMaxStep &&
@@ -287,8 +253,7 @@ struct WindowFetch {
     }
     row0 = l.texels + PxAddress(y0, l.height, l.powV, l.addressV) * l.width;
     row1 = l.texels + PxAddress(y0 + 1, l.height, l.powV, l.addressV) * l.width;
-    gy = V::Splat16(256 - fy);
-    wy = V::Splat16(fy);
+    wy = V::Weight(fy);
   }
   // The columns from p on, the first avail of them inside the row, as two vectors; those past
   // the row are 0.
@@ -303,50 +268,83 @@ struct WindowFetch {
       b = V::LoadFirst(p + V::kPixels, static_cast<int>(avail - V::kPixels));
     }
   }
-  QUORIN_INLINE typename V::Px Down(typename V::Px top, typename V::Px bottom) const {
-    return V::Pack(LerpW<V>(V::Lo(top), V::Lo(bottom), gy, wy), LerpW<V>(V::Hi(top), V::Hi(bottom), gy, wy));
-  }
-  QUORIN_INLINE typename V::Px Get(int64_t i, int count) const {
-    const int64_t first = u0 + kShift + i * du, last = first + (count - 1) * du;
+  // The window of a block whose first pixel's position is first: its first column base, and
+  // whether it takes two vectors; false when the block's columns need addressing other than
+  // clamping.
+  QUORIN_INLINE bool Place(int64_t first, int count, int64_t& base, bool& both) const {
+    const int64_t last = first + (count - 1) * du;
     const int64_t lo = (du < 0 ? last : first) >> kSpanBits, hi = (du < 0 ? first : last) >> kSpanBits;
     const int64_t reach = kLinear ? 1 : 0;  // columns read past a pixel's own
-    int64_t base = lo;
+    base = lo;
     if (clamp) {
       base = lo < 0 ? 0 : (lo > l.width - 1 ? l.width - 1 : lo);
     } else if (lo < 0 || hi + reach >= l.width) {
-      return Addressed(i, count);
+      return false;
     }
-    const int64_t avail = l.width - base;
     // The columns this block reads lie in base..hi + reach, fewer than 2 kPixels of them.
-    const bool both = hi + reach - base >= V::kPixels && avail > V::kPixels;
-    typename V::Px a, b;
-    Window(row0 + base, avail, both, a, b);
-    if (kLinear && fy != 0) {
-      typename V::Px a1, b1;
-      Window(row1 + base, avail, both, a1, b1);
-      a = Down(a, a1);
-      b = both ? Down(b, b1) : a;
-    }
-    typename V::Px fx;
-    typename V::Px x = LaneSteps<V>::Whole(first, du, fx);
-    typename V::Px toWindow = V::Splat(static_cast<uint32_t>(-base));
-    if constexpr (!kLinear) {
-      if (clamp) x = LaneSteps<V>::Address(x, l.width, DevAddress::Clamp);
-      return V::Permute2(a, b, V::Add32(x, toWindow));
+    both = hi + reach - base >= V::kPixels && l.width - base > V::kPixels;
+    return true;
+  }
+  // Each pixel's column in the window (x, the whole part of its position) and the low bits of
+  // its position.
+  QUORIN_INLINE typename V::Px Columns(int64_t first, int64_t base, typename V::Px& low) const {
+    typename V::Px x = LaneSteps<V>::Whole(first, du, low);
+    if (clamp) x = LaneSteps<V>::Address(x, l.width, DevAddress::Clamp);
+    return V::Add32(x, V::Splat(static_cast<uint32_t>(-base)));
+  }
+  QUORIN_INLINE typename V::Px Get(int64_t i, int count) const {
+    if constexpr (kLinear) {
+      typename V::W lo, hi;
+      Halves(i, count, lo, hi);
+      return V::Pack(lo, hi);
     } else {
-      typename V::Px next = V::Add32(x, V::Splat(1));
-      if (clamp) {
-        x = LaneSteps<V>::Address(x, l.width, DevAddress::Clamp);
-        next = LaneSteps<V>::Address(next, l.width, DevAddress::Clamp);
-      }
-      typename V::Px left = V::Permute2(a, b, V::Add32(x, toWindow));
-      typename V::Px right = V::Permute2(a, b, V::Add32(next, toWindow));
-      // Across, each pixel by its own weight in its four channels.
-      fx = V::Mul32(fx, V::Splat(0x01010101u));
-      typename V::W all = V::Splat16(256), fxLo = V::Lo(fx), fxHi = V::Hi(fx);
-      return V::Pack(LerpW<V>(V::Lo(left), V::Lo(right), V::Sub(all, fxLo), fxLo),
-                     LerpW<V>(V::Hi(left), V::Hi(right), V::Sub(all, fxHi), fxHi));
+      const int64_t first = u0 + kShift + i * du;
+      int64_t base;
+      bool both;
+      if (!Place(first, count, base, both)) return Addressed(i, count);
+      typename V::Px a, b, low;
+      Window(row0 + base, l.width - base, both, a, b);
+      return V::Permute2(a, b, Columns(first, base, low));
     }
+  }
+  // Filtered, in halves: each pixel's pair of texels picked from the window of each row, down
+  // the pair's columns, then across.
+  QUORIN_INLINE void Halves(int64_t i, int count, typename V::W& lo,
+                            typename V::W& hi) const requires kLinear {
+    const int64_t first = u0 + kShift + i * du;
+    int64_t base;
+    bool both;
+    if (!Place(first, count, base, both)) {
+      typename V::Px t = Addressed(i, count);
+      lo = V::Lo(t);
+      hi = V::Hi(t);
+      return;
+    }
+    typename V::Px low, a, b;
+    typename V::Px x = LaneSteps<V>::Whole(first, du, low), next = V::Add32(x, V::Splat(1));
+    if (clamp) {
+      x = LaneSteps<V>::Address(x, l.width, DevAddress::Clamp);
+      next = LaneSteps<V>::Address(next, l.width, DevAddress::Clamp);
+    }
+    const typename V::Px toWindow = V::Splat(static_cast<uint32_t>(-base));
+    x = V::Add32(x, toWindow);
+    next = V::Add32(next, toWindow);
+    Window(row0 + base, l.width - base, both, a, b);
+    typename V::Px left = V::Permute2(a, b, x), right = V::Permute2(a, b, next);
+    typename V::W leftLo = V::Lo(left), leftHi = V::Hi(left), rightLo = V::Lo(right), rightHi = V::Hi(right);
+    if (fy != 0) {
+      Window(row1 + base, l.width - base, both, a, b);
+      left = V::Permute2(a, b, x);
+      right = V::Permute2(a, b, next);
+      leftLo = V::Lerp(leftLo, V::Lo(left), wy);
+      leftHi = V::Lerp(leftHi, V::Hi(left), wy);
+      rightLo = V::Lerp(rightLo, V::Lo(right), wy);
+      rightHi = V::Lerp(rightHi, V::Hi(right), wy);
+    }
+    typename V::W fxLo, fxHi;  // across, each pixel by its own weight
+    V::Weights(low, fxLo, fxHi);
+    lo = V::Lerp(leftLo, rightLo, fxLo);
+    hi = V::Lerp(leftHi, rightHi, fxHi);
   }
   // A block whose columns need addressing other than clamping, pixel by pixel.
   typename V::Px Addressed(int64_t i, int count) const {
@@ -370,7 +368,7 @@ struct RowFetch {
   int64_t insideBegin = 0;  // pixels insideBegin..insideEnd - 1 read no column outside
   int64_t insideEnd = 0;
   uint32_t fx = 0, fy = 0;  // constant weights (0 for point sampling)
-  typename V::W gx, wx, gy, wy;
+  typename V::W wx, wy;
 
   RowFetch(const SpanShader& sh, const SpanRow& row, bool linear) : l(sh.level) {
     int64_t u = SpanTexel(row.u), v = SpanTexel(row.v), y0;
@@ -390,10 +388,8 @@ struct RowFetch {
     insideBegin = x0 < 0 ? -x0 : 0;
     insideEnd = columns - x0 < row.count ? columns - x0 : row.count;
     if (insideEnd < insideBegin) insideEnd = insideBegin;
-    gx = V::Splat16(256 - fx);
-    wx = V::Splat16(fx);
-    gy = V::Splat16(256 - fy);
-    wy = V::Splat16(fy);
+    wx = V::Weight(fx);
+    wy = V::Weight(fy);
   }
   bool Point() const { return fx == 0 && fy == 0; }
   // The texels of count pixels whose columns start at top and bottom (the two rows), filtered;
@@ -408,8 +404,8 @@ struct RowFetch {
     if (fx != 0) {
       typename V::W lo1, hi1;
       Columns(load(top + 1), fy != 0 ? load(bottom + 1) : V::Splat(0), lo1, hi1);
-      lo = LerpW<V>(lo, lo1, gx, wx);
-      hi = LerpW<V>(hi, hi1, gx, wx);
+      lo = V::Lerp(lo, lo1, wx);
+      hi = V::Lerp(hi, hi1, wx);
     }
     return V::Pack(lo, hi);
   }
@@ -418,8 +414,8 @@ struct RowFetch {
     lo = V::Lo(t);
     hi = V::Hi(t);
     if (fy == 0) return;
-    lo = LerpW<V>(lo, V::Lo(b), gy, wy);
-    hi = LerpW<V>(hi, V::Hi(b), gy, wy);
+    lo = V::Lerp(lo, V::Lo(b), wy);
+    hi = V::Lerp(hi, V::Hi(b), wy);
   }
   // Pixel i point sampled.
   uint32_t One(int64_t i) const { return row0[PxAddress(x0 + i, l.width, l.powU, l.addressU)]; }
@@ -466,13 +462,26 @@ struct Diffuse {
   }
 };
 
-// The combined colour of texels t and diffuse c, in both halves.
+// The texels of a block in halves: straight from a fetch that filters in halves, else unpacked.
+template <class V, class Fetch>
+QUORIN_INLINE void FetchHalves(const Fetch& fetch, int64_t i, int count, typename V::W& lo,
+                               typename V::W& hi) {
+  if constexpr (requires { fetch.Halves(i, count, lo, hi); }) {
+    fetch.Halves(i, count, lo, hi);
+  } else {
+    typename V::Px t = fetch.Get(i, count);
+    lo = V::Lo(t);
+    hi = V::Hi(t);
+  }
+}
+
+// The combined colour of texels (halves tLo, tHi) and diffuse c, in both halves.
 template <class V>
-QUORIN_INLINE void CombineW(RasterCombine kind, typename V::Px t, typename V::Px c, typename V::W& lo,
-                            typename V::W& hi) {
+QUORIN_INLINE void CombineW(RasterCombine kind, typename V::W tLo, typename V::W tHi, typename V::Px c,
+                            typename V::W& lo, typename V::W& hi) {
   typename V::W cl = V::Lo(c), ch = V::Hi(c);
-  lo = V::Div255(V::Mul(V::Lo(t), cl));
-  hi = V::Div255(V::Mul(V::Hi(t), ch));
+  lo = V::Div255(V::Mul(tLo, cl));
+  hi = V::Div255(V::Mul(tHi, ch));
   if (kind == RasterCombine::MultiplyAdd) {
     typename V::W all = V::Splat16(255), alpha = V::AlphaLanes();
     lo = V::Select(alpha, lo, V::Min(V::Add(cl, lo), all));
@@ -520,9 +529,9 @@ QUORIN_INLINE bool BlendBlock(const BlockShading& sh, typename V::Px& out, typen
   typename V::Px dst;
   bool loaded = false;
   if constexpr (kBlend == BlendKind::Normal || kBlend == BlendKind::Add) {
-    // Wholly transparent pixels leave the destination as it is; over opaque ones only the source
-    // counts (normal blending).
-    if (V::AlphaIs(src, 0) == V::kAllPixels) return false;
+    // Over opaque pixels only the source counts (normal blending). Wholly transparent pixels
+    // are blended all the same (their blend gives the destination back): a test for them would
+    // hang on the texels and mispredict at every sprite's edge, which costs more.
     if (kBlend == BlendKind::Add || V::AlphaIs(src, 255) != V::kAllPixels) {
       dst = loadDst();
       loaded = true;
@@ -561,15 +570,15 @@ QUORIN_INLINE void ShadeSpan(const SpanShader& shader, const SpanRow& row, const
       src = diffuse.Get(i, count);
       lo = V::Lo(src);
       hi = V::Hi(src);
-    } else {
+    } else if (untinted) {
       src = fetch.Get(i, count);
-      if (untinted) {
-        lo = V::Lo(src);
-        hi = V::Hi(src);
-      } else {
-        CombineW<V>(sh.combine, src, diffuse.Get(i, count), lo, hi);
-        src = V::Pack(lo, hi);
-      }
+      lo = V::Lo(src);
+      hi = V::Hi(src);
+    } else {
+      typename V::W tLo, tHi;
+      FetchHalves<V>(fetch, i, count, tLo, tHi);
+      CombineW<V>(sh.combine, tLo, tHi, diffuse.Get(i, count), lo, hi);
+      src = V::Pack(lo, hi);
     }
     return BlendBlock<V, kBlend>(sh, out, src, lo, hi, loadDst);
   };
