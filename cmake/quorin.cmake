@@ -7,8 +7,13 @@ if(QUORIN_WERROR)
 endif()
 
 if(QUORIN_SANITIZE)
+  # ON is both; a tree may take one alone (g++ compiles twice as slowly with both as with ASan).
+  set(_sanitizers ${QUORIN_SANITIZE})
+  if(QUORIN_SANITIZE STREQUAL "ON")
+    set(_sanitizers address,undefined)
+  endif()
   # float-divide-by-zero stays off: the engine divides by zero on purpose and expects infinity.
-  set(_san -fsanitize=address,undefined -fno-sanitize=float-divide-by-zero
+  set(_san -fsanitize=${_sanitizers} -fno-sanitize=float-divide-by-zero
            -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_compile_options(${_san})
   add_link_options(${_san})

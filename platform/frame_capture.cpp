@@ -44,7 +44,11 @@ bool FrameCapture::Write(const uint32_t* pixels, uint32_t width, uint32_t height
     }
   }
   ++count_;
-  return SavePngRgba(FileName(count_), image);
+  // zlib's fastest level: a capture is written for every frame the program shows, while the game
+  // runs, and the default level would take a tenth of a second for each 720p frame.
+  PngOptions options = RgbaPictureOptions();
+  options.compressionLevel = 1;
+  return SavePng(FileName(count_), image, options);
 }
 
 }  // namespace platform

@@ -125,14 +125,20 @@ std::string PngFilterRows(const PngImage& image, const std::vector<uint8_t>& row
   return out;
 }
 
-std::string PngCompress(std::string_view raw) {
+std::string PngCompress(std::string_view raw, int level) {
   uLongf size = compressBound(static_cast<uLong>(raw.size()));
   std::string out(size, '\0');
   if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
-                static_cast<uLong>(raw.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
+                static_cast<uLong>(raw.size()), level) != Z_OK)
     throw std::runtime_error("PNG writer: compression failed");
   out.resize(size);
   return out;
+}
+
+PngOptions RgbaPictureOptions() {
+  PngOptions options;
+  options.rowFilters = {4};
+  return options;
 }
 
 std::string EncodePng(const PngImage& image, const PngOptions& options) {
@@ -145,7 +151,7 @@ std::string EncodePng(const PngImage& image, const PngOptions& options) {
   if (!options.transparency.empty())
     out += PngChunk("tRNS", std::string_view(reinterpret_cast<const char*>(options.transparency.data()),
                                              options.transparency.size()));
-  std::string compressed = PngCompress(PngFilterRows(image, options.rowFilters));
+  std::string compressed = PngCompress(PngFilterRows(image, options.rowFilters), options.compressionLevel);
   size_t step = options.idatSize == 0 ? compressed.size() : options.idatSize;
   size_t pos = 0;
   do {
@@ -168,11 +174,7 @@ std::string EncodePngRgba(uint32_t width, uint32_t height, const uint8_t* rgba, 
   return EncodePngRgba(image);
 }
 
-std::string EncodePngRgba(const PngImage& rgba) {
-  PngOptions options;
-  options.rowFilters = {4};  // Paeth: smaller files for the smooth pictures the program draws
-  return EncodePng(rgba, options);
-}
+std::string EncodePngRgba(const PngImage& rgba) { return EncodePng(rgba, RgbaPictureOptions()); }
 
 namespace {
 
@@ -191,6 +193,10 @@ bool SavePngRgba(const std::string& fileName, uint32_t width, uint32_t height, c
 
 bool SavePngRgba(const std::string& fileName, const PngImage& rgba) {
   return SaveBytes(fileName, EncodePngRgba(rgba));
+}
+
+bool SavePng(const std::string& fileName, const PngImage& image, const PngOptions& options) {
+  return SaveBytes(fileName, EncodePng(image, options));
 }
 
 }  // namespace platform

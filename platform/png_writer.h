@@ -37,6 +37,9 @@ struct PngOptions {
   std::vector<uint8_t> rowFilters;
   // Largest IDAT chunk; the compressed data is spread over as many chunks as needed. 0: one chunk.
   uint32_t idatSize = 0;
+  // zlib's level, 0 (stored) to 9 (smallest); -1 is zlib's default (6). Every level reads back the
+  // same; low levels suit pictures written often and read once, such as captured frames.
+  int compressionLevel = -1;
   std::vector<uint8_t> palette;       // PLTE chunk (red, green, blue per entry) when not empty
   std::vector<uint8_t> transparency;  // tRNS chunk when not empty
   // Header fields written as given, so that readers can be shown malformed files.
@@ -60,8 +63,12 @@ std::string PngHeaderChunk(uint32_t width, uint32_t height, uint8_t bitDepth, ui
                            uint8_t interlaceMethod = 0);
 // The rows with their filter bytes, each filtered as rowFilters says (before compression).
 std::string PngFilterRows(const PngImage& image, const std::vector<uint8_t>& rowFilters);
-// A zlib stream of the bytes.
-std::string PngCompress(std::string_view raw);
+// A zlib stream of the bytes, at a zlib level (-1: zlib's default).
+std::string PngCompress(std::string_view raw, int level = -1);
+
+// How the program's own RGBA pictures are written: every row Paeth-filtered (smaller files for the
+// smooth pictures it draws), at zlib's default level.
+PngOptions RgbaPictureOptions();
 
 // A whole PNG file.
 std::string EncodePng(const PngImage& image, const PngOptions& options = {});
@@ -73,5 +80,7 @@ std::string EncodePngRgba(const PngImage& rgba);
 bool SavePngRgba(const std::string& fileName, uint32_t width, uint32_t height, const uint8_t* rgba,
                  size_t stride);
 bool SavePngRgba(const std::string& fileName, const PngImage& rgba);
+// Writes EncodePng's file; false when the file cannot be written.
+bool SavePng(const std::string& fileName, const PngImage& image, const PngOptions& options);
 
 }  // namespace platform

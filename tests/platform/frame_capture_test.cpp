@@ -30,8 +30,11 @@ TEST(PlatFrameCapture, PresentedFramesLandAsNumberedOpaquePngs) {
   EXPECT_EQ(capture.FramesWritten(), 2u);
   EXPECT_EQ(factory.last->CountCalls("Present"), 2u);
   std::string png = dir.read("shots/frame_000002.png");
-  uint8_t rgba[8] = {0x11, 0x22, 0x33, 0xFF, 0x11, 0x22, 0x33, 0xFF};
-  EXPECT_EQ(png, EncodePngRgba(2, 1, rgba, 8));
+  // The program's picture form, at zlib's fastest level (a capture is written every frame).
+  PngImage opaque{2, 1, 8, kPngRgba, {0x11, 0x22, 0x33, 0xFF, 0x11, 0x22, 0x33, 0xFF}};
+  PngOptions options = RgbaPictureOptions();
+  options.compressionLevel = 1;
+  EXPECT_EQ(png, EncodePng(opaque, options));
 }
 
 TEST(PlatFrameCapture, OffWithoutTheVariable) {

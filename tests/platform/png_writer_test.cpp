@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,26 @@ TEST(PngWriter, ChunksCarryValidCrcsAndTheIdatSplitAsAsked) {
   }
   EXPECT_GT(compressed.size(), 100u) << "the picture should need several IDAT chunks";
   EXPECT_EQ(Inflate(compressed, 1 << 16), platform::PngFilterRows(image, {}));
+}
+
+// Every zlib level stores the same rows; the level is what zlib was asked for (a stored stream is
+// larger than the filtered rows, the smallest level's the smallest).
+TEST(PngWriter, EveryCompressionLevelStoresTheSameRows) {
+  platform::PngImage image = Gradient(64, 64);
+  const std::string rows = platform::PngFilterRows(image, {4});
+  std::map<int, size_t> sizeAtLevel;
+  for (int level : {-1, 0, 1, 9}) {
+    platform::PngOptions options = platform::RgbaPictureOptions();
+    options.compressionLevel = level;
+    std::string compressed;
+    for (const Chunk& c : SplitChunks(platform::EncodePng(image, options)))
+      if (c.name == "IDAT") compressed += c.data;
+    EXPECT_EQ(Inflate(compressed, rows.size()), rows) << "level " << level;
+    sizeAtLevel[level] = compressed.size();
+  }
+  EXPECT_GT(sizeAtLevel[0], rows.size());
+  EXPECT_LT(sizeAtLevel[1], sizeAtLevel[0]);
+  EXPECT_LE(sizeAtLevel[9], sizeAtLevel[1]);
 }
 
 TEST(PngWriter, RowFiltersStoreDifferencesToTheirPredictors) {

@@ -11,6 +11,7 @@
 #include <map>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace art {
 
@@ -77,28 +78,45 @@ void Canvas::Draw(const Canvas& Other, double X, double Y, double Alpha, cairo_o
 
 namespace {
 
-// One box pass along rows (Stride 4) or columns (Stride = row bytes) over premultiplied bytes.
+// Divides the sums of a box window by its length through a multiply by the rounded-up
+// reciprocal: exact while sum * (reciprocal * length - 2^32) < 2^32, which a window's sums (at most
+// 255 * length) keep for every length below 4096; longer windows divide plainly.
+class WindowDivider {
+ public:
+  explicit WindowDivider(uint32_t Length)
+      : FLength(Length), FReciprocal(((uint64_t{1} << 32) + Length - 1) / Length) {}
+  uint8_t operator()(uint32_t Sum) const {
+    return static_cast<uint8_t>(FLength < 4096 ? (Sum * FReciprocal) >> 32 : Sum / FLength);
+  }
+
+ private:
+  uint32_t FLength;
+  uint64_t FReciprocal;
+};
+
+// One box pass along rows (Stride 4) or columns (Stride = row bytes) over premultiplied bytes;
+// pixels beyond the line's ends count as transparent.
 void BoxPass(uint8_t* Data, int Count, int Lines, int Step, int LineStep, int Radius) {
-  std::vector<uint32_t> sums(4);
-  std::vector<uint8_t> copy(static_cast<size_t>(Count) * 4);
-  const int window = 2 * Radius + 1;
-  for (int line = 0; line < Lines; ++line) {
-    uint8_t* base = Data + static_cast<ptrdiff_t>(line) * LineStep;
+  const WindowDivider divide(static_cast<uint32_t>(2 * Radius + 1));
+  // The line with Radius transparent pixels before it and Radius + 1 after it, so that the
+  // window's ends need no checks.
+  std::vector<uint8_t> padded((static_cast<size_t>(Count) + 2 * Radius + 1) * 4, 0);
+  uint8_t* line = padded.data() + static_cast<size_t>(Radius) * 4;
+  for (int l = 0; l < Lines; ++l) {
+    uint8_t* base = Data + static_cast<ptrdiff_t>(l) * LineStep;
     for (int i = 0; i < Count; ++i)
-      for (int c = 0; c < 4; ++c)
-        copy[static_cast<size_t>(i) * 4 + c] = base[static_cast<ptrdiff_t>(i) * Step + c];
-    std::fill(sums.begin(), sums.end(), 0u);
-    auto at = [&](int i, int c) -> uint32_t {
-      if (i < 0 || i >= Count) return 0;
-      return copy[static_cast<size_t>(i) * 4 + c];
-    };
+      std::memcpy(line + static_cast<size_t>(i) * 4, base + static_cast<ptrdiff_t>(i) * Step, 4);
+    uint32_t sums[4] = {0, 0, 0, 0};
     for (int i = -Radius; i <= Radius; ++i)
-      for (int c = 0; c < 4; ++c) sums[c] += at(i, c);
+      for (int c = 0; c < 4; ++c) sums[c] += line[static_cast<ptrdiff_t>(i) * 4 + c];
     for (int i = 0; i < Count; ++i) {
+      const uint8_t* entering = line + static_cast<ptrdiff_t>(i + Radius + 1) * 4;
+      const uint8_t* leaving = line + static_cast<ptrdiff_t>(i - Radius) * 4;
+      uint8_t* out = base + static_cast<ptrdiff_t>(i) * Step;
       for (int c = 0; c < 4; ++c) {
-        base[static_cast<ptrdiff_t>(i) * Step + c] = static_cast<uint8_t>(sums[c] / window);
-        sums[c] += at(i + Radius + 1, c);
-        sums[c] -= at(i - Radius, c);
+        out[c] = divide(sums[c]);
+        sums[c] += entering[c];
+        sums[c] -= leaving[c];
       }
     }
   }
