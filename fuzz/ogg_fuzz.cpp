@@ -11,9 +11,13 @@
 // libvorbisfile itself leaks on some damaged chained files: when its open gives up part way through
 // the headers of the links, what it collected of them is never given back, by ov_clear or anything
 // else (a program of libvorbisfile alone leaks the same). Allocations made inside that system
-// library are let go (its frames, without frame pointers, are all such a leak's stack shows); any
-// other leak, ours included, still ends the run.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libvorbisfile.so.3\n"; }
+// library are let go; libvorbisfile makes part of them through libvorbis (vorbis_info_init,
+// vorbis_synthesis_headerin), and a stack unwound by frame pointers stops in libvorbis, without
+// them, before it reaches libvorbisfile, so libvorbis is named too: the engine calls only
+// libvorbisfile's entries, never libvorbis's. Any other leak, ours included, still ends the run.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libvorbisfile.so.3\nleak:libvorbis.so.0\n";
+}
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz_support::OpenLog();
