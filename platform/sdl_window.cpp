@@ -160,6 +160,8 @@ bool SdlWindow::Open(const std::string& caption, const WindowPlacement& placemen
     shared_ = X11SharedFrames::Create(window_);
     if (!shared_) path_ = SdlPresentPath::Surface;
   }
+  SDL_GetWindowPosition(window_, &pointerLeft_, &pointerTop_);
+  SDL_AddEventWatch(NotePointerOrigin, this);
   if (path_ == SdlPresentPath::Texture) {
     renderer_ = SDL_CreateRenderer(window_, rendererIndex_, SDL_RENDERER_ACCELERATED);
     if (!renderer_) {
@@ -184,6 +186,7 @@ void SdlWindow::DestroyRenderer() {
 void SdlWindow::Close() {
   StopMoveTimer();
   if (!window_) return;
+  SDL_DelEventWatch(NotePointerOrigin, this);
   if (displayLost) {
     // Destroying it would wait for the server's answer: it goes with the process, as do its
     // renderer and texture.
@@ -208,8 +211,10 @@ void SdlWindow::SetCaption(const std::string& caption) {
 void SdlWindow::Place(const WindowPlacement& placement) {
   if (!window_ || displayLost) return;
   bool isFull = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  if (placement.fullScreen != isFull)
+  if (placement.fullScreen != isFull) {
     SDL_SetWindowFullscreen(window_, placement.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (placement.fullScreen) CoverDisplayWithoutWindowManager(window_);
+  }
   if (!placement.fullScreen) {
     SDL_SetWindowSize(window_, placement.width, placement.height);
     SDL_SetWindowPosition(window_, placement.x, placement.y);
@@ -377,14 +382,22 @@ void SdlWindow::GlobalPointer(int32_t& x, int32_t& y) {
   // warps, as input tools and remote desktops move it, leaves it where it was.
   SDL_PumpEvents();
   if (window_ && SDL_GetMouseFocus() == window_) {
-    int32_t left = 0, top = 0;
     SDL_GetMouseState(&x, &y);
-    SDL_GetWindowPosition(window_, &left, &top);
-    x += left;
-    y += top;
+    x += pointerLeft_;
+    y += pointerTop_;
     return;
   }
   SDL_GetGlobalMouseState(&x, &y);
+}
+
+int SdlWindow::NotePointerOrigin(void* self, SDL_Event* event) {
+  // Pointer motion is pushed by the main thread as SDL reads the server's events (a timer's events
+  // come from another thread and are only looked at).
+  auto* window = static_cast<SdlWindow*>(self);
+  if (event->type == SDL_MOUSEMOTION && window->window_ &&
+      event->motion.windowID == SDL_GetWindowID(window->window_))
+    SDL_GetWindowPosition(window->window_, &window->pointerLeft_, &window->pointerTop_);
+  return 1;
 }
 
 bool SdlWindow::ButtonHeld(Button button) {

@@ -80,6 +80,8 @@ class SdlWindow : public Window {
   bool Translate(const SDL_Event& sdl, WindowEvent& event) const;
   bool TranslateWindowEvent(const SDL_WindowEvent& sdl, WindowEvent& event) const;
   void DestroyRenderer();
+  // An event watch: at each pointer motion over the window, notes where the window stands.
+  static int NotePointerOrigin(void* self, SDL_Event* event);
   // Shows the frame through the streaming texture; false when the texture cannot be had.
   bool PresentTexture(const uint32_t* argb, int32_t width, int32_t height, int32_t pitch);
   // Shows the frame through the window surface, stretched when its size differs.
@@ -100,6 +102,11 @@ class SdlWindow : public Window {
   uint32_t moveTimerMs_ = 0;
   std::array<SDL_Cursor*, 13> cursors_{};
   int currentCursor_ = -1;
+  // SDL keeps the pointer's place in the window as its last motion over it gave it, relative to
+  // where the window stood then. A window moved under a still pointer (a change of screen mode)
+  // gets no motion, and that place is still relative to the old spot: it is noted here, so that
+  // the pointer's place on the desktop stays right.
+  int pointerLeft_ = 0, pointerTop_ = 0;
 };
 
 // Shows a modal message box (an error or a warning) without an owner window.

@@ -1,6 +1,7 @@
 #include "platform/x11_display.h"
 
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XShm.h>
 #include <dlfcn.h>
@@ -11,6 +12,8 @@
 #include <cstring>
 #include <list>
 #include <type_traits>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -327,6 +330,44 @@ bool X11SharedFrames::Show(const uint32_t* Argb, int32_t Width, int32_t Height, 
   copyInFlight_ = s;
   ++copied_;
   return true;
+}
+
+void CoverDisplayWithoutWindowManager(SDL_Window* Window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!Window || !SDL_GetWindowWMInfo(Window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  SDL_Rect bounds;
+  if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(Window)), &bounds) != 0) return;
+  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (!xlib) return;
+  auto internAtom = reinterpret_cast<Atom (*)(Display*, const char*, Bool)>(dlsym(xlib, "XInternAtom"));
+  auto rootOf = reinterpret_cast<::Window (*)(Display*)>(dlsym(xlib, "XDefaultRootWindow"));
+  auto getProperty =
+      reinterpret_cast<int (*)(Display*, ::Window, Atom, long, long, Bool, Atom, Atom*, int*, unsigned long*,
+                               unsigned long*, unsigned char**)>(dlsym(xlib, "XGetWindowProperty"));
+  auto xFree = reinterpret_cast<int (*)(void*)>(dlsym(xlib, "XFree"));
+  auto moveResize = reinterpret_cast<int (*)(Display*, ::Window, int, int, unsigned, unsigned)>(
+      dlsym(xlib, "XMoveResizeWindow"));
+  auto flush = reinterpret_cast<int (*)(Display*)>(dlsym(xlib, "XFlush"));
+  if (internAtom && rootOf && getProperty && xFree && moveResize && flush) {
+    Display* display = info.info.x11.display;
+    // A window manager that follows the desktop conventions names its own window on the root.
+    const Atom check = internAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* value = nullptr;
+    const bool managed = check != None &&
+                         getProperty(display, rootOf(display), check, 0, 1, False, XA_WINDOW, &type, &format,
+                                     &items, &after, &value) == Success &&
+                         type == XA_WINDOW && items == 1;
+    if (value) xFree(value);
+    if (!managed) {
+      moveResize(display, info.info.x11.window, bounds.x, bounds.y, unsigned(bounds.w), unsigned(bounds.h));
+      flush(display);
+    }
+  }
+  dlclose(xlib);
 }
 
 }  // namespace platform

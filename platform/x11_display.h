@@ -1,6 +1,7 @@
 #pragma once
 // What the SDL window needs of X11 itself: to learn that the connection to the X server broke, and
-// to show its frames through images in memory it shares with the server.
+// to show its frames through images in memory it shares with the server, and to cover its display
+// where no window manager grants full screen.
 #include <SDL.h>
 
 #include <cstdint>
@@ -60,5 +61,11 @@ class X11SharedFrames {
   unsigned long putRequest_ = 0;     // the request that put the frame (0: none is in flight)
   uint64_t shown_ = 0, copied_ = 0;
 };
+
+// Full screen on X11 is asked of the window manager; with none running nobody grants it and the
+// window keeps its size and place. There the window, already marked full screen for SDL, is laid
+// over its display's bounds, as SDL lays a window it creates full screen. Nothing under a window
+// manager or for a window on another system.
+void CoverDisplayWithoutWindowManager(SDL_Window* Window);
 
 }  // namespace platform

@@ -57,6 +57,17 @@ class ZglWindow_Xvfb : public testing::Test {
     zgl::zgl_StartUp();
   }
 
+  // The engine's input step, pass after pass, until the mouse stands at the client point; the
+  // server hands the window its events in its own time.
+  static bool Seen(int32_t X, int32_t Y) {
+    for (int pass = 0; pass < 100; ++pass) {
+      zgl::app_ProcessOS();
+      if (zgl::mouse_X() == X && zgl::mouse_Y() == Y) return true;
+      SDL_WaitEventTimeout(nullptr, 20);
+    }
+    return false;
+  }
+
   XvfbServer server;
   testing_support::ScopedEnv display{"DISPLAY", server.display().c_str()};
   testing_support::ScopedEnv video{"TESSARY_VIDEO", nullptr};
@@ -100,26 +111,32 @@ TEST_F(ZglWindow_Xvfb, PointerOverTheWindowFollowsItsMotion) {
   zgl::scr_Init();  // the desktop the window is centred on
   ASSERT_TRUE(zgl::wnd_Create(640, 480));
   const platform::WindowPlacement at = zgl::wnd_Backend().Placement();
-
-  // The engine's input step, pass after pass, until the mouse stands at the client point; the
-  // server hands the window its events in its own time.
-  auto seen = [](int32_t X, int32_t Y) {
-    for (int pass = 0; pass < 100; ++pass) {
-      zgl::app_ProcessOS();
-      if (zgl::mouse_X() == X && zgl::mouse_Y() == Y) return true;
-      SDL_WaitEventTimeout(nullptr, 20);
-    }
-    return false;
-  };
   // A click first: the desktop's pointer state is fresh after a device's event.
   input.Move(at.x + 100, at.y + 100);
   input.Left(true);
   input.Left(false);
-  EXPECT_TRUE(seen(100, 100));
+  EXPECT_TRUE(Seen(100, 100));
   const struct { int32_t x, y; } moves[] = {{300, 200}, {20, 450}, {610, 15}};
   for (const auto& m : moves) {
     input.Warp(at.x + m.x, at.y + m.y);
-    EXPECT_TRUE(seen(m.x, m.y)) << "moved to " << m.x << ", " << m.y << "; seen at " << zgl::mouse_X() << ", "
+    EXPECT_TRUE(Seen(m.x, m.y)) << "moved to " << m.x << ", " << m.y << "; seen at " << zgl::mouse_X() << ", "
                                 << zgl::mouse_Y();
   }
+}
+
+// A window that moves under a still pointer, as a change of screen mode moves it, gets no pointer
+// motion: the engine's mouse reads the pointer where it now stands in the window, not where it
+// stood in the window's old place (the drawn cursor stood the window's shift away from the pointer
+// until the pointer moved).
+TEST_F(ZglWindow_Xvfb, PointerStaysPutWhenTheWindowMovesUnderIt) {
+  testing_support::XTestInput input(server.display());
+  if (!input.Ready()) GTEST_SKIP() << "the X test extension is not available";
+  zgl::zgl_Disable(zgl::CORRECT_RESOLUTION);
+  zgl::scr_Init();
+  ASSERT_TRUE(zgl::wnd_Create(640, 480));
+  const platform::WindowPlacement at = zgl::wnd_Backend().Placement();
+  input.Move(at.x + 200, at.y + 150);
+  ASSERT_TRUE(Seen(200, 150));
+  zgl::wnd_SetPos(at.x - 100, at.y - 50);
+  EXPECT_TRUE(Seen(300, 200)) << "seen at " << zgl::mouse_X() << ", " << zgl::mouse_Y();
 }

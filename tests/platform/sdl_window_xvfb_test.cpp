@@ -1,8 +1,10 @@
 // The SDL window on an X server of the test's own (Xvfb, whose GL is drawn by the processor): the
 // window shows its frames through images in memory it shares with the server rather than through
 // SDL's GL texture, the device draws its frames in that memory, and every path (the shared images,
-// SDL's surface, the texture where it is asked for) shows the frames as they were.
+// SDL's surface, the texture where it is asked for) shows the frames as they were; with no window
+// manager to grant it, full screen still covers the display.
 #include <SDL.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -19,6 +21,9 @@
 #include "tests/common/x_test_input.h"
 #include "tests/common/xvfb_server.h"
 #include "tests/platform/raster_test_scenes.h"
+
+// Last: Xlib's headers define names (None, Status, ...) that the others use for their own.
+#include <SDL_syswm.h>
 
 // SDL reaches the session bus through libdbus, which keeps a buffer for the whole run.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
@@ -194,6 +199,61 @@ TEST_F(PlatformSdlWindow_Xvfb, TexturePathShowsTheFrame) {
     EXPECT_EQ(shown[3 * 64 + 60] & 0xFFFFFFu, 0x0000FFu) << c.width;
     EXPECT_EQ(shown[40 * 64 + 60] & 0xFFFFFFu, 0x336699u) << c.width;
   }
+  sdl->Close();
+}
+
+// The window's place and size as the X server has them (SDL's own figures for a full-screen window
+// are the display's, whatever the server made of the request), asked through the Xlib SDL loaded.
+SDL_Rect ServerGeometry(SDL_Window* Window) {
+  SDL_Rect rect{-1, -1, -1, -1};
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (!xlib || !SDL_GetWindowWMInfo(Window, &info) || info.subsystem != SDL_SYSWM_X11) return rect;
+  using GetGeometry =
+      int (*)(Display*, ::Window, ::Window*, int*, int*, unsigned*, unsigned*, unsigned*, unsigned*);
+  auto getGeometry = reinterpret_cast<GetGeometry>(dlsym(xlib, "XGetGeometry"));
+  ::Window root = 0;
+  unsigned width = 0, height = 0, border = 0, depth = 0;
+  if (getGeometry && getGeometry(info.info.x11.display, info.info.x11.window, &root, &rect.x, &rect.y, &width,
+                                 &height, &border, &depth))
+    rect = {rect.x, rect.y, int(width), int(height)};
+  dlclose(xlib);
+  return rect;
+}
+
+// Without a window manager nobody answers a window's request for full screen on X11: the window
+// covers its display all the same (it kept its 800 x 600 and showed the frame's top-left corner),
+// and back in a window it takes its size and place again.
+TEST_F(PlatformSdlWindow_Xvfb, FullScreenCoversTheDisplayWithoutAWindowManager) {
+  std::unique_ptr<SdlWindow> sdl = SdlWindow::Create();
+  ASSERT_NE(sdl, nullptr);
+  const WindowPlacement windowed{240, 60, 800, 600, false, false};
+  ASSERT_TRUE(sdl->Open("Full screen", windowed));
+  // The server carries requests out in its own time: its events are read, a few at a time, until
+  // the window stands as asked (or long past when it would have).
+  auto becomes = [&](const SDL_Rect& Asked) {
+    SDL_Rect now{};
+    for (int pass = 0; pass < 100; ++pass) {
+      WindowEvent event;
+      while (sdl->PollEvent(event)) {
+      }
+      now = ServerGeometry(sdl->Handle());
+      if (SDL_RectEquals(&now, &Asked)) return true;
+      SDL_WaitEventTimeout(nullptr, 20);
+    }
+    ADD_FAILURE() << "the window stands at " << now.x << ", " << now.y << ", " << now.w << " x " << now.h;
+    return false;
+  };
+  ASSERT_TRUE(becomes({240, 60, 800, 600}));
+  WindowPlacement full = windowed;
+  full.fullScreen = true;
+  sdl->Place(full);
+  EXPECT_TRUE(becomes({0, 0, 1920, 1080}));
+  EXPECT_TRUE(sdl->Placement().fullScreen);
+  sdl->Place(windowed);
+  EXPECT_TRUE(becomes({240, 60, 800, 600}));
+  EXPECT_FALSE(sdl->Placement().fullScreen);
   sdl->Close();
 }
 
