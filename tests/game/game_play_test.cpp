@@ -661,8 +661,18 @@ TEST_F(GamePlay, ARestartWithNoLifeLeftEndsTheGame) {
   }));
   s.push_back(WaitUntil([](Driver&) { return LevelBoard()->GetLevelStatus() == Board::lsPlaying; }));
   Append(s, RestartFromTheLevelsMenu());
-  s.push_back(WaitForScreen(GameScreens::ScreenGameOver));
-  s.push_back(Do([](Driver&) {
+  // The restart itself leads to the game over: the level does not come back to be lost on its clock
+  // (which also ends in the game over), and the lives never read below zero on the way.
+  auto fewest = std::make_shared<int32_t>(0);
+  s.push_back(WaitUntilWithin(
+      5,
+      [fewest](Driver& D) {
+        *fewest = std::min(*fewest, ThePlayer().GetLives());  // 0 as the restart is asked
+        return D.TopScreen() == int32_t(GameScreens::ScreenGameOver);
+      },
+      "the game over the restart leads to"));
+  s.push_back(Do([fewest](Driver&) {
+    EXPECT_GE(*fewest, 0) << "the fewest lives on the way";
     EXPECT_EQ(ThePlayer().GetLives(), 5) << "the player starts anew";
     EXPECT_EQ(ThePlayer().GetActiveLevel(), 1);
     EXPECT_EQ(ThePlayer().GetTipoJogo(), Player::tjMustDefine);
