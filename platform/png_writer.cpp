@@ -192,7 +192,7 @@ bool SavePngRgba(const std::string& fileName, uint32_t width, uint32_t height, c
 }
 
 bool SavePngRgba(const std::string& fileName, const PngImage& rgba) {
-  return SaveBytes(fileName, EncodePngRgba(rgba));
+  return SavePng(fileName, rgba, RgbaPictureOptions());
 }
 
 bool SavePng(const std::string& fileName, const PngImage& image, const PngOptions& options) {
