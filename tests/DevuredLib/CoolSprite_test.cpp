@@ -14,7 +14,7 @@ using namespace CoolSprite;
 namespace {
 
 // Every image is 20 x 10 with the full texture used; draws are recorded.
-class TRecordingBackend : public phxEngineLink::TPHXRecordingLink {
+class TSpriteRecordingLink : public phxEngineLink::TPHXRecordingLink {
  public:
   zgl::zglPTexture LoadTextureFromFile(const std::string& FileName, uint32_t TransparentColor,
                                        uint32_t Flags) override {
@@ -92,7 +92,7 @@ clTKeyFrame* Keys(std::initializer_list<clTKeyFrame> Values) {
 
 TEST(CoolSprite_File, ParsedTreeSharedTextureAndRelease) {
   testing_support::TempDir dir;
-  TRecordingBackend backend;
+  TSpriteRecordingLink backend;
   const std::string name = dir.write("hero.txt", kFixture);
   clTSprite* root = clSprite_LoadFromFile(name);
   EXPECT_EQ(root->Frame, 3);
@@ -186,7 +186,7 @@ TEST(CoolSprite_File, FrameNumbersAndKeysBeyond32BitsPoseDefined) {
   };
   for (const std::string& file : files) {
     testing_support::TempDir dir;
-    TRecordingBackend backend;
+    TSpriteRecordingLink backend;
     clTSprite* root = clSprite_LoadFromFile(dir.write("hero.txt", file));
     clTSprite* body = root->FDraw;
     ASSERT_NE(body, nullptr);
@@ -205,7 +205,7 @@ TEST(CoolSprite_File, AnOutlinePointThatIsNoNumberLeavesItsFrameWithoutTriangles
     std::string file = kFixture;
     file.replace(file.find("10 10\r\n0 10"), 5, point);
     testing_support::TempDir dir;
-    TRecordingBackend backend;
+    TSpriteRecordingLink backend;
     clTSprite* root = clSprite_LoadFromFile(dir.write("hero.txt", file));
     clTSprite* body = root->FDraw;
     ASSERT_NE(body, nullptr);
@@ -219,7 +219,7 @@ TEST(CoolSprite_File, AnOutlinePointThatIsNoNumberLeavesItsFrameWithoutTriangles
 }
 
 TEST(CoolSprite_Triangulate, BowTieGivesNothingAndLargeOutlinesKeepTheirCounts) {
-  TRecordingBackend backend;
+  TSpriteRecordingLink backend;
   clTTexture* texture = clTexture_Load("bowtie.png");
   clTFrame bowTie;
   bowTie.v = {{0, 0}, {10, 10}, {10, 0}, {0, 10}};
@@ -308,7 +308,7 @@ TEST(CoolSprite_Pose, AnimatedFramesWrapAndEndFrameZeroIsSafe) {
 }
 
 TEST(CoolSprite_Pose, ChildrenFollowScaleAngleAndFlip) {
-  TRecordingBackend backend;
+  TSpriteRecordingLink backend;
   clTSprite* root = clSprite_Create();
   clTSprite* child = clSprite_Create();
   clSprite_SetParent(child, root);

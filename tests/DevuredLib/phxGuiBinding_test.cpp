@@ -13,8 +13,8 @@ using namespace phxGuiEngine;
 
 namespace {
 
-class Layer : public TPHXControl, public IPHXLayerParticle {
-  PHX_GUI_CLASS(Layer, TPHXControl)
+class ParticleLayer : public TPHXControl, public IPHXLayerParticle {
+  PHX_GUI_CLASS(ParticleLayer, TPHXControl)
 
  public:
   using TPHXControl::TPHXControl;
@@ -37,7 +37,7 @@ struct Scripted {
     top->SetName("Top");
     child = NewControl<Box>(&engine, top);
     child->SetName("Child");
-    fx = NewControl<Layer>(&engine, engine.GetRoot());
+    fx = NewControl<ParticleLayer>(&engine, engine.GetRoot());
     fx->SetName("Fx");
     engine.Init(false);
     engine.GetScript()->SetOnError([this](phxScripting::TPHXScript&, const std::string& e) { error = e; });
@@ -58,7 +58,7 @@ struct Scripted {
   TPHXGuiEngine engine;
   Box* top;
   Box* child;
-  Layer* fx;
+  ParticleLayer* fx;
   std::string error;
 };
 

@@ -2,11 +2,22 @@
 // Expected bytes of the GUI file records, assembled by hand independently of the writers.
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "DevuredLib/phxStreams.h"
 
 namespace phxGuiBytes {
+
+inline std::string Bytes(std::initializer_list<uint8_t> b) { return std::string(b.begin(), b.end()); }
+
+// The bytes of an object as this machine holds it (little-endian).
+inline std::string Raw(const void* p, size_t n) { return std::string(static_cast<const char*>(p), n); }
+
+template <class T>
+std::string Le(T v) {
+  return Raw(&v, sizeof v);
+}
 
 inline std::string Le32(int32_t v) {
   std::string out(4, '\0');
@@ -39,6 +50,13 @@ inline std::string Wide(const std::string& ascii) {
     out += '\0';
   }
   return out;
+}
+
+// The language record's tag: "PHXLANG" in two-byte characters and a two-byte terminator.
+inline std::string LangTag() {
+  std::string out;
+  for (char c : std::string("PHXLANG")) out += std::string{c, '\0'};
+  return out + std::string(2, '\0');
 }
 
 inline phxStreams::TMemoryStream StreamOf(const std::string& bytes) {

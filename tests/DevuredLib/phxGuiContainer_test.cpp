@@ -4,6 +4,7 @@
 
 #include "DevuredLib/phxGuiEngine.h"
 #include "platform/exception.h"
+#include "tests/DevuredLib/phxGuiBytes.h"
 
 using namespace phxGuiEngine;
 
@@ -34,7 +35,9 @@ struct Registered {
   ~Registered() { TPHXControlFactory::Finalize(); }
 };
 
-std::string Bytes(std::initializer_list<uint8_t> b) { return std::string(b.begin(), b.end()); }
+using phxGuiBytes::Bytes;
+using phxGuiBytes::Narrow;
+using phxGuiBytes::Wide;
 std::string F(float f) {
   std::string s(4, '\0');
   std::memcpy(s.data(), &f, 4);
@@ -44,15 +47,6 @@ std::string I(int32_t v) {
   std::string s(4, '\0');
   std::memcpy(s.data(), &v, 4);
   return s;
-}
-// A tagged string record of two-byte characters (ASCII text).
-std::string Wide(const std::string& t) {
-  std::string s = "PHXSTR" + Bytes({2, uint8_t(t.size()), uint8_t(t.size() >> 8)});
-  for (char c : t) s += std::string{c, '\0'};
-  return s;
-}
-std::string Narrow(const std::string& t) {
-  return "PHXSTR" + Bytes({1, uint8_t(t.size()), uint8_t(t.size() >> 8)}) + t;
 }
 
 // The base record of a control named Name at (1, 2), 3 x 4, as the format lays it out.

@@ -29,7 +29,7 @@ class Probe : public TPHXControl {
 };
 
 // Records every script event the controls run.
-class RecordingEngine : public TPHXGuiEngine {
+class EventRecordingEngine : public TPHXGuiEngine {
  public:
   int32_t ExecuteEvent(TPHXControl* Sender, const TPHXGuiEvent& Event) override {
     events.push_back(Sender->GetName() + ":" + Event);
@@ -58,7 +58,7 @@ std::vector<std::string> Names(const TPHXContainer& C) {
 }  // namespace
 
 TEST(PhxGuiControl_Life, DefaultsNamesAndNullEngine) {
-  RecordingEngine engine;
+  EventRecordingEngine engine;
   std::unique_ptr<Probe> lone(NewControl<Probe>(&engine, nullptr));
   EXPECT_EQ(lone->GetName(), "Button");  // no parent: the default name itself
   EXPECT_EQ(lone->GetWidth(), 32);
@@ -95,7 +95,7 @@ TEST(PhxGuiControl_Names, CheckControlNameAndSetName) {
                {"a b", false},
                {"\xC3\xA9t\xC3\xA9", false}};
   for (const Case& c : cases) EXPECT_EQ(CheckControlName(c.name), c.ok) << c.name;
-  RecordingEngine engine;
+  EventRecordingEngine engine;
   std::unique_ptr<Probe> p(NewControl<Probe>(&engine, nullptr));
   try {
     p->SetName("1st");
@@ -107,7 +107,7 @@ TEST(PhxGuiControl_Names, CheckControlNameAndSetName) {
 }
 
 TEST(PhxGuiControl_Geometry, SettersRunTheirHooks) {
-  RecordingEngine engine;
+  EventRecordingEngine engine;
   std::unique_ptr<Probe> p(NewControl<Probe>(&engine, nullptr));
   p->transforms = 0;
   p->SetWidth(-1);
@@ -135,7 +135,7 @@ TEST(PhxGuiControl_Geometry, SettersRunTheirHooks) {
 }
 
 TEST(PhxGuiControl_Geometry, TransformClientRectAndHits) {
-  RecordingEngine engine;
+  EventRecordingEngine engine;
   TPHXContainer* root = engine.GetRoot();
   TPHXContainer* panel = NewControl<TPHXContainer>(&engine, root);
   panel->SetLeft(100);
@@ -172,7 +172,7 @@ TEST(PhxGuiControl_Geometry, TransformClientRectAndHits) {
 }
 
 TEST(PhxGuiControl_Anchors, RightAndBottomFollowTheParent) {
-  RecordingEngine engine;
+  EventRecordingEngine engine;
   TPHXContainer* panel = NewControl<TPHXContainer>(&engine, engine.GetRoot());
   panel->SetWidth(200);
   panel->SetHeight(100);
@@ -198,7 +198,7 @@ TEST(PhxGuiControl_Anchors, RightAndBottomFollowTheParent) {
 }
 
 TEST(PhxGuiControl_Frame, DelayedShowStalePressAndDeath) {
-  RecordingEngine engine;
+  EventRecordingEngine engine;
   std::unique_ptr<Probe> p(NewControl<Probe>(&engine, nullptr));
   p->SetVisible(false);
   p->SetControlVisible(0.5f);
@@ -230,7 +230,7 @@ TEST(PhxGuiControl_Frame, DelayedShowStalePressAndDeath) {
 // Dead ends the control's own tweens only: a tween too long to end in one step does not recurse
 // (the stack held before), and a child whose delayed show is pending stays hidden.
 TEST(PhxGuiControl_Frame, DeadAdvancesOnlyItsOwnAnimator) {
-  RecordingEngine engine;
+  EventRecordingEngine engine;
   std::unique_ptr<Watched> box(NewControl<Watched>(&engine, nullptr));
   Probe* child = NewControl<Probe>(&engine, box.get());
   child->SetVisible(false);
@@ -245,7 +245,7 @@ TEST(PhxGuiControl_Frame, DeadAdvancesOnlyItsOwnAnimator) {
 }
 
 TEST(PhxGuiControl_Events, MouseEventsRunTheirFunctions) {
-  RecordingEngine engine;
+  EventRecordingEngine engine;
   std::unique_ptr<Probe> p(NewControl<Probe>(&engine, nullptr));
   p->SetOnMouseEntered("OnIn");
   p->SetOnMousePressed("OnDown");
@@ -259,7 +259,7 @@ TEST(PhxGuiControl_Events, MouseEventsRunTheirFunctions) {
 }
 
 TEST(PhxGuiControl_ZOrder, MovesWithinTheParent) {
-  RecordingEngine engine;
+  EventRecordingEngine engine;
   Watched* w = NewControl<Watched>(&engine, engine.GetRoot());
   TPHXControl* a = NewControl<TPHXControl>(&engine, w);
   TPHXControl* b = NewControl<TPHXControl>(&engine, w);
@@ -284,7 +284,7 @@ TEST(PhxGuiControl_ZOrder, MovesWithinTheParent) {
 }
 
 TEST(PhxGuiControl_Queries, ModalFocusAndAncestry) {
-  RecordingEngine engine;
+  EventRecordingEngine engine;
   TPHXContainer* dialog = NewControl<TPHXContainer>(&engine, engine.GetRoot());
   TPHXControl* inside = NewControl<TPHXControl>(&engine, dialog);
   TPHXControl* outside = NewControl<TPHXControl>(&engine, engine.GetRoot());
@@ -305,7 +305,7 @@ TEST(PhxGuiControl_Queries, ModalFocusAndAncestry) {
 }
 
 TEST(PhxGuiControl_Snapshot, SaveAndLoadProperties) {
-  RecordingEngine engine;
+  EventRecordingEngine engine;
   std::unique_ptr<Probe> p(NewControl<Probe>(&engine, nullptr));
   p->SetLeft(3);
   p->SetRotation(30);
@@ -341,7 +341,7 @@ TEST(PhxGuiControl_Script, PushReadAndRefuse) {
   phxScripting::TPHXScript script("x");
   lua_State* L = script.GetLuaState();
   ASSERT_NE(L, nullptr);
-  RecordingEngine engine;
+  EventRecordingEngine engine;
   std::unique_ptr<Layer> c(NewControl<Layer>(&engine, nullptr));
   phxScripting::TPHXScriptProperty prop(L);
   prop.SetLuaIndex(-1);

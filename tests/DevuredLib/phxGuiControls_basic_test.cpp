@@ -29,10 +29,6 @@ struct FontEngine {
   RecordingEngine engine;
 };
 
-std::string FontBlock(const std::string& Name) {
-  return Wide(Name) + Le32(-1) + Le32(-1) + Le32(0) + Le32(0);
-}
-
 }  // namespace
 
 TEST(PhxGuiControls_Registry, StandardClassesInOrder) {

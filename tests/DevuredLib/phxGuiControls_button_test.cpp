@@ -10,18 +10,6 @@ using phxGuiBytes::Wide;
 
 namespace {
 
-// The scene's root container as the controls see it.
-class FakeScene : public TPHXContainer, public IPHXGameContainer {
-  PHX_GUI_CLASS(FakeScene, TPHXContainer)
-
- public:
-  using TPHXContainer::TPHXContainer;
-  TPHXControl* GetObjectSelected() const override { return selected; }
-  TPHXControl* selected = nullptr;
-};
-
-std::string FontBlock() { return Wide("") + Le32(-1) + Le32(-1) + Le32(0) + Le32(0); }
-
 std::string ButtonSkinNames() {
   return Wide("TPHXButton.Normal") + Wide("TPHXButton.Hover") + Wide("TPHXButton.Disabled") +
          Wide("TPHXButton.Pressed");

@@ -13,19 +13,6 @@
 
 using namespace phxguicontrols_fixture;
 
-namespace {
-
-class FakeScene : public TPHXContainer, public IPHXGameContainer {
-  PHX_GUI_CLASS(FakeScene, TPHXContainer)
-
- public:
-  using TPHXContainer::TPHXContainer;
-  TPHXControl* GetObjectSelected() const override { return selected; }
-  TPHXControl* selected = nullptr;
-};
-
-}  // namespace
-
 // A button runs the action of its name in the project loaded now: the file's own action (read
 // after its controls), and after another load that project's action, never one freed with the
 // project before.

@@ -130,6 +130,22 @@ std::pair<std::string, std::string> RoundTrip(TPHXGuiEngine& Engine, T& Control)
   return {first.ToString(), second.ToString()};
 }
 
+// A font reference's block: the name, white colours, no offset.
+inline std::string FontBlock(const std::string& Name = "") {
+  using namespace phxGuiBytes;
+  return Wide(Name) + Le32(-1) + Le32(-1) + Le32(0) + Le32(0);
+}
+
+// The scene's root container as the controls see it.
+class FakeScene : public TPHXContainer, public IPHXGameContainer {
+  PHX_GUI_CLASS(FakeScene, TPHXContainer)
+
+ public:
+  using TPHXContainer::TPHXContainer;
+  TPHXControl* GetObjectSelected() const override { return selected; }
+  TPHXControl* selected = nullptr;
+};
+
 inline TPHXMouseEvent Mouse(int32_t X, int32_t Y, int32_t Button = 0) { return {X, Y, Button}; }
 
 }  // namespace phxguicontrols_fixture

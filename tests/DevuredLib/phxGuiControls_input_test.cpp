@@ -12,8 +12,6 @@ using phxGuiBytes::Wide;
 
 namespace {
 
-std::string FontBlock() { return Wide("") + Le32(-1) + Le32(-1) + Le32(0) + Le32(0); }
-
 // The engine's keyboard state, cleared before and after a test.
 struct KeyboardState {
   KeyboardState() { zgl::key_ResetState(); }

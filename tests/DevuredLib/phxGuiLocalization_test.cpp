@@ -12,16 +12,6 @@ using namespace phxGuiBytes;
 
 namespace {
 
-std::string LangTag() {
-  const std::string tag = "PHXLANG";
-  std::string out;
-  for (char c : tag) {
-    out += c;
-    out += '\0';
-  }
-  return out + std::string(2, '\0');
-}
-
 std::string LanguageBytes(int32_t version, const std::string& name, const std::string& locale,
                           const std::string& entries, int32_t count) {
   return LangTag() + Le32(version) + Wide(name) + Wide(locale) + Le32(count) + entries;

@@ -12,7 +12,7 @@ using namespace phxGuiEngine;
 
 namespace {
 
-std::string Bytes(std::initializer_list<uint8_t> b) { return std::string(b.begin(), b.end()); }
+using phxGuiBytes::Bytes;
 
 std::string FloatBytes(float f) {
   std::string s(4, '\0');

@@ -55,8 +55,6 @@ std::string F(float f) {
   return s;
 }
 
-std::string Bytes(std::initializer_list<uint8_t> b) { return std::string(b.begin(), b.end()); }
-
 // The record of a TestBox named Name at (10, 20), 30 x 40, its block holding Value.
 std::string BoxRecord(const std::string& name, int32_t value, uint32_t version = 90) {
   std::string s = "PHXGUI" + Le32(int32_t(version)) + Wide(name) + Wide("") + Le32(0) + Bytes({1, 1}) +
@@ -64,12 +62,6 @@ std::string BoxRecord(const std::string& name, int32_t value, uint32_t version =
                   Bytes({phxGuiEngine::anLeft | phxGuiEngine::anTop}) + F(15) + F(20) + Wide("") + Wide("") +
                   Wide("") + Wide("") + Le32(0) + Le32(0) + Le32(0) + Le32(0) + Bytes({1});
   return s + Le32(value);
-}
-
-std::string LangTag() {
-  std::string out;
-  for (char c : std::string("PHXLANG")) out += std::string{c, '\0'};
-  return out + std::string(2, '\0');
 }
 
 std::string LanguageSet(const std::string& name, const std::string& locale, const std::string& tag,

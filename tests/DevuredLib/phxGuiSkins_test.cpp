@@ -4,6 +4,7 @@
 
 #include "DevuredLib/phxEngineLink.h"
 #include "DevuredLib/phxGuiSkins.h"
+#include "tests/DevuredLib/phxGuiBytes.h"
 
 using namespace phxGuiSkins;
 using namespace phxGuiEngine;
@@ -11,14 +12,7 @@ using phxSkin::TPHXSkin;
 
 namespace {
 
-std::string Wide(const std::string& t) {
-  std::string s = "PHXSTR";
-  s += char(2);
-  s += char(t.size());
-  s += char(0);
-  for (char c : t) s += std::string{c, '\0'};
-  return s;
-}
+using phxGuiBytes::Wide;
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "DevuredLib/phxEngineLink.h"
 #include "DevuredLib/phxImage.h"
 #include "engine/zgl_textures.h"
+#include "tests/DevuredLib/phxGuiBytes.h"
 #include "tests/common/temp_dir.h"
 #include "tools/lib/image_samples.h"
 
@@ -275,12 +276,7 @@ TEST_F(PhxImage_Drawing, LoadingPlainAtlasAndPhxImages) {
   EXPECT_EQ(engine.deleted, deletedBefore + 4);
 }
 
-namespace {
-template <class T>
-std::string Le(T v) {
-  return std::string(reinterpret_cast<const char*>(&v), sizeof v);
-}
-}  // namespace
+using phxGuiBytes::Le;
 
 TEST_F(PhxImage_Drawing, GoldenImageFileWithItsTextureBlock) {
   // One pattern "Caf\xE9" (Windows-1252), one tag, then a texture block of version 2 whose pixel

@@ -2,18 +2,15 @@
 
 #include "DevuredLib/phxImage.h"
 #include "engine/zgl_utils.h"
+#include "tests/DevuredLib/phxGuiBytes.h"
 #include "tests/common/temp_dir.h"
 
 using namespace phxImage;
 
 namespace {
 
-std::string Raw(const void* p, size_t n) { return std::string(static_cast<const char*>(p), n); }
-
-template <class T>
-std::string Le(T v) {
-  return Raw(&v, sizeof v);
-}
+using phxGuiBytes::Le;
+using phxGuiBytes::Raw;
 
 // A name field: length byte and Capacity bytes.
 std::string Field(const std::string& ansi, size_t capacity) {

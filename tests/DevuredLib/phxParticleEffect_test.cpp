@@ -18,21 +18,21 @@ std::vector<float> Samples(const TPHXGraph1f& Graph, int32_t Count = 32) {
 }
 
 // Builds expected file bytes field by field, independently of the effect's writer.
-class Bytes {
+class ExpectedBytes {
  public:
   template <class T>
-  Bytes& Put(T Value) {
+  ExpectedBytes& Put(T Value) {
     const char* p = reinterpret_cast<const char*>(&Value);
     data.append(p, sizeof(T));
     return *this;
   }
-  Bytes& Str(const std::string& Text) {
+  ExpectedBytes& Str(const std::string& Text) {
     data.append("PHXSTR\x01", 7);
     Put<uint16_t>(static_cast<uint16_t>(Text.size()));
     data += Text;
     return *this;
   }
-  Bytes& Raw(const std::string& Text) {
+  ExpectedBytes& Raw(const std::string& Text) {
     data += Text;
     return *this;
   }
@@ -202,7 +202,7 @@ TEST(PhxParticleTextureCords, CellsOfTheGrids) {
 
 TEST(PhxParticleEffect_File, DefaultEffectHasTheGoldenBytes) {
   TPHXParticleEffect effect;
-  Bytes b;
+  ExpectedBytes b;
   b.Raw("PHXPAR").Put<int32_t>(5).Str("Effect").Str("");
   b.Put<int32_t>(100).Put<float>(0).Put<float>(0).Put<uint8_t>(0).Put<uint8_t>(0);
   b.Put<int32_t>(0).Put<float>(0);
@@ -298,7 +298,7 @@ TEST(PhxParticleEffect_File, BadFilesAreRefused) {
     std::string bytes;
     std::string message;  // empty: any error
   };
-  Bytes unknownAffector;
+  ExpectedBytes unknownAffector;
   unknownAffector.Raw(valid.substr(0, affectorsOffset)).Put<int32_t>(1).Str("TGravity");
   unknownAffector.Raw(valid.substr(affectorsOffset + 4));
   const Case cases[] = {

@@ -4,6 +4,7 @@
 
 #include "DevuredLib/helpers.h"
 #include "DevuredLib/phxPath.h"
+#include "tests/DevuredLib/phxGuiBytes.h"
 #include "tests/common/temp_dir.h"
 
 using namespace phxPath;
@@ -18,7 +19,7 @@ struct ThreeKeys : TPHXPath {
   }
 };
 
-std::string Raw(const void* p, size_t n) { return std::string(static_cast<const char*>(p), n); }
+using phxGuiBytes::Raw;
 
 }  // namespace
 

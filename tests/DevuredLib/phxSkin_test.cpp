@@ -8,13 +8,16 @@
 #include "DevuredLib/phxEngineLink.h"
 #include "DevuredLib/phxSkin.h"
 #include "platform/exception.h"
+#include "tests/DevuredLib/phxGuiBytes.h"
 #include "tests/common/temp_dir.h"
 
 using namespace phxSkin;
 
 namespace {
 
-std::string Bytes(std::initializer_list<uint8_t> b) { return std::string(b.begin(), b.end()); }
+using phxGuiBytes::Bytes;
+using phxGuiBytes::Narrow;
+using phxGuiBytes::Wide;
 std::string F(float f) {
   std::string s(4, '\0');
   std::memcpy(s.data(), &f, 4);
@@ -25,12 +28,6 @@ std::string I(int32_t v) {
   std::memcpy(s.data(), &v, 4);
   return s;
 }
-std::string Wide(const std::string& t) {
-  std::string s = "PHXSTR" + Bytes({2, uint8_t(t.size()), 0});
-  for (char c : t) s += std::string{c, '\0'};
-  return s;
-}
-std::string Narrow(const std::string& t) { return "PHXSTR" + Bytes({1, uint8_t(t.size()), 0}) + t; }
 std::string Rect(int32_t l, int32_t r, int32_t t, int32_t b) { return I(l) + I(r) + I(t) + I(b); }
 std::string White() { return F(1) + F(1) + F(1) + F(1); }
 

@@ -16,6 +16,14 @@
 
 namespace engine_testing {
 
+// The channels of a pixel read off the screen, for tests that look at what was drawn.
+struct Rgb {
+  int r, g, b;
+};
+inline Rgb RgbOf(uint32_t pixel) {
+  return Rgb{int((pixel >> 16) & 255), int((pixel >> 8) & 255), int(pixel & 255)};
+}
+
 // Runs the start-up steps first and puts the start-up state back last.
 class EngineStartUp {
  public:

@@ -88,7 +88,7 @@ class ZglApplication_Run : public spine_testing::FakeClockTest {
     zgl_Reg(SYS_EXIT, OnExit);
   }
   void TearDown() override {
-    if (log != FILE_ERROR) log_Close();
+    if (zgl::log != FILE_ERROR) log_Close();
     logFile = nullptr;
     run = nullptr;
     FakeClockTest::TearDown();

@@ -64,15 +64,15 @@ TEST(ZglFile_Archive, ReadsFromTheOpenArchiveOnly) {
   EXPECT_FALSE(file_Remove(dir.file("data.zip")));
 
   // Only the log may still be written while the archive is open.
-  zglTFile saved = log;
+  zglTFile saved = zgl::log;
   zglTFile plain = FILE_ERROR;
   file_CloseArchive();
   ASSERT_TRUE(file_Open(plain, dir.file("plain.txt"), FOM_CREATE));
   ASSERT_TRUE(file_OpenArchive(dir.file("data.zip")));
   EXPECT_EQ(file_Write(plain, "x", 1), 0u);
-  log = plain;
+  zgl::log = plain;
   EXPECT_EQ(file_Write(plain, "y", 1), 1u);
-  log = saved;
+  zgl::log = saved;
   file_CloseArchive();
   file_Close(plain);
   EXPECT_EQ(dir.read("plain.txt"), "y");

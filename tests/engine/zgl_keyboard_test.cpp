@@ -13,8 +13,8 @@ namespace {
 std::vector<std::string> typedSymbols;
 void RecordSymbol(const std::string& symbol) { typedSymbols.push_back(symbol); }
 std::vector<int> pressed, released;
-void RecordPress(uint8_t code) { pressed.push_back(code); }
-void RecordRelease(uint8_t code) { released.push_back(code); }
+void RecordKeyPress(uint8_t code) { pressed.push_back(code); }
+void RecordKeyRelease(uint8_t code) { released.push_back(code); }
 
 }  // namespace
 
@@ -85,8 +85,8 @@ TEST_F(ZglKeyboard_Headless, PressAgainOnlyAfterReleaseOrClear) {
 }
 
 TEST_F(ZglKeyboard_Headless, EitherShiftAndReleasingOneClearsShift) {
-  key_PPress = RecordPress;
-  key_PRelease = RecordRelease;
+  key_PPress = RecordKeyPress;
+  key_PRelease = RecordKeyRelease;
   pressed.clear();
   released.clear();
   Pump({KeyDown(Key::LShift), KeyDown(Key::RShift)});

@@ -73,13 +73,13 @@ TEST_F(ZglLog_Format, StampsShowZerosFromOneHundredMillionMsAndWhenNegative) {
 TEST_F(ZglLog_Format, OffMeansNothingAndCloseFreesTheName) {
   log_Add("before open");  // logging is off
   log_Init(false);         // the flag word says no
-  EXPECT_EQ(log, FILE_ERROR);
+  EXPECT_EQ(zgl::log, FILE_ERROR);
   log_Init();
-  EXPECT_NE(log, FILE_ERROR);
+  EXPECT_NE(zgl::log, FILE_ERROR);
   EXPECT_NE(logFile, name.data());  // the log owns a copy
   EXPECT_EQ(std::string(logFile), name);
   log_Close();
-  EXPECT_EQ(log, FILE_ERROR);
+  EXPECT_EQ(zgl::log, FILE_ERROR);
   EXPECT_EQ(logFile, nullptr);
   EXPECT_FALSE(appLog);
   log_Add("after close");
@@ -115,7 +115,7 @@ TEST_F(ZglLog_Format, UnwritableLogFailsSilently) {
   logFile = missing.data();
   log_Init();
   EXPECT_TRUE(appLog);
-  EXPECT_EQ(log, FILE_ERROR);
+  EXPECT_EQ(zgl::log, FILE_ERROR);
   log_Add("goes nowhere");
 }
 

@@ -15,8 +15,8 @@ namespace {
 std::vector<std::pair<int32_t, int32_t>> moves;
 void RecordMove(int32_t x, int32_t y) { moves.emplace_back(x, y); }
 std::vector<int> presses, releases, wheels;
-void RecordPress(uint8_t b) { presses.push_back(b); }
-void RecordRelease(uint8_t b) { releases.push_back(b); }
+void RecordButtonPress(uint8_t b) { presses.push_back(b); }
+void RecordButtonRelease(uint8_t b) { releases.push_back(b); }
 void RecordWheel(uint8_t a) { wheels.push_back(a); }
 
 }  // namespace
@@ -67,8 +67,8 @@ TEST_F(ZglMouse_Headless, PointerToLogicalPixels) {
 }
 
 TEST_F(ZglMouse_Headless, ButtonsClicksDoubleClicksAndWheel) {
-  mouse_PPress = RecordPress;
-  mouse_PRelease = RecordRelease;
+  mouse_PPress = RecordButtonPress;
+  mouse_PRelease = RecordButtonRelease;
   mouse_PWheel = RecordWheel;
   presses.clear();
   releases.clear();

@@ -13,7 +13,7 @@ using reader_support::BottomFirst;
 using reader_support::Decode;
 using reader_support::SamplePicture;
 
-constexpr uint16_t kW = 5, kH = 3;
+constexpr uint16_t kTgaW = 5, kTgaH = 3;
 
 // 24-bit files drop alpha: the reader gives 255.
 std::vector<uint8_t> Opaque(std::vector<uint8_t> rgba) {
@@ -21,7 +21,7 @@ std::vector<uint8_t> Opaque(std::vector<uint8_t> rgba) {
   return rgba;
 }
 
-struct TrueColourCase {
+struct TgaTrueColourCase {
   const char* name;
   uint8_t imageType;
   uint8_t depth;
@@ -30,44 +30,45 @@ struct TrueColourCase {
   std::string imageId;
   uint8_t overrun;
 };
-void PrintTo(const TrueColourCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TgaTrueColourCase& c, std::ostream* os) { *os << c.name; }
 
-class ZglTga_TrueColour : public testing::TestWithParam<TrueColourCase> {};
+class ZglTga_TrueColour : public testing::TestWithParam<TgaTrueColourCase> {};
 
 TEST_P(ZglTga_TrueColour, GivesRgbaRowsBottomFirst) {
-  const TrueColourCase& c = GetParam();
+  const TgaTrueColourCase& c = GetParam();
   tools::TgaImage image;
-  image.width = kW;
-  image.height = kH;
+  image.width = kTgaW;
+  image.height = kTgaH;
   image.imageType = c.imageType;
   image.depth = c.depth;
-  image.pixels = SamplePicture(kW, kH, true);
+  image.pixels = SamplePicture(kTgaW, kTgaH, true);
   image.topToBottom = c.topToBottom;
   image.rightToLeft = c.rightToLeft;
   image.imageId = c.imageId;
   image.overrunPixels = c.overrun;
   auto decoded = Decode(zgl::tga_LoadFromMemory, tools::EncodeTga(image));
   ASSERT_TRUE(decoded.ok);
-  EXPECT_EQ(decoded.width, kW);
-  EXPECT_EQ(decoded.height, kH);
+  EXPECT_EQ(decoded.width, kTgaW);
+  EXPECT_EQ(decoded.height, kTgaH);
   EXPECT_EQ(decoded.format, zgl::TEX_FORMAT_RGBA);
-  auto expected = BottomFirst(image.pixels, kW, kH);
+  auto expected = BottomFirst(image.pixels, kTgaW, kTgaH);
   EXPECT_EQ(decoded.rgba, c.depth == 24 ? Opaque(expected) : expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Variants, ZglTga_TrueColour,
-    testing::Values(TrueColourCase{"Bgra32BottomUp", 2, 32, false, false, "", 0},
-                    TrueColourCase{"Bgra32TopDown", 2, 32, true, false, "", 0},
-                    TrueColourCase{"Bgr24RightToLeft", 2, 24, false, true, "", 0},
-                    TrueColourCase{"Bgr24TopDownRightToLeft", 2, 24, true, true, "", 0},
-                    TrueColourCase{"TenByteImageId", 2, 24, false, false, "0123456789", 0},
+    testing::Values(TgaTrueColourCase{"Bgra32BottomUp", 2, 32, false, false, "", 0},
+                    TgaTrueColourCase{"Bgra32TopDown", 2, 32, true, false, "", 0},
+                    TgaTrueColourCase{"Bgr24RightToLeft", 2, 24, false, true, "", 0},
+                    TgaTrueColourCase{"Bgr24TopDownRightToLeft", 2, 24, true, true, "", 0},
+                    TgaTrueColourCase{"TenByteImageId", 2, 24, false, false, "0123456789", 0},
                     // ID lengths of 128 and more have the top bit of their byte set.
-                    TrueColourCase{"ImageIdOf128Bytes", 2, 32, false, false, std::string(128, 'i'), 0},
-                    TrueColourCase{"RleImageIdOf255Bytes", 10, 24, true, false, std::string(255, '\xC8'), 0},
-                    TrueColourCase{"Rle32", 10, 32, false, false, "", 0},
-                    TrueColourCase{"Rle24TopDown", 10, 24, true, false, "id", 0},
-                    TrueColourCase{"RleLastPacketOverruns", 10, 32, false, false, "", 9}),
+                    TgaTrueColourCase{"ImageIdOf128Bytes", 2, 32, false, false, std::string(128, 'i'), 0},
+                    TgaTrueColourCase{"RleImageIdOf255Bytes", 10, 24, true, false, std::string(255, '\xC8'),
+                                      0},
+                    TgaTrueColourCase{"Rle32", 10, 32, false, false, "", 0},
+                    TgaTrueColourCase{"Rle24TopDown", 10, 24, true, false, "id", 0},
+                    TgaTrueColourCase{"RleLastPacketOverruns", 10, 32, false, false, "", 9}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ZglTga_Mapped, ColourMapWithFirstEntryAndGrayLevels) {

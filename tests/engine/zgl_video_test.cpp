@@ -14,10 +14,9 @@
 namespace zgl {
 namespace {
 
+using video_testing::BLUE;
 using video_testing::Clip;
-
-constexpr std::array<uint8_t, 3> RED = {81, 90, 240};
-constexpr std::array<uint8_t, 3> BLUE = {41, 240, 110};
+using video_testing::RED;
 
 class ZglVideo_Stream : public sound_testing::SoundTest {
  protected:

@@ -25,7 +25,7 @@ platform::WindowEvent Of(WindowEventKind kind, Key key = Key::Unknown) {
   return e;
 }
 
-void Update(double dt) {
+void RecordFrame(double dt) {
   frameTimes.push_back(dt);
   keyHeld.push_back(key_Down(K_SPACE));
   now += 16;
@@ -55,7 +55,7 @@ TEST_F(ZglWindow_Run, PauseWhileUnfocusedThenCloseEndsTheLoop) {
   zgl_Disable(APP_USE_LOG);
   appWork = false;
   scr_SetOptions(640, 480, 0, false, false);
-  zgl_Reg(SYS_UPDATE, Update);
+  zgl_Reg(SYS_UPDATE, RecordFrame);
 
   zgl_Init();
 

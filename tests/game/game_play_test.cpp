@@ -58,9 +58,7 @@ using namespace game_driver;
 using namespace game_testing;
 using testing_support::TempDir;
 
-void Append(std::vector<Step>& Steps, std::vector<Step> More) {
-  for (Step& step : More) Steps.push_back(std::move(step));
-}
+using play_test::Append;
 
 // The frame the game presented last; with $QUORIN_FRAMES_OUT naming a folder it is kept there as
 // Name + ".png", so that a person can look at what the checks look at.

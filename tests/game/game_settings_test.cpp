@@ -21,6 +21,7 @@
 #include "game/achievements.h"
 #include "tests/common/temp_dir.h"
 #include "tests/engine/log_capture.h"
+#include "tests/game/game_paths.h"
 
 namespace {
 
@@ -38,11 +39,7 @@ std::string Noise(size_t Size, uint32_t Seed) {
   return bytes;
 }
 
-// The game names its folders with "\\", which the file layer reads as "/".
-std::string Resolved(std::string Path) {
-  std::replace(Path.begin(), Path.end(), '\\', '/');
-  return Path;
-}
+using game_paths::Resolved;
 
 class GameSettingsTest : public ::testing::Test {
  protected:

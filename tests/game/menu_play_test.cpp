@@ -19,6 +19,8 @@
 #include "scene/phxHiddenObject_engine.h"
 #include "tests/common/temp_dir.h"
 #include "tests/game/frame_pixels.h"
+#include "tests/game/game_paths.h"
+#include "tests/game/play_test.h"
 #include "tools/lib/game_data.h"
 #include "tools/lib/game_data_names.h"
 #include "tools/lib/game_driver.h"
@@ -29,9 +31,7 @@ using namespace game_driver;
 using testing_support::TempDir;
 using namespace game_testing;
 
-void Append(std::vector<Step>& Steps, std::vector<Step> More) {
-  for (Step& step : More) Steps.push_back(std::move(step));
-}
+using play_test::Append;
 
 MainMenu::TMainMenu* Menu() {
   phxTemplate::TPHXGameScreen* screen = nullptr;
@@ -269,11 +269,7 @@ TEST_F(MenuPlay, TheNameBoxTakesTypingAsItOpensAndKeepsInnerSpaces) {
   ASSERT_TRUE(Driver::Run(options, std::move(s)));
 }
 
-// The game names its folders with "\", which the engine's file layer reads as "/".
-std::string Resolved(std::string Path) {
-  std::replace(Path.begin(), Path.end(), '\\', '/');
-  return Path;
-}
+using game_paths::Resolved;
 
 // Profiles made before the game starts; the first has the earlier file name.
 std::vector<std::string> MakeProfiles(const std::string& Folder, const std::vector<std::string>& Names) {

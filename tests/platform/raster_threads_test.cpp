@@ -17,10 +17,10 @@ namespace {
 using namespace platform;
 using namespace raster_testing;
 
-constexpr uint32_t kWidth = 90, kHeight = 7 * DrawQueue::kBandRows + 5;
+constexpr uint32_t kTargetWidth = 90, kTargetHeight = 7 * DrawQueue::kBandRows + 5;
 
 std::unique_ptr<Device> DeviceWithThreads(uint32_t threads, bool depth = false) {
-  return MakeDevice(kWidth, kHeight, Paths{"threads", threads, true, true, true}, depth);
+  return MakeDevice(kTargetWidth, kTargetHeight, Paths{"threads", threads, true, true, true}, depth);
 }
 
 void Additive(Device& device) {
@@ -34,13 +34,13 @@ void DrawAcrossBandEdges(Device& device) {
   device.Clear(0, nullptr, kDevClearTarget, 0xFF102030u, 1, 0);
   const int32_t band = DrawQueue::kBandRows;
   std::vector<DevRect> rects;
-  for (int32_t edge = band; edge < int32_t(kHeight); edge += band)
+  for (int32_t edge = band; edge < int32_t(kTargetHeight); edge += band)
     rects.push_back(DevRect{3, edge - 2, 40, edge + 1});
   device.Clear(static_cast<uint32_t>(rects.size()), rects.data(), kDevClearTarget, 0xFF405060u, 1, 0);
   Additive(device);
   device.SetVertexFormat(DevVertexFormat::XyzDiffuse);
   std::vector<DevVertexColor> triangles;
-  for (int32_t edge = band; edge < int32_t(kHeight); edge += band) {
+  for (int32_t edge = band; edge < int32_t(kTargetHeight); edge += band) {
     float e = static_cast<float>(edge);
     uint32_t c = 0x80000000u | (uint32_t(edge) * 0x010307u);
     // A thin sliver over the edge, a triangle with a corner on the edge row, one turning there.
@@ -54,12 +54,12 @@ void DrawAcrossBandEdges(Device& device) {
   device.DrawPrimitiveUP(DevPrimitive::TriangleList, static_cast<uint32_t>(triangles.size() / 3),
                          triangles.data(), sizeof(DevVertexColor));
   // Lines down across all bands, steep and shallow, and points on the edge rows.
-  DevVertexColor lines[6] = {{5, 1, 0, 0xFFFF0000u},      {9, float(kHeight) - 2, 0, 0xFF00FF00u},
-                             {1, 3, 0, 0xFF0000FFu},      {88, float(kHeight) - 4, 0, 0xFFFFFF00u},
+  DevVertexColor lines[6] = {{5, 1, 0, 0xFFFF0000u},      {9, float(kTargetHeight) - 2, 0, 0xFF00FF00u},
+                             {1, 3, 0, 0xFF0000FFu},      {88, float(kTargetHeight) - 4, 0, 0xFFFFFF00u},
                              {80, 14.5f, 0, 0xFF00FFFFu}, {10, 17.5f, 0, 0xFFFF00FFu}};
   device.DrawPrimitiveUP(DevPrimitive::LineList, 3, lines, sizeof(DevVertexColor));
   std::vector<DevVertexColor> points;
-  for (int32_t edge = band; edge < int32_t(kHeight); edge += band)
+  for (int32_t edge = band; edge < int32_t(kTargetHeight); edge += band)
     for (float dy : {-1.0f, 0.0f})
       points.push_back(DevVertexColor{float(edge % 80), float(edge) + dy, 0, 0xFFFFFFFFu});
   device.DrawPrimitiveUP(DevPrimitive::PointList, static_cast<uint32_t>(points.size()), points.data(),
@@ -71,7 +71,7 @@ void DrawAcrossBandEdges(Device& device) {
     look.blend = true;
     look.filter = DevFilter::Linear;
     look.tint = Tint::Flat;
-    DrawLook(device, look, 40 + int(shape), 20, 0, 0, kWidth, kHeight);
+    DrawLook(device, look, 40 + int(shape), 20, 0, 0, kTargetWidth, kTargetHeight);
   }
 }
 
@@ -82,7 +82,7 @@ TEST(PlatRasterThreads, BandEdgesDrawTheSameOnOneThreadAndOnMany) {
   for (uint32_t threads : {2u, 3u, 8u, 16u}) {
     std::unique_ptr<Device> many = DeviceWithThreads(threads);
     DrawAcrossBandEdges(*many);
-    EXPECT_EQ(FirstDifference(reference, PixelsOf(many->GetRenderTarget(0)), kWidth), "")
+    EXPECT_EQ(FirstDifference(reference, PixelsOf(many->GetRenderTarget(0)), kTargetWidth), "")
         << threads << " threads";
   }
 }
@@ -111,20 +111,21 @@ TEST(PlatRasterThreads, DepthTestedPerspectiveDrawsTheSameOnOneThreadAndOnMany) 
   DrawInDepth(*one);
   std::unique_ptr<Device> many = DeviceWithThreads(6, true);
   DrawInDepth(*many);
-  EXPECT_EQ(FirstDifference(PixelsOf(one->GetRenderTarget(0)), PixelsOf(many->GetRenderTarget(0)), kWidth),
-            "");
+  EXPECT_EQ(
+      FirstDifference(PixelsOf(one->GetRenderTarget(0)), PixelsOf(many->GetRenderTarget(0)), kTargetWidth),
+      "");
   std::vector<float> depthOne(one->GetDepthStencilSurface()->Depth(),
-                              one->GetDepthStencilSurface()->Depth() + kWidth * kHeight);
+                              one->GetDepthStencilSurface()->Depth() + kTargetWidth * kTargetHeight);
   std::vector<float> depthMany(many->GetDepthStencilSurface()->Depth(),
-                               many->GetDepthStencilSurface()->Depth() + kWidth * kHeight);
+                               many->GetDepthStencilSurface()->Depth() + kTargetWidth * kTargetHeight);
   EXPECT_EQ(depthOne, depthMany);
 }
 
 // A texture drawn into, drawn from, drawn into again; and a draw from the texture it draws into.
 void DrawThroughTargets(Device& device) {
   DevSurfacePtr screen = device.GetRenderTarget(0);
-  DevTexturePtr target =
-      device.CreateTexture(kWidth, kHeight, 1, kDevUsageRenderTarget, DevFormat::A8R8G8B8, DevPool::Default);
+  DevTexturePtr target = device.CreateTexture(kTargetWidth, kTargetHeight, 1, kDevUsageRenderTarget,
+                                              DevFormat::A8R8G8B8, DevPool::Default);
   Look look;
   look.shape = Shape::Rotated;
   look.blend = true;
@@ -133,13 +134,13 @@ void DrawThroughTargets(Device& device) {
   for (int round = 0; round < 3; ++round) {
     device.SetRenderTarget(0, target->SurfaceLevel(0));
     if (round == 0) device.Clear(0, nullptr, kDevClearTarget, 0x80000000u, 1, 0);
-    DrawLook(device, look, 60 + round, 12, 0, 0, kWidth, kHeight);
+    DrawLook(device, look, 60 + round, 12, 0, 0, kTargetWidth, kTargetHeight);
     device.SetRenderTarget(0, screen);
     device.SetTexture(0, target);
     DevVertexTex quad[4] = {{-0.5f, -0.5f, 0, 0xC0FFFFFFu, 0, 0},
-                            {kWidth - 0.5f, -0.5f, 0, 0xC0FFFFFFu, 1, 0},
-                            {kWidth - 0.5f, kHeight - 0.5f, 0, 0xC0FFFFFFu, 1, 1},
-                            {-0.5f, kHeight - 0.5f, 0, 0xC0FFFFFFu, 0, 1}};
+                            {kTargetWidth - 0.5f, -0.5f, 0, 0xC0FFFFFFu, 1, 0},
+                            {kTargetWidth - 0.5f, kTargetHeight - 0.5f, 0, 0xC0FFFFFFu, 1, 1},
+                            {-0.5f, kTargetHeight - 0.5f, 0, 0xC0FFFFFFu, 0, 1}};
     device.SetVertexFormat(DevVertexFormat::XyzDiffuseTex1);
     device.DrawPrimitiveUP(DevPrimitive::TriangleFan, 2, quad, sizeof(DevVertexTex));
   }
@@ -147,9 +148,9 @@ void DrawThroughTargets(Device& device) {
   device.SetRenderTarget(0, target->SurfaceLevel(0));
   device.SetTexture(0, target);
   DevVertexTex shifted[4] = {{-0.5f, 20.5f, 0, 0x80FFFFFFu, 0, 0},
-                             {kWidth - 0.5f, 20.5f, 0, 0x80FFFFFFu, 1, 0},
-                             {kWidth - 0.5f, kHeight + 20.5f, 0, 0x80FFFFFFu, 1, 1},
-                             {-0.5f, kHeight + 20.5f, 0, 0x80FFFFFFu, 0, 1}};
+                             {kTargetWidth - 0.5f, 20.5f, 0, 0x80FFFFFFu, 1, 0},
+                             {kTargetWidth - 0.5f, kTargetHeight + 20.5f, 0, 0x80FFFFFFu, 1, 1},
+                             {-0.5f, kTargetHeight + 20.5f, 0, 0x80FFFFFFu, 0, 1}};
   device.DrawPrimitiveUP(DevPrimitive::TriangleFan, 2, shifted, sizeof(DevVertexTex));
   device.SetRenderTarget(0, screen);
 }
@@ -159,8 +160,9 @@ TEST(PlatRasterThreads, TexturesDrawnIntoAreDoneBeforeTheyAreDrawnFrom) {
   DrawThroughTargets(*one);
   std::unique_ptr<Device> many = DeviceWithThreads(7);
   DrawThroughTargets(*many);
-  EXPECT_EQ(FirstDifference(PixelsOf(one->GetRenderTarget(0)), PixelsOf(many->GetRenderTarget(0)), kWidth),
-            "");
+  EXPECT_EQ(
+      FirstDifference(PixelsOf(one->GetRenderTarget(0)), PixelsOf(many->GetRenderTarget(0)), kTargetWidth),
+      "");
 }
 
 TEST(PlatRasterThreads, PoolRunsEveryPieceOfEveryJobOnce) {

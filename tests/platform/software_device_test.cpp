@@ -12,6 +12,7 @@
 namespace {
 
 using namespace platform;
+using raster_testing::MakeTexture;
 
 // A device of w x h whose projection maps vertex x, y straight onto screen pixels (pixel centres
 // on whole numbers), no culling, cleared to the given colour.
@@ -55,18 +56,6 @@ struct Fixture {
     return n;
   }
 };
-
-DevTexturePtr MakeTexture(Device& device, uint32_t w, uint32_t h, const std::vector<uint32_t>& texels,
-                          uint32_t levels = 1) {
-  DevTexturePtr t = device.CreateTexture(w, h, levels, 0, DevFormat::A8R8G8B8, DevPool::Managed);
-  DevLockedRect locked;
-  t->LockRect(0, locked, nullptr, 0);
-  for (uint32_t y = 0; y < h; ++y)
-    for (uint32_t x = 0; x < w; ++x)
-      static_cast<uint32_t*>(locked.bits)[y * (locked.pitch / 4) + x] = texels[y * w + x];
-  t->UnlockRect(0);
-  return t;
-}
 
 TEST(PlatSoftRaster, TexturedQuadAtWholePixelsReproducesTexelsUnderPointSampling) {
   Fixture f(6, 6, 0xFF000000u);

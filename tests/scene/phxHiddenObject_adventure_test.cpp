@@ -29,9 +29,7 @@ using Places = tools::AdventurePlaces;
 
 namespace {
 
-struct Rgb {
-  int r, g, b;
-};
+using engine_testing::Rgb;
 
 class AdventureTest : public ::testing::Test {
  protected:
@@ -90,10 +88,7 @@ class AdventureTest : public ::testing::Test {
     engine_.SetLevelToLoad("");
     engine_.LoadLevel(level);
   }
-  Rgb At(int X, int Y) {
-    const uint32_t p = screen_.Pixel(uint32_t(X), uint32_t(Y));
-    return Rgb{int((p >> 16) & 255), int((p >> 8) & 255), int(p & 255)};
-  }
+  Rgb At(int X, int Y) { return engine_testing::RgbOf(screen_.Pixel(uint32_t(X), uint32_t(Y))); }
   // The wheel's blue (0x2F7FE0), give or take the filtering.
   bool Blue(int X, int Y) {
     const Rgb c = At(X, Y);

@@ -23,6 +23,7 @@ using phxGuiBytes::Wide;
 using phxguicontrols_fixture::BaseRecord;
 using phxguicontrols_fixture::OwnBlock;
 using phxguicontrols_fixture::RoundTrip;
+using scene_widgets_fixture::kPicture;
 using scene_widgets_fixture::RectRecorder;
 
 namespace {
@@ -35,7 +36,6 @@ std::string WindowBlock(DialogEngine& Engine, bool Movable) {
   window->SetMovable(Movable);
   return OwnBlock<TPHXControl>(*window);
 }
-const std::string kPicture = Wide("img") + Wide("pat");
 
 struct DialogCase {
   uint32_t version;

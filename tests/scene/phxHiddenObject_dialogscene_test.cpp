@@ -25,9 +25,7 @@ using namespace phxHiddenObject;
 
 namespace {
 
-struct Rgb {
-  int r, g, b;
-};
+using engine_testing::Rgb;
 
 // The scene's data folder written by the tools, and an engine on a software screen of the
 // scene's size that loads it.
@@ -65,10 +63,7 @@ class DialogSceneTest : public ::testing::Test {
     engine_.Render();
     zgl::batch2d_Flush();
   }
-  Rgb At(int X, int Y) {
-    const uint32_t p = screen_.Pixel(uint32_t(X), uint32_t(Y));
-    return Rgb{int((p >> 16) & 255), int((p >> 8) & 255), int(p & 255)};
-  }
+  Rgb At(int X, int Y) { return engine_testing::RgbOf(screen_.Pixel(uint32_t(X), uint32_t(Y))); }
 
   testing_support::TempDir dir_;
   engine_testing::EngineFixture screen_;

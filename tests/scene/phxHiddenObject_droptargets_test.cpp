@@ -91,7 +91,7 @@ TEST(PhxDropTarget_Stream, EachKindReadsItsGates) {
   const auto consumer = [&](uint32_t version) {
     std::string bytes = TargetRecord(f.engine.get(), version) + Wide("Use the key") + Wide("Opened") +
                         Wide("objs") + Wide("key") + Wide("objs") + Wide("coin");
-    if (version >= 80) bytes += Byte(0);
+    if (version >= 80) bytes += OneByte(0);
     return bytes;
   };
   for (uint32_t version : {79u, 80u}) {

@@ -30,7 +30,7 @@ std::string GotoRecord(TPHXGuiEngine* Engine, uint32_t Version) {
 std::string NavigationRecord(TPHXGuiEngine* Engine, uint32_t Version, const std::string& LevelField,
                              bool AlwaysVisible = true) {
   std::string bytes = LayerRecord(Engine, Version) + LevelField;
-  if (Version >= 86) bytes += Byte(AlwaysVisible);
+  if (Version >= 86) bytes += OneByte(AlwaysVisible);
   return bytes;
 }
 
@@ -42,7 +42,7 @@ std::string HOSceneRecord(TPHXGuiEngine* Engine, uint32_t Version) {
 
 std::string GetItemRecord(TPHXGuiEngine* Engine, uint32_t Version) {
   std::string bytes = LayerRecord(Engine, Version) + Wide("fx") + Wide("shine") + Wide("items") + Wide("key");
-  if (Version >= 90) bytes += Byte(0);
+  if (Version >= 90) bytes += OneByte(0);
   return bytes;
 }
 
@@ -142,7 +142,7 @@ TEST(PhxNavigation_Stream, ALevelNameTheOneByteCodePageLacksIsWrittenInTwoByteCh
     arrow->SetLevelName(c.name);
     const std::string saved = Saved(*arrow);
     ASSERT_GT(saved.size(), c.field.size());
-    EXPECT_EQ(saved.substr(saved.size() - c.field.size() - 1), c.field + Byte(0)) << c.name;
+    EXPECT_EQ(saved.substr(saved.size() - c.field.size() - 1), c.field + OneByte(0)) << c.name;
     auto* back = ReadControl<TPHXLayerNavigation>(f.engine.get(), saved);
     EXPECT_EQ(back->GetLevelName(), c.name);
   }

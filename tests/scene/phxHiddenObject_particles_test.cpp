@@ -46,17 +46,17 @@ struct ParticleScene : SceneFixture {
 
 std::string ParticleLayerRecord(TPHXGuiEngine* Engine, uint32_t Version, bool AutoPlay,
                                 const std::string& Effect) {
-  return DragableRecord(Engine, Version) + Le32(12) + Le32(8) + Wide(Effect) + Byte(AutoPlay) +
-         Wide("Ended") + F32(1.5f) + Byte(0x74);
+  return DragableRecord(Engine, Version) + Le32(12) + Le32(8) + Wide(Effect) + OneByte(AutoPlay) +
+         Wide("Ended") + F32(1.5f) + OneByte(0x74);
 }
 
 std::string SparkleRecord(TPHXGuiEngine* Engine, uint32_t Version, const std::string& Owner) {
-  return ParticleLayerRecord(Engine, Version, false, "sparkle") + F32(3.5f) + Wide(Owner) + Byte(1);
+  return ParticleLayerRecord(Engine, Version, false, "sparkle") + F32(3.5f) + Wide(Owner) + OneByte(1);
 }
 
 std::string HintSparkleRecord(TPHXGuiEngine* Engine, uint32_t Version) {
   std::string bytes = SparkleRecord(Engine, Version, "") + Le32(7);
-  if (Version >= 49) bytes += Byte(0);
+  if (Version >= 49) bytes += OneByte(0);
   if (Version >= 57) bytes += Wide("inv");
   if (Version >= 61) bytes += Wide("scene");
   if (Version >= 62) bytes += Wide("OnHint");
@@ -64,7 +64,7 @@ std::string HintSparkleRecord(TPHXGuiEngine* Engine, uint32_t Version) {
 }
 
 std::string SuperSparkleRecord(TPHXGuiEngine* Engine, uint32_t Version) {
-  std::string bytes = SparkleRecord(Engine, Version, "") + Byte(0);
+  std::string bytes = SparkleRecord(Engine, Version, "") + OneByte(0);
   bytes += Le32(1) + Wide("coin") + Le32(2) + Wide("door") + Wide("chest");
   if (Version >= 78) bytes += Le32(1) + Wide("opened");
   if (Version >= 79) bytes += Wide("bar");

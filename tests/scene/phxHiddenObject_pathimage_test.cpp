@@ -16,7 +16,7 @@ namespace {
 
 // A "PHXPATH" stream of two keys, linear, not looped: (100, 50) then (300, 50), one second apart.
 std::string PathBytes() {
-  std::string bytes = "PHXPATH" + Le32(7) + Wide("walk") + Byte(0) + Byte(0) + Le32(2);
+  std::string bytes = "PHXPATH" + Le32(7) + Wide("walk") + OneByte(0) + OneByte(0) + Le32(2);
   for (float x : {100.0f, 300.0f}) {
     for (float v : {1.0f, x, 50.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f}) bytes += F32(v);
     bytes += Narrow("");
@@ -37,14 +37,14 @@ struct ImageFields {
 std::string ImageRecord(TPHXGuiEngine* Engine, uint32_t Version, const ImageFields& Fields) {
   std::string bytes = LayerBaseRecord(Engine, Version, Fields.visible);
   bytes += PathBytes();
-  if (Version >= 4) bytes += Byte(Fields.autoPlay);
-  if (Version >= 5) bytes += Byte(0) + Byte(1) + Byte(1) + Byte(0) + Byte(1);
+  if (Version >= 4) bytes += OneByte(Fields.autoPlay);
+  if (Version >= 5) bytes += OneByte(0) + OneByte(1) + OneByte(1) + OneByte(0) + OneByte(1);
   bytes += Wide("Ended");
-  if (Version < 40) bytes += Byte(0) + Byte(1);
-  if (Version >= 28) bytes += Byte(1);
-  if (Version >= 37) bytes += Byte(Fields.status);
+  if (Version < 40) bytes += OneByte(0) + OneByte(1);
+  if (Version >= 28) bytes += OneByte(1);
+  if (Version >= 37) bytes += OneByte(Fields.status);
   if (Version >= 38) bytes += F32(Fields.timeLoaded);
-  if (Version >= 52) bytes += Byte(1) + F32(0.25f);
+  if (Version >= 52) bytes += OneByte(1) + F32(0.25f);
   return bytes;
 }
 

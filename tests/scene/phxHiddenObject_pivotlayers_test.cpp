@@ -33,25 +33,26 @@ std::string CamadaRecord(TPHXGuiEngine* Engine, uint32_t Version) {
   empty->SaveToStream(all);
   empty->TPHXControl::SaveToStream(base);
   std::string bytes = ControlRecord(Engine, Version) + all.ToString().substr(base.ToString().size());
-  bytes += Wide("img") + Wide("pat") + Wide("door") + scene_records::Byte(1) + F32(0) + F32(1) + F32(0) +
+  bytes += Wide("img") + Wide("pat") + Wide("door") + scene_records::OneByte(1) + F32(0) + F32(1) + F32(0) +
            F32(0.5f);
-  if (Version >= 43) bytes += scene_records::Byte(0);
+  if (Version >= 43) bytes += scene_records::OneByte(0);
   return bytes;
 }
 
 std::string GridRecord(TPHXGuiEngine* Engine, uint32_t Version, int32_t Rows = 3, int32_t Cols = 5,
                        float Movimento = 7) {
   std::string bytes = CamadaRecord(Engine, Version);
-  if (Version >= 53) bytes += Le32(Rows) + Le32(Cols) + scene_records::Byte(1) + F32(0.5f) + F32(Movimento);
-  if (Version >= 75) bytes += scene_records::Byte(1);
+  if (Version >= 53)
+    bytes += Le32(Rows) + Le32(Cols) + scene_records::OneByte(1) + F32(0.5f) + F32(Movimento);
+  if (Version >= 75) bytes += scene_records::OneByte(1);
   return bytes;
 }
 
 std::string CortinaRecord(TPHXGuiEngine* Engine, uint32_t Version) {
   std::string bytes = GridRecord(Engine, Version, 2, 2);
   if (Version >= 54)
-    bytes +=
-        scene_records::Byte(1) + scene_records::Byte(0) + scene_records::Byte(1) + scene_records::Byte(0);
+    bytes += scene_records::OneByte(1) + scene_records::OneByte(0) + scene_records::OneByte(1) +
+             scene_records::OneByte(0);
   return bytes;
 }
 

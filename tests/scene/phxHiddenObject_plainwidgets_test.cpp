@@ -85,10 +85,10 @@ TEST(PhxPlainWidgets_Stream, OwnBlocksAndTheWidgetsThatStoreNoColours) {
   EXPECT_EQ(ReadControl<TPHXRadioButtonBasic>(f.engine.get(), Saved(*radio))->GetGroup(), 7);
 
   const std::string control = ControlRecord(f.engine.get(), 90);
-  auto* rect = ReadControl<TPHXRect>(f.engine.get(), control + Le32(0x00FF8800) + scene_records::Byte(0));
+  auto* rect = ReadControl<TPHXRect>(f.engine.get(), control + Le32(0x00FF8800) + scene_records::OneByte(0));
   EXPECT_EQ(rect->GetColor(), 0x00FF8800u);
   EXPECT_FALSE(rect->GetFill());
-  EXPECT_EQ(Saved(*rect), control + Le32(0x00FF8800) + scene_records::Byte(0));
+  EXPECT_EQ(Saved(*rect), control + Le32(0x00FF8800) + scene_records::OneByte(0));
   auto* panel =
       ReadControl<TPHXColorFrame>(f.engine.get(), control + F32(0.25f) + F32(0.5f) + F32(0.75f) + F32(0.4f));
   EXPECT_FLOAT_EQ(panel->GetColor().GetGreen(), 0.5f);

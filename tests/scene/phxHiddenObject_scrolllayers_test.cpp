@@ -87,7 +87,7 @@ TEST(PhxLayerParallax_Stream, PositionsFromVersion39) {
   using namespace phxGuiBytes;
   for (const uint32_t version : {38u, 39u}) {
     std::string record =
-        scene_records::LayerRecord(f.engine.get(), version) + F32(3) + F32(4) + scene_records::Byte(0);
+        scene_records::LayerRecord(f.engine.get(), version) + F32(3) + F32(4) + scene_records::OneByte(0);
     if (version >= 39) record += F32(-7) + F32(8);
     auto* back = NewControl<TPHXLayerParallax>(f.engine.get(), f.engine->GetRoot());
     TMemoryStream in = StreamOf(record);
@@ -101,7 +101,7 @@ TEST(PhxLayerParallax_Stream, PositionsFromVersion39) {
     TMemoryStream out;
     back->SaveToStream(out);
     const std::string tail =
-        F32(3) + F32(4) + scene_records::Byte(0) + F32(version < 39 ? 0 : -7) + F32(version < 39 ? 0 : 8);
+        F32(3) + F32(4) + scene_records::OneByte(0) + F32(version < 39 ? 0 : -7) + F32(version < 39 ? 0 : 8);
     EXPECT_EQ(out.ToString().substr(out.ToString().size() - tail.size()), tail) << version;
   }
 }

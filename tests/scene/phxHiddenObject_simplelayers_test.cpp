@@ -186,7 +186,7 @@ TEST(PhxLayerAnim, StreamBlockFollowsTheLayerBlock) {
   phxStreams::TMemoryStream layerOnly;
   plain->SaveToStream(layerOnly);
   const std::string tail = out.ToString().substr(layerOnly.ToString().size());
-  EXPECT_EQ(tail, phxGuiBytes::F32(12.5f) + scene_records::Byte(0) + phxGuiBytes::Wide("fire"));
+  EXPECT_EQ(tail, phxGuiBytes::F32(12.5f) + scene_records::OneByte(0) + phxGuiBytes::Wide("fire"));
 }
 
 TEST(PhxLayerStretch, ShrinksABigPatternIntoItsBoxAndCentresIt) {

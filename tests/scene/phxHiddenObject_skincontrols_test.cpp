@@ -14,6 +14,7 @@ using phxguicontrols_fixture::BaseRecord;
 using phxguicontrols_fixture::Mouse;
 using phxguicontrols_fixture::OwnBlock;
 using phxguicontrols_fixture::RoundTrip;
+using scene_widgets_fixture::kPicture;
 using scene_widgets_fixture::SpriteRecorder;
 using scene_widgets_fixture::WidgetEngine;
 
@@ -50,8 +51,6 @@ std::unique_ptr<T> ReadRecord(WidgetEngine& Engine, uint32_t V, const std::strin
   EXPECT_EQ(in.Remaining(), 3);
   return control;
 }
-
-const std::string kPicture = Wide("img") + Wide("pat");
 
 // ---- check box --------------------------------------------------------------------------------
 

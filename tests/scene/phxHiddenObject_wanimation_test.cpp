@@ -195,8 +195,8 @@ TEST(PhxWAnimation_Stream, GatesAndRoundTripThroughTheFactory) {
   EXPECT_EQ(object->Frames()[1]->GetInterpolation(), phxPath::ipCubic);
 
   // The tail of the record: Time, TimeTotal, Looped, OnAnimationEnded, Active, Status, Relative.
-  const std::string tail =
-      phxGuiBytes::Wide("Done") + scene_records::Byte(0) + scene_records::Byte(0) + scene_records::Byte(0);
+  const std::string tail = phxGuiBytes::Wide("Done") + scene_records::OneByte(0) + scene_records::OneByte(0) +
+                           scene_records::OneByte(0);
   ASSERT_GE(bytes.size(), tail.size());
   EXPECT_EQ(bytes.substr(bytes.size() - tail.size()), tail);
 

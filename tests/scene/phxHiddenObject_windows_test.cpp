@@ -16,11 +16,10 @@ using phxGuiBytes::Le32;
 using phxGuiBytes::Wide;
 using phxguicontrols_fixture::OwnBlock;
 using phxguicontrols_fixture::RoundTrip;
+using scene_widgets_fixture::kPicture;
 using scene_widgets_fixture::RectRecorder;
 
 namespace {
-
-const std::string kPicture = Wide("img") + Wide("pat");
 
 // The window piece-skin block of a fresh skin with the prefix given.
 std::string SkinBlock(const std::string& Prefix) {

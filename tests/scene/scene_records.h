@@ -16,7 +16,7 @@ namespace scene_records {
 
 using namespace phxGuiBytes;
 
-inline std::string Byte(uint8_t Value) { return std::string(1, static_cast<char>(Value)); }
+inline std::string OneByte(uint8_t Value) { return std::string(1, static_cast<char>(Value)); }
 
 // The base control record of an unnamed control as a file of that version would hold it.
 inline std::string ControlRecord(phxGuiEngine::TPHXGuiEngine* engine, uint32_t version, bool visible = true) {
@@ -38,7 +38,7 @@ inline std::string ControlRecord(phxGuiEngine::TPHXGuiEngine* engine, uint32_t v
 inline std::string LayerBaseRecord(phxGuiEngine::TPHXGuiEngine* engine, uint32_t version,
                                    bool visible = true) {
   std::string bytes = ControlRecord(engine, version, visible) + Wide("img") + Wide("pat");
-  if (version >= 40) bytes += Byte(1) + Wide("hand");
+  if (version >= 40) bytes += OneByte(1) + Wide("hand");
   if (version >= 45) bytes += Wide("") + Wide("");
   return bytes;
 }
@@ -47,15 +47,15 @@ inline std::string LayerBaseRecord(phxGuiEngine::TPHXGuiEngine* engine, uint32_t
 // of time 3 (delay 4, final 5 where the version has them), eye cursor "hand", red, additive.
 inline std::string LayerRecord(phxGuiEngine::TPHXGuiEngine* engine, uint32_t version) {
   std::string bytes = LayerBaseRecord(engine, version);
-  bytes += Le32(0) + Wide("OnHit") + Byte(0);
+  bytes += Le32(0) + Wide("OnHit") + OneByte(0);
   if (version >= 4) {
-    bytes += F32(3) + Byte(1);
+    bytes += F32(3) + OneByte(1);
     if (version >= 32) bytes += F32(4);
     if (version >= 33) bytes += F32(5);
   }
-  if (version >= 8 && version < 40) bytes += Byte(1) + Byte(7);
+  if (version >= 8 && version < 40) bytes += OneByte(1) + OneByte(7);
   if (version >= 12) bytes += F32(1) + F32(0) + F32(0) + F32(1);
-  if (version >= 18) bytes += Byte(1);
+  if (version >= 18) bytes += OneByte(1);
   if (version >= 30 && version < 40) bytes += Wide("hand");
   return bytes;
 }
@@ -66,11 +66,11 @@ inline std::string LayerRecord(phxGuiEngine::TPHXGuiEngine* engine, uint32_t ver
 inline std::string DragableRecord(phxGuiEngine::TPHXGuiEngine* Engine, uint32_t Version) {
   std::string bytes = LayerRecord(Engine, Version);
   bytes += Le32(3) + F32(0) + F32(0) + F32(10) + F32(0) + F32(0) + F32(10);
-  bytes += Wide("OnDest") + Byte(0);
-  if (Version >= 6) bytes += Wide("OnSome") + Byte(1);
+  bytes += Wide("OnDest") + OneByte(0);
+  if (Version >= 6) bytes += Wide("OnSome") + OneByte(1);
   if (Version >= 13) bytes += Wide("slot1");
-  if (Version >= 15) bytes += Byte(1);
-  if (Version >= 17) bytes += Byte(0);
+  if (Version >= 15) bytes += OneByte(1);
+  if (Version >= 17) bytes += OneByte(0);
   return bytes;
 }
 

@@ -23,6 +23,9 @@ using phxGuiBytes::F32;
 using phxGuiBytes::Le32;
 using phxGuiBytes::Wide;
 
+// A window's own picture block: its image name and its pattern name.
+inline const std::string kPicture = Wide("img") + Wide("pat");
+
 // Takes the sprites of the textures it made (its images'); others pass on (a font's glyphs, skins).
 class SpriteRecorder : public phxEngineLink::TPHXRecordingLink {
  public:
@@ -96,11 +99,6 @@ class SpriteRecorder : public phxEngineLink::TPHXRecordingLink {
   std::vector<int> blends;
   std::vector<std::unique_ptr<zgl::zglTTexture>> textures;
 };
-
-// A font reference's block: the name, white colours, no offset.
-inline std::string FontBlock(const std::string& Name = "") {
-  return Wide(Name) + Le32(-1) + Le32(-1) + Le32(0) + Le32(0);
-}
 
 // An extended engine (sounds recorded, design mode switchable) with the fixture font, whose
 // glyphs advance 10 pixels, as its only font.
