@@ -7,6 +7,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <random>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "platform/sdl_window.h"
 #include "platform/software_device.h"
 #include "tests/common/temp_dir.h"
+#include "tests/common/window_manager.h"
 #include "tests/common/x_test_input.h"
 #include "tests/common/xvfb_server.h"
 #include "tests/platform/raster_test_scenes.h"
@@ -33,6 +35,7 @@ namespace {
 using namespace platform;
 using raster_testing::FirstDifference;
 using testing_support::ScopedEnv;
+using testing_support::WindowManager;
 using testing_support::XTestInput;
 using testing_support::XvfbServer;
 
@@ -222,6 +225,25 @@ SDL_Rect ServerGeometry(SDL_Window* Window) {
   return rect;
 }
 
+// Waits until the server has the window where Stands says it should be: the server carries requests
+// out in its own time, so its events are read, a few at a time, until the window stands as asked
+// (or long past when it would have).
+bool WaitUntilTheWindow(SdlWindow& Sdl, const std::function<bool(const SDL_Rect&)>& Stands) {
+  SDL_Rect now{};
+  for (int pass = 0; pass < 150; ++pass) {
+    WindowEvent event;
+    while (Sdl.PollEvent(event)) {
+    }
+    now = ServerGeometry(Sdl.Handle());
+    if (Stands(now)) return true;
+    SDL_WaitEventTimeout(nullptr, 20);
+  }
+  ADD_FAILURE() << "the window stands at " << now.x << ", " << now.y << ", " << now.w << " x " << now.h;
+  return false;
+}
+
+bool At(const SDL_Rect& Now, const SDL_Rect& Asked) { return SDL_RectEquals(&Now, &Asked); }
+
 // Without a window manager nobody answers a window's request for full screen on X11: the window
 // covers its display all the same (it kept its 800 x 600 and showed the frame's top-left corner),
 // and back in a window it takes its size and place again.
@@ -230,30 +252,41 @@ TEST_F(PlatformSdlWindow_Xvfb, FullScreenCoversTheDisplayWithoutAWindowManager) 
   ASSERT_NE(sdl, nullptr);
   const WindowPlacement windowed{240, 60, 800, 600, false, false};
   ASSERT_TRUE(sdl->Open("Full screen", windowed));
-  // The server carries requests out in its own time: its events are read, a few at a time, until
-  // the window stands as asked (or long past when it would have).
-  auto becomes = [&](const SDL_Rect& Asked) {
-    SDL_Rect now{};
-    for (int pass = 0; pass < 100; ++pass) {
-      WindowEvent event;
-      while (sdl->PollEvent(event)) {
-      }
-      now = ServerGeometry(sdl->Handle());
-      if (SDL_RectEquals(&now, &Asked)) return true;
-      SDL_WaitEventTimeout(nullptr, 20);
-    }
-    ADD_FAILURE() << "the window stands at " << now.x << ", " << now.y << ", " << now.w << " x " << now.h;
-    return false;
-  };
-  ASSERT_TRUE(becomes({240, 60, 800, 600}));
+  ASSERT_TRUE(WaitUntilTheWindow(*sdl, [](const SDL_Rect& Now) { return At(Now, {240, 60, 800, 600}); }));
   WindowPlacement full = windowed;
   full.fullScreen = true;
   sdl->Place(full);
-  EXPECT_TRUE(becomes({0, 0, 1920, 1080}));
+  EXPECT_TRUE(WaitUntilTheWindow(*sdl, [](const SDL_Rect& Now) { return At(Now, {0, 0, 1920, 1080}); }));
   EXPECT_TRUE(sdl->Placement().fullScreen);
   sdl->Place(windowed);
-  EXPECT_TRUE(becomes({240, 60, 800, 600}));
+  EXPECT_TRUE(WaitUntilTheWindow(*sdl, [](const SDL_Rect& Now) { return At(Now, {240, 60, 800, 600}); }));
   EXPECT_FALSE(sdl->Placement().fullScreen);
+  sdl->Close();
+}
+
+// Under a window manager full screen is the manager's to grant, and the window leaves it alone:
+// full screen, back to a window (the manager's frame around it, so only its size is known), and full
+// screen again, as a player switches in the options.
+TEST_F(PlatformSdlWindow_Xvfb, FullScreenComesAndGoesUnderAWindowManager) {
+  WindowManager manager(server_.display());
+  if (!manager.Ready()) GTEST_SKIP() << "openbox is not available (scripts/deps installs it)";
+  std::unique_ptr<SdlWindow> sdl = SdlWindow::Create();
+  ASSERT_NE(sdl, nullptr);
+  const WindowPlacement windowed{240, 60, 800, 600, false, false};
+  ASSERT_TRUE(sdl->Open("Full screen", windowed));
+  auto windowSized = [](const SDL_Rect& Now) { return Now.w == 800 && Now.h == 600; };
+  auto wholeDisplay = [](const SDL_Rect& Now) { return At(Now, {0, 0, 1920, 1080}); };
+  ASSERT_TRUE(WaitUntilTheWindow(*sdl, windowSized));
+  WindowPlacement full = windowed;
+  full.fullScreen = true;
+  for (int round = 0; round < 2; ++round) {
+    sdl->Place(full);
+    EXPECT_TRUE(WaitUntilTheWindow(*sdl, wholeDisplay)) << round;
+    EXPECT_TRUE(sdl->Placement().fullScreen) << round;
+    sdl->Place(windowed);
+    EXPECT_TRUE(WaitUntilTheWindow(*sdl, windowSized)) << round;
+    EXPECT_FALSE(sdl->Placement().fullScreen) << round;
+  }
   sdl->Close();
 }
 
