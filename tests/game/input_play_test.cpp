@@ -129,7 +129,16 @@ struct WindowCase {
   double zoom, left;  // the mapping's zoom and the virtual column at the window's left edge
 };
 
-class InputPlayWindow : public InputPlay, public testing::WithParamInterface<WindowCase> {};
+class InputPlayWindow : public InputPlay, public testing::WithParamInterface<WindowCase> {
+ protected:
+  // The headless window is made for the desktop of the run that first asks for it and kept: each
+  // case makes its own for its desktop, and leaves none behind for the tests after it.
+  void SetUp() override {
+    InputPlay::SetUp();
+    zgl::wnd_SetBackend(nullptr);
+  }
+  void TearDown() override { zgl::wnd_SetBackend(nullptr); }
+};
 
 // A virtual point to the window's pixels, by the mapping's numbers.
 int32_t WindowPixelX(const WindowCase& C, double VirtualX) {
@@ -145,12 +154,18 @@ void PointAt(int32_t X, int32_t Y) {
   Window().SetPointer(at.x + X, at.y + Y);
 }
 
-game_testing::Rgb WindowMean(int32_t X, int32_t Y) {
+uint32_t WindowPixel(int32_t X, int32_t Y) {
   platform::HeadlessWindow& window = Window();
+  return window.Frame()[size_t(Y) * size_t(window.FrameWidth()) + size_t(X)];
+}
+
+bool Bluish(uint32_t P) { return int(P & 0xFF) > int((P >> 16) & 0xFF) + 40; }
+
+game_testing::Rgb WindowMean(int32_t X, int32_t Y) {
   game_testing::Rgb sum{0, 0, 0};
   for (int32_t y = Y - 2; y <= Y + 2; ++y) {
     for (int32_t x = X - 2; x <= X + 2; ++x) {
-      const uint32_t p = window.Frame()[size_t(y) * size_t(window.FrameWidth()) + size_t(x)];
+      const uint32_t p = WindowPixel(x, y);
       sum.r += (p >> 16) & 0xFF;
       sum.g += (p >> 8) & 0xFF;
       sum.b += p & 0xFF;
@@ -175,6 +190,21 @@ TEST_P(InputPlayWindow, ThePictureAndThePointerAgreeAndFullScreenComesBack) {
     EXPECT_GT(play.b, play.r + 40) << "the Play button";
     const game_testing::Rgb caption = WindowMean(WindowPixelX(c, 640), WindowPixelY(c, 336));
     EXPECT_GT(game_testing::Brightness(caption), 130) << "its caption";
+    // The button's blue picture, its glow on both sides, is centred on the middle the mapping
+    // gives its rectangle: a zoom about another centre left it 7 pixels aside at 1024 x 768, where
+    // the drawn cursor stood as far from the pointer, and the colours above did not see it.
+    phxGuiEngine::TPHXControl* button = MenuControl("btPlay");
+    ASSERT_NE(button, nullptr);
+    const phxTypes::TRectf rect = button->GetClientRect();
+    const int32_t left = WindowPixelX(c, rect.Left), right = WindowPixelX(c, rect.Right);
+    const int32_t row = WindowPixelY(c, (rect.Top + rect.Bottom) / 2);
+    int32_t first = -1, last = -1;
+    for (int32_t x = left - 40; x <= right + 40; ++x) {
+      if (!Bluish(WindowPixel(x, row))) continue;
+      if (first < 0) first = x;
+      last = x;
+    }
+    EXPECT_NEAR((first + last) / 2.0, (left + right) / 2.0, 2) << "blue from " << first << " to " << last;
     // The picture reaches the window's top: no black strip above it.
     for (const int32_t x : {c.width / 4, c.width / 2, c.width * 3 / 4}) {
       EXPECT_GT(game_testing::Brightness(WindowMean(x, 2)), 12) << "the top row at " << x;
@@ -200,8 +230,7 @@ TEST_P(InputPlayWindow, ThePictureAndThePointerAgreeAndFullScreenComesBack) {
     EXPECT_TRUE(Game_Main::Game->GameSave.FullScreen);
     const tools::SamplePicture frame = D.Picture();
     EXPECT_EQ(frame.width, std::stoi(c.desktop)) << "the desktop's width";
-    const uint32_t play = D.PixelAt(580, 332);
-    EXPECT_GT(int(play & 0xFF), int((play >> 16) & 0xFF) + 40) << "the Play button in full screen";
+    EXPECT_TRUE(Bluish(D.PixelAt(580, 332))) << "the Play button in full screen";
     EXPECT_EQ(Game_Main::Camera.Center.X, 640.0f);
     EXPECT_EQ(Game_Main::Camera.Center.Y, 360.0f);
   }));

@@ -253,10 +253,12 @@ TEST_F(MenuPlay, TheNameBoxTakesTypingAsItOpensAndKeepsInnerSpaces) {
   }));
   Append(s, ClickControl("btcpOk"));
   s.push_back(WaitSeconds(1.2));
-  s.push_back(Do([](Driver&) {
-    ASSERT_NE(Game_Main::Game->GetPlayer(), nullptr);
-    EXPECT_EQ(Game_Main::Game->GetPlayer()->GetName(), "Ada Lovelace");
-  }));
+  // No player yet when the name was lost: the steps after go on to fail instead of crashing.
+  const auto playerName = [] {
+    const Player::TPlayer* player = Game_Main::Game->GetPlayer();
+    return player != nullptr ? player->GetName() : std::string("<no player>");
+  };
+  s.push_back(Do([playerName](Driver&) { EXPECT_EQ(playerName(), "Ada Lovelace"); }));
   Append(s, ClickControl("btChangePlayer"));
   s.push_back(WaitSeconds(0.5));
   Append(s, ClickControl("btspCreate"));
@@ -265,7 +267,7 @@ TEST_F(MenuPlay, TheNameBoxTakesTypingAsItOpensAndKeepsInnerSpaces) {
   s.push_back(WaitSeconds(0.2));
   Append(s, ClickControl("btcpOk"));
   s.push_back(WaitSeconds(1.0));
-  s.push_back(Do([](Driver&) { EXPECT_EQ(Game_Main::Game->GetPlayer()->GetName(), "Grace  Hopper"); }));
+  s.push_back(Do([playerName](Driver&) { EXPECT_EQ(playerName(), "Grace  Hopper"); }));
   ASSERT_TRUE(Driver::Run(options, std::move(s)));
 }
 
