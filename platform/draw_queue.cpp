@@ -199,6 +199,12 @@ void DrawQueue::AddClear(const DevSurfacePtr& surface, const DevRect& rect, uint
   Add(Kind::Clear, static_cast<uint32_t>(fills_.size() - 1), rect.top, rect.bottom);
 }
 
+void DrawQueue::Prefetch(const Item& item) const {
+  if (item.kind != Kind::Polygon) return;
+  const char* p = reinterpret_cast<const char*>(&polygons_[item.index]);
+  for (size_t at = 0; at < sizeof(PreparedPolygon); at += 64) __builtin_prefetch(p + at);
+}
+
 void DrawQueue::DrawItem(const Item& item, int32_t rowBegin, int32_t rowEnd) const {
   switch (item.kind) {
     case Kind::Polygon:
@@ -239,7 +245,11 @@ void DrawQueue::Finish() {
   for (const Use& use : uses_) use.surface->SetPendingWork(nullptr);
   pool_.Run(static_cast<uint32_t>(bins_.size()), [this](uint32_t band) {
     int32_t rowBegin = static_cast<int32_t>(band) * kBandRows;
-    for (uint32_t item : bins_[band]) DrawItem(items_[item], rowBegin, rowBegin + kBandRows);
+    const std::vector<uint32_t>& bin = bins_[band];
+    for (size_t k = 0; k < bin.size(); ++k) {
+      if (k + 1 < bin.size()) Prefetch(items_[bin[k + 1]]);
+      DrawItem(items_[bin[k]], rowBegin, rowBegin + kBandRows);
+    }
   });
   Forget();
 }

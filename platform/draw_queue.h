@@ -91,6 +91,9 @@ class DrawQueue : public DevPendingWork {
   // pixel with a value that does not depend on the one before (an opaque full-screen background
   // over the frame's clear): their pixels would never be seen.
   void HideClearsUnder(const PreparedPolygon& polygon);
+  // Starts reading the item's polygon into the cache while the item before it is drawn: a band's
+  // polygons lie far apart in memory, and every band reads them anew.
+  void Prefetch(const Item& item) const;
   void DrawItem(const Item& item, int32_t rowBegin, int32_t rowEnd) const;
   // Draws every item over all rows on this thread, then forgets them.
   void FinishInOrder();

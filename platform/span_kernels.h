@@ -269,8 +269,9 @@ struct WindowFetch {
     }
   }
   // The window of a block whose first pixel's position is first: its first column base, and
-  // whether it takes two vectors; false when the block's columns need addressing other than
-  // clamping.
+  // whether the row has columns for a second vector (read whether or not the block needs them:
+  // a test that hangs on the block's steps would mispredict); false when the block's columns
+  // need addressing other than clamping.
   QUORIN_INLINE bool Place(int64_t first, int count, int64_t& base, bool& both) const {
     const int64_t last = first + (count - 1) * du;
     const int64_t lo = (du < 0 ? last : first) >> kSpanBits, hi = (du < 0 ? first : last) >> kSpanBits;
@@ -282,7 +283,7 @@ struct WindowFetch {
       return false;
     }
     // The columns this block reads lie in base..hi + reach, fewer than 2 kPixels of them.
-    both = hi + reach - base >= V::kPixels && l.width - base > V::kPixels;
+    both = l.width - base > V::kPixels;
     return true;
   }
   // Each pixel's column in the window (x, the whole part of its position) and the low bits of
