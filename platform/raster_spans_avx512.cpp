@@ -10,6 +10,8 @@
 #endif
 #include <immintrin.h>
 
+#include <cstring>
+
 #include "platform/span_kernels.h"
 
 namespace platform {
@@ -71,13 +73,40 @@ struct Avx512 {
   static Px And32(Px a, Px b) { return _mm512_and_si512(a, b); }
   static Px Min32(Px a, Px b) { return _mm512_min_epi32(a, b); }
   static Px Max32(Px a, Px b) { return _mm512_max_epi32(a, b); }
-  static Px Gather(const uint32_t* base, Px index) { return _mm512_i32gather_epi32(index, base, 4); }
+  // Texels at the indices, read one by one: the processor's gather keeps the blocks after it
+  // waiting longer than sixteen loads do.
+  static Px Gather(const uint32_t* base, Px index) {
+    alignas(64) uint32_t at[16];
+    _mm512_store_si512(at, index);
+    __m128i q[4];
+    for (int k = 0; k < 4; ++k) {
+      const uint32_t* i = at + 4 * k;
+      __m128i v = _mm_cvtsi32_si128(static_cast<int>(base[i[0]]));
+      v = _mm_insert_epi32(v, static_cast<int>(base[i[1]]), 1);
+      v = _mm_insert_epi32(v, static_cast<int>(base[i[2]]), 2);
+      q[k] = _mm_insert_epi32(v, static_cast<int>(base[i[3]]), 3);
+    }
+    return Join(q);
+  }
   // Lane k: lane index_k of a and b taken as one row of 32 (index_k in 0..31).
   static Px Permute2(Px a, Px b, Px index) { return _mm512_permutex2var_epi32(a, index, b); }
-  // The texels at base + index_k and the ones after them, read as pairs.
+  // Four 128-bit quarters as one vector, q[0] lowest.
+  static Px Join(const __m128i* q) {
+    return _mm512_inserti64x4(_mm512_castsi256_si512(_mm256_set_m128i(q[1], q[0])),
+                              _mm256_set_m128i(q[3], q[2]), 1);
+  }
+  // The texels at base + index_k and the ones after them, read as pairs (one by one, as Gather).
   static void GatherPairs(const uint32_t* base, Px index, Px& first, Px& second) {
-    __m512i p0 = _mm512_i32gather_epi64(_mm512_castsi512_si256(index), base, 4);
-    __m512i p1 = _mm512_i32gather_epi64(_mm512_extracti64x4_epi64(index, 1), base, 4);
+    alignas(64) uint32_t at[16];
+    _mm512_store_si512(at, index);
+    __m128i q[8];
+    for (int k = 0; k < 8; ++k) {
+      __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + at[2 * k]));
+      long long next;
+      std::memcpy(&next, base + at[2 * k + 1], sizeof next);
+      q[k] = _mm_insert_epi64(v, next, 1);
+    }
+    __m512i p0 = Join(q), p1 = Join(q + 4);
     const __m512i even = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
     first = _mm512_permutex2var_epi32(p0, even, p1);
     second = _mm512_permutex2var_epi32(p0, _mm512_add_epi32(even, _mm512_set1_epi32(1)), p1);

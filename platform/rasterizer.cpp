@@ -252,13 +252,13 @@ struct Edge {  // x of the edge on successive pixel rows, as q + r / den (0 <= r
     stepR = step - stepQ * den;
   }
   int64_t Ceil() const { return q + (r != 0 ? 1 : 0); }
+  // Without a branch: a slanted edge carries in a pattern no predictor learns.
   void Next() {
     q += stepQ;
     r += stepR;
-    if (r >= den) {
-      ++q;
-      r -= den;
-    }
+    const int64_t carry = r >= den ? 1 : 0;
+    q += carry;
+    r -= den & -carry;
   }
 };
 
@@ -375,8 +375,9 @@ bool Culled(DevCull cull, int64_t area) {
 // centre (x0, y0); false when its values could leave the 64-bit range over the guard band.
 bool MakeFixed(const Plane& p, double scale, double x0, double y0, const Planes& planes, FixedPlane& out) {
   // Pixels lie within 2^17 of (x0, y0) on either axis, so values stay below 2^60 + 2 2^42 2^17.
-  const double kOne = std::ldexp(1.0, kSpanBits), kMaxValue = std::ldexp(1.0, 60),
-               kMaxStep = std::ldexp(1.0, 42);
+  constexpr double kOne = static_cast<double>(int64_t{1} << kSpanBits),
+                   kMaxValue = static_cast<double>(int64_t{1} << 60),
+                   kMaxStep = static_cast<double>(int64_t{1} << 42);
   double base = p.At(x0, y0, planes.x0, planes.y0) * scale * kOne;
   double dx = p.dx * scale * kOne, dy = p.dy * scale * kOne;
   if (!(std::fabs(base) < kMaxValue && std::fabs(dx) < kMaxStep && std::fabs(dy) < kMaxStep)) return false;
