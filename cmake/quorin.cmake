@@ -46,6 +46,35 @@ endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 
+# quorin_unity(TARGET): with QUORIN_UNITY (scripts/test's trees) the target compiles its files in
+# batches, one translation unit each: the shared headers (the standard library, gtest, the layers
+# below) are parsed once a batch instead of once a file, a third of the time. Off by default, so that
+# a developer's edit recompiles one file. A file in a batch sees the names its neighbours declare
+# before it: helpers in anonymous namespaces carry names that say what they hold, and helpers several
+# files need live in one header, so none clashes. Files that include Xlib or OpenGL's headers compile
+# alone: their macros (None, Status, Bool, GL_ ...) would rewrite their neighbours. g++ takes a
+# batch's files for headers and warns that a test's class derives from a fixture in an anonymous
+# namespace, which is what a test file means to do.
+set(QUORIN_UNITY_BATCH 12)
+function(quorin_unity target)
+  if(NOT QUORIN_UNITY)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QUORIN_UNITY_BATCH})
+  get_target_property(_sources ${target} SOURCES)
+  get_target_property(_folder ${target} SOURCE_DIR)
+  foreach(_source ${_sources})
+    get_filename_component(_path ${_source} ABSOLUTE BASE_DIR ${_folder})
+    file(STRINGS ${_path} _alone REGEX "#include [<\"](X11/|GL/|SDL_syswm)")
+    if(_alone)
+      set_source_files_properties(${_source} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
 # quorin_layer(NAME DEPS...): a static library of every .cpp in the calling folder.
 function(quorin_layer name)
   file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -58,4 +87,5 @@ function(quorin_layer name)
   add_library(${name} STATIC ${_sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARGN})
+  quorin_unity(${name})
 endfunction()

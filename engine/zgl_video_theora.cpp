@@ -30,7 +30,7 @@ const char* const THEORA_EXTENSIONS[2] = {"OGV", "OGG"};
 
 namespace {
 
-constexpr uint32_t READ_SIZE = 4096;
+constexpr uint32_t kTheoraReadSize = 4096;
 constexpr int32_t FRAME_SCAN_STEPS = 64;
 constexpr int32_t SEEK_PROBES = 100;
 constexpr int64_t SEEK_ACCEPT_FRAMES = 10;
@@ -67,7 +67,7 @@ bool ReadHeaders(zglTTheoraData& Theora, th_comment& Comment, th_setup_info*& Se
   Found = false;
   bool beginning = true;
   while (beginning) {
-    if (buffer_ReadData(Theora, READ_SIZE) == 0) break;
+    if (buffer_ReadData(Theora, kTheoraReadSize) == 0) break;
     while (oggApi.ogg_sync_pageout(&Theora.SyncState, &page) > 0) {
       if (!oggApi.ogg_page_bos(&page)) {
         if (Found) oggApi.ogg_stream_pagein(&Theora.StreamState, &page);
@@ -101,7 +101,7 @@ bool ReadHeaders(zglTTheoraData& Theora, th_comment& Comment, th_setup_info*& Se
     if (headers == 0) break;
     if (oggApi.ogg_sync_pageout(&Theora.SyncState, &page) > 0) {
       oggApi.ogg_stream_pagein(&Theora.StreamState, &page);
-    } else if (buffer_ReadData(Theora, READ_SIZE) == 0) {
+    } else if (buffer_ReadData(Theora, kTheoraReadSize) == 0) {
       log_Add("Theora: End of file while searching for codec headers");
       return false;
     }
@@ -116,7 +116,7 @@ int64_t CountFrames(zglTTheoraData& Theora) {
   int64_t frames = 0;
   ogg_page page;
   for (int32_t step = 1; step <= FRAME_SCAN_STEPS && frames < 1; ++step) {
-    const uint32_t tail = std::min<uint32_t>(static_cast<uint32_t>(step) * READ_SIZE, size);
+    const uint32_t tail = std::min<uint32_t>(static_cast<uint32_t>(step) * kTheoraReadSize, size);
     oggApi.ogg_sync_reset(&Theora.SyncState);
     buffer_Seek(Theora, -static_cast<int32_t>(tail), FSM_END);
     buffer_ReadData(Theora, tail);
@@ -222,7 +222,7 @@ int64_t FrameAt(zglTTheoraData& Theora, uint32_t Offset, ogg_int64_t& Granule) {
   oggApi.ogg_sync_reset(&Theora.SyncState);
   buffer_Seek(Theora, static_cast<int32_t>(Offset), FSM_SET);
   ogg_page page;
-  while (buffer_ReadData(Theora, READ_SIZE) > 0) {
+  while (buffer_ReadData(Theora, kTheoraReadSize) > 0) {
     long result;
     while ((result = oggApi.ogg_sync_pageseek(&Theora.SyncState, &page)) != 0) {
       if (result < 0 || oggApi.ogg_page_serialno(&page) != Theora.StreamState.serialno) continue;
@@ -292,7 +292,7 @@ int32_t theora_Update(zglTTheoraData& Theora, double Milliseconds, void* Data, u
         return decoded;
       }
     }
-    if (buffer_ReadData(Theora, READ_SIZE) == 0) {
+    if (buffer_ReadData(Theora, kTheoraReadSize) == 0) {
       // The end of the data: the last frame decoded is the one that stays on show.
       if (decoded > 0) ConvertAndShow(Theora, Data);
       return decoded;

@@ -10,7 +10,7 @@ namespace zgl {
 
 namespace {
 
-constexpr uint32_t READ_SIZE = 65536;
+constexpr uint32_t kVorbisHeaderReadSize = 65536;
 constexpr int SETUP_PACKET = 2;  // identification, comment, setup
 constexpr uint32_t CODEBOOK_SYNC = 0x564342;
 
@@ -147,8 +147,8 @@ bool vorbis_HeadersDecodable(const VorbisHeaderSource& Source) {
   std::map<int, LogicalStream> streams;
   bool decodable = true;
   for (bool more = true; more && decodable;) {
-    char* buffer = oggApi.ogg_sync_buffer(&sync, READ_SIZE);
-    const uint32_t read = buffer ? Source(buffer, READ_SIZE) : 0;
+    char* buffer = oggApi.ogg_sync_buffer(&sync, kVorbisHeaderReadSize);
+    const uint32_t read = buffer ? Source(buffer, kVorbisHeaderReadSize) : 0;
     oggApi.ogg_sync_wrote(&sync, static_cast<long>(read));
     more = read > 0;
     ogg_page page;

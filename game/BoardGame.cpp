@@ -147,4 +147,9 @@ TBoardGameLink& BoardLink() {
 
 void SetBoardLink(TBoardGameLink* ALink) { InstalledLink = ALink; }
 
+bool JogoComTempo() {
+  Player::TPlayer* jogador = BoardLink().Jogador();
+  return jogador != nullptr && jogador->GetTipoJogo() == Player::tjTimed;
+}
+
 }  // namespace Board

@@ -90,5 +90,7 @@ class TBoardGameLink {
 TBoardGameLink& BoardLink();
 // nullptr goes back to the game's own.
 void SetBoardLink(TBoardGameLink* ALink);
+// Whether the link's player plays against the clock (no player: not timed).
+bool JogoComTempo();
 
 }  // namespace Board

@@ -27,11 +27,6 @@ constexpr uint32_t Branco = 0xFFFFFF;
 
 Player::TPlayer* Jogador() { return BoardLink().Jogador(); }
 
-bool JogoComTempo() {
-  Player::TPlayer* jogador = Jogador();
-  return jogador != nullptr && jogador->GetTipoJogo() == Player::tjTimed;
-}
-
 phxImage::TPHXImage* ImagemDoTabuleiro() { return BoardLink().FindImage("gameobjects"); }
 
 void Texto(phxFont::TPHXFont* AFont, float ALeft, float ATop, float AWidth, float AHeight,

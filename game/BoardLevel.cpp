@@ -57,11 +57,6 @@ std::string NomeDaClasse(const AsphyreSprite::TSprite* ASprite) {
   return fim == std::string::npos ? texto : texto.substr(fim + 2);
 }
 
-bool JogoComTempo() {
-  Player::TPlayer* jogador = BoardLink().Jogador();
-  return jogador != nullptr && jogador->GetTipoJogo() == Player::tjTimed;
-}
-
 phxGuiEngine::TPHXControl* ControleDaTela(const std::string& AName) {
   phxHiddenObject::TPHXGuiEngineEX* engine = Game_Main::GuiEngineEX;
   return engine != nullptr && engine->GetRoot() != nullptr ? engine->GetRoot()->ComponentByName(AName)

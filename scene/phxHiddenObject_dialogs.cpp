@@ -11,8 +11,8 @@
 #include "scene/phxHiddenObject_container.h"
 #include "scene/phxHiddenObject_game.h"
 #include "scene/phxHiddenObject_patterns.h"
-#include "scene/phxHiddenObject_records.h"
 #include "scene/phxHiddenObject_skinbuttons.h"
+#include "scene/phxHiddenObject_stream.h"
 #include "scene/phxHiddenObject_windows.h"
 
 namespace phxHiddenObject {
@@ -119,13 +119,13 @@ void TGameDialog::LoadFromStream(TStream& Stream) {
   FButtonOffSetY = Stream.ReadValue<int32_t>();
   ReadEndByte(Stream);
   if (version <= VERSION_LAST_MOVABLE) SetMovable(false);
-  if (version >= VERSION_USE_CLOSE_BUTTON) FUseCloseButton = ReadFlag(Stream);
-  if (version >= VERSION_USE_OVERLAY) FUseOverlay = ReadFlag(Stream);
+  if (version >= VERSION_USE_CLOSE_BUTTON) FUseCloseButton = ReadBool(Stream);
+  if (version >= VERSION_USE_OVERLAY) FUseOverlay = ReadBool(Stream);
   if (version >= VERSION_AUTO_CLOSE_MODAL) {
-    FAutoClose = ReadFlag(Stream);
-    FModal = ReadFlag(Stream);
+    FAutoClose = ReadBool(Stream);
+    FModal = ReadBool(Stream);
   }
-  if (version >= VERSION_LOADED_VISIBLE) FCanbeLoadedVisible = ReadFlag(Stream);
+  if (version >= VERSION_LOADED_VISIBLE) FCanbeLoadedVisible = ReadBool(Stream);
 }
 
 void TGameDialog::SaveToStream(TStream& Stream) {
@@ -133,11 +133,11 @@ void TGameDialog::SaveToStream(TStream& Stream) {
   Stream.WriteValue<int32_t>(FButtonOffSetX);
   Stream.WriteValue<int32_t>(FButtonOffSetY);
   WriteEndByte(Stream);
-  WriteFlag(Stream, FUseCloseButton);
-  WriteFlag(Stream, FUseOverlay);
-  WriteFlag(Stream, FAutoClose);
-  WriteFlag(Stream, FModal);
-  WriteFlag(Stream, FCanbeLoadedVisible);
+  WriteBool(Stream, FUseCloseButton);
+  WriteBool(Stream, FUseOverlay);
+  WriteBool(Stream, FAutoClose);
+  WriteBool(Stream, FModal);
+  WriteBool(Stream, FCanbeLoadedVisible);
 }
 
 void TGameDialog::SetUseCloseButton(bool Value) {

@@ -10,7 +10,7 @@
 #include "DevuredLib/phxSkin.h"
 #include "platform/exception.h"
 #include "platform/rounding.h"
-#include "scene/phxHiddenObject_records.h"
+#include "scene/phxHiddenObject_stream.h"
 
 namespace phxHiddenObject {
 
@@ -165,12 +165,12 @@ void TPHXButtonFont::LoadFromStream(TStream& Stream) {
   if (version >= VERSION_MARGINS) {
     FMarginX = Stream.ReadValue<int32_t>();
     FMarginY = Stream.ReadValue<int32_t>();
-    FHoverGlow = ReadFlag(Stream);
+    FHoverGlow = ReadBool(Stream);
   }
   if (version >= VERSION_FONT_SCALE) FFontScale = Stream.ReadValue<float>();
-  if (version >= VERSION_WORD_WRAP) FWordWrap = ReadFlag(Stream);
+  if (version >= VERSION_WORD_WRAP) FWordWrap = ReadBool(Stream);
   if (version <= VERSION_FIXED_MARGIN) FMarginX = FIXED_MARGIN_X;
-  if (version >= VERSION_FOCUSABLE_WITH_DIALOG) FFocusableWithGameDialog = ReadFlag(Stream);
+  if (version >= VERSION_FOCUSABLE_WITH_DIALOG) FFocusableWithGameDialog = ReadBool(Stream);
   if (version >= VERSION_GLOW_ALPHA) FHoverGlowAlpha = Stream.ReadValue<int32_t>();
   if (version >= VERSION_ALIGN) FAlign = static_cast<TPHXTextAlign>(Stream.ReadValue<uint8_t>());
 }
@@ -181,10 +181,10 @@ void TPHXButtonFont::SaveToStream(TStream& Stream) {
   FFontDisabled->SaveToStream(Stream);
   Stream.WriteValue<int32_t>(FMarginX);
   Stream.WriteValue<int32_t>(FMarginY);
-  WriteFlag(Stream, FHoverGlow);
+  WriteBool(Stream, FHoverGlow);
   Stream.WriteValue<float>(FFontScale);
-  WriteFlag(Stream, FWordWrap);
-  WriteFlag(Stream, FFocusableWithGameDialog);
+  WriteBool(Stream, FWordWrap);
+  WriteBool(Stream, FFocusableWithGameDialog);
   Stream.WriteValue<int32_t>(FHoverGlowAlpha);
   Stream.WriteValue<uint8_t>(FAlign);
 }
@@ -356,12 +356,12 @@ void TPHXLabelWriting::Render(TPHXGuiRenderer*) {
 
 void TPHXLabelStrike::LoadFromStream(TStream& Stream) {
   TPHXLabel::LoadFromStream(Stream);
-  FStrike = ReadFlag(Stream);
+  FStrike = ReadBool(Stream);
 }
 
 void TPHXLabelStrike::SaveToStream(TStream& Stream) {
   TPHXLabel::SaveToStream(Stream);
-  WriteFlag(Stream, FStrike);
+  WriteBool(Stream, FStrike);
 }
 
 void TPHXLabelStrike::Render(TPHXGuiRenderer* Renderer) {
@@ -397,7 +397,7 @@ void TPHXLabelContagem::SetSfx(const std::string& Value) {
 
 void TPHXLabelContagem::LoadFromStream(TStream& Stream) {
   TPHXLabel::LoadFromStream(Stream);
-  FActive = ReadFlag(Stream);
+  FActive = ReadBool(Stream);
   FValue = Stream.ReadValue<float>();
   FMaxValue = Stream.ReadValue<int32_t>();
   FDuration = Stream.ReadValue<float>();
@@ -407,7 +407,7 @@ void TPHXLabelContagem::LoadFromStream(TStream& Stream) {
 
 void TPHXLabelContagem::SaveToStream(TStream& Stream) {
   TPHXLabel::SaveToStream(Stream);
-  WriteFlag(Stream, FActive);
+  WriteBool(Stream, FActive);
   Stream.WriteValue<float>(FValue);
   Stream.WriteValue<int32_t>(FMaxValue);
   Stream.WriteValue<float>(FDuration);
@@ -458,8 +458,8 @@ void TPHXContador::SetMaxValue(float Value) {
 
 void TPHXContador::LoadFromStream(TStream& Stream) {
   TPHXControl::LoadFromStream(Stream);
-  FActive = ReadFlag(Stream);
-  FLooped = ReadFlag(Stream);
+  FActive = ReadBool(Stream);
+  FLooped = ReadBool(Stream);
   // The minimum is stored as one byte: the lowest byte of the value's bit pattern, which
   // replaces only that byte of the current value.
   uint32_t bits;
@@ -472,8 +472,8 @@ void TPHXContador::LoadFromStream(TStream& Stream) {
 
 void TPHXContador::SaveToStream(TStream& Stream) {
   TPHXControl::SaveToStream(Stream);
-  WriteFlag(Stream, FActive);
-  WriteFlag(Stream, FLooped);
+  WriteBool(Stream, FActive);
+  WriteBool(Stream, FLooped);
   uint32_t bits;
   std::memcpy(&bits, &FMinValue, sizeof bits);
   Stream.WriteValue<uint8_t>(uint8_t(bits & 0xFF));

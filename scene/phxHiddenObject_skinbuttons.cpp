@@ -6,7 +6,7 @@
 #include "DevuredLib/phxClasses.h"
 #include "DevuredLib/phxEngineLink.h"
 #include "scene/phxHiddenObject_patterns.h"
-#include "scene/phxHiddenObject_records.h"
+#include "scene/phxHiddenObject_stream.h"
 
 namespace phxHiddenObject {
 
@@ -107,7 +107,7 @@ void TPHXButtonFontImage::LoadFromStream(TStream& Stream) {
   TPHXButtonFont::LoadFromStream(Stream);
   FImage->LoadFromStream(Stream);
   FPatternName = ReadString(Stream);
-  if (Header.Version >= VERSION_HOVER_WHEN_PRESSED) FHoverWhenPressed = ReadFlag(Stream);
+  if (Header.Version >= VERSION_HOVER_WHEN_PRESSED) FHoverWhenPressed = ReadBool(Stream);
   VerifyNeedSetPattern();
 }
 
@@ -115,7 +115,7 @@ void TPHXButtonFontImage::SaveToStream(TStream& Stream) {
   TPHXButtonFont::SaveToStream(Stream);
   FImage->SaveToStream(Stream);
   WriteWideString(Stream, FPatternName);
-  WriteFlag(Stream, FHoverWhenPressed);
+  WriteBool(Stream, FHoverWhenPressed);
 }
 
 void TPHXButtonFontImage::SetPatternName(const std::string& Value) {
@@ -203,8 +203,8 @@ void TPHXButtonFontImage::RenderButton(const TRectf& ARect, float AAlpha) {
 
 void TPHXButtonFontImagePlus::LoadFromStream(TStream& Stream) {
   TPHXButtonFontImage::LoadFromStream(Stream);
-  FBlackWhite = ReadFlag(Stream);
-  FChecked = ReadFlag(Stream);
+  FBlackWhite = ReadBool(Stream);
+  FChecked = ReadBool(Stream);
   if (Header.Version >= VERSION_CHECK_PATTERN) {
     FCheckPattern = ReadString(Stream);
     FCheckOffSetX = Stream.ReadValue<int32_t>();
@@ -214,8 +214,8 @@ void TPHXButtonFontImagePlus::LoadFromStream(TStream& Stream) {
 
 void TPHXButtonFontImagePlus::SaveToStream(TStream& Stream) {
   TPHXButtonFontImage::SaveToStream(Stream);
-  WriteFlag(Stream, FBlackWhite);
-  WriteFlag(Stream, FChecked);
+  WriteBool(Stream, FBlackWhite);
+  WriteBool(Stream, FChecked);
   WriteWideString(Stream, FCheckPattern);
   Stream.WriteValue<int32_t>(FCheckOffSetX);
   Stream.WriteValue<int32_t>(FCheckOffSetY);

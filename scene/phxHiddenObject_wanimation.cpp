@@ -119,7 +119,7 @@ void TWAnimation::Update(float FrameTime) {
 
 void TWAnimation::Render(TPHXGuiRenderer* Renderer) {
   if (SelectedAnimation == this && EditorIsolaAnimacao)
-    phxEngineLink::EngineLink().DrawRect(0, 0, 3000, 3000, 0x000000, 255, PR2D_FILL);
+    phxEngineLink::EngineLink().DrawRect(0, 0, 3000, 3000, 0x000000, 255, phxGuiEngine::PR2D_FILL);
   TPHXContainer::Render(Renderer);
 }
 
@@ -273,10 +273,10 @@ void TWAnimationObject::DrawPoints(const std::vector<TWAnimationFrame*>& Frames)
   phxEngineLink::TPHXEngineLink& engine = phxEngineLink::EngineLink();
   for (size_t i = 0; i < Frames.size(); ++i) {
     const TVector2f key = Frames[i]->GetPosition();
-    engine.DrawCircle(key.X, key.Y, 5, 0xFF0000, 255, 32, PR2D_FILL);
+    engine.DrawCircle(key.X, key.Y, 5, 0xFF0000, 255, 32, phxGuiEngine::PR2D_FILL);
     for (int step = 0; step < 100; ++step) {
       const TVector2f p = PointBetween(Frames, i, static_cast<float>(step) / 100);
-      engine.DrawCircle(p.X, p.Y, 1, 0x00FF00, 255, 32, PR2D_FILL);
+      engine.DrawCircle(p.X, p.Y, 1, 0x00FF00, 255, 32, phxGuiEngine::PR2D_FILL);
     }
   }
 }

@@ -6,7 +6,7 @@
 #include "scene/phxHiddenObject_engine.h"
 #include "scene/phxHiddenObject_game.h"
 #include "scene/phxHiddenObject_patterns.h"
-#include "scene/phxHiddenObject_records.h"
+#include "scene/phxHiddenObject_stream.h"
 
 namespace phxHiddenObject {
 
@@ -31,7 +31,7 @@ bool EndsWith(const std::string& Text, const std::string& Suffix) {
 }  // namespace
 
 void DimScreen(float W, float H, uint8_t Alpha) {
-  phxEngineLink::EngineLink().DrawRect(0, 0, W, H, 0x000000, Alpha, PR2D_FILL);
+  phxEngineLink::EngineLink().DrawRect(0, 0, W, H, 0x000000, Alpha, phxGuiEngine::PR2D_FILL);
 }
 
 void RenderWindowElement(TPHXWindow& Window) {
@@ -125,12 +125,12 @@ void TPHXDialogNew::Hide() {
 
 void TPHXDialogNew::LoadFromStream(TStream& Stream) {
   TPHXWindowNew::LoadFromStream(Stream);
-  FOverlayEnabled = ReadFlag(Stream);
+  FOverlayEnabled = ReadBool(Stream);
 }
 
 void TPHXDialogNew::SaveToStream(TStream& Stream) {
   TPHXWindowNew::SaveToStream(Stream);
-  WriteFlag(Stream, FOverlayEnabled);
+  WriteBool(Stream, FOverlayEnabled);
 }
 
 void TPHXDialogNew::Render(TPHXGuiRenderer* Renderer) {
@@ -239,13 +239,13 @@ void TPHXPopUp::Hide() {
 void TPHXPopUp::LoadFromStream(TStream& Stream) {
   TPHXContainer::LoadFromStream(Stream);
   FIcon->LoadFromStream(Stream);
-  FEscureceFundo = ReadFlag(Stream);
+  FEscureceFundo = ReadBool(Stream);
 }
 
 void TPHXPopUp::SaveToStream(TStream& Stream) {
   TPHXContainer::SaveToStream(Stream);
   FIcon->SaveToStream(Stream);
-  WriteFlag(Stream, FEscureceFundo);
+  WriteBool(Stream, FEscureceFundo);
 }
 
 void TPHXPopUp::Update(float FrameTime) {
