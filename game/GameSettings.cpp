@@ -80,10 +80,28 @@ namespace Game_Main {
 
 using namespace GameSettings;
 
+namespace {
+
+// Makes each folder of Path that is missing, from the root down (the file layer makes one level at
+// a time).
+void MakeMissingFolders(const std::string& Path) {
+  for (size_t end = Path.find_first_of("/\\", 1);; end = Path.find_first_of("/\\", end + 1)) {
+    const std::string folder = Path.substr(0, end);
+    if (!zgl::file_Exists(folder)) zgl::file_MakeDir(folder);
+    if (end == std::string::npos) return;
+  }
+}
+
+}  // namespace
+
 void TGame::GetDefaultFolders() {
   DataFolder = DirApp + "data" + "\\";
   const std::string appData = phxHelperClasses::GetSpecialFolderPath(phxHelperClasses::CSIDL_APPDATA);
   SaveGameFolder = appData + "\\" + "Orvelle" + "\\" + "Quorin - Velkaris" + "\\";
+  // A Windows account always has its application data folder; a Linux account may have no
+  // ~/.local/share yet, or an XDG_DATA_HOME nobody made, and then every save failed. The desktop
+  // conventions leave making it to the program.
+  MakeMissingFolders(appData);
   if (!zgl::file_Exists(SaveGameFolder)) {
     zgl::file_MakeDir(appData + "\\" + "Orvelle" + "\\");
     if (!zgl::file_Exists(SaveGameFolder)) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <string>
@@ -96,6 +97,24 @@ TEST_F(GameSettingsTest, ValuesAreReadAsTheIniRoutinesRead) {
     EXPECT_EQ(game.GameSave.FullScreen, c.fullScreen) << c.line;
     EXPECT_EQ(game.GameSave.SfxVolume, c.sfx) << c.line;
   }
+}
+
+// A new account may have no ~/.local/share (here: a data home none of whose folders exists); the
+// save folder is made with every folder above it, so the first save of settings and profile lands.
+TEST_F(GameSettingsTest, TheSaveFolderIsMadeWhereTheDataHomeDoesNotExistYet) {
+  const std::string dataHome = dir.path() + "fresh/.local/share";
+  testing_support::ScopedEnv xdg("XDG_DATA_HOME", dataHome.c_str());
+  const std::string home = DirHome;
+  DirHome = dir.path();
+  TGame game;
+  game.GetDefaultFolders();
+  DirHome = home;
+  EXPECT_EQ(Resolved(SaveGameFolder), dataHome + "/Orvelle/Quorin - Velkaris/");
+  game.SetPlayer(std::make_unique<Player::TPlayer>("anna"));
+  game.Save();
+  EXPECT_TRUE(std::filesystem::exists(dir.file("fresh/.local/share/Orvelle/Quorin - Velkaris/config.dat")));
+  EXPECT_TRUE(std::filesystem::exists(
+      dir.file("fresh/.local/share/Orvelle/Quorin - Velkaris/" + game.GetPlayer()->GetFileName())));
 }
 
 TEST_F(GameSettingsTest, SaveWritesEveryKeyInOrderAndTheProfile) {
