@@ -234,7 +234,9 @@ class TPHXGrowableArray {
       block.reset(new T[static_cast<size_t>(Value)]);
       // The count may already have been raised past the old block by the caller.
       int32_t keep = std::min(std::min(FCount, FCapacity), Value);
-      std::move(FList.get(), FList.get() + keep, block.get());
+      // Only a positive count is moved: g++'s optimiser, not knowing the counts are never
+      // negative, otherwise warns of a move of more than any object could hold.
+      if (keep > 0) std::move(FList.get(), FList.get() + keep, block.get());
     }
     FList = std::move(block);
     FCapacity = Value;

@@ -82,7 +82,7 @@ void MakeImage() {
                          "stone0",
                          "stone2"};
   for (const char* name : names) image->GetPatterns().Add(name, 0, 0, 44, 44);
-  for (int i = 1; i <= 17; ++i) image->GetPatterns().Add("b" + std::to_string(i), 0, 0, 44, 44);
+  for (int i = 1; i <= 17; ++i) image->GetPatterns().Add('b' + std::to_string(i), 0, 0, 44, 44);
   for (int i = 1; i <= 8; ++i) image->GetPatterns().Add("token" + std::to_string(i), 0, 0, 44, 44);
 }
 

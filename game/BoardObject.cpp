@@ -289,7 +289,7 @@ void TBoardObject::CriaAnimacaoScore() {
   TVector2f centro;
   tab->GetCentro(centro);
   if (FCreateScoreAnimation) {
-    BoardLink().TextFadeOut(FBoard, centro, "+" + std::to_string(FBoard->GetBonusMatch()), tfoScoreSimples);
+    BoardLink().TextFadeOut(FBoard, centro, '+' + std::to_string(FBoard->GetBonusMatch()), tfoScoreSimples);
     FBoard->AdicionaScore(FBoard->GetBonusMatch());
   } else {
     FBoard->AdicionaScore(1);

@@ -45,7 +45,7 @@ void TBoardAbstractObstaculo::Pontua(int32_t APontos) {
   if (TBoardTab* tab = FAnexadoEm != nullptr ? FAnexadoEm : FAnexadoEmAntesMorrer) {
     TVector2f centro;
     tab->GetCentro(centro);
-    BoardLink().TextFadeOut(FBoard, centro, "+" + std::to_string(APontos), tfoPowerToken);
+    BoardLink().TextFadeOut(FBoard, centro, '+' + std::to_string(APontos), tfoPowerToken);
   }
   FBoard->AdicionaScore(APontos);
 }

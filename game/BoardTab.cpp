@@ -538,37 +538,37 @@ bool TBoardTab::getPodeReceberEscorrendoLaterais() {
     if (tab == nullptr) break;
     TBoardObject* object = tab->GetBoardToken();
     if (!tab->GetVisible()) {
-      MotivoEscorrer = "1";
+      MotivoEscorrer = '1';
       return true;
     }
     if (object != nullptr && object->GetEstaPreso()) {
-      MotivoEscorrer = "2";
+      MotivoEscorrer = '2';
       return true;
     }
     if (object != nullptr) {
       switch (object->GetKind()) {
         case bokToken:
-          MotivoEscorrer = "A";
+          MotivoEscorrer = 'A';
           return false;
         case bokBox:
         case bokBoxBomb:
-          MotivoEscorrer = "5";
+          MotivoEscorrer = '5';
           return true;
         case bokMetal:
-          MotivoEscorrer = "6";
+          MotivoEscorrer = '6';
           return true;
         case bokRock:
-          MotivoEscorrer = "7";
+          MotivoEscorrer = '7';
           return true;
         case bokPathObstaculo:
-          MotivoEscorrer = "8";
+          MotivoEscorrer = '8';
           return !tab->TemSpawnAcima(FColuna, FLinha);
         default:
           break;
       }
     }
     if (tab->GetSpawn()) {
-      MotivoEscorrer = "B";
+      MotivoEscorrer = 'B';
       return false;
     }
   }

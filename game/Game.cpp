@@ -313,7 +313,7 @@ void TGame::CarregaCoisas() {
 void TGame::AtualizaLoading(const std::string& AName) {
   if (FLoadingInGame) return;
   LoadingQtde += 1;
-  LoadingMessage = " " + std::to_string(LoadingQtde) + " - " + AName;
+  LoadingMessage = ' ' + std::to_string(LoadingQtde) + " - " + AName;
   AjustaCamera();
   zgl::cam2d_Set(&Camera);
   Render();

@@ -168,7 +168,7 @@ void WriteImageSeeds(const SeedWriter& out) {
   animation.SetName("spin");
   animation.SetImageName("sheet");
   animation.SetLooped(true);
-  for (int32_t i = 0; i < 4; ++i) animation.GetFrames().Add("f" + std::to_string(i), 0.04f * (i + 1), i);
+  for (int32_t i = 0; i < 4; ++i) animation.GetFrames().Add('f' + std::to_string(i), 0.04f * (i + 1), i);
   out.Seed("phxani", "spin.phxani", Written([&](TStream& s) { animation.SaveToStream(s); }));
 }
 

@@ -211,7 +211,7 @@ TEST(PhxGuiControls_ListBox, ScrollBarLinkAndRange) {
   EXPECT_EQ(l->GetScrollbar(), bar);
 
   std::vector<std::string> lines;
-  for (int i = 0; i < 20; ++i) lines.push_back("L" + std::to_string(i));
+  for (int i = 0; i < 20; ++i) lines.push_back('L' + std::to_string(i));
   l->SetItems(lines);
   bar->SetPosition(3);
   l->Update(0);

@@ -157,7 +157,7 @@ TEST(PhxGuiLocalization_List, GrowthDeleteAndBounds) {
   int step = 0;
   int32_t last = 0;
   for (int i = 0; i < 90; ++i) {
-    lang.Add("t" + std::to_string(i), u"x");
+    lang.Add('t' + std::to_string(i), u"x");
     if (lang.GetCapacity() != last) {
       last = lang.GetCapacity();
       ASSERT_LT(step, 8);

@@ -73,7 +73,7 @@ TEST(PhxGuiSkins_Stream, ScrollBarBlockAndNamesOrder) {
   EXPECT_EQ(out.ToString(), expected);
 
   std::string renamed;
-  for (int i = 0; i < 12; ++i) renamed += Wide("N" + std::to_string(i));
+  for (int i = 0; i < 12; ++i) renamed += Wide('N' + std::to_string(i));
   phxStreams::TBytesStream in(renamed);
   TPHXScrollBarSkin back(nullptr);
   back.LoadFromStream(in);

@@ -316,7 +316,7 @@ TEST(PhxImage_List, FindsByHashAndFramesItsImages) {
 
 TEST(PhxImage_Animation, FramesOverTime) {
   TPHXAnimation animation;
-  for (int i = 0; i < 3; ++i) animation.GetFrames().Add("f" + std::to_string(i), 0.1f, 10 + i);
+  for (int i = 0; i < 3; ++i) animation.GetFrames().Add('f' + std::to_string(i), 0.1f, 10 + i);
   TPHXAnimationState state;
   animation.Reset(state);
   EXPECT_EQ(state.Pattern, 10);

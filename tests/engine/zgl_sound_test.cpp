@@ -96,7 +96,7 @@ class ZglSound_Channels : public SoundTest {
  protected:
   zglTSound* LoadTone(int Samples, int32_t Channels) {
     const std::string name =
-        dir.write("t" + std::to_string(Samples) + ".ogg",
+        dir.write('t' + std::to_string(Samples) + ".ogg",
                   sound_testing::EncodeVorbis(sound_testing::Tone(440, Samples, 44100), 1, 44100));
     return snd_LoadFromFile(name, Channels);
   }

@@ -97,7 +97,7 @@ inline std::unique_ptr<phxImage::TPHXImage> BoardImage(bool WithTokens = true) {
                                     "forcefield1", "forcefield2",  "arrow",           "eye0",
                                     "eye1",        "eye2",         "token_cage_1",    "token_cage_2",
                                     "token_ice_1", "token_root_1", "token_root_2",    "chain1"};
-  for (int i = 1; i <= 17; ++i) names.push_back("b" + std::to_string(i));
+  for (int i = 1; i <= 17; ++i) names.push_back('b' + std::to_string(i));
   if (WithTokens)
     for (const char* t : {"token1", "token2", "token7", "token8"}) names.push_back(t);
   for (const auto& n : names) image->GetPatterns().Add(n, 0, 0, 44, 44);

@@ -334,7 +334,7 @@ struct ListFixture : Widgets {
     list->SetSize({150, 60});
     list->GetFont().SetName(FontName());
     std::vector<std::string> items;
-    for (int i = 0; i < 100; ++i) items.push_back("i" + std::to_string(i));
+    for (int i = 0; i < 100; ++i) items.push_back('i' + std::to_string(i));
     list->SetItems(items);
     list->SetItemHeight(10);
   }

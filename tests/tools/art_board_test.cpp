@@ -42,7 +42,7 @@ TEST(ArtBoard, EveryNameTheBoardDrawsIsPaintedOnce) {
                                     "forcefield1",  "forcefield2", "arrow",           "Bomb",
                                     "stone1",       "token_rock1", "token_metal1",    "token_box_bomb1",
                                     "token_cage_1", "token_ice_1", "token_root_1",    "chain1"};
-  for (int i = 1; i <= 17; ++i) asked.push_back("b" + std::to_string(i));
+  for (int i = 1; i <= 17; ++i) asked.push_back('b' + std::to_string(i));
   for (int i = 1; i <= 8; ++i) asked.push_back("token" + std::to_string(i));
   for (int i = 0; i <= 2; ++i) asked.push_back("eye" + std::to_string(i));
   for (int i = 2; i <= 9; ++i) asked.push_back("blast0" + std::to_string(i));
