@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <utility>
 
@@ -65,6 +66,24 @@ void ReleaseAlsaErrors() {
   alsaError.clear();
 }
 
+// OpenAL Soft also writes an error line of its own to standard error for each output it fails to
+// open, which the log already tells (ALSA's report and the start-up's "Cannot open sound device").
+// So while the engine holds the library, OpenAL logs nothing, unless the user asked for its log by
+// a level or a log file of their own. OpenAL reads its level from the environment when it is first
+// used, so it is set before the library is loaded, and taken back once the library is released.
+constexpr const char* OAL_LOG_LEVEL = "ALSOFT_LOGLEVEL";
+constexpr const char* OAL_LOG_FILE = "ALSOFT_LOGFILE";
+bool oalLogSilenced = false;
+
+void SilenceOpenALLog() {
+  oalLogSilenced = !std::getenv(OAL_LOG_FILE) && platform::LibrarySettingDefault(OAL_LOG_LEVEL, "0");
+}
+
+void RestoreOpenALLog() {
+  if (oalLogSilenced) platform::LibrarySettingClear(OAL_LOG_LEVEL);
+  oalLogSilenced = false;
+}
+
 void TakeOpenALEntries(platform::LibraryHandle lib, zglTOpenALApi& api) {
   lib_Take(lib, api.alcGetString, "alcGetString");
   lib_Take(lib, api.alcOpenDevice, "alcOpenDevice");
@@ -96,8 +115,12 @@ void TakeOpenALEntries(platform::LibraryHandle lib, zglTOpenALApi& api) {
 zglTOpenALLoader oalLoader{oal_LoadLibrary, oal_ReleaseLibrary};
 
 bool oal_LoadLibrary(zglTOpenALApi& Api) {
+  SilenceOpenALLog();
   oalLibrary = platform::LibraryLoad(LIB_OPENAL);
-  if (!oalLibrary) return false;
+  if (!oalLibrary) {
+    RestoreOpenALLog();
+    return false;
+  }
   CatchAlsaErrors();
   TakeOpenALEntries(oalLibrary, Api);
   return true;
@@ -107,6 +130,7 @@ void oal_ReleaseLibrary() {
   platform::LibraryFree(oalLibrary);
   oalLibrary = nullptr;
   ReleaseAlsaErrors();
+  RestoreOpenALLog();
 }
 
 bool InitOpenAL() { return oalLoader.Load(oal); }

@@ -66,7 +66,8 @@ struct zglTOpenALLoader {
   void (*Release)();
 };
 extern zglTOpenALLoader oalLoader;
-// The library loaded by name (LIB_OPENAL); false when it does not load.
+// The library loaded by name (LIB_OPENAL); false when it does not load. While it is loaded, ALSA
+// reports to the engine and OpenAL's own log is off, unless the user set its level or log file.
 bool oal_LoadLibrary(zglTOpenALApi& Api);
 void oal_ReleaseLibrary();
 

@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <cstdlib>
+
 namespace platform {
 
 namespace {
@@ -32,5 +34,11 @@ void LibraryFree(LibraryHandle library) {
 }
 
 std::string LibraryLastError() { return lastError; }
+
+bool LibrarySettingDefault(const char* name, const char* value) {
+  return !std::getenv(name) && setenv(name, value, 0) == 0;
+}
+
+void LibrarySettingClear(const char* name) { unsetenv(name); }
 
 }  // namespace platform

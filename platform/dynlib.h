@@ -16,4 +16,10 @@ void LibraryFree(LibraryHandle library);
 // The system's text for the last failed load or look-up ("" when none).
 std::string LibraryLastError();
 
+// A setting a library reads from the environment: set to `value` unless the environment has it
+// already (the user's choice wins). True when it was set here, so that the caller can take it back
+// with LibrarySettingClear once it releases the library.
+bool LibrarySettingDefault(const char* name, const char* value);
+void LibrarySettingClear(const char* name);
+
 }  // namespace platform

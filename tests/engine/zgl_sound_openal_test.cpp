@@ -1,11 +1,12 @@
 // Sound start-up against a recording fake of OpenAL: which device is opened, and how each failure
-// is logged and leaves nothing open. Against the real library: no call OpenAL refuses, and ALSA's
-// complaints about a missing device go to the log as one line.
+// is logged and leaves nothing open. Against the real library: no call OpenAL refuses, and a
+// missing device is told in the log, with nothing of ALSA's or OpenAL's on standard error.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -169,21 +170,60 @@ class StderrToFile {
   int saved_;
 };
 
-TEST_F(ZglSound_RealCalls, AMissingAlsaDeviceIsOneLogLineAndNothingOnStandardError) {
-  platform::LibraryHandle alsa = platform::LibraryLoad("libasound.so.2");
-  if (!alsa) GTEST_SKIP() << "no ALSA library on this machine";
-  platform::LibraryFree(alsa);
-  const std::string conf = dir.write("alsoft.conf", "[alsa]\ndevice = quorin_missing_output\n");
-  testing_support::ScopedEnv drivers("ALSOFT_DRIVERS", "alsa");
-  testing_support::ScopedEnv config("ALSOFT_CONF", conf.c_str());
-  {
-    StderrToFile quiet(dir.file("stderr.txt"));
-    EXPECT_FALSE(snd_Init());
+// OpenAL on ALSA, told to open an output that does not exist.
+class ZglSound_MissingDevice : public sound_testing::SoundTest {
+ protected:
+  void SetUp() override {
+    SoundTest::SetUp();
+    platform::LibraryHandle alsa = platform::LibraryLoad("libasound.so.2");
+    if (!alsa) GTEST_SKIP() << "no ALSA library on this machine";
+    platform::LibraryFree(alsa);
+    conf = dir.write("alsoft.conf", "[alsa]\ndevice = quorin_missing_output\n");
   }
-  const std::string printed = dir.read("stderr.txt");
-  EXPECT_EQ(printed.find("ALSA lib"), std::string::npos) << printed;
+  // Starts the sound; what it printed on standard error.
+  std::string FailedStart() {
+    {
+      StderrToFile quiet(dir.file("stderr.txt"));
+      EXPECT_FALSE(snd_Init());
+    }
+    return dir.read("stderr.txt");
+  }
+  std::string conf;
+  testing_support::ScopedEnv drivers{"ALSOFT_DRIVERS", "alsa"};
+};
+
+TEST_F(ZglSound_MissingDevice, IsOneLogLineAndNothingOnStandardError) {
+  testing_support::ScopedEnv config("ALSOFT_CONF", conf.c_str());
+  testing_support::ScopedEnv level("ALSOFT_LOGLEVEL", nullptr);
+  testing_support::ScopedEnv logFile("ALSOFT_LOGFILE", nullptr);
+  EXPECT_EQ(FailedStart(), "");
   EXPECT_TRUE(LogHas("OpenAL: ALSA reported - Unknown PCM quorin_missing_output"));
   EXPECT_EQ(LogLines().back(), "Cannot open sound device");
+  EXPECT_EQ(std::getenv("ALSOFT_LOGLEVEL"), nullptr) << "the release takes the level back";
+}
+
+// A user who asked for OpenAL's log, by its level or its file, gets it as they asked.
+TEST_F(ZglSound_MissingDevice, TheUsersOwnOpenALLogWins) {
+  const std::string logName = dir.file("openal.log");
+  struct Case {
+    const char* level;
+    const char* file;
+    bool printed;
+    bool written;
+  };
+  const Case cases[] = {{"1", nullptr, true, false}, {nullptr, logName.c_str(), false, true}};
+  for (const Case& c : cases) {
+    testing_support::ScopedEnv config("ALSOFT_CONF", conf.c_str());
+    testing_support::ScopedEnv level("ALSOFT_LOGLEVEL", c.level);
+    testing_support::ScopedEnv logFile("ALSOFT_LOGFILE", c.file);
+    const std::string printed = FailedStart();
+    const std::string written = dir.read("openal.log");
+    const std::string line = "AL lib: (EE) ALCplaybackAlsa_open";
+    EXPECT_EQ(printed.find(line) != std::string::npos, c.printed) << printed;
+    EXPECT_EQ(written.find(line) != std::string::npos, c.written) << written;
+    EXPECT_EQ(std::getenv("ALSOFT_LOGLEVEL") ? std::string(std::getenv("ALSOFT_LOGLEVEL")) : "",
+              c.level ? c.level : "");
+  }
 }
 
 }  // namespace
