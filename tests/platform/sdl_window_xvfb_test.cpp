@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <link.h>
 
 #include <functional>
 #include <memory>
@@ -176,6 +177,20 @@ TEST_F(PlatformSdlWindow_Xvfb, TheServerShowsTheDevicesFramesDrawnWhereItReadsTh
 
 // The texture path where a GPU draws, asked for here on the software GL: the frame, at the
 // window's size and stretched, is what the window shows, whatever its alpha.
+// Keeps the GL driver SDL's renderer loaded until the process ends. Unloaded with the renderer, the
+// driver leaves its threads' local storage behind in the loader's tables, where the leak check at
+// exit now and then read freed memory and crashed ("Tracer caught signal 11").
+void KeepTheGlDriverLoaded() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* Info, size_t, void*) {
+        const std::string name = Info->dlpi_name ? Info->dlpi_name : "";
+        if (name.find("/dri/") != std::string::npos)
+          dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+}
+
 TEST_F(PlatformSdlWindow_Xvfb, TexturePathShowsTheFrame) {
 #ifdef __SANITIZE_ADDRESS__
   // The GL driver SDL loads for the renderer keeps memory of its own, which can no longer be told
@@ -186,6 +201,7 @@ TEST_F(PlatformSdlWindow_Xvfb, TexturePathShowsTheFrame) {
   ASSERT_NE(sdl, nullptr);
   ASSERT_TRUE(sdl->Open("Texture", WindowPlacement{0, 0, 64, 48, false, false}));
   if (sdl->PresentPath() != SdlPresentPath::Texture) GTEST_SKIP() << "no accelerated renderer on this server";
+  KeepTheGlDriverLoaded();
   SDL_Renderer* renderer = SDL_GetRenderer(sdl->Handle());
   ASSERT_NE(renderer, nullptr);
   struct Case {
