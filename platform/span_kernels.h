@@ -54,9 +54,12 @@ struct LaneSteps {
     return step > -stepLimit && step < stepLimit && at > -kLimit && at < kLimit && last > -kLimit &&
            last < kLimit;
   }
-  QUORIN_INLINE static typename V::Px Whole(int64_t at, int64_t step, typename V::Px& low) {
-    low = V::Add32(V::Splat(static_cast<uint32_t>(at & 0xFFFFFF)),
-                   V::Mul32(V::Ramp(), V::Splat(static_cast<uint32_t>(step))));
+  // k step for the pixels k of a block, made once per span.
+  QUORIN_INLINE static typename V::Px Steps(int64_t step) {
+    return V::Mul32(V::Ramp(), V::Splat(static_cast<uint32_t>(step)));
+  }
+  QUORIN_INLINE static typename V::Px Whole(int64_t at, typename V::Px steps, typename V::Px& low) {
+    low = V::Add32(V::Splat(static_cast<uint32_t>(at & 0xFFFFFF)), steps);
     return V::Add32(V::Splat(static_cast<uint32_t>(at >> 24)), V::Shr32(low, 24));
   }
   // Texel coordinates outside the level brought inside as PxAddress does, where lanes can.
@@ -82,11 +85,12 @@ template <class V>
 struct SteppedFetch {
   TexelLevel l;
   int64_t u0, v0, du, dv;
-  int64_t uInside, vInside;  // pixel 0's moved position, rounded as SpanTexel does
-  uint64_t uEnd, vEnd;       // moved positions inside the level lie in 0..end - 1
-  bool lanes;                // the positions fit V's 32-bit lanes
-  bool addressLanes;         // and the lanes can address positions outside the level
-  bool alwaysAddress;        // addressing in the lanes costs less than knowing it is not needed
+  int64_t uInside, vInside;           // pixel 0's moved position, rounded as SpanTexel does
+  uint64_t uEnd, vEnd;                // moved positions inside the level lie in 0..end - 1
+  bool lanes;                         // the positions fit V's 32-bit lanes
+  bool addressLanes;                  // and the lanes can address positions outside the level
+  bool alwaysAddress;                 // addressing in the lanes costs less than knowing it is not needed
+  typename V::Px stepsU{}, stepsV{};  // LaneSteps' k du and k dv, when the lanes take the positions
 
   SteppedFetch(const SpanShader& sh, const SpanRow& row, int64_t shift, int64_t margin, bool addressIsCheap)
       : l(sh.level), u0(row.u), v0(row.v), du(row.du), dv(row.dv) {
@@ -99,6 +103,12 @@ struct SteppedFetch {
     addressLanes =
         lanes && LaneSteps<V>::CanAddress(l.addressU, l.powU) && LaneSteps<V>::CanAddress(l.addressV, l.powV);
     alwaysAddress = addressLanes && addressIsCheap;
+    if constexpr (V::kGather) {
+      if (lanes) {
+        stepsU = LaneSteps<V>::Steps(du);
+        stepsV = LaneSteps<V>::Steps(dv);
+      }
+    }
   }
   // Whether the texels of pixels i..i + count - 1 all lie inside the level: the positions step
   // evenly, so the first pixel's and the last one's tell.
@@ -131,8 +141,8 @@ struct PointFetch {
       if (how == BlockFetch::InsideLanes || how == BlockFetch::AddressedLanes) {
         constexpr int64_t kRound = int64_t{1} << (kSpanBits - 17);
         typename V::Px low;
-        typename V::Px x = LaneSteps<V>::Whole(u + kRound, s.du, low);
-        typename V::Px y = LaneSteps<V>::Whole(v + kRound, s.dv, low);
+        typename V::Px x = LaneSteps<V>::Whole(u + kRound, s.stepsU, low);
+        typename V::Px y = LaneSteps<V>::Whole(v + kRound, s.stepsV, low);
         if (how == BlockFetch::AddressedLanes) {
           x = LaneSteps<V>::Address(x, l.width, l.addressU);
           y = LaneSteps<V>::Address(y, l.height, l.addressV);
@@ -173,8 +183,8 @@ struct LinearFetch {
         // Half a texel back, to the pair of texels around the position, as PxBilinearAt does.
         constexpr int64_t kShift = (int64_t{1} << (kSpanBits - 17)) - (int64_t{1} << (kSpanBits - 1));
         typename V::Px lowX, lowY;
-        typename V::Px x = LaneSteps<V>::Whole(u + kShift, s.du, lowX);
-        typename V::Px y = LaneSteps<V>::Whole(v + kShift, s.dv, lowY);
+        typename V::Px x = LaneSteps<V>::Whole(u + kShift, s.stepsU, lowX);
+        typename V::Px y = LaneSteps<V>::Whole(v + kShift, s.stepsV, lowY);
         uint32_t width = static_cast<uint32_t>(l.width);
         typename V::Px t00, t10, t01, t11;
         if (how == BlockFetch::InsideLanes) {
@@ -238,6 +248,7 @@ struct WindowFetch {
   bool clamp;
   uint32_t fy = 0;
   typename V::W wy;
+  typename V::Px steps;  // LaneSteps' k du
 
   static bool Fits(const SpanRow& row) {
     return row.dv == 0 && row.du > -kMaxStep && row.du < kMaxStep &&
@@ -254,6 +265,7 @@ struct WindowFetch {
     row0 = l.texels + PxAddress(y0, l.height, l.powV, l.addressV) * l.width;
     row1 = l.texels + PxAddress(y0 + 1, l.height, l.powV, l.addressV) * l.width;
     wy = V::Weight(fy);
+    steps = LaneSteps<V>::Steps(du);
   }
   // The columns from p on, the first avail of them inside the row, as two vectors; those past
   // the row are 0.
@@ -289,7 +301,7 @@ struct WindowFetch {
   // Each pixel's column in the window (x, the whole part of its position) and the low bits of
   // its position.
   QUORIN_INLINE typename V::Px Columns(int64_t first, int64_t base, typename V::Px& low) const {
-    typename V::Px x = LaneSteps<V>::Whole(first, du, low);
+    typename V::Px x = LaneSteps<V>::Whole(first, steps, low);
     if (clamp) x = LaneSteps<V>::Address(x, l.width, DevAddress::Clamp);
     return V::Add32(x, V::Splat(static_cast<uint32_t>(-base)));
   }
@@ -322,7 +334,7 @@ struct WindowFetch {
       return;
     }
     typename V::Px low, a, b;
-    typename V::Px x = LaneSteps<V>::Whole(first, du, low), next = V::Add32(x, V::Splat(1));
+    typename V::Px x = LaneSteps<V>::Whole(first, steps, low), next = V::Add32(x, V::Splat(1));
     if (clamp) {
       x = LaneSteps<V>::Address(x, l.width, DevAddress::Clamp);
       next = LaneSteps<V>::Address(next, l.width, DevAddress::Clamp);
