@@ -90,10 +90,11 @@ struct Avx512 {
   }
   // Lane k: lane index_k of a and b taken as one row of 32 (index_k in 0..31).
   static Px Permute2(Px a, Px b, Px index) { return _mm512_permutex2var_epi32(a, index, b); }
-  // Four 128-bit quarters as one vector, q[0] lowest.
+  // Four 128-bit quarters as one vector, q[0] lowest. The insert is the zero-masking form (all lanes
+  // kept): the plain form passes an undefined vector through, which g++ 12 reports as uninitialised.
   static Px Join(const __m128i* q) {
-    return _mm512_inserti64x4(_mm512_castsi256_si512(_mm256_set_m128i(q[1], q[0])),
-                              _mm256_set_m128i(q[3], q[2]), 1);
+    return _mm512_maskz_inserti64x4(0xFF, _mm512_castsi256_si512(_mm256_set_m128i(q[1], q[0])),
+                                    _mm256_set_m128i(q[3], q[2]), 1);
   }
   // The texels at base + index_k and the ones after them, read as pairs (one by one, as Gather).
   static void GatherPairs(const uint32_t* base, Px index, Px& first, Px& second) {

@@ -6,6 +6,7 @@
 #include "DevuredLib/phxGuiEngine.h"
 #include "platform/exception.h"
 #include "tests/DevuredLib/engine_link_hooks.h"
+#include "tests/DevuredLib/phxGuiBytes.h"
 #include "tests/common/temp_dir.h"
 
 using namespace phxGuiEngine;
