@@ -49,6 +49,17 @@ struct SpanRow {
 
 using SpanFn = void (*)(const SpanShader&, const SpanRow&);
 
+// The rows of an upright rectangle, all of the same columns: the first row, and how the texel
+// position moves from one row to the next (the colour is flat). Rows lie pitch pixels apart.
+struct SpanRows {
+  SpanRow first;
+  int64_t rows = 0;
+  int64_t pitch = 0;
+  int64_t uDown = 0, vDown = 0;
+};
+
+using RowsFn = void (*)(const SpanShader&, const SpanRows&);
+
 // The general span: every pixel on its own. Handles every shader.
 void GeneralSpan(const SpanShader& shader, const SpanRow& row);
 
@@ -58,9 +69,13 @@ void GeneralSpan(const SpanShader& shader, const SpanRow& row);
 // once CpuHasAvx512() did.
 struct SpanKernels {
   SpanFn spans[3][2][4];  // [SpanFetch][one texel per pixel][BlendKind]
+  RowsFn rows[3][2][4];   // the same, for the rows of an upright rectangle
 
   SpanFn Pick(const SpanShader& shader, bool oneTexelPerPixel) const {
     return spans[static_cast<int>(shader.fetch)][oneTexelPerPixel ? 1 : 0][static_cast<int>(shader.blend)];
+  }
+  RowsFn PickRows(const SpanShader& shader, bool oneTexelPerPixel) const {
+    return rows[static_cast<int>(shader.fetch)][oneTexelPerPixel ? 1 : 0][static_cast<int>(shader.blend)];
   }
 };
 

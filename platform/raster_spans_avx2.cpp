@@ -69,6 +69,7 @@ struct Avx2 {
   static Px And32(Px a, Px b) { return _mm256_and_si256(a, b); }
   static Px Min32(Px a, Px b) { return _mm256_min_epi32(a, b); }
   static Px Max32(Px a, Px b) { return _mm256_max_epi32(a, b); }
+  static Px Greater32(Px a, Px b) { return _mm256_cmpgt_epi32(a, b); }
   static Px Gather(const uint32_t* base, Px index) {
     return _mm256_i32gather_epi32(reinterpret_cast<const int*>(base), index, 4);
   }

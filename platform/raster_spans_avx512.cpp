@@ -73,6 +73,7 @@ struct Avx512 {
   static Px And32(Px a, Px b) { return _mm512_and_si512(a, b); }
   static Px Min32(Px a, Px b) { return _mm512_min_epi32(a, b); }
   static Px Max32(Px a, Px b) { return _mm512_max_epi32(a, b); }
+  static Px Greater32(Px a, Px b) { return _mm512_movm_epi32(_mm512_cmpgt_epi32_mask(a, b)); }
   // Texels at the indices, read one by one: the processor's gather keeps the blocks after it
   // waiting longer than sixteen loads do.
   static Px Gather(const uint32_t* base, Px index) {

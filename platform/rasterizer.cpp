@@ -341,27 +341,53 @@ void DrawFloatRows(const PreparedPolygon& t, int32_t first, int32_t end) {
   });
 }
 
-void DrawFixedRows(const PreparedPolygon& t, int32_t first, int32_t end) {
+// The span of row y from column xl to xr - 1.
+SpanRow FixedRow(const PreparedPolygon& t, int32_t y, int64_t xl, int64_t xr) {
   const RasterState& st = *t.state;
-  const bool gouraud = t.shader.gouraud;
-  WalkRows(t, first, end, [&](int32_t y, int64_t xl, int64_t xr) {
-    const int64_t dx = xl - t.x0, dy = y - t.y0;
-    auto at = [&](const FixedPlane& p) { return p.base + p.dx * dx + p.dy * dy; };
-    SpanRow row;
-    row.dst = st.color + int64_t{y} * st.pitch + xl;
-    row.count = xr - xl;
-    row.u = at(t.u);
-    row.v = at(t.v);
-    row.du = t.u.dx;
-    row.dv = t.v.dx;
-    if (gouraud) {
-      for (int k = 0; k < 4; ++k) {
-        row.c[k] = at(t.color[k]);
-        row.dc[k] = t.color[k].dx;
-      }
+  const int64_t dx = xl - t.x0, dy = y - t.y0;
+  auto at = [&](const FixedPlane& p) { return p.base + p.dx * dx + p.dy * dy; };
+  SpanRow row;
+  row.dst = st.color + int64_t{y} * st.pitch + xl;
+  row.count = xr - xl;
+  row.u = at(t.u);
+  row.v = at(t.v);
+  row.du = t.u.dx;
+  row.dv = t.v.dx;
+  if (t.shader.gouraud) {
+    for (int k = 0; k < 4; ++k) {
+      row.c[k] = at(t.color[k]);
+      row.dc[k] = t.color[k].dx;
     }
-    t.span(t.shader, row);
-  });
+  }
+  return row;
+}
+
+// Both sides of an upright rectangle are upright, so every row has the first row's columns; the
+// rows go to the kernel together.
+void DrawUprightRows(const PreparedPolygon& t, int32_t first, int32_t end) {
+  const DevRect& clip = t.state->clip;
+  Side left(t, t.left, t.leftCount), right(t, t.right, t.rightCount);
+  left.Start(first);
+  right.Start(first);
+  const int64_t xl = std::max<int64_t>(left.Next(first), clip.left);
+  const int64_t xr = std::min<int64_t>(right.Next(first), clip.right);
+  if (xl >= xr) return;
+  SpanRows rows;
+  rows.first = FixedRow(t, first, xl, xr);
+  rows.rows = end - first;
+  rows.pitch = t.state->pitch;
+  rows.uDown = t.u.dy;
+  rows.vDown = t.v.dy;
+  t.rows(t.shader, rows);
+}
+
+void DrawFixedRows(const PreparedPolygon& t, int32_t first, int32_t end) {
+  if (t.upright) {
+    DrawUprightRows(t, first, end);
+    return;
+  }
+  WalkRows(t, first, end,
+           [&](int32_t y, int64_t xl, int64_t xr) { t.span(t.shader, FixedRow(t, y, xl, xr)); });
 }
 
 bool Culled(DevCull cull, int64_t area) {
@@ -433,6 +459,7 @@ bool PrepareTriangle(const RasterState& st, const RasterVertex& va, const Raster
       static_cast<int32_t>(std::min<int64_t>(CeilDiv(std::max({fy[0], fy[1], fy[2]}), kSub), st.clip.bottom));
   if (t.yFirst >= t.yEnd) return false;
   t.state = &st;
+  t.upright = false;
   t.vertex[0] = va;
   t.vertex[1] = vb;
   t.vertex[2] = vc;
@@ -480,6 +507,7 @@ bool PrepareTriangle(const RasterState& st, const RasterVertex& va, const Raster
   bool oneTexelPerPixel = t.u.dx == int64_t{1} << kSpanBits && t.v.dx == 0;
   bool fast = st.spans != nullptr && sh.combine != RasterCombine::Generic;
   t.span = fast ? st.spans->Pick(sh, oneTexelPerPixel) : &GeneralSpan;
+  t.rows = fast && !sh.gouraud ? st.spans->PickRows(sh, oneTexelPerPixel) : nullptr;
   return true;
 }
 
@@ -491,6 +519,15 @@ bool SamePlane(const FixedPlane& a, const FixedPlane& b) {
 
 int64_t Cross(int64_t ax, int64_t ay, int64_t bx, int64_t by, int64_t cx, int64_t cy) {
   return (bx - ax) * (cy - ay) - (cx - ax) * (by - ay);
+}
+
+// Whether every side of the convex quadrilateral is upright or level: a rectangle on screen.
+bool Upright(const PreparedPolygon& p) {
+  for (int k = 0; k < 4; ++k) {
+    int next = (k + 1) % 4;
+    if (p.x[k] != p.x[next] && p.y[k] != p.y[next]) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -522,6 +559,7 @@ bool JoinTriangles(PreparedPolygon& p, const PreparedPolygon& q) {
         p.y[k] = qy[k];
       }
       MakeSides(p);
+      p.upright = p.rows != nullptr && Upright(p);
       p.yFirst = std::min(p.yFirst, q.yFirst);
       p.yEnd = std::max(p.yEnd, q.yEnd);
       return true;

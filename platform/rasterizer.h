@@ -86,6 +86,9 @@ struct PreparedPolygon {
   FixedPlane u, v, color[4];
   SpanShader shader;
   SpanFn span = nullptr;
+  // An upright rectangle of one flat colour (every row the same columns), drawn by rows.
+  bool upright = false;
+  RowsFn rows = nullptr;
   // Floating point: the triangle's corners as given.
   RasterVertex vertex[3];
 };

@@ -11,10 +11,11 @@
 // has the given alpha; all set is kAllPixels), Weight (a weight f of 0..255 in every lane, in the
 // form Lerp takes) and Lerp (a and b mixed by weight f: (a (256 - f) + b f + 128) >> 8, exactly).
 // With kGather it also provides, on 32-bit numbers, Ramp (0, 1, 2, ...), Add32, Mul32, Shr32
-// (arithmetic), And32, Min32, Max32, Gather (texels at indices) and Weights (byte 2 of each lane
-// as that pixel's weight in its four channels, halves as Lo and Hi); with kPermute, Permute2 (lanes
-// of two vectors picked by index) and GatherPairs (the texels at indices and the ones after them, a
-// pair at a time).
+// (arithmetic), And32, Min32, Max32, Greater32 (all ones where a > b), Gather (texels at indices) and Weights
+// (byte 2 of each lane as that pixel's weight in its four channels, halves as Lo and Hi); with kPermute,
+// Permute2 (lanes of two vectors picked by index) and GatherPairs (the texels at indices and the ones after
+// them, a pair at a time).
+#include <algorithm>
 #include <cstring>
 
 #include "platform/raster_spans.h"
@@ -165,10 +166,29 @@ struct PointFetch {
 template <class V>
 struct LinearFetch {
   SteppedFetch<V> s;
+  bool clampedPairs;  // clamped columns are read in pairs too (see ClampedPairs)
 
   // Texels inside the level are read a pair at a time, in half the reads that addressing takes.
   LinearFetch(const SpanShader& sh, const SpanRow& row)
-      : s(sh, row, -(int64_t{1} << (kSpanBits - 1)), 1, false) {}
+      : s(sh, row, -(int64_t{1} << (kSpanBits - 1)), 1, false),
+        clampedPairs(s.l.addressU == DevAddress::Clamp && s.l.width >= 2) {}
+  // The texels of columns x and x + 1, clamped, in the rows that start at texels ra and rb. Both
+  // columns lie in the pair read from x clamped to 0..width - 2: where x lay left of that, clamping
+  // gives the pair's first texel twice; where it lay right of it, the second twice. At a turned
+  // sprite's edges most blocks have such pixels, and this takes half the reads of addressing each
+  // column on its own.
+  QUORIN_INLINE void ClampedPairs(typename V::Px x, typename V::Px ra, typename V::Px rb, typename V::Px& t00,
+                                  typename V::Px& t10, typename V::Px& t01, typename V::Px& t11) const {
+    const typename V::Px from =
+        V::Min32(V::Max32(x, V::Splat(0)), V::Splat(static_cast<uint32_t>(s.l.width - 2)));
+    V::GatherPairs(s.l.texels, V::Add32(ra, from), t00, t10);
+    V::GatherPairs(s.l.texels, V::Add32(rb, from), t01, t11);
+    const typename V::Px left = V::Greater32(from, x), right = V::Greater32(x, from);
+    t10 = V::Select(left, t00, t10);
+    t11 = V::Select(left, t01, t11);
+    t00 = V::Select(right, t10, t00);
+    t01 = V::Select(right, t11, t01);
+  }
   QUORIN_INLINE typename V::Px Get(int64_t i, int count) const {
     typename V::W lo, hi;
     Halves(i, count, lo, hi);
@@ -194,15 +214,19 @@ struct LinearFetch {
           V::GatherPairs(l.texels + width, at, t01, t11);
         } else {
           typename V::Px one = V::Splat(1);
-          typename V::Px xa = LaneSteps<V>::Address(x, l.width, l.addressU);
-          typename V::Px xb = LaneSteps<V>::Address(V::Add32(x, one), l.width, l.addressU);
           typename V::Px ra = V::Mul32(LaneSteps<V>::Address(y, l.height, l.addressV), V::Splat(width));
           typename V::Px rb =
               V::Mul32(LaneSteps<V>::Address(V::Add32(y, one), l.height, l.addressV), V::Splat(width));
-          t00 = V::Gather(l.texels, V::Add32(ra, xa));
-          t10 = V::Gather(l.texels, V::Add32(ra, xb));
-          t01 = V::Gather(l.texels, V::Add32(rb, xa));
-          t11 = V::Gather(l.texels, V::Add32(rb, xb));
+          if (clampedPairs) {
+            ClampedPairs(x, ra, rb, t00, t10, t01, t11);
+          } else {
+            typename V::Px xa = LaneSteps<V>::Address(x, l.width, l.addressU);
+            typename V::Px xb = LaneSteps<V>::Address(V::Add32(x, one), l.width, l.addressU);
+            t00 = V::Gather(l.texels, V::Add32(ra, xa));
+            t10 = V::Gather(l.texels, V::Add32(ra, xb));
+            t01 = V::Gather(l.texels, V::Add32(rb, xa));
+            t11 = V::Gather(l.texels, V::Add32(rb, xb));
+          }
         }
         typename V::W fxLo, fxHi, fyLo, fyHi;
         V::Weights(lowX, fxLo, fxHi);
@@ -255,7 +279,13 @@ struct WindowFetch {
            LaneSteps<V>::Fit(row.u + kShift, row.du, row.count);
   }
   WindowFetch(const SpanShader& sh, const SpanRow& row)
-      : l(sh.level), u0(row.u), du(row.du), v(SpanTexel(row.v)), clamp(l.addressU == DevAddress::Clamp) {
+      : l(sh.level), u0(row.u), du(row.du), clamp(l.addressU == DevAddress::Clamp) {
+    Down(row.v);
+    steps = LaneSteps<V>::Steps(du);
+  }
+  // Moves to the texel row at position at (kSpanBits fractional bits); the columns stay.
+  QUORIN_INLINE void Down(int64_t at) {
+    v = SpanTexel(at);
     int64_t y0 = v >> 16;
     if constexpr (kLinear) {
       Bilinear b = PxBilinearAt(0, v);
@@ -265,7 +295,6 @@ struct WindowFetch {
     row0 = l.texels + PxAddress(y0, l.height, l.powV, l.addressV) * l.width;
     row1 = l.texels + PxAddress(y0 + 1, l.height, l.powV, l.addressV) * l.width;
     wy = V::Weight(fy);
-    steps = LaneSteps<V>::Steps(du);
   }
   // The columns from p on, the first avail of them inside the row, as two vectors; those past
   // the row are 0.
@@ -305,59 +334,80 @@ struct WindowFetch {
     if (clamp) x = LaneSteps<V>::Address(x, l.width, DevAddress::Clamp);
     return V::Add32(x, V::Splat(static_cast<uint32_t>(-base)));
   }
-  QUORIN_INLINE typename V::Px Get(int64_t i, int count) const {
+  // What a block reads of whichever texel row: its window and each pixel's columns in it, and
+  // the weights across when filtering. Not windowed: the block needs addressing other than
+  // clamping.
+  struct Plan {
+    bool windowed = false;
+    bool both = false;
+    int64_t base = 0;
+    typename V::Px x, next;  // each pixel's column in the window, and the one after it
+    typename V::W fxLo, fxHi;
+  };
+  QUORIN_INLINE Plan PlanOf(int64_t i, int count) const {
+    Plan p;
+    const int64_t first = u0 + kShift + i * du;
+    p.windowed = Place(first, count, p.base, p.both);
+    if (!p.windowed) return p;
+    typename V::Px low;
+    if constexpr (kLinear) {
+      typename V::Px x = LaneSteps<V>::Whole(first, steps, low), next = V::Add32(x, V::Splat(1));
+      if (clamp) {
+        x = LaneSteps<V>::Address(x, l.width, DevAddress::Clamp);
+        next = LaneSteps<V>::Address(next, l.width, DevAddress::Clamp);
+      }
+      const typename V::Px toWindow = V::Splat(static_cast<uint32_t>(-p.base));
+      p.x = V::Add32(x, toWindow);
+      p.next = V::Add32(next, toWindow);
+      V::Weights(low, p.fxLo, p.fxHi);
+    } else {
+      p.x = Columns(first, p.base, low);
+    }
+    return p;
+  }
+  QUORIN_INLINE typename V::Px Get(int64_t i, int count) const { return Planned(PlanOf(i, count), i, count); }
+  QUORIN_INLINE void Halves(int64_t i, int count, typename V::W& lo,
+                            typename V::W& hi) const requires kLinear {
+    PlannedHalves(PlanOf(i, count), i, count, lo, hi);
+  }
+  // The texels of the block of count pixels from pixel i on, whose plan is p.
+  QUORIN_INLINE typename V::Px Planned(const Plan& p, int64_t i, int count) const {
     if constexpr (kLinear) {
       typename V::W lo, hi;
-      Halves(i, count, lo, hi);
+      PlannedHalves(p, i, count, lo, hi);
       return V::Pack(lo, hi);
     } else {
-      const int64_t first = u0 + kShift + i * du;
-      int64_t base;
-      bool both;
-      if (!Place(first, count, base, both)) return Addressed(i, count);
-      typename V::Px a, b, low;
-      Window(row0 + base, l.width - base, both, a, b);
-      return V::Permute2(a, b, Columns(first, base, low));
+      if (!p.windowed) return Addressed(i, count);
+      typename V::Px a, b;
+      Window(row0 + p.base, l.width - p.base, p.both, a, b);
+      return V::Permute2(a, b, p.x);
     }
   }
   // Filtered, in halves: each pixel's pair of texels picked from the window of each row, down
   // the pair's columns, then across.
-  QUORIN_INLINE void Halves(int64_t i, int count, typename V::W& lo,
-                            typename V::W& hi) const requires kLinear {
-    const int64_t first = u0 + kShift + i * du;
-    int64_t base;
-    bool both;
-    if (!Place(first, count, base, both)) {
+  QUORIN_INLINE void PlannedHalves(const Plan& p, int64_t i, int count, typename V::W& lo,
+                                   typename V::W& hi) const requires kLinear {
+    if (!p.windowed) {
       typename V::Px t = Addressed(i, count);
       lo = V::Lo(t);
       hi = V::Hi(t);
       return;
     }
-    typename V::Px low, a, b;
-    typename V::Px x = LaneSteps<V>::Whole(first, steps, low), next = V::Add32(x, V::Splat(1));
-    if (clamp) {
-      x = LaneSteps<V>::Address(x, l.width, DevAddress::Clamp);
-      next = LaneSteps<V>::Address(next, l.width, DevAddress::Clamp);
-    }
-    const typename V::Px toWindow = V::Splat(static_cast<uint32_t>(-base));
-    x = V::Add32(x, toWindow);
-    next = V::Add32(next, toWindow);
-    Window(row0 + base, l.width - base, both, a, b);
-    typename V::Px left = V::Permute2(a, b, x), right = V::Permute2(a, b, next);
+    typename V::Px a, b;
+    Window(row0 + p.base, l.width - p.base, p.both, a, b);
+    typename V::Px left = V::Permute2(a, b, p.x), right = V::Permute2(a, b, p.next);
     typename V::W leftLo = V::Lo(left), leftHi = V::Hi(left), rightLo = V::Lo(right), rightHi = V::Hi(right);
     if (fy != 0) {
-      Window(row1 + base, l.width - base, both, a, b);
-      left = V::Permute2(a, b, x);
-      right = V::Permute2(a, b, next);
+      Window(row1 + p.base, l.width - p.base, p.both, a, b);
+      left = V::Permute2(a, b, p.x);
+      right = V::Permute2(a, b, p.next);
       leftLo = V::Lerp(leftLo, V::Lo(left), wy);
       leftHi = V::Lerp(leftHi, V::Hi(left), wy);
       rightLo = V::Lerp(rightLo, V::Lo(right), wy);
       rightHi = V::Lerp(rightHi, V::Hi(right), wy);
     }
-    typename V::W fxLo, fxHi;  // across, each pixel by its own weight
-    V::Weights(low, fxLo, fxHi);
-    lo = V::Lerp(leftLo, rightLo, fxLo);
-    hi = V::Lerp(leftHi, rightHi, fxHi);
+    lo = V::Lerp(leftLo, rightLo, p.fxLo);  // across, each pixel by its own weight
+    hi = V::Lerp(leftHi, rightHi, p.fxHi);
   }
   // A block whose columns need addressing other than clamping, pixel by pixel.
   typename V::Px Addressed(int64_t i, int count) const {
@@ -647,22 +697,84 @@ void FastSpan(const SpanShader& sh, const SpanRow& row) {
   }
 }
 
+// A window fetch whose blocks were planned once for many rows: plans[k] is the plan of the block
+// at pixel k kPixels of a part of the span that starts at the span's pixel from.
+template <class V, bool kLinear>
+struct PlannedWindow {
+  using Window = WindowFetch<V, kLinear>;
+  const Window& window;
+  const typename Window::Plan* plans;
+  int64_t from;
+
+  QUORIN_INLINE typename V::Px Get(int64_t i, int count) const {
+    return window.Planned(plans[i / V::kPixels], from + i, count);
+  }
+  QUORIN_INLINE void Halves(int64_t i, int count, typename V::W& lo,
+                            typename V::W& hi) const requires kLinear {
+    window.PlannedHalves(plans[i / V::kPixels], from + i, count, lo, hi);
+  }
+};
+
+// The rows of an upright rectangle at any step along a row: every row reads the same columns of
+// its texel row, so each block's columns are planned once, a part of the span at a time, and
+// every row of the part then only moves down a texel row.
+template <class V, bool kLinear, BlendKind kBlend>
+QUORIN_INLINE void WindowRows(const SpanShader& sh, const SpanRows& rows) {
+  constexpr int64_t kPartBlocks = 16;
+  using Window = WindowFetch<V, kLinear>;
+  Window window(sh, rows.first);
+  typename Window::Plan plans[kPartBlocks];
+  for (int64_t from = 0; from < rows.first.count; from += kPartBlocks * V::kPixels) {
+    SpanRow part = rows.first;
+    part.dst += from;
+    part.count = std::min(rows.first.count - from, kPartBlocks * V::kPixels);
+    for (int64_t i = 0; i < part.count; i += V::kPixels)
+      plans[i / V::kPixels] =
+          window.PlanOf(from + i, static_cast<int>(std::min<int64_t>(part.count - i, V::kPixels)));
+    const PlannedWindow<V, kLinear> fetch{window, plans, from};
+    for (int64_t k = 0; k < rows.rows; ++k, part.dst += rows.pitch, part.v += rows.vDown) {
+      window.Down(part.v);
+      ShadeSpan<V, PlannedWindow<V, kLinear>, kBlend>(sh, part, fetch);
+    }
+  }
+}
+
+// The rows of an upright rectangle; along a row at any step through their shared window plans,
+// otherwise each row as a span of its own.
+template <class V, SpanFetch kFetch, bool kOneTexel, BlendKind kBlend>
+void FastRows(const SpanShader& sh, const SpanRows& rows) {
+  SpanRow row = rows.first;
+  if constexpr (V::kPermute && kFetch != SpanFetch::None && !kOneTexel) {
+    constexpr bool kLinear = kFetch == SpanFetch::Linear;
+    if (rows.uDown == 0 && WindowFetch<V, kLinear>::Fits(row)) {
+      WindowRows<V, kLinear, kBlend>(sh, rows);
+      return;
+    }
+  }
+  for (int64_t k = 0; k < rows.rows; ++k, row.dst += rows.pitch, row.u += rows.uDown, row.v += rows.vDown)
+    FastSpan<V, kFetch, kOneTexel, kBlend>(sh, row);
+}
+
 template <class V, SpanFetch kFetch, bool kOneTexel>
-void FillBlends(SpanFn (&spans)[4]) {
+void FillBlends(SpanFn (&spans)[4], RowsFn (&rows)[4]) {
   spans[static_cast<int>(BlendKind::Opaque)] = &FastSpan<V, kFetch, kOneTexel, BlendKind::Opaque>;
   spans[static_cast<int>(BlendKind::Normal)] = &FastSpan<V, kFetch, kOneTexel, BlendKind::Normal>;
   spans[static_cast<int>(BlendKind::Add)] = &FastSpan<V, kFetch, kOneTexel, BlendKind::Add>;
   spans[static_cast<int>(BlendKind::Generic)] = &FastSpan<V, kFetch, kOneTexel, BlendKind::Generic>;
+  rows[static_cast<int>(BlendKind::Opaque)] = &FastRows<V, kFetch, kOneTexel, BlendKind::Opaque>;
+  rows[static_cast<int>(BlendKind::Normal)] = &FastRows<V, kFetch, kOneTexel, BlendKind::Normal>;
+  rows[static_cast<int>(BlendKind::Add)] = &FastRows<V, kFetch, kOneTexel, BlendKind::Add>;
+  rows[static_cast<int>(BlendKind::Generic)] = &FastRows<V, kFetch, kOneTexel, BlendKind::Generic>;
 }
 
 template <class V>
 SpanKernels MakeSpanKernels() {
   SpanKernels k{};
-  for (int one = 0; one < 2; ++one) FillBlends<V, SpanFetch::None, false>(k.spans[0][one]);
-  FillBlends<V, SpanFetch::Point, false>(k.spans[1][0]);
-  FillBlends<V, SpanFetch::Point, true>(k.spans[1][1]);
-  FillBlends<V, SpanFetch::Linear, false>(k.spans[2][0]);
-  FillBlends<V, SpanFetch::Linear, true>(k.spans[2][1]);
+  for (int one = 0; one < 2; ++one) FillBlends<V, SpanFetch::None, false>(k.spans[0][one], k.rows[0][one]);
+  FillBlends<V, SpanFetch::Point, false>(k.spans[1][0], k.rows[1][0]);
+  FillBlends<V, SpanFetch::Point, true>(k.spans[1][1], k.rows[1][1]);
+  FillBlends<V, SpanFetch::Linear, false>(k.spans[2][0], k.rows[2][0]);
+  FillBlends<V, SpanFetch::Linear, true>(k.spans[2][1], k.rows[2][1]);
   return k;
 }
 

@@ -184,7 +184,7 @@ TEST(PlatSpanKernels, TurnedAndSlantedSpansGiveTheGeneralSpansPixels) {
   const double steps[][2] = {{0.86, 0.5},   {0.57, 0.33}, {-0.6, 0.45}, {0.02, 0.99},
                              {0.99, -0.02}, {1.0, 0.001}, {-1.2, -1.7}, {0.0, 0.66}};
   int shading = 0;
-  for (int64_t width : {3, 8, 16, 17, 32}) {
+  for (int64_t width : {1, 2, 3, 8, 16, 17, 32}) {
     for (DevAddress address : kAddresses) {
       Texture texture = MakeTexture(width, 24, address);
       for (SpanFetch fetch : {SpanFetch::Point, SpanFetch::Linear}) {
@@ -232,6 +232,80 @@ TEST(PlatSpanKernels, GouraudAndUntexturedSpansGiveTheGeneralSpansPixels) {
           row.dc[k] = (k % 2 == 0 ? 3 : -2) * kOne + 4321;
         }
         ASSERT_EQ(Compare(shader, row), "");
+      }
+    }
+  }
+}
+
+// The rows of an upright rectangle drawn by each level's rows kernel against the general span
+// drawn row by row; the first difference as text.
+std::string CompareRows(const SpanShader& shader, const SpanRows& rows) {
+  static const std::vector<uint32_t> kBusy = Texels(331, 1, 98);
+  const int64_t pitch = rows.first.count + 2 * kGuard;
+  auto draw = [&](auto&& drawRows) {
+    std::vector<uint32_t> pixels(static_cast<size_t>(pitch * rows.rows));
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = kBusy[i % kBusy.size()];
+    SpanRows at = rows;
+    at.first.dst = pixels.data() + kGuard;
+    at.pitch = pitch;
+    drawRows(at);
+    return pixels;
+  };
+  std::vector<uint32_t> reference = draw([&](const SpanRows& at) {
+    SpanRow row = at.first;
+    for (int64_t k = 0; k < at.rows; ++k, row.dst += at.pitch, row.u += at.uDown, row.v += at.vDown)
+      GeneralSpan(shader, row);
+  });
+  const SpanRow& first = rows.first;
+  bool oneTexel = first.du == kOne && first.dv == 0;
+  for (const Level& level : Levels()) {
+    std::vector<uint32_t> fast =
+        draw([&](const SpanRows& at) { level.kernels->PickRows(shader, oneTexel)(shader, at); });
+    for (size_t i = 0; i < fast.size(); ++i) {
+      if (fast[i] == reference[i]) continue;
+      std::ostringstream text;
+      text << level.name << ": row " << static_cast<int64_t>(i) / pitch << " pixel "
+           << static_cast<int64_t>(i) % pitch - kGuard << " of " << first.count << " is " << std::hex
+           << fast[i] << ", not " << reference[i] << std::dec << " (u " << first.u << " v " << first.v
+           << " du " << first.du << " down " << rows.uDown << ", " << rows.vDown << ", texture "
+           << shader.level.width << "x" << shader.level.height << ", address " << int(shader.level.addressU)
+           << ", blend " << int(shader.blend) << ", alpha test " << shader.alphaTest << ")";
+      return text.str();
+    }
+  }
+  return "";
+}
+
+TEST(PlatSpanKernels, RowsOfAnUprightRectangleGiveTheGeneralSpansPixels) {
+  const AlphaTables alpha;
+  // Steps along a row (the game's zooms, backwards, one texel, and past what a window holds) and
+  // down the rows (shrinking, growing, backwards, none), and rows whose columns move (slanted:
+  // each row a span of its own).
+  const double alongs[] = {1 / 1.01, 1 / 1.51, -1 / 1.51, 1.0, 1.9, 3.1};
+  const double downs[][2] = {{0.0, 1 / 1.01}, {0.0, -0.66}, {0.0, 0.0}, {0.0, 2.7}, {0.37, 0.5}};
+  int shading = 0;
+  for (int64_t width : {2, 7, 16, 33}) {
+    for (DevAddress address : kAddresses) {
+      Texture texture = MakeTexture(width, 9, address);
+      for (SpanFetch fetch : {SpanFetch::Point, SpanFetch::Linear}) {
+        for (double along : alongs) {
+          for (const auto& down : downs) {
+            // Spans of one block and a few pixels, and longer than the part planned at once.
+            for (int64_t count : {1, 17, 70, 300}) {
+              const Shading& s = kShadings[shading++ % std::size(kShadings)];
+              SpanShader shader = MakeShader(texture.level, fetch, s, alpha);
+              SpanRows rows;
+              rows.rows = 1 + shading % 4;
+              rows.first.count = count;
+              rows.first.u = static_cast<int64_t>((shading % 5 - 1.3) * kOne) + 4321;
+              rows.first.v = static_cast<int64_t>((shading % 7 - 0.8) * kOne) - 99;
+              rows.first.du = static_cast<int64_t>(along * kOne);
+              rows.uDown = static_cast<int64_t>(down[0] * kOne);
+              rows.vDown = static_cast<int64_t>(down[1] * kOne);
+              ASSERT_EQ(CompareRows(shader, rows), "");
+            }
+          }
+        }
       }
     }
   }
