@@ -60,6 +60,9 @@ struct SpanRows {
 
 using RowsFn = void (*)(const SpanShader&, const SpanRows&);
 
+// Spans of one polygon, one after another: count spans of the same steps.
+using SpansFn = void (*)(const SpanShader&, const SpanRow*, int);
+
 // The general span: every pixel on its own. Handles every shader.
 void GeneralSpan(const SpanShader& shader, const SpanRow& row);
 
@@ -68,14 +71,18 @@ void GeneralSpan(const SpanShader& shader, const SpanRow& row);
 // Generic combine. The AVX2 ones may be used only once CpuHasAvx2() said so, the AVX-512 ones
 // once CpuHasAvx512() did.
 struct SpanKernels {
-  SpanFn spans[3][2][4];  // [SpanFetch][one texel per pixel][BlendKind]
-  RowsFn rows[3][2][4];   // the same, for the rows of an upright rectangle
+  SpanFn spans[3][2][4];     // [SpanFetch][one texel per pixel][BlendKind]
+  RowsFn rows[3][2][4];      // the same, for the rows of an upright rectangle
+  SpansFn batches[3][2][4];  // the same, for spans of one polygon
 
   SpanFn Pick(const SpanShader& shader, bool oneTexelPerPixel) const {
     return spans[static_cast<int>(shader.fetch)][oneTexelPerPixel ? 1 : 0][static_cast<int>(shader.blend)];
   }
   RowsFn PickRows(const SpanShader& shader, bool oneTexelPerPixel) const {
     return rows[static_cast<int>(shader.fetch)][oneTexelPerPixel ? 1 : 0][static_cast<int>(shader.blend)];
+  }
+  SpansFn PickBatch(const SpanShader& shader, bool oneTexelPerPixel) const {
+    return batches[static_cast<int>(shader.fetch)][oneTexelPerPixel ? 1 : 0][static_cast<int>(shader.blend)];
   }
 };
 

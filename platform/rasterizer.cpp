@@ -386,8 +386,23 @@ void DrawFixedRows(const PreparedPolygon& t, int32_t first, int32_t end) {
     DrawUprightRows(t, first, end);
     return;
   }
-  WalkRows(t, first, end,
-           [&](int32_t y, int64_t xl, int64_t xr) { t.span(t.shader, FixedRow(t, y, xl, xr)); });
+  if (!t.batch) {
+    WalkRows(t, first, end,
+             [&](int32_t y, int64_t xl, int64_t xr) { t.span(t.shader, FixedRow(t, y, xl, xr)); });
+    return;
+  }
+  // Spans a band's worth at a time, so that the kernel makes its fetch once for them.
+  constexpr int kBatch = 16;
+  SpanRow rows[kBatch];
+  int count = 0;
+  WalkRows(t, first, end, [&](int32_t y, int64_t xl, int64_t xr) {
+    rows[count++] = FixedRow(t, y, xl, xr);
+    if (count == kBatch) {
+      t.batch(t.shader, rows, count);
+      count = 0;
+    }
+  });
+  if (count > 0) t.batch(t.shader, rows, count);
 }
 
 bool Culled(DevCull cull, int64_t area) {
@@ -508,6 +523,7 @@ bool PrepareTriangle(const RasterState& st, const RasterVertex& va, const Raster
   bool fast = st.spans != nullptr && sh.combine != RasterCombine::Generic;
   t.span = fast ? st.spans->Pick(sh, oneTexelPerPixel) : &GeneralSpan;
   t.rows = fast && !sh.gouraud ? st.spans->PickRows(sh, oneTexelPerPixel) : nullptr;
+  t.batch = fast ? st.spans->PickBatch(sh, oneTexelPerPixel) : nullptr;
   return true;
 }
 

@@ -89,6 +89,7 @@ struct PreparedPolygon {
   // An upright rectangle of one flat colour (every row the same columns), drawn by rows.
   bool upright = false;
   RowsFn rows = nullptr;
+  SpansFn batch = nullptr;  // the spans of the other fast polygons, several rows at a time
   // Floating point: the triangle's corners as given.
   RasterVertex vertex[3];
 };

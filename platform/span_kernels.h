@@ -17,6 +17,7 @@
 // them, a pair at a time).
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 #include "platform/raster_spans.h"
 
@@ -85,31 +86,38 @@ enum class BlockFetch : uint8_t { InsideLanes, AddressedLanes, Inside, Addressed
 template <class V>
 struct SteppedFetch {
   TexelLevel l;
-  int64_t u0, v0, du, dv;
-  int64_t uInside, vInside;           // pixel 0's moved position, rounded as SpanTexel does
+  int64_t u0 = 0, v0 = 0, du, dv;
+  int64_t shift;
+  int64_t uInside = 0, vInside = 0;   // pixel 0's moved position, rounded as SpanTexel does
   uint64_t uEnd, vEnd;                // moved positions inside the level lie in 0..end - 1
-  bool lanes;                         // the positions fit V's 32-bit lanes
-  bool addressLanes;                  // and the lanes can address positions outside the level
-  bool alwaysAddress;                 // addressing in the lanes costs less than knowing it is not needed
-  typename V::Px stepsU{}, stepsV{};  // LaneSteps' k du and k dv, when the lanes take the positions
+  bool canAddress;                    // the lanes can address positions outside the level
+  bool addressIsCheap;                // addressing in the lanes costs less than knowing it is not needed
+  bool lanes = false;                 // the positions fit V's 32-bit lanes
+  bool addressLanes = false;          // and the lanes can address positions outside the level
+  bool alwaysAddress = false;         // and addressing costs less than knowing it is not needed
+  typename V::Px stepsU{}, stepsV{};  // LaneSteps' k du and k dv
 
-  SteppedFetch(const SpanShader& sh, const SpanRow& row, int64_t shift, int64_t margin, bool addressIsCheap)
-      : l(sh.level), u0(row.u), v0(row.v), du(row.du), dv(row.dv) {
-    constexpr int64_t kRound = int64_t{1} << (kSpanBits - 17);
-    uInside = u0 + shift + kRound;
-    vInside = v0 + shift + kRound;
+  SteppedFetch(const SpanShader& sh, const SpanRow& row, int64_t moved, int64_t margin, bool cheap)
+      : l(sh.level), du(row.du), dv(row.dv), shift(moved), addressIsCheap(cheap) {
     uEnd = static_cast<uint64_t>(l.width - margin) << kSpanBits;
     vEnd = static_cast<uint64_t>(l.height - margin) << kSpanBits;
-    lanes = V::kGather && LaneSteps<V>::Fit(u0, du, row.count) && LaneSteps<V>::Fit(v0, dv, row.count);
-    addressLanes =
-        lanes && LaneSteps<V>::CanAddress(l.addressU, l.powU) && LaneSteps<V>::CanAddress(l.addressV, l.powV);
-    alwaysAddress = addressLanes && addressIsCheap;
+    canAddress = LaneSteps<V>::CanAddress(l.addressU, l.powU) && LaneSteps<V>::CanAddress(l.addressV, l.powV);
     if constexpr (V::kGather) {
-      if (lanes) {
-        stepsU = LaneSteps<V>::Steps(du);
-        stepsV = LaneSteps<V>::Steps(dv);
-      }
+      stepsU = LaneSteps<V>::Steps(du);
+      stepsV = LaneSteps<V>::Steps(dv);
     }
+    Move(row);
+  }
+  // Moves to another span of the same steps.
+  QUORIN_INLINE void Move(const SpanRow& row) {
+    constexpr int64_t kRound = int64_t{1} << (kSpanBits - 17);
+    u0 = row.u;
+    v0 = row.v;
+    uInside = u0 + shift + kRound;
+    vInside = v0 + shift + kRound;
+    lanes = V::kGather && LaneSteps<V>::Fit(u0, du, row.count) && LaneSteps<V>::Fit(v0, dv, row.count);
+    addressLanes = lanes && canAddress;
+    alwaysAddress = addressLanes && addressIsCheap;
   }
   // Whether the texels of pixels i..i + count - 1 all lie inside the level: the positions step
   // evenly, so the first pixel's and the last one's tell.
@@ -755,8 +763,30 @@ void FastRows(const SpanShader& sh, const SpanRows& rows) {
     FastSpan<V, kFetch, kOneTexel, kBlend>(sh, row);
 }
 
+// The spans of one polygon, row after row. A turned or slanted one steps its texels by the same
+// amounts along every row, so its fetch is made once and moved from span to span.
+template <class V, SpanFetch kFetch, bool kOneTexel, BlendKind kBlend>
+void FastSpans(const SpanShader& sh, const SpanRow* rows, int count) {
+  if constexpr (kFetch != SpanFetch::None && !kOneTexel) {
+    if (rows[0].dv != 0) {
+      using Fetch = std::conditional_t<kFetch == SpanFetch::Linear, LinearFetch<V>, PointFetch<V>>;
+      Fetch fetch(sh, rows[0]);
+      for (int k = 0; k < count; ++k) {
+        if (k > 0) fetch.s.Move(rows[k]);
+        ShadeSpan<V, Fetch, kBlend>(sh, rows[k], fetch);
+      }
+      return;
+    }
+  }
+  for (int k = 0; k < count; ++k) FastSpan<V, kFetch, kOneTexel, kBlend>(sh, rows[k]);
+}
+
 template <class V, SpanFetch kFetch, bool kOneTexel>
-void FillBlends(SpanFn (&spans)[4], RowsFn (&rows)[4]) {
+void FillBlends(SpanFn (&spans)[4], RowsFn (&rows)[4], SpansFn (&batches)[4]) {
+  batches[static_cast<int>(BlendKind::Opaque)] = &FastSpans<V, kFetch, kOneTexel, BlendKind::Opaque>;
+  batches[static_cast<int>(BlendKind::Normal)] = &FastSpans<V, kFetch, kOneTexel, BlendKind::Normal>;
+  batches[static_cast<int>(BlendKind::Add)] = &FastSpans<V, kFetch, kOneTexel, BlendKind::Add>;
+  batches[static_cast<int>(BlendKind::Generic)] = &FastSpans<V, kFetch, kOneTexel, BlendKind::Generic>;
   spans[static_cast<int>(BlendKind::Opaque)] = &FastSpan<V, kFetch, kOneTexel, BlendKind::Opaque>;
   spans[static_cast<int>(BlendKind::Normal)] = &FastSpan<V, kFetch, kOneTexel, BlendKind::Normal>;
   spans[static_cast<int>(BlendKind::Add)] = &FastSpan<V, kFetch, kOneTexel, BlendKind::Add>;
@@ -770,11 +800,12 @@ void FillBlends(SpanFn (&spans)[4], RowsFn (&rows)[4]) {
 template <class V>
 SpanKernels MakeSpanKernels() {
   SpanKernels k{};
-  for (int one = 0; one < 2; ++one) FillBlends<V, SpanFetch::None, false>(k.spans[0][one], k.rows[0][one]);
-  FillBlends<V, SpanFetch::Point, false>(k.spans[1][0], k.rows[1][0]);
-  FillBlends<V, SpanFetch::Point, true>(k.spans[1][1], k.rows[1][1]);
-  FillBlends<V, SpanFetch::Linear, false>(k.spans[2][0], k.rows[2][0]);
-  FillBlends<V, SpanFetch::Linear, true>(k.spans[2][1], k.rows[2][1]);
+  for (int one = 0; one < 2; ++one)
+    FillBlends<V, SpanFetch::None, false>(k.spans[0][one], k.rows[0][one], k.batches[0][one]);
+  FillBlends<V, SpanFetch::Point, false>(k.spans[1][0], k.rows[1][0], k.batches[1][0]);
+  FillBlends<V, SpanFetch::Point, true>(k.spans[1][1], k.rows[1][1], k.batches[1][1]);
+  FillBlends<V, SpanFetch::Linear, false>(k.spans[2][0], k.rows[2][0], k.batches[2][0]);
+  FillBlends<V, SpanFetch::Linear, true>(k.spans[2][1], k.rows[2][1], k.batches[2][1]);
   return k;
 }
 

@@ -311,4 +311,68 @@ TEST(PlatSpanKernels, RowsOfAnUprightRectangleGiveTheGeneralSpansPixels) {
   }
 }
 
+// Spans of one polygon drawn by each level's batch kernel, each into a row of its own, against the
+// general span; the first difference as text.
+std::string CompareBatch(const SpanShader& shader, const std::vector<SpanRow>& spans) {
+  std::vector<std::vector<uint32_t>> reference;
+  for (const SpanRow& row : spans) reference.push_back(DrawSpan(&GeneralSpan, shader, row));
+  bool oneTexel = spans[0].du == kOne && spans[0].dv == 0;
+  for (const Level& level : Levels()) {
+    // Each span over its own busy row, between guard pixels, as DrawSpan lays them out.
+    std::vector<std::vector<uint32_t>> fast;
+    std::vector<SpanRow> rows = spans;
+    for (SpanRow& row : rows) {
+      fast.push_back(DrawSpan([](const SpanShader&, const SpanRow&) {}, shader, row));
+      row.dst = fast.back().data() + kGuard;
+    }
+    level.kernels->PickBatch(shader, oneTexel)(shader, rows.data(), static_cast<int>(rows.size()));
+    for (size_t k = 0; k < rows.size(); ++k) {
+      for (size_t i = 0; i < fast[k].size(); ++i) {
+        if (fast[k][i] == reference[k][i]) continue;
+        std::ostringstream text;
+        text << level.name << ": span " << k << " pixel " << static_cast<int64_t>(i) - kGuard << " of "
+             << rows[k].count << " is " << std::hex << fast[k][i] << ", not " << reference[k][i] << std::dec
+             << " (u " << rows[k].u << " v " << rows[k].v << " du " << rows[k].du << " dv " << rows[k].dv
+             << ", texture " << shader.level.width << "x" << shader.level.height << ", address "
+             << int(shader.level.addressU) << ", blend " << int(shader.blend) << ")";
+        return text.str();
+      }
+    }
+  }
+  return "";
+}
+
+TEST(PlatSpanKernels, SpansOfOnePolygonTogetherGiveTheGeneralSpansPixels) {
+  const AlphaTables alpha;
+  // Turned (the batch moves one fetch from span to span), along a row (each span on its own) and
+  // one texel a pixel.
+  const double steps[][2] = {{0.86, 0.5}, {-0.6, 0.45}, {1 / 1.01, 0.0}, {1.0, 0.0}};
+  // Spans starting inside the texture, about its edges, and far outside it, where the lanes cannot
+  // hold the positions and one span of the batch is fetched pixel by pixel.
+  const double starts[][2] = {{0.5, 0.5}, {-1.2, 3.3}, {5.9, -0.4}, {3e9, 2.0}, {2.2, 7.7}};
+  int shading = 0;
+  for (int64_t width : {2, 9, 17}) {
+    for (DevAddress address : kAddresses) {
+      Texture texture = MakeTexture(width, 11, address);
+      for (SpanFetch fetch : {SpanFetch::Point, SpanFetch::Linear}) {
+        for (const auto& step : steps) {
+          const Shading& s = kShadings[shading++ % std::size(kShadings)];
+          SpanShader shader = MakeShader(texture.level, fetch, s, alpha);
+          std::vector<SpanRow> rows;
+          for (size_t k = 0; k < std::size(starts); ++k) {
+            SpanRow row;
+            row.count = static_cast<int64_t>(1 + (k * 13 + shading) % 37);
+            row.u = static_cast<int64_t>(starts[k][0] * kOne) + 555;
+            row.v = static_cast<int64_t>(starts[k][1] * kOne) - 77;
+            row.du = static_cast<int64_t>(step[0] * kOne);
+            row.dv = static_cast<int64_t>(step[1] * kOne);
+            rows.push_back(row);
+          }
+          ASSERT_EQ(CompareBatch(shader, rows), "");
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
