@@ -362,15 +362,12 @@ SpanRow FixedRow(const PreparedPolygon& t, int32_t y, int64_t xl, int64_t xr) {
   return row;
 }
 
-// Both sides of an upright rectangle are upright, so every row has the first row's columns; the
-// rows go to the kernel together.
+// Both sides of an upright rectangle are upright, so every row has the same columns; the rows go
+// to the kernel together.
 void DrawUprightRows(const PreparedPolygon& t, int32_t first, int32_t end) {
   const DevRect& clip = t.state->clip;
-  Side left(t, t.left, t.leftCount), right(t, t.right, t.rightCount);
-  left.Start(first);
-  right.Start(first);
-  const int64_t xl = std::max<int64_t>(left.Next(first), clip.left);
-  const int64_t xr = std::min<int64_t>(right.Next(first), clip.right);
+  const int64_t xl = std::max<int64_t>(t.uprightLeft, clip.left);
+  const int64_t xr = std::min<int64_t>(t.uprightRight, clip.right);
   if (xl >= xr) return;
   SpanRows rows;
   rows.first = FixedRow(t, first, xl, xr);
@@ -480,7 +477,11 @@ bool PrepareTriangle(const RasterState& st, const RasterVertex& va, const Raster
   t.vertex[2] = vc;
 
   Planes p = MakePlanes(v);
-  double rho = TriangleRho(st, p, va);
+  // The sampler's choice hangs on the level of detail only where the two filters differ or the
+  // texture has more levels; otherwise it need not be measured.
+  const bool rhoMatters =
+      st.texture && (st.texture->LevelCount() > 1 || Effective(st.magFilter) != Effective(st.minFilter));
+  double rho = rhoMatters ? TriangleRho(st, p, va) : 0;
   SamplerChoice sampler = st.texture ? ChooseSampler(st, rho) : SamplerChoice{};
   t.fixedPoint = !st.perspective && !(st.depthTest && st.depth) && sampler.level2Weight == 0;
   if (!t.fixedPoint) return true;
@@ -537,12 +538,18 @@ int64_t Cross(int64_t ax, int64_t ay, int64_t bx, int64_t by, int64_t cx, int64_
   return (bx - ax) * (cy - ay) - (cx - ax) * (by - ay);
 }
 
-// Whether every side of the convex quadrilateral is upright or level: a rectangle on screen.
-bool Upright(const PreparedPolygon& p) {
+// Whether every side of the convex quadrilateral is upright or level: a rectangle on screen. If
+// so, its columns, the same on every row, are worked out once.
+bool Upright(PreparedPolygon& p) {
   for (int k = 0; k < 4; ++k) {
     int next = (k + 1) % 4;
     if (p.x[k] != p.x[next] && p.y[k] != p.y[next]) return false;
   }
+  Side left(p, p.left, p.leftCount), right(p, p.right, p.rightCount);
+  left.Start(p.yFirst);
+  right.Start(p.yFirst);
+  p.uprightLeft = left.Next(p.yFirst);
+  p.uprightRight = right.Next(p.yFirst);
   return true;
 }
 
@@ -575,9 +582,9 @@ bool JoinTriangles(PreparedPolygon& p, const PreparedPolygon& q) {
         p.y[k] = qy[k];
       }
       MakeSides(p);
-      p.upright = p.rows != nullptr && Upright(p);
       p.yFirst = std::min(p.yFirst, q.yFirst);
       p.yEnd = std::max(p.yEnd, q.yEnd);
+      p.upright = p.rows != nullptr && Upright(p);
       return true;
     }
   }

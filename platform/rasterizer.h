@@ -86,8 +86,10 @@ struct PreparedPolygon {
   FixedPlane u, v, color[4];
   SpanShader shader;
   SpanFn span = nullptr;
-  // An upright rectangle of one flat colour (every row the same columns), drawn by rows.
+  // An upright rectangle of one flat colour, drawn by rows: every row has the columns
+  // uprightLeft..uprightRight - 1 (before clipping).
   bool upright = false;
+  int64_t uprightLeft = 0, uprightRight = 0;
   RowsFn rows = nullptr;
   SpansFn batch = nullptr;  // the spans of the other fast polygons, several rows at a time
   // Floating point: the triangle's corners as given.

@@ -225,6 +225,33 @@ TEST(PlatSoftRaster, LinearFilteringBlendsNeighboursAndAddressModesDiffer) {
   }
 }
 
+// One level and two filters: a texture drawn larger takes the magnifying filter, drawn smaller the
+// minifying one.
+TEST(PlatSoftRaster, MagnifiedAndMinifiedDrawsTakeTheirOwnFilter) {
+  const std::vector<uint32_t> texels = {0xFF000000u, 0xFFFFFFFFu, 0xFF000000u, 0xFFFFFFFFu};
+  struct Case {
+    DevFilter mag, min;
+    float width;    // pixels the four texels are drawn over
+    bool filtered;  // pixel 1 mixes two texels
+  };
+  const Case cases[] = {{DevFilter::Linear, DevFilter::Point, 8, true},
+                        {DevFilter::Point, DevFilter::Linear, 8, false},
+                        {DevFilter::Linear, DevFilter::Point, 2, false},
+                        {DevFilter::Point, DevFilter::Linear, 2, true}};
+  for (const Case& c : cases) {
+    Fixture f(8, 1);
+    f.device->SetTexture(0, MakeTexture(*f.device, 4, 1, texels));
+    f.device->SetSamplerState(0, DevSamplerState::MagFilter, uint32_t(c.mag));
+    f.device->SetSamplerState(0, DevSamplerState::MinFilter, uint32_t(c.min));
+    f.device->SetSamplerState(0, DevSamplerState::AddressU, uint32_t(DevAddress::Clamp));
+    // Pixel 1's centre lies a quarter texel past texel 0's centre (drawn larger) or halfway between
+    // texels 2 and 3 (drawn smaller).
+    f.TexQuad(-0.5f, -0.5f, c.width - 0.5f, 0.5f, 0, 0, 1, 1);
+    const uint32_t grey = f.At(1, 0) & 0xFF;
+    EXPECT_EQ(grey != 0 && grey != 0xFF, c.filtered) << int(c.mag) << " " << int(c.min) << " " << c.width;
+  }
+}
+
 TEST(PlatSoftRaster, WrapRepeatsAndClampStretchesTheEdgeTexel) {
   std::vector<uint32_t> texels = {0xFF0000FFu, 0xFF00FF00u};
   for (DevAddress mode : {DevAddress::Wrap, DevAddress::Clamp}) {
