@@ -46,12 +46,13 @@ struct Avx512 {
   // Weights of 0..255 kept as 128 times their value, for the rounding high multiply of Lerp.
   static W Weight(uint32_t f) { return Splat16(f << 7); }
   static W Lerp(W a, W b, W w) { return _mm512_add_epi16(a, _mm512_mulhrs_epi16(_mm512_sub_epi16(b, a), w)); }
-  // Byte 2 of each pixel's lane as its weight, in the pixel's four channels.
+  // Byte 2 of each pixel's lane as its weight, in the pixel's four channels. (The broadcasts are
+  // the zero-masking form, all lanes kept, for the reason Join gives.)
   static void Weights(Px x, W& lo, W& hi) {
-    const __m512i toLo =
-        _mm512_broadcast_i32x4(_mm_setr_epi8(2, -1, 2, -1, 2, -1, 2, -1, 6, -1, 6, -1, 6, -1, 6, -1));
-    const __m512i toHi =
-        _mm512_broadcast_i32x4(_mm_setr_epi8(10, -1, 10, -1, 10, -1, 10, -1, 14, -1, 14, -1, 14, -1, 14, -1));
+    const __m512i toLo = _mm512_maskz_broadcast_i32x4(
+        0xFFFF, _mm_setr_epi8(2, -1, 2, -1, 2, -1, 2, -1, 6, -1, 6, -1, 6, -1, 6, -1));
+    const __m512i toHi = _mm512_maskz_broadcast_i32x4(
+        0xFFFF, _mm_setr_epi8(10, -1, 10, -1, 10, -1, 10, -1, 14, -1, 14, -1, 14, -1, 14, -1));
     lo = _mm512_slli_epi16(_mm512_shuffle_epi8(x, toLo), 7);
     hi = _mm512_slli_epi16(_mm512_shuffle_epi8(x, toHi), 7);
   }

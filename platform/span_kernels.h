@@ -585,11 +585,11 @@ struct BlockShading {
 // Shades one block: src holds the combined colours (sLo, sHi its halves), loadDst() reads the
 // destination, only once the alpha test and the source's alpha have shown that the block needs
 // it; false when the destination stays as it is.
-template <class V, BlendKind kBlend, class LoadDst>
+template <class V, BlendKind kBlend, bool kNoAlphaTest = false, class LoadDst>
 QUORIN_INLINE bool BlendBlock(const BlockShading& sh, typename V::Px& out, typename V::Px src,
                               typename V::W sLo, typename V::W sHi, LoadDst loadDst) {
   int keep = V::kAllPixels;  // bit k: pixel k passes the alpha test
-  if (sh.alphaTest) {
+  if (!kNoAlphaTest && sh.alphaTest) {
     Block<V> s;
     V::Store(s.px, src);
     keep = 0;
@@ -626,14 +626,21 @@ QUORIN_INLINE bool BlendBlock(const BlockShading& sh, typename V::Px& out, typen
   return true;
 }
 
-template <class V, class Fetch, BlendKind kBlend>
-QUORIN_INLINE void ShadeSpan(const SpanShader& shader, const SpanRow& row, const Fetch& fetch) {
+// What a span's blocks are known to be before they start, so that the choices below are made once
+// for the span instead of in every block: anything, or textured without an alpha test and either
+// modulated by one colour (a tinted sprite) or by white (a sprite as it is).
+enum class KnownSpan : uint8_t { Any, Tinted, Untinted };
+
+template <class V, class Fetch, BlendKind kBlend, KnownSpan kKnown>
+QUORIN_INLINE void ShadeSpanAs(const SpanShader& shader, const SpanRow& row, const Fetch& fetch) {
+  constexpr bool kKnownSprite = kKnown != KnownSpan::Any;
   const BlockShading sh{shader.combine, shader.alphaTest, shader.alphaPass, shader.factors};
   const Diffuse<V> diffuse(shader, row);
   // Texture x white is the texture.
   const bool untinted =
-      sh.combine == RasterCombine::Modulate && !shader.gouraud && shader.flat == 0xFFFFFFFFu;
-  const bool plain = sh.combine == RasterCombine::Diffuse;
+      kKnown == KnownSpan::Untinted || (!kKnownSprite && sh.combine == RasterCombine::Modulate &&
+                                        !shader.gouraud && shader.flat == 0xFFFFFFFFu);
+  const bool plain = !kKnownSprite && sh.combine == RasterCombine::Diffuse;
   auto block = [&](int64_t i, int count, auto loadDst, typename V::Px& out) QUORIN_INLINE_LAMBDA {
     typename V::Px src;
     typename V::W lo, hi;
@@ -648,10 +655,13 @@ QUORIN_INLINE void ShadeSpan(const SpanShader& shader, const SpanRow& row, const
     } else {
       typename V::W tLo, tHi;
       FetchHalves<V>(fetch, i, count, tLo, tHi);
-      CombineW<V>(sh.combine, tLo, tHi, diffuse.Get(i, count), lo, hi);
+      if constexpr (kKnownSprite)
+        CombineW<V>(RasterCombine::Modulate, tLo, tHi, diffuse.flat, lo, hi);
+      else
+        CombineW<V>(sh.combine, tLo, tHi, diffuse.Get(i, count), lo, hi);
       src = V::Pack(lo, hi);
     }
-    return BlendBlock<V, kBlend>(sh, out, src, lo, hi, loadDst);
+    return BlendBlock<V, kBlend, kKnownSprite>(sh, out, src, lo, hi, loadDst);
   };
   uint32_t* const dst = row.dst;
   const int64_t n = row.count;
@@ -667,6 +677,18 @@ QUORIN_INLINE void ShadeSpan(const SpanShader& shader, const SpanRow& row, const
     auto load = [dst, i, count]() QUORIN_INLINE_LAMBDA { return V::LoadFirst(dst + i, count); };
     if (block(i, count, load, out)) V::StoreFirst(dst + i, out, count);
   }
+}
+
+// Sprites, textures tinted by one colour or by none and not alpha tested, are shaded by blocks of
+// their own.
+template <class V, class Fetch, BlendKind kBlend>
+QUORIN_INLINE void ShadeSpan(const SpanShader& shader, const SpanRow& row, const Fetch& fetch) {
+  if (shader.combine != RasterCombine::Modulate || shader.alphaTest || shader.gouraud)
+    ShadeSpanAs<V, Fetch, kBlend, KnownSpan::Any>(shader, row, fetch);
+  else if (shader.flat == 0xFFFFFFFFu)
+    ShadeSpanAs<V, Fetch, kBlend, KnownSpan::Untinted>(shader, row, fetch);
+  else
+    ShadeSpanAs<V, Fetch, kBlend, KnownSpan::Tinted>(shader, row, fetch);
 }
 
 // An opaque, untinted span that steps one texel per pixel without filtering: a copy.

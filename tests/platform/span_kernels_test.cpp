@@ -110,6 +110,8 @@ constexpr Shading kShadings[] = {
     {BlendKind::Opaque, false, 0xFFFFFFFFu, RasterCombine::Modulate},
     {BlendKind::Add, false, 0xFF80FFC0u, RasterCombine::MultiplyAdd},
     {BlendKind::Generic, true, 0x80FFFFFFu, RasterCombine::Modulate},
+    {BlendKind::Normal, false, 0xE6C8B4DCu, RasterCombine::Modulate},
+    {BlendKind::Add, false, 0x70FF40A0u, RasterCombine::Modulate},
 };
 
 struct AlphaTables {
