@@ -70,19 +70,19 @@ void GeneralSpan(const SpanShader& shader, const SpanRow& row);
 // texel per pixel along a row (du one texel, dv 0), and by blend. They handle every shader but a
 // Generic combine. The AVX2 ones may be used only once CpuHasAvx2() said so, the AVX-512 ones
 // once CpuHasAvx512() did.
-struct SpanKernels {
-  SpanFn spans[3][2][4];     // [SpanFetch][one texel per pixel][BlendKind]
-  RowsFn rows[3][2][4];      // the same, for the rows of an upright rectangle
-  SpansFn batches[3][2][4];  // the same, for spans of one polygon
+// The kernels of one kind of span: one span, the rows of an upright rectangle, and spans of one
+// polygon one after another.
+struct SpanKernelSet {
+  SpanFn span;
+  RowsFn rows;
+  SpansFn batch;
+};
 
-  SpanFn Pick(const SpanShader& shader, bool oneTexelPerPixel) const {
-    return spans[static_cast<int>(shader.fetch)][oneTexelPerPixel ? 1 : 0][static_cast<int>(shader.blend)];
-  }
-  RowsFn PickRows(const SpanShader& shader, bool oneTexelPerPixel) const {
-    return rows[static_cast<int>(shader.fetch)][oneTexelPerPixel ? 1 : 0][static_cast<int>(shader.blend)];
-  }
-  SpansFn PickBatch(const SpanShader& shader, bool oneTexelPerPixel) const {
-    return batches[static_cast<int>(shader.fetch)][oneTexelPerPixel ? 1 : 0][static_cast<int>(shader.blend)];
+struct SpanKernels {
+  SpanKernelSet sets[3][2][4];  // [SpanFetch][one texel per pixel][BlendKind]
+
+  const SpanKernelSet& Pick(const SpanShader& shader, bool oneTexelPerPixel) const {
+    return sets[static_cast<int>(shader.fetch)][oneTexelPerPixel ? 1 : 0][static_cast<int>(shader.blend)];
   }
 };
 

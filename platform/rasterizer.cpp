@@ -522,9 +522,10 @@ bool PrepareTriangle(const RasterState& st, const RasterVertex& va, const Raster
   }
   bool oneTexelPerPixel = t.u.dx == int64_t{1} << kSpanBits && t.v.dx == 0;
   bool fast = st.spans != nullptr && sh.combine != RasterCombine::Generic;
-  t.span = fast ? st.spans->Pick(sh, oneTexelPerPixel) : &GeneralSpan;
-  t.rows = fast && !sh.gouraud ? st.spans->PickRows(sh, oneTexelPerPixel) : nullptr;
-  t.batch = fast ? st.spans->PickBatch(sh, oneTexelPerPixel) : nullptr;
+  const SpanKernelSet* set = fast ? &st.spans->Pick(sh, oneTexelPerPixel) : nullptr;
+  t.span = set ? set->span : &GeneralSpan;
+  t.rows = set && !sh.gouraud ? set->rows : nullptr;
+  t.batch = set ? set->batch : nullptr;
   return true;
 }
 

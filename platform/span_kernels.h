@@ -803,31 +803,28 @@ void FastSpans(const SpanShader& sh, const SpanRow* rows, int count) {
   for (int k = 0; k < count; ++k) FastSpan<V, kFetch, kOneTexel, kBlend>(sh, rows[k]);
 }
 
+template <class V, SpanFetch kFetch, bool kOneTexel, BlendKind kBlend>
+constexpr SpanKernelSet KernelSet() {
+  return {&FastSpan<V, kFetch, kOneTexel, kBlend>, &FastRows<V, kFetch, kOneTexel, kBlend>,
+          &FastSpans<V, kFetch, kOneTexel, kBlend>};
+}
+
 template <class V, SpanFetch kFetch, bool kOneTexel>
-void FillBlends(SpanFn (&spans)[4], RowsFn (&rows)[4], SpansFn (&batches)[4]) {
-  batches[static_cast<int>(BlendKind::Opaque)] = &FastSpans<V, kFetch, kOneTexel, BlendKind::Opaque>;
-  batches[static_cast<int>(BlendKind::Normal)] = &FastSpans<V, kFetch, kOneTexel, BlendKind::Normal>;
-  batches[static_cast<int>(BlendKind::Add)] = &FastSpans<V, kFetch, kOneTexel, BlendKind::Add>;
-  batches[static_cast<int>(BlendKind::Generic)] = &FastSpans<V, kFetch, kOneTexel, BlendKind::Generic>;
-  spans[static_cast<int>(BlendKind::Opaque)] = &FastSpan<V, kFetch, kOneTexel, BlendKind::Opaque>;
-  spans[static_cast<int>(BlendKind::Normal)] = &FastSpan<V, kFetch, kOneTexel, BlendKind::Normal>;
-  spans[static_cast<int>(BlendKind::Add)] = &FastSpan<V, kFetch, kOneTexel, BlendKind::Add>;
-  spans[static_cast<int>(BlendKind::Generic)] = &FastSpan<V, kFetch, kOneTexel, BlendKind::Generic>;
-  rows[static_cast<int>(BlendKind::Opaque)] = &FastRows<V, kFetch, kOneTexel, BlendKind::Opaque>;
-  rows[static_cast<int>(BlendKind::Normal)] = &FastRows<V, kFetch, kOneTexel, BlendKind::Normal>;
-  rows[static_cast<int>(BlendKind::Add)] = &FastRows<V, kFetch, kOneTexel, BlendKind::Add>;
-  rows[static_cast<int>(BlendKind::Generic)] = &FastRows<V, kFetch, kOneTexel, BlendKind::Generic>;
+void FillBlends(SpanKernelSet (&sets)[4]) {
+  sets[static_cast<int>(BlendKind::Opaque)] = KernelSet<V, kFetch, kOneTexel, BlendKind::Opaque>();
+  sets[static_cast<int>(BlendKind::Normal)] = KernelSet<V, kFetch, kOneTexel, BlendKind::Normal>();
+  sets[static_cast<int>(BlendKind::Add)] = KernelSet<V, kFetch, kOneTexel, BlendKind::Add>();
+  sets[static_cast<int>(BlendKind::Generic)] = KernelSet<V, kFetch, kOneTexel, BlendKind::Generic>();
 }
 
 template <class V>
 SpanKernels MakeSpanKernels() {
   SpanKernels k{};
-  for (int one = 0; one < 2; ++one)
-    FillBlends<V, SpanFetch::None, false>(k.spans[0][one], k.rows[0][one], k.batches[0][one]);
-  FillBlends<V, SpanFetch::Point, false>(k.spans[1][0], k.rows[1][0], k.batches[1][0]);
-  FillBlends<V, SpanFetch::Point, true>(k.spans[1][1], k.rows[1][1], k.batches[1][1]);
-  FillBlends<V, SpanFetch::Linear, false>(k.spans[2][0], k.rows[2][0], k.batches[2][0]);
-  FillBlends<V, SpanFetch::Linear, true>(k.spans[2][1], k.rows[2][1], k.batches[2][1]);
+  for (int one = 0; one < 2; ++one) FillBlends<V, SpanFetch::None, false>(k.sets[0][one]);
+  FillBlends<V, SpanFetch::Point, false>(k.sets[1][0]);
+  FillBlends<V, SpanFetch::Point, true>(k.sets[1][1]);
+  FillBlends<V, SpanFetch::Linear, false>(k.sets[2][0]);
+  FillBlends<V, SpanFetch::Linear, true>(k.sets[2][1]);
   return k;
 }
 

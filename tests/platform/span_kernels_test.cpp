@@ -63,7 +63,7 @@ std::string Compare(const SpanShader& shader, const SpanRow& row) {
   std::vector<uint32_t> reference = DrawSpan(&GeneralSpan, shader, row);
   bool oneTexel = row.du == kOne && row.dv == 0;
   for (const Level& level : Levels()) {
-    std::vector<uint32_t> fast = DrawSpan(level.kernels->Pick(shader, oneTexel), shader, row);
+    std::vector<uint32_t> fast = DrawSpan(level.kernels->Pick(shader, oneTexel).span, shader, row);
     for (size_t i = 0; i < fast.size(); ++i) {
       if (fast[i] == reference[i]) continue;
       std::ostringstream text;
@@ -262,7 +262,7 @@ std::string CompareRows(const SpanShader& shader, const SpanRows& rows) {
   bool oneTexel = first.du == kOne && first.dv == 0;
   for (const Level& level : Levels()) {
     std::vector<uint32_t> fast =
-        draw([&](const SpanRows& at) { level.kernels->PickRows(shader, oneTexel)(shader, at); });
+        draw([&](const SpanRows& at) { level.kernels->Pick(shader, oneTexel).rows(shader, at); });
     for (size_t i = 0; i < fast.size(); ++i) {
       if (fast[i] == reference[i]) continue;
       std::ostringstream text;
@@ -327,7 +327,7 @@ std::string CompareBatch(const SpanShader& shader, const std::vector<SpanRow>& s
       fast.push_back(DrawSpan([](const SpanShader&, const SpanRow&) {}, shader, row));
       row.dst = fast.back().data() + kGuard;
     }
-    level.kernels->PickBatch(shader, oneTexel)(shader, rows.data(), static_cast<int>(rows.size()));
+    level.kernels->Pick(shader, oneTexel).batch(shader, rows.data(), static_cast<int>(rows.size()));
     for (size_t k = 0; k < rows.size(); ++k) {
       for (size_t i = 0; i < fast[k].size(); ++i) {
         if (fast[k][i] == reference[k][i]) continue;
