@@ -21,9 +21,9 @@ enum class SdlPresentPath : uint8_t {
   // is drawn by a software GL driver at many times the cost.
   Surface,
   // Images in memory shared with the X server, lent to the device that draws the frames
-  // (X11SharedFrames): a frame is drawn where the server reads it, and the server copies it into
-  // the window while the next frame is drawn. A frame of another size than the window goes
-  // through the surface.
+  // (X11SharedFrames): a frame is drawn where the server reads it, and is put on the window by a
+  // thread of its own while the next frames are drawn, the newest once a refresh. A frame of
+  // another size than the window goes through the surface.
   SharedMemory,
   // A streaming texture of the accelerated renderer, drawn over the window.
   Texture,
@@ -66,6 +66,9 @@ class SdlWindow : public Window {
   // display (none is for a frame drawn in memory the window lent).
   uint64_t PresentCount() const { return presents_; }
   uint64_t CopiedFrames() const { return copies_; }
+  // Frames the shared images put on the window: fewer than presented when frames come faster than
+  // the display shows them.
+  uint64_t SharedFramesPut() const { return shared_ ? shared_->Shown() : 0; }
 
   SDL_Window* Handle() const { return window_; }
   // The path frames take while the window is open (Choose while it is closed).

@@ -33,6 +33,8 @@ void ConnectionLost(Display*, void*) {
   if (onLost) onLost();
 }
 
+using SetExitHandler = void (*)(Display*, void (*)(Display*, void*), void*);
+
 }  // namespace
 
 void WatchX11Connection(SDL_Window* Window, void (*OnLost)()) {
@@ -43,7 +45,6 @@ void WatchX11Connection(SDL_Window* Window, void (*OnLost)()) {
   // such handler, and keeps its own way.
   void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
   if (!xlib) return;
-  using SetExitHandler = void (*)(Display*, void (*)(Display*, void*), void*);
   auto setExitHandler = reinterpret_cast<SetExitHandler>(dlsym(xlib, "XSetIOErrorExitHandler"));
   using SetHandler = int (*(*)(int (*)(Display*)))(Display*);
   auto setHandler = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetIOErrorHandler"));
@@ -75,11 +76,12 @@ struct XlibCalls {
   int (*freeGC)(Display*, GC) = nullptr;
   int (*flush)(Display*) = nullptr;
   int (*sync)(Display*, Bool) = nullptr;
-  int (*eventsQueued)(Display*, int) = nullptr;
-  unsigned long (*nextRequest)(Display*) = nullptr;
-  unsigned long (*lastRequestRead)(Display*) = nullptr;
   Status (*getWindowAttributes)(Display*, Window, XWindowAttributes*) = nullptr;
   XErrorHandler (*setErrorHandler)(XErrorHandler) = nullptr;
+  Display* (*openDisplay)(const char*) = nullptr;
+  int (*closeDisplay)(Display*) = nullptr;
+  char* (*displayString)(Display*) = nullptr;
+  SetExitHandler setExitHandler = nullptr;  // Xlib 1.7 on
 
   bool Load() {
     x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
@@ -93,10 +95,10 @@ struct XlibCalls {
            get(xext, shmCreateImage, "XShmCreateImage") && get(xext, shmAttach, "XShmAttach") &&
            get(xext, shmDetach, "XShmDetach") && get(xext, shmPutImage, "XShmPutImage") &&
            get(x11, createGC, "XCreateGC") && get(x11, freeGC, "XFreeGC") && get(x11, flush, "XFlush") &&
-           get(x11, sync, "XSync") && get(x11, eventsQueued, "XEventsQueued") &&
-           get(x11, nextRequest, "XNextRequest") && get(x11, lastRequestRead, "XLastKnownRequestProcessed") &&
-           get(x11, getWindowAttributes, "XGetWindowAttributes") &&
-           get(x11, setErrorHandler, "XSetErrorHandler");
+           get(x11, sync, "XSync") && get(x11, getWindowAttributes, "XGetWindowAttributes") &&
+           get(x11, setErrorHandler, "XSetErrorHandler") && get(x11, openDisplay, "XOpenDisplay") &&
+           get(x11, closeDisplay, "XCloseDisplay") && get(x11, displayString, "XDisplayString") &&
+           (get(x11, setExitHandler, "XSetIOErrorExitHandler") || true);
   }
   ~XlibCalls() {
     if (xext) dlclose(xext);
@@ -122,17 +124,26 @@ struct X11SharedFrames::Segment {
   bool attached = false;  // the server has it
 };
 
-// What lent memory outlives the frames object with: the segments and the libraries they need.
+// What lent memory outlives the frames object with: the segments, the connection and the libraries
+// they need.
 struct X11SharedFrames::Pool {
   XlibCalls x;
-  Display* display = nullptr;
+  Display* display = nullptr;  // a connection of our own to the window's server
   Window window = 0;
   Visual* visual = nullptr;
   unsigned depth = 0;
   GC gc = nullptr;
+  // Frames are put on the putting thread while memory is lent on the drawing one. Taken in this
+  // order when both are.
+  std::mutex segmentsMutex;  // guards the segments' list and their marks, and closed
+  std::mutex displayMutex;   // one call on the connection at a time
   std::list<Segment> segments;
-  bool closed = false;  // the frames object went: a segment given back goes
-  bool lost = false;    // the connection broke: nothing is asked of the server
+  bool closed = false;            // the frames object went: a segment given back goes
+  std::atomic<bool> lost{false};  // the connection broke: nothing is asked of the server
+
+  ~Pool() {
+    if (display && !lost) x.closeDisplay(display);
+  }
 
   // A new image of that size that the server has attached, or nullptr.
   Segment* Make(uint32_t width, uint32_t height) {
@@ -158,11 +169,14 @@ struct X11SharedFrames::Pool {
     }
     s.info.shmaddr = s.image->data = static_cast<char*>(memory);
     s.info.readOnly = True;  // the server only reads frames
-    // A server on another machine, or one that may not reach this process's memory, refuses it.
-    attachRefused = false;
-    XErrorHandler previous = x.setErrorHandler(RefuseAttach);
-    s.attached = x.shmAttach(display, &s.info) && x.sync(display, False) && !attachRefused;
-    x.setErrorHandler(previous);
+    {
+      // A server on another machine, or one that may not reach this process's memory, refuses it.
+      std::lock_guard<std::mutex> calls(displayMutex);
+      attachRefused = false;
+      XErrorHandler previous = x.setErrorHandler(RefuseAttach);
+      s.attached = !lost && x.shmAttach(display, &s.info) && x.sync(display, False) && !attachRefused;
+      x.setErrorHandler(previous);
+    }
     // The memory goes once both sides let it go.
     shmctl(s.info.shmid, IPC_RMID, nullptr);
     if (!s.attached) {
@@ -173,7 +187,10 @@ struct X11SharedFrames::Pool {
   }
 
   void Free(Segment& s) {
-    if (s.attached && !lost) x.shmDetach(display, &s.info);
+    if (s.attached && !lost) {
+      std::lock_guard<std::mutex> calls(displayMutex);
+      x.shmDetach(display, &s.info);
+    }
     s.attached = false;
     shmdt(s.info.shmaddr);
     s.image->data = nullptr;
@@ -193,13 +210,38 @@ struct X11SharedFrames::Pool {
   }
 };
 
+namespace {
+
+// The putting connection broke (its server went away): the pool asks nothing more of it, and the
+// program learns of it as of the window's own connection.
+void PoolConnectionLost(Display*, void* pool) {
+  static_cast<std::atomic<bool>*>(pool)->store(true);
+  if (onLost) onLost();
+}
+
+// The time between two refreshes of the window's display; a display that does not tell is taken
+// for 60 a second.
+std::chrono::steady_clock::duration RefreshOf(SDL_Window* Window) {
+  SDL_DisplayMode mode{};
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(Window));
+  const int rate =
+      SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+  return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::seconds(1)) / rate;
+}
+
+}  // namespace
+
 std::unique_ptr<X11SharedFrames> X11SharedFrames::Create(SDL_Window* Window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!Window || !SDL_GetWindowWMInfo(Window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
   auto pool = std::make_shared<Pool>();
   if (!pool->x.Load()) return nullptr;
-  pool->display = info.info.x11.display;
+  // Frames are put on a connection of their own, so that waiting for the server to read one never
+  // holds up SDL's connection, nor SDL's calls the putting.
+  pool->display = pool->x.openDisplay(pool->x.displayString(info.info.x11.display));
+  if (!pool->display) return nullptr;
+  if (pool->x.setExitHandler) pool->x.setExitHandler(pool->display, PoolConnectionLost, &pool->lost);
   pool->window = info.info.x11.window;
   if (!pool->x.shmQueryExtension(pool->display)) return nullptr;
   XWindowAttributes attributes{};
@@ -221,18 +263,25 @@ std::unique_ptr<X11SharedFrames> X11SharedFrames::Create(SDL_Window* Window) {
   if (!pool->gc) return nullptr;
   std::unique_ptr<X11SharedFrames> frames(new X11SharedFrames());
   frames->pool_ = std::move(pool);
+  frames->refresh_ = RefreshOf(Window);
+  frames->putter_ = std::thread([raw = frames.get()] { raw->PutFrames(); });
   return frames;
 }
 
 X11SharedFrames::~X11SharedFrames() {
   Pool& p = *pool_;
   if (!p.lost) Settle();
-  held_ = SharedFrame{};
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  changed_.notify_all();
+  putter_.join();
+  waiting_ = SharedFrame{};
+  std::lock_guard<std::mutex> segments(p.segmentsMutex);
+  // A segment still lent is still drawn into: it goes when given back, the connection with the last.
   for (auto it = p.segments.begin(); it != p.segments.end();) {
     if (it->lent) {
-      // Its memory is still drawn into: it goes when given back.
-      if (!p.lost) p.x.shmDetach(p.display, &it->info);
-      it->attached = false;
       ++it;
     } else {
       p.Free(*it);
@@ -240,6 +289,7 @@ X11SharedFrames::~X11SharedFrames() {
     }
   }
   if (!p.lost) {
+    std::lock_guard<std::mutex> calls(p.displayMutex);
     p.x.freeGC(p.display, p.gc);
     p.x.flush(p.display);
   }
@@ -251,84 +301,111 @@ void X11SharedFrames::Abandon() { pool_->lost = true; }
 std::shared_ptr<Pixels32> X11SharedFrames::Lend(uint32_t Width, uint32_t Height) {
   Pool& p = *pool_;
   if (p.lost || Width == 0 || Height == 0) return nullptr;
+  std::lock_guard<std::mutex> segments(p.segmentsMutex);
   // Images of another size are of no more use (the window changed size), unless still lent.
   Segment* free = nullptr;
   size_t count = 0;
   for (auto it = p.segments.begin(); it != p.segments.end();) {
     Segment* s = &*it++;
-    const bool busy = s->lent || s == copyInFlight_;
-    if (!busy && (s->width != Width || s->height != Height)) {
+    if (!s->lent && (s->width != Width || s->height != Height)) {
       p.Erase(s);
       continue;
     }
     ++count;
-    if (!busy && !free) free = s;
+    if (!s->lent && !free) free = s;
   }
-  // A frame drawn, one shown, one read by the server and one spare are all a window needs.
+  // A frame drawn, one waiting, one read by the server and one spare are all a window needs.
   if (!free && count < 4) free = p.Make(Width, Height);
   if (!free) return nullptr;
   free->lent = true;
   std::shared_ptr<Pool> keep = pool_;
   return std::make_shared<Pixels32>(reinterpret_cast<uint32_t*>(free->info.shmaddr), size_t(Width) * Height,
                                     [keep, free] {
+                                      std::lock_guard<std::mutex> segments(keep->segmentsMutex);
                                       free->lent = false;
                                       if (keep->closed) keep->Erase(free);
                                     });
 }
 
-void X11SharedFrames::Retire() {
-  if (putRequest_ == 0) return;
-  Pool& p = *pool_;
-  if (!p.lost) {
-    // The server answers a put with an event: whatever has been read since tells how far it got.
-    p.x.eventsQueued(p.display, QueuedAfterReading);
-    if (p.x.lastRequestRead(p.display) < putRequest_) p.x.sync(p.display, False);
-  }
-  putRequest_ = 0;
-  copyInFlight_ = nullptr;
-  held_ = SharedFrame{};
+void X11SharedFrames::Settle() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  changed_.wait(lock, [this] { return pool_->lost || (!waiting_.Data() && !putting_); });
 }
 
-void X11SharedFrames::Settle() { Retire(); }
+void X11SharedFrames::Hand(SharedFrame Frame) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::swap(waiting_, Frame);
+  }
+  changed_.notify_all();
+  // The frame replaced goes here, outside the lock: its memory is given back.
+}
 
-bool X11SharedFrames::Put(Segment& Image) {
+void X11SharedFrames::PutFrames() {
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point lastPut{};
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [this] { return stopping_ || waiting_.Data(); });
+    // No two frames within a refresh: the display would not show the first. A frame handed over
+    // meanwhile takes the waiting one's place.
+    if (stopping_ || changed_.wait_until(lock, lastPut + refresh_, [this] { return stopping_; })) return;
+    SharedFrame frame;
+    std::swap(frame, waiting_);
+    putting_ = true;
+    lock.unlock();
+    if (Put(frame)) ++shown_;
+    lastPut = Clock::now();
+    frame = SharedFrame{};
+    lock.lock();
+    putting_ = false;
+    changed_.notify_all();
+  }
+}
+
+bool X11SharedFrames::Put(const SharedFrame& Frame) {
   Pool& p = *pool_;
-  const unsigned long request = p.x.nextRequest(p.display);
-  if (!p.x.shmPutImage(p.display, p.window, p.gc, Image.image, 0, 0, 0, 0, Image.width, Image.height, True))
+  Segment* image = nullptr;
+  {
+    // Held by the frame, the segment stays while it is put.
+    std::lock_guard<std::mutex> segments(p.segmentsMutex);
+    image = p.Find(Frame.Data());
+    if (!image || !image->attached) return false;
+  }
+  std::lock_guard<std::mutex> calls(p.displayMutex);
+  if (p.lost) return false;
+  if (!p.x.shmPutImage(p.display, p.window, p.gc, image->image, 0, 0, 0, 0, image->width, image->height,
+                       False))
     return false;
-  p.x.flush(p.display);
-  putRequest_ = request;
-  ++shown_;
+  // The frame's memory is held until the server has read it.
+  p.x.sync(p.display, False);
   return true;
 }
 
 bool X11SharedFrames::Show(const SharedFrame& Frame) {
   Pool& p = *pool_;
   if (p.lost || !Frame.Data() || Frame.width == 0 || Frame.height == 0) return false;
-  Segment* s = p.Find(Frame.Data());
-  if (!s || !s->attached || s->width != Frame.width || s->height != Frame.height)
-    return Show(Frame.Data(), int32_t(Frame.width), int32_t(Frame.height), int32_t(Frame.width * 4));
-  Retire();
-  if (!Put(*s)) return false;
-  held_ = Frame;
+  bool ours = false;
+  {
+    std::lock_guard<std::mutex> segments(p.segmentsMutex);
+    const Segment* s = p.Find(Frame.Data());
+    ours = s && s->attached && s->width == Frame.width && s->height == Frame.height;
+  }
+  if (!ours) return Show(Frame.Data(), int32_t(Frame.width), int32_t(Frame.height), int32_t(Frame.width * 4));
+  Hand(Frame);
   return true;
 }
 
 bool X11SharedFrames::Show(const uint32_t* Argb, int32_t Width, int32_t Height, int32_t Pitch) {
-  Pool& p = *pool_;
-  if (p.lost || !Argb || Width <= 0 || Height <= 0) return false;
-  Retire();
-  // Our own image of that size (lent for a moment, so that no one else takes it).
+  if (pool_->lost || !Argb || Width <= 0 || Height <= 0) return false;
+  // Our own image of that size, lent to the frame until it is put or replaced.
   std::shared_ptr<Pixels32> own = Lend(uint32_t(Width), uint32_t(Height));
   if (!own) return false;
-  Segment* s = p.Find(own->data());
   const auto* from = reinterpret_cast<const uint8_t*>(Argb);
   for (int32_t y = 0; y < Height; ++y, from += Pitch)
     std::memcpy(own->data() + size_t(y) * size_t(Width), from, size_t(Width) * 4);
-  own.reset();
-  if (!Put(*s)) return false;
-  copyInFlight_ = s;
   ++copied_;
+  Hand(SharedFrame{std::move(own), uint32_t(Width), uint32_t(Height)});
   return true;
 }
 

@@ -4,8 +4,13 @@
 // where no window manager grants full screen.
 #include <SDL.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include "platform/shared_frame.h"
 
@@ -16,12 +21,13 @@ namespace platform {
 // another system.
 void WatchX11Connection(SDL_Window* Window, void (*OnLost)());
 
-// Frames shown on an X11 window through images in memory shared with the server (MIT-SHM), on the
-// connection SDL opened. The server copies a frame into the window while the next one is drawn: a
-// frame is waited for only when the next is put, instead of after each put as SDL's window surface
-// waits. The memory is lent to whoever draws the frames, so that a frame is drawn where the server
-// reads it; a frame in other memory is copied into memory of our own first. Used on the thread that
-// presents.
+// Frames shown on an X11 window through images in memory shared with the server (MIT-SHM). A
+// thread of its own puts them, on a connection of its own, so that handing a frame over never waits
+// for the server: the frame waits for its turn and is put once the server has put the one before
+// and a refresh of the display has passed since (the display shows no more frames than that); a
+// frame handed over while another waits takes its place, and the one it replaces is never put. The
+// memory is lent to whoever draws the frames, so that a frame is drawn where the server reads it; a
+// frame in other memory is copied into memory of our own first.
 class X11SharedFrames {
  public:
   // nullptr when the window is not on X11, the server shares no memory with this process, or the
@@ -34,16 +40,17 @@ class X11SharedFrames {
   // Memory for a frame of that size that Show puts on the window as it stands; nullptr when no
   // more can be had. It stays valid after this object goes.
   std::shared_ptr<Pixels32> Lend(uint32_t Width, uint32_t Height);
-  // Puts the frame at the window's top left and returns without waiting for the server; the
-  // frame's pixels are kept unchanged (held) until the server has read them. False when the frame
-  // cannot be put.
+  // Hands the frame over to be put at the window's top left, and returns at once; the frame's
+  // pixels are kept unchanged (held) until the server has read them or a later frame has taken
+  // their turn. False when the frame cannot be put.
   bool Show(const SharedFrame& Frame);
   bool Show(const uint32_t* Argb, int32_t Width, int32_t Height, int32_t Pitch);
-  // Returns once the server has put every frame shown.
+  // Returns once the frame handed over last is on the window.
   void Settle();
   // The connection broke: nothing more is asked of the server.
   void Abandon();
-  // Frames put since this object was made, and how many of them were copied first.
+  // Frames put on the window since this object was made, and frames handed over that were copied
+  // first.
   uint64_t Shown() const { return shown_; }
   uint64_t Copied() const { return copied_; }
 
@@ -51,15 +58,22 @@ class X11SharedFrames {
   struct Segment;
   struct Pool;
   X11SharedFrames() = default;
-  // Waits (only when it must) until the server has read the frame last put, and lets it go.
-  void Retire();
-  bool Put(Segment& Image);
+  // Makes the frame the one that waits; the frame it replaces goes.
+  void Hand(SharedFrame Frame);
+  // The putting thread: one frame at a time, the newest, no two within a refresh.
+  void PutFrames();
+  // Puts the frame and waits until the server has read it.
+  bool Put(const SharedFrame& Frame);
 
   std::shared_ptr<Pool> pool_;
-  SharedFrame held_;                 // the lent frame the server may still be reading
-  Segment* copyInFlight_ = nullptr;  // our own image the server may still be reading
-  unsigned long putRequest_ = 0;     // the request that put the frame (0: none is in flight)
-  uint64_t shown_ = 0, copied_ = 0;
+  std::chrono::steady_clock::duration refresh_{};
+  std::mutex mutex_;  // guards the three below
+  std::condition_variable changed_;
+  SharedFrame waiting_;    // handed over, not yet put
+  bool putting_ = false;   // a frame is being put
+  bool stopping_ = false;  // the putting thread is to end
+  std::thread putter_;
+  std::atomic<uint64_t> shown_{0}, copied_{0};
 };
 
 // Full screen on X11 is asked of the window manager; with none running nobody grants it and the

@@ -16,6 +16,8 @@ XTestInput::XTestInput(const std::string& Display) {
   open_ = reinterpret_cast<void* (*)(const char*)>(dlsym(x11_, "XOpenDisplay"));
   close_ = reinterpret_cast<int (*)(void*)>(dlsym(x11_, "XCloseDisplay"));
   sync_ = reinterpret_cast<int (*)(void*, int)>(dlsym(x11_, "XSync"));
+  grab_ = reinterpret_cast<int (*)(void*)>(dlsym(x11_, "XGrabServer"));
+  ungrab_ = reinterpret_cast<int (*)(void*)>(dlsym(x11_, "XUngrabServer"));
   keycode_ = reinterpret_cast<unsigned char (*)(void*, unsigned long)>(dlsym(x11_, "XKeysymToKeycode"));
   motion_ =
       reinterpret_cast<int (*)(void*, int, int, int, unsigned long)>(dlsym(xtst_, "XTestFakeMotionEvent"));
@@ -29,7 +31,8 @@ XTestInput::XTestInput(const std::string& Display) {
   getImage_ =
       reinterpret_cast<void* (*)(void*, unsigned long, int, int, unsigned, unsigned, unsigned long, int)>(
           dlsym(x11_, "XGetImage"));
-  if (open_ && close_ && sync_ && keycode_ && motion_ && button_ && key_ && warp_ && root_ && getImage_)
+  if (open_ && close_ && sync_ && grab_ && ungrab_ && keycode_ && motion_ && button_ && key_ && warp_ &&
+      root_ && getImage_)
     display_ = open_(Display.c_str());
 }
 
@@ -46,6 +49,12 @@ void XTestInput::Move(int32_t X, int32_t Y) {
 void XTestInput::Warp(int32_t X, int32_t Y) {
   if (!display_) return;
   warp_(display_, 0, root_(display_), 0, 0, 0, 0, X, Y);
+  sync_(display_, 0);
+}
+
+void XTestInput::HoldServer(bool Held) {
+  if (!display_) return;
+  (Held ? grab_ : ungrab_)(display_);
   sync_(display_, 0);
 }
 

@@ -30,6 +30,9 @@ class XTestInput {
   // must lie on the screen; empty when not Ready. What other connections asked of the server
   // before this call is shown only once they have waited for it.
   std::vector<uint32_t> Screen(int32_t X, int32_t Y, int32_t Width, int32_t Height);
+  // While held, the server serves this connection alone: every other client's requests wait (the
+  // server is grabbed).
+  void HoldServer(bool Held);
   // Lets go of the connection without a word to the server, which has gone away.
   void Abandon() { display_ = nullptr; }
 
@@ -41,6 +44,8 @@ class XTestInput {
   void* (*open_)(const char*) = nullptr;
   int (*close_)(void*) = nullptr;
   int (*sync_)(void*, int) = nullptr;
+  int (*grab_)(void*) = nullptr;
+  int (*ungrab_)(void*) = nullptr;
   unsigned char (*keycode_)(void*, unsigned long) = nullptr;
   int (*motion_)(void*, int, int, int, unsigned long) = nullptr;
   int (*button_)(void*, unsigned, int, unsigned long) = nullptr;

@@ -8,9 +8,13 @@
 #include <gtest/gtest.h>
 #include <link.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <random>
+#include <thread>
 #include <vector>
 
 #ifdef __SANITIZE_ADDRESS__
@@ -77,6 +81,28 @@ class PlatformSdlWindow_Xvfb : public ::testing::Test {
     return pixels;
   }
 
+  // A device that draws in the memory the window lends and presents through it, keeping a copy of
+  // the frame it presented last.
+  static SoftwareDeviceConfig DrawnInTheWindowsMemory(SdlWindow& sdl, std::vector<uint32_t>& presented) {
+    SoftwareDeviceConfig config;
+    config.presenter = [&sdl, &presented](const SharedFrame& frame) {
+      presented.assign(frame.Data(), frame.Data() + size_t(frame.width) * frame.height);
+      sdl.Present(frame);
+    };
+    config.frameMemory = [&sdl](uint32_t width, uint32_t height) { return sdl.FrameMemory(width, height); };
+    return config;
+  }
+  // A frame of turned, shaded and blended sprites over a colour of the seed's, drawn and presented.
+  static void DrawAndPresent(Device& device, uint32_t seed, int32_t width, int32_t height) {
+    device.Clear(0, nullptr, kDevClearTarget, 0xFF000000u | seed * 0x203040u, 1, 0);
+    raster_testing::Look look;
+    look.shape = raster_testing::Shape::Rotated;
+    look.tint = raster_testing::Tint::Gouraud;
+    look.blend = true;
+    raster_testing::DrawLook(device, look, seed, 12, 0, 0, float(width), float(height));
+    device.Present(nullptr);
+  }
+
   XvfbServer server_;
   ScopedEnv display_{"DISPLAY", server_.display().empty() ? nullptr : server_.display().c_str()};
   ScopedEnv video_{"TESSARY_VIDEO", nullptr};
@@ -139,12 +165,7 @@ TEST_F(PlatformSdlWindow_Xvfb, TheServerShowsTheDevicesFramesDrawnWhereItReadsTh
     ASSERT_TRUE(sdl->Open("Device", WindowPlacement{0, 0, 96, 64, false, false}));
     ASSERT_EQ(sdl->PresentPath(), path);
     std::vector<uint32_t> presented;
-    SoftwareDeviceConfig config;
-    config.presenter = [&](const SharedFrame& frame) {
-      presented.assign(frame.Data(), frame.Data() + size_t(frame.width) * frame.height);
-      sdl->Present(frame);
-    };
-    config.frameMemory = [&](uint32_t width, uint32_t height) { return sdl->FrameMemory(width, height); };
+    const SoftwareDeviceConfig config = DrawnInTheWindowsMemory(*sdl, presented);
     struct Size {
       int32_t width, height;
     } sizes[] = {{96, 64}, {80, 56}};
@@ -154,13 +175,7 @@ TEST_F(PlatformSdlWindow_Xvfb, TheServerShowsTheDevicesFramesDrawnWhereItReadsTh
           uint32_t(size.width), uint32_t(size.height), raster_testing::kDefaultPaths, false, config);
       const uint64_t presents = sdl->PresentCount(), copies = sdl->CopiedFrames();
       for (uint32_t seed = 1; seed <= 4; ++seed) {
-        device->Clear(0, nullptr, kDevClearTarget, 0xFF000000u | seed * 0x203040u, 1, 0);
-        raster_testing::Look look;
-        look.shape = raster_testing::Shape::Rotated;
-        look.tint = raster_testing::Tint::Gouraud;
-        look.blend = true;
-        raster_testing::DrawLook(*device, look, seed, 12, 0, 0, float(size.width), float(size.height));
-        device->Present(nullptr);
+        DrawAndPresent(*device, seed, size.width, size.height);
         // Every other frame is looked at only after the next is drawn and shown.
         if (seed % 2 == 1) continue;
         sdl->Settle();
@@ -173,6 +188,72 @@ TEST_F(PlatformSdlWindow_Xvfb, TheServerShowsTheDevicesFramesDrawnWhereItReadsTh
           << size.width << " x " << size.height;
     }
   }
+}
+
+// Frames come faster than the server puts them (it serves another client alone for a while):
+// presenting never waits for it, and each frame handed over meanwhile takes the place of the one
+// waiting, whose memory goes back to the device. Once the server is free, the newest frame is put
+// on its own, with no later present or settle to push it out, and the frames between are never put.
+TEST_F(PlatformSdlWindow_Xvfb, FramesHandedOverWhileTheServerIsBusyLeaveTheNewestToBePut) {
+  XTestInput screen(server_.display());
+  ASSERT_TRUE(screen.Ready());
+  std::unique_ptr<SdlWindow> sdl = SdlWindow::Create(SdlPresentPath::SharedMemory);
+  ASSERT_NE(sdl, nullptr);
+  constexpr int32_t kWidth = 64, kHeight = 48;
+  ASSERT_TRUE(sdl->Open("Busy", WindowPlacement{0, 0, kWidth, kHeight, false, false}));
+  ASSERT_EQ(sdl->PresentPath(), SdlPresentPath::SharedMemory);
+  {
+    // Every image the window will lend is made now: making one waits for the server.
+    std::vector<std::shared_ptr<Pixels32>> images;
+    for (int i = 0; i < 4; ++i) images.push_back(sdl->FrameMemory(kWidth, kHeight));
+    ASSERT_NE(images.back(), nullptr);
+  }
+  std::vector<uint32_t> presented;
+  const SoftwareDeviceConfig config = DrawnInTheWindowsMemory(*sdl, presented);
+  std::unique_ptr<Device> device =
+      raster_testing::MakeDevice(kWidth, kHeight, raster_testing::kDefaultPaths, false, config);
+  DrawAndPresent(*device, 1, kWidth, kHeight);
+  sdl->Settle();
+  const uint64_t putBefore = sdl->SharedFramesPut(), copiesBefore = sdl->CopiedFrames();
+
+  // The server is let go of by a thread of its own, at once when the frames are presented, or
+  // after a while when presenting waits for the server, so that the test ends either way.
+  XTestInput holder(server_.display());
+  ASSERT_TRUE(holder.Ready());
+  holder.HoldServer(true);
+  std::mutex mutex;
+  std::condition_variable presentedAll;
+  bool done = false, presentedWhileHeld = false;
+  std::thread release([&] {
+    std::unique_lock<std::mutex> lock(mutex);
+    presentedWhileHeld = presentedAll.wait_for(lock, std::chrono::seconds(20), [&] { return done; });
+    holder.HoldServer(false);
+  });
+  constexpr uint32_t kFrames = 8;
+  for (uint32_t seed = 2; seed < 2 + kFrames; ++seed) DrawAndPresent(*device, seed, kWidth, kHeight);
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    done = true;
+  }
+  presentedAll.notify_all();
+  release.join();
+  EXPECT_TRUE(presentedWhileHeld);
+
+  // No present or settle from here: the newest frame gets to the window by itself.
+  std::vector<uint32_t> shown;
+  for (int tries = 0; tries < 500; ++tries) {
+    shown = screen.Screen(0, 0, kWidth, kHeight);
+    if (FirstDifference(Rgb(presented), shown, kWidth).empty()) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_EQ(FirstDifference(Rgb(presented), shown, kWidth), "") << "the newest frame";
+  sdl->Settle();
+  // The one put when the server was held, if it was taken before the next came, and the newest.
+  EXPECT_LE(sdl->SharedFramesPut() - putBefore, 2u);
+  EXPECT_GE(sdl->SharedFramesPut() - putBefore, 1u);
+  // The frames that never went were given back: each was drawn in lent memory, none copied.
+  EXPECT_EQ(sdl->CopiedFrames(), copiesBefore);
+  EXPECT_EQ(sdl->PresentCount(), 1u + kFrames);
 }
 
 // The texture path where a GPU draws, asked for here on the software GL: the frame, at the
