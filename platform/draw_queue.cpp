@@ -5,7 +5,7 @@
 
 namespace platform {
 
-DrawQueue::DrawQueue(uint32_t threads) : pool_(threads) {}
+DrawQueue::DrawQueue(uint32_t threads) : pool_(threads), bandRows_(BandRows(pool_.Threads())) {}
 
 DrawQueue::~DrawQueue() { Finish(); }
 
@@ -63,15 +63,15 @@ void DrawQueue::Add(Kind kind, uint32_t index, int32_t firstRow, int32_t endRow)
   items_.push_back(Item{kind, index});
   if (firstRow < 0) firstRow = 0;
   if (endRow <= firstRow) return;
-  size_t lastBand = static_cast<size_t>((endRow - 1) / kBandRows);
+  size_t lastBand = static_cast<size_t>((endRow - 1) / bandRows_);
   if (bins_.size() <= lastBand) bins_.resize(lastBand + 1);
-  for (size_t band = static_cast<size_t>(firstRow / kBandRows); band <= lastBand; ++band)
+  for (size_t band = static_cast<size_t>(firstRow / bandRows_); band <= lastBand; ++band)
     bins_[band].push_back(item);
 }
 
 void DrawQueue::Widen(int32_t oldFirst, int32_t oldEnd, int32_t first, int32_t end) {
   uint32_t item = static_cast<uint32_t>(items_.size() - 1);
-  auto band = [](int32_t row) { return static_cast<size_t>(std::max(row, 0) / kBandRows); };
+  auto band = [this](int32_t row) { return static_cast<size_t>(std::max(row, 0) / bandRows_); };
   size_t oldLo = band(oldFirst), oldHi = band(oldEnd - 1), lastBand = band(end - 1);
   if (bins_.size() <= lastBand) bins_.resize(lastBand + 1);
   for (size_t b = band(first); b <= lastBand; ++b)
@@ -244,11 +244,11 @@ void DrawQueue::Finish() {
   // The surfaces no longer wait for this queue: reading them from here on is drawing them.
   for (const Use& use : uses_) use.surface->SetPendingWork(nullptr);
   pool_.Run(static_cast<uint32_t>(bins_.size()), [this](uint32_t band) {
-    int32_t rowBegin = static_cast<int32_t>(band) * kBandRows;
+    int32_t rowBegin = static_cast<int32_t>(band) * bandRows_;
     const std::vector<uint32_t>& bin = bins_[band];
     for (size_t k = 0; k < bin.size(); ++k) {
       if (k + 1 < bin.size()) Prefetch(items_[bin[k + 1]]);
-      DrawItem(items_[bin[k]], rowBegin, rowBegin + kBandRows);
+      DrawItem(items_[bin[k]], rowBegin, rowBegin + bandRows_);
     }
   });
   Forget();

@@ -1,7 +1,7 @@
 #pragma once
 // The software device's queue of drawing: clears and triangles, lines and points ready to be
 // drawn, recorded as the device receives them and carried out together later, in bands of
-// kBandRows rows. Each band is drawn by one thread, which walks the queue in order and draws only
+// rows (BandRows). Each band is drawn by one thread, which walks the queue in order and draws only
 // its own rows; so draw order, and every pixel, are exactly what one thread drawing the whole
 // queue gives.
 //
@@ -20,7 +20,10 @@ namespace platform {
 
 class DrawQueue : public DevPendingWork {
  public:
-  static constexpr int32_t kBandRows = 16;
+  // The rows of a band for that many threads. A polygon's edges are set up again in every band it
+  // crosses, so bands are as tall as leaves each thread several to take; one thread takes 64 rows
+  // at a time, whose pixels stay in its cache.
+  static constexpr int32_t BandRows(uint32_t threads) { return threads <= 1 ? 64 : threads <= 8 ? 32 : 16; }
   // Beyond this many queued items the queue is finished at the end of the next draw, so that it
   // never grows without end when nothing asks for the pixels.
   static constexpr size_t kMaxItems = 1 << 15;
@@ -100,6 +103,7 @@ class DrawQueue : public DevPendingWork {
   void Forget();
 
   WorkerPool pool_;
+  const int32_t bandRows_;
   std::deque<RasterState> states_;
   std::vector<PreparedPolygon> polygons_;
   std::vector<Segment> segments_;

@@ -17,7 +17,10 @@ namespace {
 using namespace platform;
 using namespace raster_testing;
 
-constexpr uint32_t kTargetWidth = 90, kTargetHeight = 7 * DrawQueue::kBandRows + 5;
+// Band edges every kBand rows are the edges of the shortest bands and of every taller one; the
+// target holds several bands of the threads' tallest.
+constexpr int32_t kBand = DrawQueue::BandRows(16);
+constexpr uint32_t kTargetWidth = 90, kTargetHeight = 7 * DrawQueue::BandRows(2) + 5;
 
 std::unique_ptr<Device> DeviceWithThreads(uint32_t threads, bool depth = false) {
   return MakeDevice(kTargetWidth, kTargetHeight, Paths{"threads", threads, true, true, true}, depth);
@@ -32,7 +35,7 @@ void Additive(Device& device) {
 // Primitives that start, end or turn on the rows around every band edge.
 void DrawAcrossBandEdges(Device& device) {
   device.Clear(0, nullptr, kDevClearTarget, 0xFF102030u, 1, 0);
-  const int32_t band = DrawQueue::kBandRows;
+  const int32_t band = kBand;
   std::vector<DevRect> rects;
   for (int32_t edge = band; edge < int32_t(kTargetHeight); edge += band)
     rects.push_back(DevRect{3, edge - 2, 40, edge + 1});
