@@ -51,9 +51,8 @@ struct Avx2 {
     lo = _mm256_slli_epi16(_mm256_shuffle_epi8(x, toLo), 7);
     hi = _mm256_slli_epi16(_mm256_shuffle_epi8(x, toHi), 7);
   }
-  static W Div255(W x) {
-    return _mm256_srli_epi16(_mm256_mulhi_epu16(_mm256_add_epi16(x, Splat16(127)), Splat16(0x8081)), 7);
-  }
+  // x / 255 rounded, for x up to 65407: (x + 128) 257 / 2^16, the high half of one multiply.
+  static W Div255(W x) { return _mm256_mulhi_epu16(_mm256_add_epi16(x, Splat16(128)), Splat16(257)); }
   static W AlphaOf(W x) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(x, 0xFF), 0xFF); }
   static W AlphaLanes() { return _mm256_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0); }
   static W Select(W mask, W a, W b) { return _mm256_blendv_epi8(b, a, mask); }

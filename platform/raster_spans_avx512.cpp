@@ -56,9 +56,8 @@ struct Avx512 {
     lo = _mm512_slli_epi16(_mm512_shuffle_epi8(x, toLo), 7);
     hi = _mm512_slli_epi16(_mm512_shuffle_epi8(x, toHi), 7);
   }
-  static W Div255(W x) {
-    return _mm512_srli_epi16(_mm512_mulhi_epu16(_mm512_add_epi16(x, Splat16(127)), Splat16(0x8081)), 7);
-  }
+  // x / 255 rounded, for x up to 65407: (x + 128) 257 / 2^16, the high half of one multiply.
+  static W Div255(W x) { return _mm512_mulhi_epu16(_mm512_add_epi16(x, Splat16(128)), Splat16(257)); }
   static W AlphaOf(W x) { return _mm512_shufflehi_epi16(_mm512_shufflelo_epi16(x, 0xFF), 0xFF); }
   static W AlphaLanes() { return _mm512_set1_epi64(static_cast<long long>(0xFFFF000000000000ull)); }
   // mask ? a : b, bit by bit.

@@ -46,9 +46,8 @@ struct Sse2 {
   static W Lerp(W a, W b, W w) {
     return Shr8(Add(Add(_mm_slli_epi16(a, 8), Mul(Sub(b, a), w)), Splat16(128)));
   }
-  static W Div255(W x) {
-    return _mm_srli_epi16(_mm_mulhi_epu16(_mm_add_epi16(x, Splat16(127)), Splat16(0x8081)), 7);
-  }
+  // x / 255 rounded, for x up to 65407: (x + 128) 257 / 2^16, the high half of one multiply.
+  static W Div255(W x) { return _mm_mulhi_epu16(_mm_add_epi16(x, Splat16(128)), Splat16(257)); }
   static W AlphaOf(W x) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, 0xFF), 0xFF); }
   static W AlphaLanes() { return _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0); }
   static W Select(W mask, W a, W b) {
