@@ -53,7 +53,12 @@ struct Avx2 {
   }
   // x / 255 rounded, for x up to 65407: (x + 128) 257 / 2^16, the high half of one multiply.
   static W Div255(W x) { return _mm256_mulhi_epu16(_mm256_add_epi16(x, Splat16(128)), Splat16(257)); }
-  static W AlphaOf(W x) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(x, 0xFF), 0xFF); }
+  // Each pixel's alpha word copied over its four by one byte shuffle.
+  static W AlphaOf(W x) {
+    const __m256i alphas =
+        _mm256_broadcastsi128_si256(_mm_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15));
+    return _mm256_shuffle_epi8(x, alphas);
+  }
   static W AlphaLanes() { return _mm256_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0); }
   static W Select(W mask, W a, W b) { return _mm256_blendv_epi8(b, a, mask); }
   static int AlphaIs(Px x, uint32_t alpha) {

@@ -58,7 +58,12 @@ struct Avx512 {
   }
   // x / 255 rounded, for x up to 65407: (x + 128) 257 / 2^16, the high half of one multiply.
   static W Div255(W x) { return _mm512_mulhi_epu16(_mm512_add_epi16(x, Splat16(128)), Splat16(257)); }
-  static W AlphaOf(W x) { return _mm512_shufflehi_epi16(_mm512_shufflelo_epi16(x, 0xFF), 0xFF); }
+  // Each pixel's alpha word copied over its four by one byte shuffle.
+  static W AlphaOf(W x) {
+    const __m512i alphas = _mm512_maskz_broadcast_i32x4(
+        0xFFFF, _mm_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15));
+    return _mm512_shuffle_epi8(x, alphas);
+  }
   static W AlphaLanes() { return _mm512_set1_epi64(static_cast<long long>(0xFFFF000000000000ull)); }
   // mask ? a : b, bit by bit.
   static W Select(W mask, W a, W b) { return _mm512_ternarylogic_epi32(mask, a, b, 0xCA); }
