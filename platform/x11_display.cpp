@@ -333,11 +333,15 @@ void X11SharedFrames::Settle() {
 }
 
 void X11SharedFrames::Hand(SharedFrame Frame) {
+  bool first = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
+    first = !waiting_.Data();
     std::swap(waiting_, Frame);
   }
-  changed_.notify_all();
+  // Only a frame where none waited is news to the putting thread, which takes whichever frame
+  // waits when its turn comes: frames drawn many times a refresh do not wake it each time.
+  if (first) changed_.notify_all();
   // The frame replaced goes here, outside the lock: its memory is given back.
 }
 
