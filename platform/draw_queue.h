@@ -21,9 +21,9 @@ namespace platform {
 class DrawQueue : public DevPendingWork {
  public:
   // The rows of a band for that many threads. A polygon's edges are set up again in every band it
-  // crosses, so bands are as tall as leaves each thread several to take; one thread takes 64 rows
-  // at a time, whose pixels stay in its cache.
-  static constexpr int32_t BandRows(uint32_t threads) { return threads <= 1 ? 64 : threads <= 8 ? 32 : 16; }
+  // crosses, so one thread takes 64 rows at a time (whose pixels stay in its cache); several take
+  // 16, so that a frame's busy parts, a map's or a board's, are shared out evenly.
+  static constexpr int32_t BandRows(uint32_t threads) { return threads <= 1 ? 64 : 16; }
   // Beyond this many queued items the queue is finished at the end of the next draw, so that it
   // never grows without end when nothing asks for the pixels.
   static constexpr size_t kMaxItems = 1 << 15;

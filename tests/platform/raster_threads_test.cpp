@@ -17,10 +17,9 @@ namespace {
 using namespace platform;
 using namespace raster_testing;
 
-// Band edges every kBand rows are the edges of the shortest bands and of every taller one; the
-// target holds several bands of the threads' tallest.
-constexpr int32_t kBand = DrawQueue::BandRows(16);
-constexpr uint32_t kTargetWidth = 90, kTargetHeight = 7 * DrawQueue::BandRows(2) + 5;
+// The bands of several threads.
+constexpr int32_t kBand = DrawQueue::BandRows(2);
+constexpr uint32_t kTargetWidth = 90, kTargetHeight = 7 * kBand + 5;
 
 std::unique_ptr<Device> DeviceWithThreads(uint32_t threads, bool depth = false) {
   return MakeDevice(kTargetWidth, kTargetHeight, Paths{"threads", threads, true, true, true}, depth);
