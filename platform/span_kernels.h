@@ -681,14 +681,22 @@ QUORIN_INLINE void ShadeSpanAs(const SpanShader& shader, const SpanRow& row, con
 
 // Sprites, textures tinted by one colour or by none and not alpha tested, are shaded by blocks of
 // their own.
+// Calls shade.template operator()<kKnown>() with what the shader's spans are known to be.
+template <class Shade>
+QUORIN_INLINE void ForKnownSpan(const SpanShader& shader, Shade&& shade) {
+  if (shader.combine != RasterCombine::Modulate || shader.alphaTest || shader.gouraud)
+    shade.template operator()<KnownSpan::Any>();
+  else if (shader.flat == 0xFFFFFFFFu)
+    shade.template operator()<KnownSpan::Untinted>();
+  else
+    shade.template operator()<KnownSpan::Tinted>();
+}
+
 template <class V, class Fetch, BlendKind kBlend>
 QUORIN_INLINE void ShadeSpan(const SpanShader& shader, const SpanRow& row, const Fetch& fetch) {
-  if (shader.combine != RasterCombine::Modulate || shader.alphaTest || shader.gouraud)
-    ShadeSpanAs<V, Fetch, kBlend, KnownSpan::Any>(shader, row, fetch);
-  else if (shader.flat == 0xFFFFFFFFu)
-    ShadeSpanAs<V, Fetch, kBlend, KnownSpan::Untinted>(shader, row, fetch);
-  else
-    ShadeSpanAs<V, Fetch, kBlend, KnownSpan::Tinted>(shader, row, fetch);
+  ForKnownSpan(shader, [&]<KnownSpan kKnown>() QUORIN_INLINE_LAMBDA {
+    ShadeSpanAs<V, Fetch, kBlend, kKnown>(shader, row, fetch);
+  });
 }
 
 // An opaque, untinted span that steps one texel per pixel without filtering: a copy.
@@ -793,10 +801,12 @@ void FastSpans(const SpanShader& sh, const SpanRow* rows, int count) {
     if (rows[0].dv != 0) {
       using Fetch = std::conditional_t<kFetch == SpanFetch::Linear, LinearFetch<V>, PointFetch<V>>;
       Fetch fetch(sh, rows[0]);
-      for (int k = 0; k < count; ++k) {
-        if (k > 0) fetch.s.Move(rows[k]);
-        ShadeSpan<V, Fetch, kBlend>(sh, rows[k], fetch);
-      }
+      ForKnownSpan(sh, [&]<KnownSpan kKnown>() QUORIN_INLINE_LAMBDA {
+        for (int k = 0; k < count; ++k) {
+          if (k > 0) fetch.s.Move(rows[k]);
+          ShadeSpanAs<V, Fetch, kBlend, kKnown>(sh, rows[k], fetch);
+        }
+      });
       return;
     }
   }
