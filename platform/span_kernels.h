@@ -680,8 +680,7 @@ QUORIN_INLINE void ShadeSpanAs(const SpanShader& shader, const SpanRow& row, con
 }
 
 // Sprites, textures tinted by one colour or by none and not alpha tested, are shaded by blocks of
-// their own.
-// Calls shade.template operator()<kKnown>() with what the shader's spans are known to be.
+// their own: calls shade.template operator()<kKnown>() with what the shader's spans are known to be.
 template <class Shade>
 QUORIN_INLINE void ForKnownSpan(const SpanShader& shader, Shade&& shade) {
   if (shader.combine != RasterCombine::Modulate || shader.alphaTest || shader.gouraud)
