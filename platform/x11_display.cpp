@@ -81,7 +81,7 @@ struct XlibCalls {
   Display* (*openDisplay)(const char*) = nullptr;
   int (*closeDisplay)(Display*) = nullptr;
   char* (*displayString)(Display*) = nullptr;
-  SetExitHandler setExitHandler = nullptr;  // Xlib 1.7 on
+  SetExitHandler setExitHandler = nullptr;  // Xlib 1.7 on: loaded apart, as older ones lack it
 
   bool Load() {
     x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
@@ -91,14 +91,14 @@ struct XlibCalls {
       function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
       return function != nullptr;
     };
+    get(x11, setExitHandler, "XSetIOErrorExitHandler");
     return get(xext, shmQueryExtension, "XShmQueryExtension") &&
            get(xext, shmCreateImage, "XShmCreateImage") && get(xext, shmAttach, "XShmAttach") &&
            get(xext, shmDetach, "XShmDetach") && get(xext, shmPutImage, "XShmPutImage") &&
            get(x11, createGC, "XCreateGC") && get(x11, freeGC, "XFreeGC") && get(x11, flush, "XFlush") &&
            get(x11, sync, "XSync") && get(x11, getWindowAttributes, "XGetWindowAttributes") &&
            get(x11, setErrorHandler, "XSetErrorHandler") && get(x11, openDisplay, "XOpenDisplay") &&
-           get(x11, closeDisplay, "XCloseDisplay") && get(x11, displayString, "XDisplayString") &&
-           (get(x11, setExitHandler, "XSetIOErrorExitHandler") || true);
+           get(x11, closeDisplay, "XCloseDisplay") && get(x11, displayString, "XDisplayString");
   }
   ~XlibCalls() {
     if (xext) dlclose(xext);
@@ -121,7 +121,7 @@ struct X11SharedFrames::Segment {
   XImage* image = nullptr;
   uint32_t width = 0, height = 0;
   bool lent = false;      // its pixels are out as a Pixels32
-  bool attached = false;  // the server has it
+  bool attached = false;  // the server has it (every segment but one being made or freed)
 };
 
 // What lent memory outlives the frames object with: the segments, the connection and the libraries
@@ -374,7 +374,7 @@ bool X11SharedFrames::Put(const SharedFrame& Frame) {
     // Held by the frame, the segment stays while it is put.
     std::lock_guard<std::mutex> segments(p.segmentsMutex);
     image = p.Find(Frame.Data());
-    if (!image || !image->attached) return false;
+    if (!image) return false;
   }
   std::lock_guard<std::mutex> calls(p.displayMutex);
   if (p.lost) return false;
@@ -393,7 +393,7 @@ bool X11SharedFrames::Show(const SharedFrame& Frame) {
   {
     std::lock_guard<std::mutex> segments(p.segmentsMutex);
     const Segment* s = p.Find(Frame.Data());
-    ours = s && s->attached && s->width == Frame.width && s->height == Frame.height;
+    ours = s && s->width == Frame.width && s->height == Frame.height;
   }
   if (!ours) return Show(Frame.Data(), int32_t(Frame.width), int32_t(Frame.height), int32_t(Frame.width * 4));
   Hand(Frame);
