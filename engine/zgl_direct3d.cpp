@@ -68,9 +68,13 @@ std::unique_ptr<platform::DeviceFactory> MakeSoftwareFactory() {
     if (capture->Enabled()) capture->Write(frame.Data(), frame.width, frame.height, frame.width);
     wnd_Backend().Present(frame);
   };
-  // The device draws its frames where the window shows them from, when the window lends memory.
-  config.frameMemory = [](uint32_t width, uint32_t height) {
+  // The device draws its frames where the window shows them from, when the window lends memory,
+  // and the next frame over one the window has not begun to show.
+  config.frameMemory.lend = [](uint32_t width, uint32_t height) {
     return wnd_Backend().FrameMemory(width, height);
+  };
+  config.frameMemory.withdraw = [](const platform::Pixels32& pixels) {
+    return wnd_Backend().WithdrawFrame(pixels);
   };
   return std::make_unique<platform::SoftwareDeviceFactory>(std::move(config));
 }

@@ -13,14 +13,15 @@ DevSurface::DevSurface(uint32_t width, uint32_t height, DevFormat format, DevPoo
 }
 
 std::shared_ptr<Pixels32> DevSurface::Borrow() const {
-  if (!source_) return nullptr;
-  std::shared_ptr<Pixels32> lent = source_(width_, height_);
+  if (!source_.lend) return nullptr;
+  std::shared_ptr<Pixels32> lent = source_.lend(width_, height_);
   return lent && lent->size() == pixels_->size() ? lent : nullptr;
 }
 
 void DevSurface::Own(bool keep) {
   ++writes_;
   if (pixels_.use_count() == 1) return;
+  if (pixels_->Lent() && source_.withdraw && source_.withdraw(*pixels_) && pixels_.use_count() == 1) return;
   // Lent memory first: the spare when it is lent memory, else new lent memory, else the spare or
   // memory of the surface's own.
   const bool spareFree = spare_ && spare_.use_count() == 1;
@@ -36,7 +37,7 @@ void DevSurface::Own(bool keep) {
 
 void DevSurface::Discard() {
   undefined_ = false;
-  if (source_ && !pixels_->Lent()) {
+  if (source_.lend && !pixels_->Lent()) {
     if (std::shared_ptr<Pixels32> lent = Borrow()) {
       ++writes_;
       pixels_ = std::move(lent);

@@ -302,7 +302,8 @@ class DevSurface {
   }
   float* DepthBits() { return depth_.data(); }
   // The colour pixels, shared with whoever keeps the result: they stay as they are, and the
-  // surface writes its next pixels elsewhere (copying them first when it is not cleared whole).
+  // surface writes its next pixels elsewhere (copying them first when it is not cleared whole),
+  // unless the keeper lets them go first (PixelSource::withdraw).
   std::shared_ptr<const Pixels32> Share() const {
     Define();
     return pixels_;
@@ -313,8 +314,16 @@ class DevSurface {
   void Discard();
   // Where the surface takes fresh colour pixels of its size: the window a back buffer's frames are
   // shown in lends the memory its display reads them from, so that a frame is drawn where it is
-  // shown. An empty answer (or no source): memory of the surface's own.
-  using PixelSource = std::function<std::shared_ptr<Pixels32>(uint32_t width, uint32_t height)>;
+  // shown.
+  struct PixelSource {
+    // Lent memory of that size; an empty answer (or none asked): memory of the surface's own.
+    std::function<std::shared_ptr<Pixels32>(uint32_t width, uint32_t height)> lend;
+    // Asks whoever keeps the shared lent pixels (the window, a presented frame it has not begun to
+    // show) to let them go; true when it did. The next frame is then written over them in place
+    // and replaces that frame: the frames of a window shown less often than drawn stay in one
+    // memory, warm in the cache, instead of taking turns with the memory of another.
+    std::function<bool(const Pixels32& pixels)> withdraw;
+  };
   void SetPixelSource(PixelSource source) { source_ = std::move(source); }
   // Whether the pixels are still as made, never set: they are cleared to 0 when first reached,
   // unless the first to reach them writes them whole.
@@ -335,7 +344,8 @@ class DevSurface {
     std::fill(pixels_->begin(), pixels_->end(), 0u);
     undefined_ = false;
   }
-  // Makes the colour pixels this surface's alone, keeping (or not) their contents.
+  // Makes the colour pixels this surface's alone, keeping (or not) their contents: the same memory
+  // when the one it was shared with lets it go, else other memory.
   void Own(bool keep);
   // Pixels of the surface's size lent by its source, or nullptr.
   std::shared_ptr<Pixels32> Borrow() const;

@@ -465,6 +465,10 @@ std::shared_ptr<Pixels32> SdlWindow::FrameMemory(uint32_t width, uint32_t height
   return shared_->Lend(width, height);
 }
 
+bool SdlWindow::WithdrawFrame(const Pixels32& pixels) {
+  return window_ && !displayLost && shared_ && shared_->Withdraw(pixels);
+}
+
 void SdlWindow::Settle() {
   if (window_ && !displayLost && shared_) shared_->Settle();
 }

@@ -60,6 +60,7 @@ class SdlWindow : public Window {
   void Present(const uint32_t* argb, int32_t width, int32_t height, int32_t pitch) override;
   void Present(const SharedFrame& frame) override;
   std::shared_ptr<Pixels32> FrameMemory(uint32_t width, uint32_t height) override;
+  bool WithdrawFrame(const Pixels32& pixels) override;
   // Returns once the display shows every frame presented.
   void Settle();
   // Frames presented while a window was open, and how many of them were copied on their way to the

@@ -23,7 +23,8 @@ struct SoftwareDeviceConfig {
   DevDisplayMode desktop{1024, 768, 60, DevFormat::X8R8G8B8};
   std::vector<DevDisplayMode> modes;  // the adapter's full-screen modes
   DevPresenter presenter;             // may be empty
-  // Lends the back buffer memory that the presenter shows without copying it (may be empty).
+  // Lends the back buffer memory that the presenter shows without copying it, and takes back a
+  // frame presented in it and not yet shown (both may be empty).
   DevSurface::PixelSource frameMemory;
   uint32_t maxTextureSize = 8192;
   std::set<uint32_t> multiSampleTypes{0};  // accepted by CheckDeviceMultiSampleType

@@ -257,6 +257,10 @@ class Window {
   // Memory for a frame of that size that Present shows without copying it (the memory the display
   // reads from); nullptr when the window has none for that size.
   virtual std::shared_ptr<Pixels32> FrameMemory(uint32_t /*width*/, uint32_t /*height*/) { return nullptr; }
+  // Lets go of a frame in such memory, handed to Present, that the window has not begun to show,
+  // so that the next frame is drawn over it; true when the window keeps it no more. The window
+  // shows the frame before it until the next present.
+  virtual bool WithdrawFrame(const Pixels32& /*pixels*/) { return false; }
 };
 
 // The backend for this run: headless when TESSARY_VIDEO is "headless" or no display can be

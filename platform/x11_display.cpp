@@ -333,16 +333,24 @@ void X11SharedFrames::Settle() {
 }
 
 void X11SharedFrames::Hand(SharedFrame Frame) {
-  bool first = false;
+  bool wanted = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    first = !waiting_.Data();
+    wanted = wanted_;
     std::swap(waiting_, Frame);
   }
-  // Only a frame where none waited is news to the putting thread, which takes whichever frame
-  // waits when its turn comes: frames drawn many times a refresh do not wake it each time.
-  if (first) changed_.notify_all();
+  // Only a putting thread that waits for a frame is woken; else it takes whichever frame waits when
+  // its turn comes: frames drawn many times a refresh do not wake it each time.
+  if (wanted) changed_.notify_all();
   // The frame replaced goes here, outside the lock: its memory is given back.
+}
+
+bool X11SharedFrames::Withdraw(const Pixels32& Pixels) {
+  SharedFrame withdrawn;  // let go of outside the lock
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!waiting_.Data() || waiting_.Data() != Pixels.data()) return false;
+  std::swap(withdrawn, waiting_);
+  return true;
 }
 
 void X11SharedFrames::PutFrames() {
@@ -350,10 +358,14 @@ void X11SharedFrames::PutFrames() {
   Clock::time_point lastPut{};
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
+    // No two frames within a refresh: the display would not show the first. Then the frame that
+    // waits, or the next handed over: frames drawn meanwhile took each other's place, or were
+    // withdrawn to be drawn over.
+    if (changed_.wait_until(lock, lastPut + refresh_, [this] { return stopping_; })) return;
+    wanted_ = true;
     changed_.wait(lock, [this] { return stopping_ || waiting_.Data(); });
-    // No two frames within a refresh: the display would not show the first. A frame handed over
-    // meanwhile takes the waiting one's place.
-    if (stopping_ || changed_.wait_until(lock, lastPut + refresh_, [this] { return stopping_; })) return;
+    wanted_ = false;
+    if (stopping_) return;
     SharedFrame frame;
     std::swap(frame, waiting_);
     putting_ = true;

@@ -45,6 +45,8 @@ class X11SharedFrames {
   // their turn. False when the frame cannot be put.
   bool Show(const SharedFrame& Frame);
   bool Show(const uint32_t* Argb, int32_t Width, int32_t Height, int32_t Pitch);
+  // Lets go of the frame in that memory if it waits and is not yet being put: true when it did.
+  bool Withdraw(const Pixels32& Pixels);
   // Returns once the frame handed over last is on the window.
   void Settle();
   // The connection broke: nothing more is asked of the server.
@@ -67,9 +69,10 @@ class X11SharedFrames {
 
   std::shared_ptr<Pool> pool_;
   std::chrono::steady_clock::duration refresh_{};
-  std::mutex mutex_;  // guards the three below
+  std::mutex mutex_;  // guards the four below
   std::condition_variable changed_;
   SharedFrame waiting_;    // handed over, not yet put
+  bool wanted_ = false;    // the putting thread waits for a frame to put
   bool putting_ = false;   // a frame is being put
   bool stopping_ = false;  // the putting thread is to end
   std::thread putter_;

@@ -89,7 +89,10 @@ class PlatformSdlWindow_Xvfb : public ::testing::Test {
       presented.assign(frame.Data(), frame.Data() + size_t(frame.width) * frame.height);
       sdl.Present(frame);
     };
-    config.frameMemory = [&sdl](uint32_t width, uint32_t height) { return sdl.FrameMemory(width, height); };
+    config.frameMemory.lend = [&sdl](uint32_t width, uint32_t height) {
+      return sdl.FrameMemory(width, height);
+    };
+    config.frameMemory.withdraw = [&sdl](const Pixels32& pixels) { return sdl.WithdrawFrame(pixels); };
     return config;
   }
   // A frame of turned, shaded and blended sprites over a colour of the seed's, drawn and presented.
@@ -192,8 +195,9 @@ TEST_F(PlatformSdlWindow_Xvfb, TheServerShowsTheDevicesFramesDrawnWhereItReadsTh
 
 // Frames come faster than the server puts them (it serves another client alone for a while):
 // presenting never waits for it, and each frame handed over meanwhile takes the place of the one
-// waiting, whose memory goes back to the device. Once the server is free, the newest frame is put
-// on its own, with no later present or settle to push it out, and the frames between are never put.
+// waiting, which the device draws the next frame over, in the same memory. Once the server is free,
+// the newest frame is put on its own, with no later present or settle to push it out, and the
+// frames between are never put.
 TEST_F(PlatformSdlWindow_Xvfb, FramesHandedOverWhileTheServerIsBusyLeaveTheNewestToBePut) {
   XTestInput screen(server_.display());
   ASSERT_TRUE(screen.Ready());
@@ -209,7 +213,12 @@ TEST_F(PlatformSdlWindow_Xvfb, FramesHandedOverWhileTheServerIsBusyLeaveTheNewes
     ASSERT_NE(images.back(), nullptr);
   }
   std::vector<uint32_t> presented;
-  const SoftwareDeviceConfig config = DrawnInTheWindowsMemory(*sdl, presented);
+  SoftwareDeviceConfig config = DrawnInTheWindowsMemory(*sdl, presented);
+  std::vector<const uint32_t*> drawnIn;
+  config.presenter = [&drawnIn, inner = config.presenter](const SharedFrame& frame) {
+    drawnIn.push_back(frame.Data());
+    inner(frame);
+  };
   std::unique_ptr<Device> device =
       raster_testing::MakeDevice(kWidth, kHeight, raster_testing::kDefaultPaths, false, config);
   DrawAndPresent(*device, 1, kWidth, kHeight);
@@ -238,6 +247,11 @@ TEST_F(PlatformSdlWindow_Xvfb, FramesHandedOverWhileTheServerIsBusyLeaveTheNewes
   presentedAll.notify_all();
   release.join();
   EXPECT_TRUE(presentedWhileHeld);
+  // The frames drawn meanwhile went to other memory at most once: when the one waiting was taken
+  // to be put.
+  int moves = 0;
+  for (size_t i = 2; i < drawnIn.size(); ++i) moves += drawnIn[i] != drawnIn[i - 1] ? 1 : 0;
+  EXPECT_LE(moves, 1) << "of " << kFrames << " frames";
 
   // No present or settle from here: the newest frame gets to the window by itself.
   std::vector<uint32_t> shown;

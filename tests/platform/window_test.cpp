@@ -106,6 +106,20 @@ TEST(PlatformHeadlessWindow_Window, PlacementFullScreenAndPresent) {
 
 namespace {
 
+// A software device of the configuration, with a back buffer of that size.
+std::unique_ptr<Device> MakeDevice(const SoftwareDeviceConfig& config, uint32_t width, uint32_t height) {
+  SoftwareDeviceFactory factory(config);
+  DevPresentParameters params;
+  params.backBufferWidth = width;
+  params.backBufferHeight = height;
+  params.backBufferFormat = DevFormat::A8R8G8B8;
+  return factory.CreateDevice(kDevCreateHardwareVertexProcessing, params);
+}
+
+const uint32_t* BackOf(Device& device) {
+  return static_cast<const DevSurface&>(*device.GetRenderTarget(0)).Pixels();
+}
+
 // A software device presenting to the headless window.
 struct PresentingDevice {
   HeadlessWindow window;
@@ -114,16 +128,9 @@ struct PresentingDevice {
   PresentingDevice(uint32_t width, uint32_t height) {
     SoftwareDeviceConfig config;
     config.presenter = [this](const SharedFrame& frame) { window.Present(frame); };
-    SoftwareDeviceFactory factory(config);
-    DevPresentParameters params;
-    params.backBufferWidth = width;
-    params.backBufferHeight = height;
-    params.backBufferFormat = DevFormat::A8R8G8B8;
-    device = factory.CreateDevice(kDevCreateHardwareVertexProcessing, params);
+    device = MakeDevice(config, width, height);
   }
-  const uint32_t* Back() const {
-    return static_cast<const DevSurface&>(*device->GetRenderTarget(0)).Pixels();
-  }
+  const uint32_t* Back() const { return BackOf(*device); }
 };
 
 }  // namespace
@@ -200,14 +207,9 @@ TEST(PlatformHeadlessWindow_Present, TheDeviceDrawsItsFramesInTheMemoryTheWindow
     HeadlessWindow window;
     SoftwareDeviceConfig config;
     config.presenter = [&](const SharedFrame& frame) { window.Present(frame); };
-    config.frameMemory = [&](uint32_t w, uint32_t h) { return lender.Lend(w, h); };
-    SoftwareDeviceFactory factory(config);
-    DevPresentParameters params;
-    params.backBufferWidth = 4;
-    params.backBufferHeight = 3;
-    params.backBufferFormat = DevFormat::A8R8G8B8;
-    std::unique_ptr<Device> device = factory.CreateDevice(kDevCreateHardwareVertexProcessing, params);
-    auto back = [&] { return static_cast<const DevSurface&>(*device->GetRenderTarget(0)).Pixels(); };
+    config.frameMemory.lend = [&](uint32_t w, uint32_t h) { return lender.Lend(w, h); };
+    std::unique_ptr<Device> device = MakeDevice(config, 4, 3);
+    auto back = [&] { return BackOf(*device); };
 
     for (uint32_t frame = 1; frame <= 5; ++frame) {
       device->Clear(0, nullptr, kDevClearTarget, 0xFF000000u | frame, 1, 0);
@@ -245,6 +247,59 @@ TEST(PlatformHeadlessWindow_Present, TheDeviceDrawsItsFramesInTheMemoryTheWindow
     EXPECT_EQ(window.Frame()[7], 0xFF0000CCu);
   }
   EXPECT_EQ(lender.Out(), 0u);
+}
+
+// A window shown less often than the device draws lets go of a presented frame it has not begun
+// to show: the device draws the next frame over it, in the same memory, keeping what it does not
+// draw over. A frame the window has begun to show stays as it is, and the next is drawn elsewhere.
+TEST(PlatformSoftwareDevice_WindowMemory, TheDeviceDrawsOverAFrameTheWindowLetsGoOf) {
+  Lender lender(4, 3);
+  SharedFrame held;  // the frame the window keeps
+  bool showing = false;
+  int withdrawn = 0;
+  SoftwareDeviceConfig config;
+  config.presenter = [&](const SharedFrame& frame) { held = frame; };
+  config.frameMemory.lend = [&](uint32_t w, uint32_t h) { return lender.Lend(w, h); };
+  config.frameMemory.withdraw = [&](const Pixels32& pixels) {
+    if (showing || held.Data() != pixels.data()) return false;
+    held = SharedFrame{};
+    ++withdrawn;
+    return true;
+  };
+  std::unique_ptr<Device> device = MakeDevice(config, 4, 3);
+  auto back = [&] { return BackOf(*device); };
+
+  // Frames cleared whole, and one drawn over in a corner only: all in one lent block.
+  device->Clear(0, nullptr, kDevClearTarget, 0xFF000001u, 1, 0);
+  device->Present(nullptr);
+  const uint32_t* first = held.Data();
+  ASSERT_TRUE(lender.Owns(first));
+  for (uint32_t frame = 2; frame <= 4; ++frame) {
+    device->Clear(0, nullptr, kDevClearTarget, 0xFF000000u | frame, 1, 0);
+    EXPECT_EQ(back(), first) << "frame " << frame;
+    device->Present(nullptr);
+  }
+  DevRect corner{0, 0, 1, 1};
+  device->Clear(1, &corner, kDevClearTarget, 0xFF445566u, 1, 0);
+  EXPECT_EQ(back(), first);
+  EXPECT_EQ(back()[0], 0xFF445566u);
+  EXPECT_EQ(back()[11], 0xFF000004u);
+  EXPECT_EQ(held.Data(), nullptr);
+  EXPECT_EQ(withdrawn, 4);
+  EXPECT_EQ(lender.Out(), 1u);
+  device->Present(nullptr);
+
+  // Once the window shows the frame it keeps it: the device draws on in the other block, the rest
+  // of the frame carried over.
+  showing = true;
+  device->Clear(1, &corner, kDevClearTarget, 0xFF778899u, 1, 0);
+  EXPECT_NE(back(), first);
+  EXPECT_TRUE(lender.Owns(back()));
+  EXPECT_EQ(back()[0], 0xFF778899u);
+  EXPECT_EQ(back()[11], 0xFF000004u);
+  EXPECT_EQ(held.Data(), first);
+  EXPECT_EQ(held.pixels->data()[0], 0xFF445566u);
+  EXPECT_EQ(withdrawn, 4);
 }
 
 TEST(PlatformWindowBackend_Choice, HeadlessWhenAskedOrWithoutDisplay) {
