@@ -279,11 +279,21 @@ void SdlWindow::StopMoveTimer() {
 bool SdlWindow::PollEvent(WindowEvent& event) {
   if (displayLost) return false;
   SDL_Event sdl;
-  while (SDL_PollEvent(&sdl)) {
+  for (;;) {
+    if (SDL_PeepEvents(&sdl, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0) {
+      // None waits: the events are read once in each round of polling, unless the pointer's
+      // reading just read them.
+      if (eventsRead_) {
+        eventsRead_ = false;
+        return false;
+      }
+      SDL_PumpEvents();
+      eventsRead_ = true;
+      continue;
+    }
     event = WindowEvent{};
     if (Translate(sdl, event)) return true;
   }
-  return false;
 }
 
 bool SdlWindow::TranslateWindowEvent(const SDL_WindowEvent& sdl, WindowEvent& event) const {
@@ -381,6 +391,7 @@ void SdlWindow::GlobalPointer(int32_t& x, int32_t& y) {
   // is asked of the server again only after an input device's events: on X11 a pointer the server
   // warps, as input tools and remote desktops move it, leaves it where it was.
   SDL_PumpEvents();
+  eventsRead_ = true;
   if (window_ && SDL_GetMouseFocus() == window_) {
     SDL_GetMouseState(&x, &y);
     x += pointerLeft_;
