@@ -8,10 +8,11 @@
 // X server of the bench's own (Xvfb at 1920 x 1080, driven through its test extension), to set the
 // frames a window shows beside the headless ones.
 //
-// Every run is a process of its own (the game starts once per process); the runs of the four
+// Every run is a process of its own (the game starts once per process); the runs of the five
 // set-ups are interleaved in random order, several times over, so that a change in the machine's
-// load falls on all of them alike. A figure is the median over the runs of each run's median frame,
-// with the lowest and highest run beside it.
+// load falls on all of them alike. Every run deals the level the same tokens. A figure is the median
+// over the runs of each run's median frame, with the lowest and highest run beside it; the window's
+// figures are also set against those of the headless run of the same size in the same round.
 //
 //   bench_game_play_bench [--repetitions=N]   (default 3)
 #include <unistd.h>
@@ -30,6 +31,7 @@
 
 #include "bench/bench_figures.h"
 #include "engine/zgl_direct3d.h"
+#include "game/BoardGame.h"
 #include "game/Game.h"
 #include "game/GameScreens.h"
 #include "game/Player.h"
@@ -62,9 +64,10 @@ constexpr Setup kSetups[] = {{1280, 720, 1, false},
                              {1920, 1080, 0, false},
                              {1920, 1080, 0, true}};
 const char* const kPhases[] = {"menu", "map", "level"};
+constexpr uint32_t kBoardSeed = 2024;
 
 // Frames measured in each phase, after a few that settle the phase in.
-constexpr int kSettleFrames = 10, kMenuFrames = 150, kMapFrames = 150, kLevelFrames = 300;
+constexpr int kSettleFrames = 10, kMenuFrames = 150, kMapFrames = 150, kLevelFrames = 900;
 
 double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -167,7 +170,9 @@ int RunOnce(const std::string& program, const std::string& home, int32_t width, 
   s.push_back(WaitForScreen(GameScreens::ScreenMap));
   s.push_back(WaitSeconds(0.5));
   s.push_back(Timed(times, "map", kMapFrames, Forever()));
-  // The button held on the map past its first two seconds starts the level.
+  // The button held on the map past its first two seconds starts the level, dealt the same tokens
+  // in every run: the runs of each set-up, and the set-ups, play the same frames.
+  s.push_back(Do([](Driver&) { Board::BoardLink().Randomize(kBoardSeed); }));
   s.push_back(MoveTo(640, 360));
   s.push_back(Do([](Driver& D) { D.SetLeftButton(true); }));
   s.push_back(WaitSeconds(2.5));
@@ -204,6 +209,18 @@ int RunOnce(const std::string& program, const std::string& home, int32_t width, 
 }
 
 // ---- the runs (the parent) ----
+
+// The headless set-up of a window set-up's size and threads; the set-up itself when it has none
+// or is headless.
+size_t HeadlessTwin(size_t window) {
+  const Setup& w = kSetups[window];
+  if (!w.window) return window;
+  for (size_t i = 0; i < std::size(kSetups); ++i) {
+    const Setup& s = kSetups[i];
+    if (!s.window && s.width == w.width && s.height == w.height && s.threads == w.threads) return i;
+  }
+  return window;
+}
 
 struct Result {
   double firstFrame = 0;
@@ -264,22 +281,34 @@ int RunAll(int repetitions) {
   if (server.display().empty()) std::printf("Xvfb is missing: no run in a window\n");
 
   std::vector<std::vector<Result>> results(std::size(kSetups));
+  // Each window set-up's figures over its headless twin's of the same round, run seconds apart:
+  // a change in the machine's speed falls on both alike.
+  std::map<size_t, std::map<std::string, std::vector<double>>> overHeadless;
   std::mt19937 random(static_cast<uint32_t>(Clock::now().time_since_epoch().count()));
   int run = 0, failed = 0;
   for (int r = 0; r < repetitions; ++r) {
     std::vector<size_t> order(std::size(kSetups));
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::shuffle(order.begin(), order.end(), random);
+    std::map<size_t, Result> round;
     for (size_t i : order) {
       if (kSetups[i].window && server.display().empty()) continue;
       Result result;
       if (RunChild(self, folder, kSetups[i], run++, server.display(), result)) {
         results[i].push_back(result);
+        round[i] = result;
       } else {
         ++failed;
       }
       std::printf(".");
       std::fflush(stdout);
+    }
+    for (const auto& [i, result] : round) {
+      const size_t twin = HeadlessTwin(i);
+      if (twin == i || !round.count(twin)) continue;
+      for (const char* phase : kPhases)
+        overHeadless[i][phase].push_back(100.0 *
+                                         (result.figures.at(phase) / round[twin].figures.at(phase) - 1));
     }
   }
   std::printf("\nload average after the runs: %s (other work on the machine slows every run)\n",
@@ -312,6 +341,13 @@ int RunAll(int repetitions) {
       std::printf("  %s %.1f primitives, %.1f clears", phase,
                   results[0][0].figures["primitives-" + std::string(phase)],
                   results[0][0].figures["clears-" + std::string(phase)]);
+    std::printf("\n");
+  }
+  for (const auto& [i, phases] : overHeadless) {
+    std::printf("%dx%d in a window against headless, run against run (%% more time per frame):",
+                kSetups[i].width, kSetups[i].height);
+    for (const char* phase : kPhases)
+      std::printf("  %s %s", phase, Spread(phases.at(phase), "%+.0f").c_str());
     std::printf("\n");
   }
   std::printf("first frame presented, from the program's start, all threads: %s ms\n",
