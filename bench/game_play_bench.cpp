@@ -308,7 +308,7 @@ int RunAll(int repetitions) {
       if (twin == i || !round.count(twin)) continue;
       for (const char* phase : kPhases)
         overHeadless[i][phase].push_back(100.0 *
-                                         (result.figures.at(phase) / round[twin].figures.at(phase) - 1));
+                                         (result.figures.at(phase) / round.at(twin).figures.at(phase) - 1));
     }
   }
   std::printf("\nload average after the runs: %s (other work on the machine slows every run)\n",

@@ -27,7 +27,8 @@ void WatchX11Connection(SDL_Window* Window, void (*OnLost)());
 // and a refresh of the display has passed since (the display shows no more frames than that); a
 // frame handed over while another waits takes its place, and the one it replaces is never put. The
 // memory is lent to whoever draws the frames, so that a frame is drawn where the server reads it; a
-// frame in other memory is copied into memory of our own first.
+// frame in other memory is copied into memory of our own first. A frame still waiting can be
+// withdrawn, for its memory to take the next frame.
 class X11SharedFrames {
  public:
   // nullptr when the window is not on X11, the server shares no memory with this process, or the
