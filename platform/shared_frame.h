@@ -1,7 +1,9 @@
 #pragma once
 // A frame handed from the drawing device to the window: 0xAARRGGBB pixels, rows top first, width
-// apart. The pixels are shared, so that whoever is shown the frame can keep it without a copy;
-// the device never writes into pixels it has shared.
+// apart. The pixels are shared, so that whoever is shown the frame can keep it without a copy.
+// The device writes into pixels it has shared only once their keeper has let them go: a window
+// withdraws a frame it has not begun to show (DevSurface::PixelSource::withdraw), and the next
+// frame is drawn over it in place; a frame still kept is never written into.
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -1,12 +1,14 @@
 #pragma once
 // The fast spans, written once over a vector type V that holds V::kPixels pixels. Included only
-// by raster_spans_sse2.cpp and raster_spans_avx2.cpp, each with its own V and its own compiler
-// flags; everything here has internal linkage so that the two never meet at link time.
+// by raster_spans_sse2.cpp, raster_spans_avx2.cpp and raster_spans_avx512.cpp, each with its own V
+// and its own compiler flags; everything here has internal linkage so that they never meet at link
+// time.
 //
 // V provides, over Px (kPixels pixels, a byte per channel, or a 32-bit number per pixel) and W
 // (half the pixels, 16 bits per channel): Load, Store, LoadFirst and StoreFirst (the first count
 // pixels), Splat, Lo, Hi, Pack, Splat16, Add, Sub, Mul (low 16 bits), Min (lanes up to 32767), Shr8,
-// Div255 (rounded, lanes up to 65152), AlphaOf (each pixel's alpha in its four lanes), AlphaLanes
+// Div255 (rounded, exact for lanes up to 65407, where x + 128 still fits 16 bits; the spans
+// pass it at most 255 * 255), AlphaOf (each pixel's alpha in its four lanes), AlphaLanes
 // (all ones in the alpha lanes), Select (mask ? a : b, bitwise), AlphaIs (bit k set when pixel k
 // has the given alpha; all set is kAllPixels), Weight (a weight f of 0..255 in every lane, in the
 // form Lerp takes) and Lerp (a and b mixed by weight f: (a (256 - f) + b f + 128) >> 8, exactly).
