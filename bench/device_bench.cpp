@@ -1,9 +1,13 @@
 // The software device against SDL2's software renderer on one scene: an opaque full-screen
-// picture, 2000 alpha-blended 64x64 sprites at fractional positions with a vertex colour (a third
-// scaled and rotated), 300 additive 16x16 particles and 50 untextured blended rectangles. The scene
-// is laid out on 1280 x 720 and drawn in three views: 1:1, and at the game's camera zoom (its
-// height / 720 + 0.01) on a 720p and a 1080p screen, 1.01 and 1.51, which is how every game frame
-// is drawn.
+// picture, 2000 alpha-blended 64x64 sprites at fractional positions (a third scaled and rotated),
+// 300 additive 16x16 particles and 50 untextured blended rectangles. The scene is laid out on
+// 1280 x 720 and drawn in three views: 1:1, and at the game's camera zoom (its height / 720 + 0.01)
+// on a 720p and a 1080p screen, 1.01 and 1.51, which is how every game frame is drawn.
+//
+// The sprites are drawn as the game draws its pictures: most untinted (vertex colour opaque white),
+// the game's share of them tinted (230, 200, 180, 220), spread evenly. A tint costs both sides
+// (SDL2 then takes its modulating blitters), so a scene of tinted sprites alone flatters the side
+// that loses less to it; --all-tinted draws every sprite tinted, to set the two scenes side by side.
 //
 // SDL2 draws each item through its fastest path for it: RenderCopyF for an axis-aligned sprite,
 // RenderCopyExF for a rotated one, FillRectsF for the rectangles (geometry would be slower, and the
@@ -13,8 +17,13 @@
 // Ratios are printed per core (our device drawing with one thread against SDL2, which has one)
 // and with all our threads. Every case runs several interleaved repetitions in random order, and
 // each figure is the median over them with its range, so a machine whose load changes during the
-// run moves both sides alike. Before measuring, the bench prints how far our point-sampled frame
-// is from SDL2's in each view (the mean channel difference), to show the two draw the same scene.
+// run moves both sides alike.
+//
+// Before measuring, the bench checks that the two draw the same scene: in each view, our frame,
+// point-sampled and linear-filtered, with one thread and with all, is set against SDL2's by its
+// mean channel difference and by its share of pixels with a channel more than 64 away. A figure
+// past its bound (today's figure with a little room) fails the bench (exit status 1) before any
+// time is taken: a frame that leaves out the particles or draws sprites wrongly moves one of them.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -38,6 +47,15 @@ using bench_figures::LoadAverage;
 using bench_figures::Spread;
 
 constexpr int kSceneWidth = 1280, kSceneHeight = 720;
+
+// The share of the game's alpha-blended pictures drawn with a vertex colour other than opaque
+// white (a colour or an alpha below 255), counted through the recording device over the frames of
+// level 1 played to its win as bench_game_play_bench plays it: 16.1% of the quads a frame (6.7% of
+// their pixels; the full-screen background, drawn untinted, left out of both).
+constexpr double kTintedShare = 0.16;
+
+// --all-tinted: every sprite tinted, as this bench drew them before it drew the game's share.
+bool allTinted = false;
 
 // One way of showing the scene: a target size and the zoom about its middle.
 struct View {
@@ -98,21 +116,26 @@ Scene MakeScene() {
   std::mt19937 random(7);
   std::uniform_real_distribution<float> px(-32, kSceneWidth - 32), py(-32, kSceneHeight - 32), unit(0, 1);
   Group back{0, Blend::Opaque, 255, 255, 255, 255, {{0, 0, kSceneWidth, kSceneHeight, 0}}};
-  Group sprites{1, Blend::Normal, 230, 200, 180, 220, {}};
+  Group untinted{1, Blend::Normal, 255, 255, 255, 255, {}};
+  Group tinted{1, Blend::Normal, 230, 200, 180, 220, {}};
+  const double tintedShare = allTinted ? 1.0 : kTintedShare;
   for (int i = 0; i < 2000; ++i) {
     bool transformed = i % 3 == 0;
     float scale = transformed ? 0.6f + unit(random) : 1.0f;
     float angle = transformed ? unit(random) * 6.2831f : 0.0f;
     float x = px(random), y = py(random);
+    // Sprite i is tinted when the count of tinted ones up to it grows there: spread evenly.
+    const bool tint = int((i + 1) * tintedShare) > int(i * tintedShare);
     // Turned about the middle of the 64 x 64 place it was given.
-    sprites.items.push_back({x + 32 - 32 * scale, y + 32 - 32 * scale, 64 * scale, 64 * scale, angle});
+    (tint ? tinted : untinted)
+        .items.push_back({x + 32 - 32 * scale, y + 32 - 32 * scale, 64 * scale, 64 * scale, angle});
   }
   Group particles{2, Blend::Add, 255, 160, 60, 200, {}};
   for (int i = 0; i < 300; ++i) particles.items.push_back({px(random) + 24, py(random) + 24, 16, 16, 0});
   Group rects{-1, Blend::Normal, 40, 120, 220, 100, {}};
   for (int i = 0; i < 50; ++i)
     rects.items.push_back({px(random), py(random), 40 + 60 * unit(random), 30 + 40 * unit(random), 0});
-  scene.groups = {back, sprites, particles, rects};
+  scene.groups = {back, untinted, tinted, particles, rects};
   return scene;
 }
 
@@ -190,6 +213,7 @@ class OurRenderer {
     device_->BeginScene();
     for (size_t i = 0; i < scene_.groups.size(); ++i) {
       const Group& g = scene_.groups[i];
+      if (g.items.empty()) continue;
       device_->SetRenderState(DevRenderState::AlphaBlendEnable, g.blend != Blend::Opaque);
       device_->SetRenderState(DevRenderState::SrcBlend, uint32_t(DevBlend::SrcAlpha));
       device_->SetRenderState(DevRenderState::DestBlend,
@@ -361,24 +385,74 @@ BENCHMARK(BM_Sdl2Software)
     ->MinTime(0.3)
     ->UseRealTime();
 
-// The mean channel difference between our point-sampled frame and SDL2's, in each view.
-void PrintPictureDifference() {
-  for (const View& view : kViews) {
-    OurRenderer ours(TheScene(), view, DevFilter::Point, 1);
-    SdlRenderer sdl(TheScene(), view);
-    if (!sdl.Ok()) return;
-    ours.Frame();
-    sdl.Frame();
-    const uint32_t *a = ours.Pixels(), *b = sdl.Pixels();
-    double sum = 0;
-    for (int y = 0; y < view.height; ++y)
-      for (int x = 0; x < view.width; ++x) {
-        uint32_t p = a[size_t(y) * view.width + x], q = b[size_t(y) * sdl.Pitch() + x];
-        for (int shift : {0, 8, 16}) sum += std::abs(int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF));
+// How far our frame is from SDL2's: the mean channel difference (of 255, over red, green and
+// blue), and the share of pixels with a channel more than kFarChannel away (per cent).
+struct PictureDifference {
+  double mean, farShare;
+};
+constexpr int kFarChannel = 64;
+
+PictureDifference Difference(const uint32_t* ours, const SdlRenderer& sdl, const View& view) {
+  const uint32_t* theirs = sdl.Pixels();
+  double sum = 0;
+  size_t far = 0;
+  for (int y = 0; y < view.height; ++y)
+    for (int x = 0; x < view.width; ++x) {
+      const uint32_t p = ours[size_t(y) * view.width + x], q = theirs[size_t(y) * sdl.Pitch() + x];
+      int most = 0;
+      for (int shift : {0, 8, 16}) {
+        const int d = std::abs(int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF));
+        sum += d;
+        most = std::max(most, d);
       }
-    std::printf("%-9s (%dx%d): our point-sampled frame differs from SDL2's by %.2f of 255 per channel\n",
-                view.name, view.width, view.height, sum / (3.0 * view.width * view.height));
+      if (most > kFarChannel) ++far;
+    }
+  const double pixels = double(view.width) * view.height;
+  return {sum / (3.0 * pixels), 100.0 * double(far) / pixels};
+}
+
+// The bounds of the picture check, per view, point-sampled then linear-filtered, for the game's mix
+// of sprites and for --all-tinted: the figures the device gives today (the same with one thread and
+// with all) plus 0.15 on the mean and 6% (and 0.005) on the far pixels' share, room for a change of
+// rounding. A missing part of the scene goes past them: our frame without its 300 particles differs
+// by 4.49 (1:1) to 3.96 (zoom 1.51) on the mean and by 0.638% to 0.481% in far pixels, without its
+// tinted sprites by 12.40 and 2.12%, without its rectangles by 10.46 and 16.1%.
+constexpr PictureDifference kGameMixBounds[kViewCount][2] = {
+    {{4.21, 0.605}, {4.17, 0.603}}, {{4.30, 0.670}, {4.28, 0.663}}, {{3.63, 0.445}, {3.61, 0.440}}};
+constexpr PictureDifference kAllTintedBounds[kViewCount][2] = {
+    {{3.76, 0.318}, {3.73, 0.319}}, {{3.90, 0.333}, {3.88, 0.319}}, {{3.67, 0.214}, {3.66, 0.209}}};
+
+// Draws each view once with SDL2 and with our device (point and linear, one thread and all), prints
+// how far apart the frames are, and answers whether every figure is within its bound.
+bool CheckPictures() {
+  bool within = true;
+  for (int v = 0; v < kViewCount; ++v) {
+    const View& view = kViews[v];
+    SdlRenderer sdl(TheScene(), view);
+    if (!sdl.Ok()) {
+      std::printf("picture check: SDL_CreateSoftwareRenderer failed\n");
+      return false;
+    }
+    sdl.Frame();
+    for (int f = 0; f < 2; ++f) {
+      const DevFilter filter = f == 0 ? DevFilter::Point : DevFilter::Linear;
+      const PictureDifference& bound = (allTinted ? kAllTintedBounds : kGameMixBounds)[v][f];
+      for (uint32_t threads : {1u, 0u}) {
+        OurRenderer ours(TheScene(), view, filter, threads);
+        ours.Frame();
+        const PictureDifference d = Difference(ours.Pixels(), sdl, view);
+        const bool ok = d.mean <= bound.mean && d.farShare <= bound.farShare;
+        within = within && ok;
+        std::printf(
+            "%-9s (%dx%d) %-6s %-12s: our frame differs from SDL2's by %.2f of 255 per channel "
+            "(bound %.2f), %.3f%% of pixels by more than %d (bound %.3f%%)%s\n",
+            view.name, view.width, view.height, f == 0 ? "point" : "linear",
+            threads == 1 ? "1 thread" : "all threads", d.mean, bound.mean, d.farShare, kFarChannel,
+            bound.farShare, ok ? "" : "  <- PAST ITS BOUND");
+      }
+    }
   }
+  return within;
 }
 
 // Prints the usual table, then per view the times per frame and the ratios, each a median over the
@@ -444,16 +518,29 @@ class RatioReporter : public benchmark::ConsoleReporter {
 int main(int argc, char** argv) {
   SDL_Init(0);
   // Repetitions run interleaved in random order unless the command line says otherwise.
-  std::vector<char*> args(argv, argv + argc);
+  std::vector<char*> args;
+  for (int i = 0; i < argc; ++i) {
+    if (i > 0 && std::string(argv[i]) == "--all-tinted") {
+      allTinted = true;
+    } else {
+      args.push_back(argv[i]);
+    }
+  }
   static char interleave[] = "--benchmark_enable_random_interleaving=true";
   bool given = false;
-  for (int i = 1; i < argc; ++i)
-    given = given || std::string(argv[i]).rfind("--benchmark_enable_random_interleaving", 0) == 0;
+  for (size_t i = 1; i < args.size(); ++i)
+    given = given || std::string(args[i]).rfind("--benchmark_enable_random_interleaving", 0) == 0;
   if (!given) args.insert(args.begin() + 1, interleave);
   int count = int(args.size());
   benchmark::Initialize(&count, args.data());
   std::printf("load average before the run: %s\n", LoadAverage().c_str());
-  PrintPictureDifference();
+  std::printf("sprites: %s\n",
+              allTinted ? "every one tinted (--all-tinted)" : "the game's mix, most untinted");
+  if (!CheckPictures()) {
+    std::printf("picture check failed: our device does not draw the scene SDL2 draws; no times taken\n");
+    SDL_Quit();
+    return 1;
+  }
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
