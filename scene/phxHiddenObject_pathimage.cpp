@@ -133,7 +133,11 @@ void TPHXImagem::UpdateDrawnValues(float FrameTime) {
     if (FUpdatePattern && !pattern.empty() && pattern != picture.GetPattern()) {
       try {
         picture.SetPatternName(pattern);
-      } catch (const std::exception&) {
+      } catch (const std::exception& error) {
+        // The image hides rather than show a wrong frame; said once, when it goes.
+        if (GetVisible())
+          zgl::log_Add("Path image " + GetName() + " hidden, its pattern " + pattern +
+                       " failed: " + error.what());
         SetVisible(false);
       }
     }

@@ -15,6 +15,7 @@
 #include "DevuredLib/phxGuiBinding.h"
 #include "DevuredLib/phxGuiControls.h"
 #include "DevuredLib/phxLuaLibrary.h"
+#include "engine/zgl_log.h"
 #include "engine/zgl_mouse.h"
 #include "engine/zgl_primitives_2d.h"
 #include "platform/rounding.h"
@@ -168,8 +169,9 @@ int StopStream(TEngine& E, const TArgs& A) {
   if (handle < 1) return 0;
   try {
     if (TMusicSFXEngine* sound = E.GetSoundEngine()) sound->StopStream(handle);
-  } catch (const std::exception&) {
-    // stopping is best effort
+  } catch (const std::exception& error) {
+    // Stopping is best effort: the script goes on, the log says what was left playing.
+    zgl::log_Add("Script StopStream(" + std::to_string(handle) + ") failed: " + error.what());
   }
   return 0;
 }
@@ -179,8 +181,9 @@ int FadeOutStream(TEngine& E, const TArgs& A) {
   if (handle < 1) return 0;
   try {
     E.GetSonsAFadeOut().push_back(std::make_unique<TStreamAFadeOut>(&E, handle));
-  } catch (const std::exception&) {
-    // a fade that cannot start is dropped
+  } catch (const std::exception& error) {
+    // A fade that cannot start is dropped; the script goes on.
+    zgl::log_Add("Script FadeOutStream(" + std::to_string(handle) + ") failed: " + error.what());
   }
   return 0;
 }
@@ -444,8 +447,9 @@ int AchouItemInventario(TEngine& E, const TArgs& A) {
   const std::string animImage = A.OptText(4, ""), animPattern = A.OptText(5, "");
   try {
     TScenePlay(&E).AchouItemInventario(image, name, control, animImage, animPattern);
-  } catch (const std::exception&) {
-    // the find goes unnoticed
+  } catch (const std::exception& error) {
+    // The find goes unnoticed by the scene, and the script goes on; the log keeps why.
+    zgl::log_Add("Script AchouItemInventario('" + name + "') failed: " + error.what());
   }
   return 0;
 }

@@ -8,6 +8,7 @@
 #include "DevuredLib/phxImage.h"
 #include "engine/zgl_file.h"
 #include "engine/zgl_fx.h"
+#include "engine/zgl_log.h"
 #include "platform/rounding.h"
 #include "scene/phxHiddenObject_paths.h"
 #include "scene/phxHiddenObject_stream.h"
@@ -102,7 +103,9 @@ void TPHXLayerParallax::Update(float FrameTime) {
   TPHXLayer::Update(FrameTime);
   try {
     Scroll(FrameTime);
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
+    // The layer stops scrolling for good and stands where it was.
+    zgl::log_Add("Parallax layer " + GetName() + " stopped scrolling: " + error.what());
     FActive = false;
     FMoveX = 0;
     FMoveY = 0;

@@ -9,6 +9,7 @@
 #include "DevuredLib/phxImage.h"
 #include "DevuredLib/phxLuaLibrary.h"
 #include "DevuredLib/phxParticle.h"
+#include "platform/exception.h"
 #include "scene/phxHiddenObject_container.h"
 #include "scene/phxHiddenObject_engine.h"
 #include "scene/phxHiddenObject_game.h"
@@ -17,6 +18,7 @@
 #include "scene/phxHiddenObject_random.h"
 #include "scene/phxHiddenObject_translations.h"
 #include "scene/phxHiddenObject_wanimation.h"
+#include "tests/engine/log_capture.h"
 #include "tests/scene/scene_fixture.h"
 #include "tools/lib/particle_samples.h"
 
@@ -348,6 +350,28 @@ TEST(SceneScripts_Effects, ParticlesBubblesAndFades) {
   EXPECT_EQ(s.engine->GetRoot()->GetControls()->GetCount(), before);
   ASSERT_TRUE(s.Run("BlackHint('later', 2)"));
   EXPECT_EQ(s.engine->GetDelayedEvents().size(), 1u);
+}
+
+// An extended scene container whose found items fail, as a scene missing the item's slot does.
+class FailingFindScene : public TPHXGameContainerEX {
+  PHX_GUI_CLASS(FailingFindScene, TPHXGameContainerEX)
+
+ public:
+  using TPHXGameContainerEX::TPHXGameContainerEX;
+  void AchouItemInventario(const std::string&, const std::string&, const std::string& AControlName,
+                           const std::string&, const std::string&) override {
+    throw platform::Exception("no slot " + AControlName);
+  }
+};
+
+TEST(SceneScripts_Effects, AFindThatFailsLetsTheScriptGoOnAndIsLogged) {
+  ScriptScene s;
+  NewControl<FailingFindScene>(s.engine.get(), s.engine->GetRoot());
+  testing_support::LogCapture log;
+  ASSERT_TRUE(s.Run("AchouItemInventario('img', 'key', 'slot') after = 1"));
+  EXPECT_EQ(s.Global("after"), "1") << "the script ran on past the failed find";
+  EXPECT_TRUE(s.errors.empty());
+  EXPECT_TRUE(log.Has("Script AchouItemInventario('key') failed: no slot slot"));
 }
 
 // ---- variables, items and levels ----------------------------------------------------------------
