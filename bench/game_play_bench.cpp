@@ -251,11 +251,11 @@ int RunOnce(const std::string& program, const std::string& home, int32_t width, 
   s.push_back(WaitForScreen(GameScreens::ScreenLevel));
   auto measured = [times] { return int(times->byPhase["level"].size()) >= kLevelFrames; };
   if (pacedSeconds > 0) {
-    // Played at a slow person's pace, a move every six seconds at most: the level is won in a few
-    // moves, and lasts its stretch so.
+    // Played at a slow person's pace, a move every fifteen seconds at most: the level is won in
+    // three or four moves, and lasts its stretch so.
     auto lastMove = std::make_shared<Clock::time_point>();
     auto personsPace = [lastMove](const Board::TBoard& board) -> std::optional<Board::TMovimentoValido> {
-      if (Clock::now() - *lastMove < std::chrono::seconds(6)) return std::nullopt;
+      if (Clock::now() - *lastMove < std::chrono::seconds(15)) return std::nullopt;
       *lastMove = Clock::now();
       return tools::ChooseMove(board);
     };
@@ -270,7 +270,8 @@ int RunOnce(const std::string& program, const std::string& home, int32_t width, 
   options.HomeFolder = home;
   options.FrameMilliseconds = 1000.0 / 60;
   options.Desktop = std::to_string(width) + "x" + std::to_string(height);
-  options.MaxFrames = 5000;
+  // A paced run holds each phase for its seconds, at up to a refresh's frames each (70 a second).
+  options.MaxFrames = 5000 + int(pacedSeconds * 70) * int(std::size(kPhases));
   if (input) {
     testing_support::XTestInput* mouse = input.get();
     options.Pointer = [mouse](int32_t X, int32_t Y) { mouse->Move(X, Y); };

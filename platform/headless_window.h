@@ -74,8 +74,7 @@ class HeadlessWindow : public Window {
   int32_t FrameWidth() const { return frameWidth_; }
   int32_t FrameHeight() const { return frameHeight_; }
   int PresentCount() const { return presents_; }
-  // A frame presented waits to be taken (paced by the script), and the times a frame slot was asked.
-  bool FrameWaits() const { return frameWaits_; }
+  // The times a frame slot was asked for.
   int SlotWaits() const { return slotWaits_; }
 
  private:
