@@ -6,7 +6,14 @@
 // drawing thread and with all of them (TESSARY_RENDER_THREADS), and the time from the program's
 // start to its first presented frame. One more set-up plays the game in a real SDL2 window on an
 // X server of the bench's own (Xvfb at 1920 x 1080, driven through its test extension), to set the
-// frames a window shows beside the headless ones.
+// frames a window shows beside the headless ones. These runs draw as fast as the machine can: a
+// window's pacing to its display is turned off (TESSARY_PACING=off).
+//
+// With --paced the bench plays the game in that window as a person sees it, paced to the display,
+// and holds each phase for a stretch of wall time (30 s unless --seconds says otherwise): it prints
+// the share of one core the whole process used meanwhile (all its threads, the drawing ones
+// included), and the frames put on the window and drawn a second, beside the refresh rate the
+// window paces to.
 //
 // Every run is a process of its own (the game starts once per process); the runs of the five
 // set-ups are interleaved in random order, several times over, so that a change in the machine's
@@ -15,6 +22,8 @@
 // figures are also set against those of the headless run of the same size in the same round.
 //
 //   bench_game_play_bench [--repetitions=N]   (default 3)
+//   bench_game_play_bench --paced [--seconds=S] [--repetitions=N]
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +33,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -31,10 +41,12 @@
 
 #include "bench/bench_figures.h"
 #include "engine/zgl_direct3d.h"
+#include "engine/zgl_window.h"
 #include "game/BoardGame.h"
 #include "game/Game.h"
 #include "game/GameScreens.h"
 #include "game/Player.h"
+#include "platform/sdl_window.h"
 #include "platform/software_device.h"
 #include "tests/common/x_test_input.h"
 #include "tests/common/xvfb_server.h"
@@ -108,6 +120,58 @@ Step Timed(std::shared_ptr<FrameTimes> times, std::string phase, int frames, Ste
   };
 }
 
+// ---- the paced runs ----
+
+// The process's processor time, all its threads together, in seconds.
+double ProcessSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+platform::SdlWindow* Window() { return dynamic_cast<platform::SdlWindow*>(zgl::wnd_BackendIfMade()); }
+
+// What a phase held for its stretch cost and showed.
+struct PacedPhase {
+  double cpu = 0;    // percent of one core
+  double put = 0;    // frames put on the window a second
+  double drawn = 0;  // frames drawn a second
+  double seconds = 0;
+  double refresh = 0;  // the refreshes a second the window paces to
+};
+using PacedFigures = std::map<std::string, PacedPhase>;
+
+// Holds the phase while the inner step runs, until its seconds of wall time have passed (or the
+// inner step is done), and notes what it cost and showed.
+Step Held(std::shared_ptr<PacedFigures> figures, std::string phase, double seconds, Step inner) {
+  struct Start {
+    bool taken = false;
+    Clock::time_point wall;
+    double cpu = 0;
+    uint64_t put = 0, drawn = 0;
+  };
+  auto start = std::make_shared<Start>();
+  return [=](Driver& D) {
+    platform::SdlWindow* window = Window();
+    const Clock::time_point now = Clock::now();
+    const double cpu = ProcessSeconds();
+    const uint64_t put = window ? window->SharedFramesPut() : 0, drawn = window ? window->PresentCount() : 0;
+    if (!start->taken) *start = Start{true, now, cpu, put, drawn};
+    const double elapsed = std::chrono::duration<double>(now - start->wall).count();
+    if (elapsed < seconds && !inner(D)) return false;
+    PacedPhase& p = (*figures)[phase];
+    p.seconds = elapsed;
+    if (window && window->Refresh().count() > 0)
+      p.refresh = 1 / std::chrono::duration<double>(window->Refresh()).count();
+    if (elapsed > 0) {
+      p.cpu = 100 * (cpu - start->cpu) / elapsed;
+      p.put = double(put - start->put) / elapsed;
+      p.drawn = double(drawn - start->drawn) / elapsed;
+    }
+    return true;
+  };
+}
+
 Step Forever() {
   return [](Driver&) { return false; };
 }
@@ -118,7 +182,9 @@ void Append(std::vector<Step>& s, std::vector<Step> more) {
   for (Step& step : more) s.push_back(std::move(step));
 }
 
-int RunOnce(const std::string& program, const std::string& home, int32_t width, int32_t height, bool window) {
+// pacedSeconds: 0 times the frames of each phase; else holds each for that long, paced (--paced).
+int RunOnce(const std::string& program, const std::string& home, int32_t width, int32_t height, bool window,
+            double pacedSeconds) {
   // In a window, the pointer, the button and the keys are the X server's.
   std::unique_ptr<testing_support::XTestInput> input;
   if (window) {
@@ -130,6 +196,11 @@ int RunOnce(const std::string& program, const std::string& home, int32_t width, 
     }
   }
   auto times = std::make_shared<FrameTimes>();
+  auto paced = std::make_shared<PacedFigures>();
+  auto measure = [&](const char* phase, int frames, Step inner) {
+    return pacedSeconds > 0 ? Held(paced, phase, pacedSeconds, std::move(inner))
+                            : Timed(times, phase, frames, std::move(inner));
+  };
   double firstFrame = -1;
   using namespace game_driver;
   std::vector<Step> s = {[&firstFrame](Driver& D) {
@@ -153,7 +224,7 @@ int RunOnce(const std::string& program, const std::string& home, int32_t width, 
   s.push_back(WaitSeconds(0.2));
   Append(s, Click(540, 440));
   s.push_back(WaitSeconds(1.0));
-  s.push_back(Timed(times, "menu", kMenuFrames, Forever()));
+  s.push_back(measure("menu", kMenuFrames, Forever()));
   // Relaxed play from level 1: Play leads to the map.
   bool noPlayer = false;
   s.push_back(Do([&noPlayer](Driver&) {
@@ -169,7 +240,7 @@ int RunOnce(const std::string& program, const std::string& home, int32_t width, 
   Append(s, ClickControl("btPlay"));
   s.push_back(WaitForScreen(GameScreens::ScreenMap));
   s.push_back(WaitSeconds(0.5));
-  s.push_back(Timed(times, "map", kMapFrames, Forever()));
+  s.push_back(measure("map", kMapFrames, Forever()));
   // The button held on the map past its first two seconds starts the level, dealt the same tokens
   // in every run: the runs of each set-up, and the set-ups, play the same frames.
   s.push_back(Do([](Driver&) { Board::BoardLink().Randomize(kBoardSeed); }));
@@ -179,14 +250,28 @@ int RunOnce(const std::string& program, const std::string& home, int32_t width, 
   s.push_back(Do([](Driver& D) { D.SetLeftButton(false); }));
   s.push_back(WaitForScreen(GameScreens::ScreenLevel));
   auto measured = [times] { return int(times->byPhase["level"].size()) >= kLevelFrames; };
-  s.push_back(Timed(times, "level", kLevelFrames, game_testing::PlayUntilWon(measured)));
+  if (pacedSeconds > 0) {
+    // Played at a slow person's pace, a move every fifteen seconds at most: the level is won in
+    // three or four moves, and lasts its stretch so.
+    auto lastMove = std::make_shared<Clock::time_point>();
+    auto personsPace = [lastMove](const Board::TBoard& board) -> std::optional<Board::TMovimentoValido> {
+      if (Clock::now() - *lastMove < std::chrono::seconds(15)) return std::nullopt;
+      *lastMove = Clock::now();
+      return tools::ChooseMove(board);
+    };
+    s.push_back(
+        measure("level", kLevelFrames, game_testing::PlayUntilWon([] { return false; }, personsPace)));
+  } else {
+    s.push_back(measure("level", kLevelFrames, game_testing::PlayUntilWon(measured)));
+  }
 
   game_driver::RunOptions options;
   options.ProgramFolder = program;
   options.HomeFolder = home;
   options.FrameMilliseconds = 1000.0 / 60;
   options.Desktop = std::to_string(width) + "x" + std::to_string(height);
-  options.MaxFrames = 5000;
+  // A paced run holds each phase for its seconds, at up to a refresh's frames each (70 a second).
+  options.MaxFrames = 5000 + int(pacedSeconds * 70) * int(std::size(kPhases));
   if (input) {
     testing_support::XTestInput* mouse = input.get();
     options.Pointer = [mouse](int32_t X, int32_t Y) { mouse->Move(X, Y); };
@@ -194,6 +279,10 @@ int RunOnce(const std::string& program, const std::string& home, int32_t width, 
     options.Pixel = [](int32_t, int32_t) { return 0u; };  // the scenario reads no pixel
   }
   const bool finished = Driver::Run(options, std::move(s));
+  for (const auto& [phase, p] : *paced)
+    std::printf("cpu-%s %.3f\nput-%s %.3f\ndrawn-%s %.3f\nseconds-%s %.3f\nrefresh %.3f\n", phase.c_str(),
+                p.cpu, phase.c_str(), p.put, phase.c_str(), p.drawn, phase.c_str(), p.seconds, p.refresh);
+  if (pacedSeconds > 0) return finished ? 0 : 1;
   std::printf("first %.1f\n", firstFrame);
   for (const char* phase : kPhases) {
     const std::vector<double>& list = times->byPhase[phase];
@@ -227,15 +316,18 @@ struct Result {
   std::map<std::string, double> figures;
 };
 
+// pacedSeconds: 0 for a run that times its frames (drawn as fast as the machine can, a window's
+// pacing off); else a paced run in the window that holds each phase that long.
 bool RunChild(const std::string& self, const std::string& folder, const Setup& setup, int run,
-              const std::string& display, Result& result) {
+              const std::string& display, double pacedSeconds, Result& result) {
   const std::string home = folder + "home" + std::to_string(run);
   std::ostringstream command;
-  command << "env -u TESSARY_RENDER_THREADS -u TESSARY_VIDEO ";
+  command << "env -u TESSARY_RENDER_THREADS -u TESSARY_VIDEO -u TESSARY_PACING ";
   if (setup.threads) command << "TESSARY_RENDER_THREADS=" << setup.threads << " ";
   if (setup.window) command << "DISPLAY=" << display << " SDL_VIDEODRIVER=x11 ";
+  if (setup.window && pacedSeconds <= 0) command << "TESSARY_PACING=off ";
   command << "'" << self << "' --run '" << folder << "program' '" << home << "' " << setup.width << " "
-          << setup.height << " " << (setup.window ? 1 : 0);
+          << setup.height << " " << (setup.window ? 1 : 0) << " " << pacedSeconds;
   FILE* out = popen(command.str().c_str(), "r");
   if (!out) return false;
   char line[256];
@@ -253,11 +345,13 @@ bool RunChild(const std::string& self, const std::string& folder, const Setup& s
   return pclose(out) == 0;
 }
 
-int RunAll(int repetitions) {
+// A folder of the runs' own, with the game's data folder written in "program/data"; empty when it
+// cannot be had.
+std::string WriteRunsFolder() {
   char pattern[] = "/tmp/game_play_bench.XXXXXX";
   if (mkdtemp(pattern) == nullptr) {
     std::perror("game_play_bench: mkdtemp");
-    return 1;
+    return "";
   }
   const std::string folder = std::string(pattern) + "/";
   std::printf("writing the game's data folder (level 1, no sounds) ...\n");
@@ -270,11 +364,65 @@ int RunAll(int repetitions) {
   } catch (const std::exception& error) {
     std::fprintf(stderr, "game_play_bench: %s\n", error.what());
     std::filesystem::remove_all(folder);
-    return 1;
+    return "";
   }
-  const std::string self = std::filesystem::canonical("/proc/self/exe").string();
   std::printf("load average before the runs: %s\n", LoadAverage().c_str());
   std::fflush(stdout);
+  return folder;
+}
+
+// The paced runs: the game in a window at 1920 x 1080, each phase held for its seconds.
+int RunPaced(int repetitions, double seconds) {
+  const std::string folder = WriteRunsFolder();
+  if (folder.empty()) return 1;
+  const std::string self = std::filesystem::canonical("/proc/self/exe").string();
+  testing_support::XvfbServer server("1920x1080x24");
+  if (server.display().empty()) {
+    std::printf("Xvfb is missing: no run in a window\n");
+    std::filesystem::remove_all(folder);
+    return 1;
+  }
+  const Setup window{1920, 1080, 0, true};
+  std::vector<Result> results;
+  int failed = 0;
+  for (int run = 0; run < repetitions; ++run) {
+    Result result;
+    if (RunChild(self, folder, window, run, server.display(), seconds, result))
+      results.push_back(result);
+    else
+      ++failed;
+    std::printf(".");
+    std::fflush(stdout);
+  }
+  std::printf("\nload average after the runs: %s (other work on the machine slows every run)\n",
+              LoadAverage().c_str());
+  std::vector<double> refresh;
+  for (const Result& result : results)
+    refresh.push_back(result.figures.count("refresh") ? result.figures.at("refresh") : 0);
+  std::printf(
+      "1920x1080 in a window, paced to %s refreshes a second, each phase held %.0f s: median of %zu runs "
+      "[lowest - highest]\n",
+      Spread(refresh, "%.1f").c_str(), seconds, results.size());
+  for (const char* phase : kPhases) {
+    std::map<std::string, std::vector<double>> values;
+    for (const Result& result : results)
+      for (const char* figure : {"cpu", "put", "drawn", "seconds"}) {
+        const std::string name = std::string(figure) + "-" + phase;
+        if (result.figures.count(name)) values[figure].push_back(result.figures.at(name));
+      }
+    std::printf("  %-5s  %% of one core %s   frames put a second %s   drawn %s   over %s s\n", phase,
+                Spread(values["cpu"], "%.1f").c_str(), Spread(values["put"], "%.1f").c_str(),
+                Spread(values["drawn"], "%.1f").c_str(), Spread(values["seconds"], "%.1f").c_str());
+  }
+  if (failed) std::printf("%d runs failed\n", failed);
+  std::filesystem::remove_all(folder);
+  return failed ? 1 : 0;
+}
+
+int RunAll(int repetitions) {
+  const std::string folder = WriteRunsFolder();
+  if (folder.empty()) return 1;
+  const std::string self = std::filesystem::canonical("/proc/self/exe").string();
 
   // The windows' X server, at the size of the largest set-up.
   testing_support::XvfbServer server("1920x1080x24");
@@ -294,7 +442,7 @@ int RunAll(int repetitions) {
     for (size_t i : order) {
       if (kSetups[i].window && server.display().empty()) continue;
       Result result;
-      if (RunChild(self, folder, kSetups[i], run++, server.display(), result)) {
+      if (RunChild(self, folder, kSetups[i], run++, server.display(), 0, result)) {
         results[i].push_back(result);
         round[i] = result;
       } else {
@@ -362,17 +510,23 @@ int RunAll(int repetitions) {
 int main(int argc, char** argv) {
   setenv("ALSOFT_DRIVERS", "null", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  if (argc == 7 && std::string(argv[1]) == "--run")
-    return RunOnce(argv[2], argv[3], std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]) != 0);
+  if (argc == 8 && std::string(argv[1]) == "--run")
+    return RunOnce(argv[2], argv[3], std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]) != 0,
+                   std::atof(argv[7]));
   int repetitions = 3;
+  double pacedSeconds = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg.rfind("--repetitions=", 0) == 0) {
       repetitions = std::max(1, std::atoi(arg.c_str() + 14));
+    } else if (arg == "--paced") {
+      if (pacedSeconds <= 0) pacedSeconds = 30;
+    } else if (arg.rfind("--seconds=", 0) == 0) {
+      pacedSeconds = std::max(1.0, std::atof(arg.c_str() + 10));
     } else {
-      std::fprintf(stderr, "usage: %s [--repetitions=N]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--repetitions=N] [--paced [--seconds=S]]\n", argv[0]);
       return 2;
     }
   }
-  return RunAll(repetitions);
+  return pacedSeconds > 0 ? RunPaced(repetitions, pacedSeconds) : RunAll(repetitions);
 }

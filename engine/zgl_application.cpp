@@ -90,6 +90,10 @@ double app_FrameTime(bool VSync, int32_t Refresh, uint32_t FPS, uint32_t Flags, 
 }
 
 void app_MainLoopPass() {
+  // A frame only when the window can show it: a window shows one a refresh of its display, and the
+  // pass waits for its turn rather than draw frames that would be thrown away. The input is read
+  // after the wait, and the update takes the time it lasted.
+  const bool frameWanted = hooks.windowAwaitFrame();
   hooks.windowProcessOS();
   res_Proc();
   hooks.joystickProc();
@@ -102,6 +106,8 @@ void app_MainLoopPass() {
     return;
   }
   if (!hooks.deviceBeginScene()) return;
+  // The frame before still waits to be shown (the display is held up): nothing drawn this pass.
+  if (!frameWanted) return;
   timer_MainLoop();
 
   const double t = timer_GetTicks();

@@ -67,6 +67,9 @@ struct zglTHooks {
   std::function<void()> screenFlush = [] {};
   // Window: app_ProcessOS, mouse position and window messages.
   std::function<void()> windowProcessOS = [] {};
+  // Window: waits, at most about a refresh of its display, until a frame drawn now would be shown
+  // (the window has taken the one before); false when it has not.
+  std::function<bool()> windowAwaitFrame = [] { return true; };
   // Joystick: joy_Proc (inert poll).
   std::function<void()> joystickProc = [] {};
   // Sound: snd_MainLoop, stream upkeep and auto-pause.

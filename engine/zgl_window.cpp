@@ -261,6 +261,7 @@ void wnd_StartUp() {
   hooks.screenClear = scr_Clear;
   hooks.screenFlush = scr_Flush;
   hooks.windowProcessOS = app_ProcessOS;
+  hooks.windowAwaitFrame = [] { return !backend || backend->WaitForFrameSlot(); };
   hooks.joystickProc = joy_Proc;
   hooks.screenVSync = [] { return scrVSync; };
   hooks.screenRefresh = [] { return scrRefresh; };

@@ -39,6 +39,19 @@ HeadlessWindow::HeadlessWindow() {
     modes_.push_back(mode);
   }
   modes_.push_back(desktop_);
+  if (PacingFromEnvironment() == PacingAsked::On) SetPacing(Pacing::Refresh);
+}
+
+void HeadlessWindow::SetPacing(Pacing pacing) {
+  pacing_ = pacing;
+  beat_ = RefreshBeat(RefreshPeriod(desktop_.refresh));
+  frameWaits_ = false;
+}
+
+bool HeadlessWindow::WaitForFrameSlot() {
+  ++slotWaits_;
+  if (pacing_ == Pacing::Refresh) beat_.WaitUntilDue();
+  return !frameWaits_;
 }
 
 bool HeadlessWindow::Open(const std::string& caption, const WindowPlacement& placement) {
@@ -123,6 +136,8 @@ void HeadlessWindow::Present(const uint32_t* argb, int32_t width, int32_t height
 
 void HeadlessWindow::Present(const SharedFrame& frame) {
   ++presents_;
+  if (pacing_ == Pacing::Refresh) beat_.Shown(RefreshBeat::Clock::now());
+  frameWaits_ = pacing_ == Pacing::Scripted;
   bool empty = !frame.pixels || frame.width == 0 || frame.height == 0;
   frame_ = empty ? SharedFrame{} : frame;
   frameWidth_ = empty ? 0 : static_cast<int32_t>(frame.width);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/frame_pacing.h"
 #include "platform/window.h"
 
 namespace platform {
@@ -37,6 +38,15 @@ class HeadlessWindow : public Window {
   void Present(const uint32_t* argb, int32_t width, int32_t height, int32_t pitch) override;
   // Keeps the frame's pixels themselves: no copy.
   void Present(const SharedFrame& frame) override;
+  bool WaitForFrameSlot() override;
+
+  // How the window takes the frames presented, as a display would.
+  enum class Pacing : uint8_t {
+    Off,       // each at once: WaitForFrameSlot never waits (the default)
+    Refresh,   // one a refresh of the desktop (TESSARY_PACING=on): WaitForFrameSlot sleeps until then
+    Scripted,  // a frame waits until TakeFrame; WaitForFrameSlot answers at once whether it was taken
+  };
+  void SetPacing(Pacing pacing);
 
   // Scripting.
   void PushEvent(const WindowEvent& event) { events_.push_back(event); }
@@ -49,6 +59,8 @@ class HeadlessWindow : public Window {
   void SetFocus(bool focused) { focused_ = focused; }
   // When set, Open fails (as a system that cannot create the window).
   void SetOpenFails(bool fails) { openFails_ = fails; }
+  // Paced by the script: the frame presented last is taken to the display.
+  void TakeFrame() { frameWaits_ = false; }
 
   // What the program did.
   const std::string& Caption() const { return caption_; }
@@ -62,6 +74,8 @@ class HeadlessWindow : public Window {
   int32_t FrameWidth() const { return frameWidth_; }
   int32_t FrameHeight() const { return frameHeight_; }
   int PresentCount() const { return presents_; }
+  // The times a frame slot was asked for.
+  int SlotWaits() const { return slotWaits_; }
 
  private:
   DisplayMode desktop_;
@@ -85,6 +99,10 @@ class HeadlessWindow : public Window {
   int32_t frameWidth_ = 0;
   int32_t frameHeight_ = 0;
   int presents_ = 0;
+  Pacing pacing_ = Pacing::Off;
+  RefreshBeat beat_{RefreshPeriod(0)};
+  bool frameWaits_ = false;
+  int slotWaits_ = 0;
 };
 
 // Reads "WIDTHxHEIGHT" (both above 0); false for anything else.

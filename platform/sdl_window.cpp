@@ -88,6 +88,13 @@ bool AcceleratedRendererOnGpu(int& index) {
   return gpu;
 }
 
+// The time between two refreshes of the window's display.
+std::chrono::steady_clock::duration RefreshOf(SDL_Window* window) {
+  SDL_DisplayMode mode{};
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+  return RefreshPeriod(SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0);
+}
+
 }  // namespace
 
 SdlWindow::SdlWindow() = default;
@@ -104,6 +111,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(SdlPresentPath path) {
   std::unique_ptr<SdlWindow> window(new SdlWindow());
   window->timerEvent_ = SDL_RegisterEvents(1);
   window->asked_ = path;
+  window->paced_ = PacingFromEnvironment() != PacingAsked::Off;
   return window;
 }
 
@@ -156,8 +164,10 @@ bool SdlWindow::Open(const std::string& caption, const WindowPlacement& placemen
       SDL_CreateWindow(caption.c_str(), placement.x, placement.y, placement.width, placement.height, flags);
   if (!window_) return false;
   WatchX11Connection(window_, LoseDisplay);
+  refresh_ = RefreshOf(window_);
+  beat_ = RefreshBeat(refresh_);
   if (path_ == SdlPresentPath::SharedMemory) {
-    shared_ = X11SharedFrames::Create(window_);
+    shared_ = X11SharedFrames::Create(window_, refresh_);
     if (!shared_) path_ = SdlPresentPath::Surface;
   }
   SDL_GetWindowPosition(window_, &pointerLeft_, &pointerTop_);
@@ -480,6 +490,13 @@ bool SdlWindow::WithdrawFrame(const Pixels32& pixels) {
   return window_ && !displayLost && shared_ && shared_->Withdraw(pixels);
 }
 
+bool SdlWindow::WaitForFrameSlot() {
+  if (!window_ || displayLost || !paced_) return true;
+  if (shared_ && sharedLast_) return shared_->WaitForSlot();
+  beat_.WaitUntilDue();
+  return true;
+}
+
 void SdlWindow::Settle() {
   if (window_ && !displayLost && shared_) shared_->Settle();
 }
@@ -490,6 +507,7 @@ void SdlWindow::Present(const SharedFrame& frame) {
     // Drawn in memory the window lent, the frame goes as it is; else it is copied on its way.
     const uint64_t copied = shared_->Copied();
     if (shared_->Show(frame)) {
+      sharedLast_ = true;
       ++presents_;
       copies_ += shared_->Copied() - copied;
       return;
@@ -502,6 +520,9 @@ void SdlWindow::Present(const uint32_t* argb, int32_t width, int32_t height, int
   if (!window_ || displayLost || !argb || width <= 0 || height <= 0) return;
   ++presents_;
   ++copies_;
+  sharedLast_ = false;
+  // The texture and the surface show the frame before this returns: the next is due a refresh on.
+  beat_.Shown(RefreshBeat::Clock::now());
   if (renderer_) {
     if (PresentTexture(argb, width, height, pitch)) return;
     // Without its texture the window falls back to its surface, shown as it is.
@@ -509,7 +530,10 @@ void SdlWindow::Present(const uint32_t* argb, int32_t width, int32_t height, int
     path_ = SdlPresentPath::Surface;
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
-  if (SharedFits(uint32_t(width), uint32_t(height)) && shared_->Show(argb, width, height, pitch)) return;
+  if (SharedFits(uint32_t(width), uint32_t(height)) && shared_->Show(argb, width, height, pitch)) {
+    sharedLast_ = true;
+    return;
+  }
   PresentSurface(argb, width, height, pitch);
 }
 

@@ -3,9 +3,11 @@
 #include <SDL.h>
 
 #include <array>
+#include <chrono>
 #include <memory>
 #include <string>
 
+#include "platform/frame_pacing.h"
 #include "platform/window.h"
 #include "platform/x11_display.h"
 
@@ -61,8 +63,13 @@ class SdlWindow : public Window {
   void Present(const SharedFrame& frame) override;
   std::shared_ptr<Pixels32> FrameMemory(uint32_t width, uint32_t height) override;
   bool WithdrawFrame(const Pixels32& pixels) override;
+  // One frame a refresh of the window's display (unless TESSARY_PACING is "off"): through the
+  // shared images, until they take the next; else until the refresh after the frame before.
+  bool WaitForFrameSlot() override;
   // Returns once the display shows every frame presented.
   void Settle();
+  // The time between two refreshes of the window's display, as the frames are paced (while open).
+  std::chrono::steady_clock::duration Refresh() const { return refresh_; }
   // Frames presented while a window was open, and how many of them were copied on their way to the
   // display (none is for a frame drawn in memory the window lent).
   uint64_t PresentCount() const { return presents_; }
@@ -100,6 +107,10 @@ class SdlWindow : public Window {
   SDL_Texture* texture_ = nullptr;
   int32_t textureWidth_ = 0, textureHeight_ = 0;
   std::unique_ptr<X11SharedFrames> shared_;
+  bool paced_ = true;
+  std::chrono::steady_clock::duration refresh_{};
+  RefreshBeat beat_{refresh_};  // the frames that do not go through the shared images
+  bool sharedLast_ = false;     // the frame presented last went through them
   uint64_t presents_ = 0, copies_ = 0;
   uint32_t timerEvent_ = 0;
   SDL_TimerID moveTimer_ = 0;

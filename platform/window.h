@@ -261,6 +261,11 @@ class Window {
   // so that the next frame is drawn over it; true when the window keeps it no more. The window
   // shows the frame before it until the next present.
   virtual bool WithdrawFrame(const Pixels32& /*pixels*/) { return false; }
+  // Waits, at most about a refresh of the display, until a frame presented now would be shown:
+  // the frame before has been taken to the display and the display is ready for the next. False
+  // when the time ran out first (the frame before still waits). A window that shows every frame
+  // as it comes answers true at once.
+  virtual bool WaitForFrameSlot() { return true; }
 };
 
 // The backend for this run: headless when TESSARY_VIDEO is "headless" or no display can be

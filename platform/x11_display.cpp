@@ -15,6 +15,8 @@
 
 #include <algorithm>
 
+#include "platform/frame_pacing.h"
+
 namespace platform {
 
 namespace {
@@ -219,19 +221,10 @@ void PoolConnectionLost(Display*, void* pool) {
   if (onLost) onLost();
 }
 
-// The time between two refreshes of the window's display; a display that does not tell is taken
-// for 60 a second.
-std::chrono::steady_clock::duration RefreshOf(SDL_Window* Window) {
-  SDL_DisplayMode mode{};
-  const int display = std::max(0, SDL_GetWindowDisplayIndex(Window));
-  const int rate =
-      SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
-  return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::seconds(1)) / rate;
-}
-
 }  // namespace
 
-std::unique_ptr<X11SharedFrames> X11SharedFrames::Create(SDL_Window* Window) {
+std::unique_ptr<X11SharedFrames> X11SharedFrames::Create(SDL_Window* Window,
+                                                         std::chrono::steady_clock::duration Refresh) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!Window || !SDL_GetWindowWMInfo(Window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
@@ -263,7 +256,7 @@ std::unique_ptr<X11SharedFrames> X11SharedFrames::Create(SDL_Window* Window) {
   if (!pool->gc) return nullptr;
   std::unique_ptr<X11SharedFrames> frames(new X11SharedFrames());
   frames->pool_ = std::move(pool);
-  frames->refresh_ = RefreshOf(Window);
+  frames->refresh_ = Refresh;
   frames->putter_ = std::thread([raw = frames.get()] { raw->PutFrames(); });
   return frames;
 }
@@ -353,25 +346,32 @@ bool X11SharedFrames::Withdraw(const Pixels32& Pixels) {
   return true;
 }
 
+bool X11SharedFrames::WaitForSlot() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return changed_.wait_for(lock, refresh_,
+                           [this] { return pool_->lost || stopping_ || (wanted_ && !waiting_.Data()); });
+}
+
 void X11SharedFrames::PutFrames() {
-  using Clock = std::chrono::steady_clock;
-  Clock::time_point lastPut{};
+  RefreshBeat beat(refresh_);
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    // No two frames within a refresh: the display would not show the first. Then the frame that
-    // waits, or the next handed over: frames drawn meanwhile took each other's place, or were
-    // withdrawn to be drawn over.
-    if (changed_.wait_until(lock, lastPut + refresh_, [this] { return stopping_; })) return;
+    // One frame a refresh: the display would not show a second. Then the frame that waits, or the
+    // next handed over (a drawer waiting for its slot draws it now): frames drawn meanwhile took
+    // each other's place, or were withdrawn to be drawn over.
+    if (changed_.wait_until(lock, beat.Due(), [this] { return stopping_; })) return;
     wanted_ = true;
+    changed_.notify_all();
     changed_.wait(lock, [this] { return stopping_ || waiting_.Data(); });
     wanted_ = false;
     if (stopping_) return;
+    // On the display's beat, however long the frame took to come within its refresh and to put.
+    beat.Shown(RefreshBeat::Clock::now());
     SharedFrame frame;
     std::swap(frame, waiting_);
     putting_ = true;
     lock.unlock();
     if (Put(frame)) ++shown_;
-    lastPut = Clock::now();
     frame = SharedFrame{};
     lock.lock();
     putting_ = false;

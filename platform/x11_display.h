@@ -24,16 +24,19 @@ void WatchX11Connection(SDL_Window* Window, void (*OnLost)());
 // Frames shown on an X11 window through images in memory shared with the server (MIT-SHM). A
 // thread of its own puts them, on a connection of its own, so that handing a frame over never waits
 // for the server: the frame waits for its turn and is put once the server has put the one before
-// and a refresh of the display has passed since (the display shows no more frames than that); a
-// frame handed over while another waits takes its place, and the one it replaces is never put. The
-// memory is lent to whoever draws the frames, so that a frame is drawn where the server reads it; a
-// frame in other memory is copied into memory of our own first. A frame still waiting can be
-// withdrawn, for its memory to take the next frame.
+// and the display's next refresh has come (one frame a refresh, on the display's beat: the display
+// shows no more than that); a frame handed over while another waits takes its place, and the one it
+// replaces is never put. Whoever draws the frames waits for that turn (WaitForSlot) so as to draw
+// none that would be thrown away. The memory is lent to whoever draws the frames, so that a frame
+// is drawn where the server reads it; a frame in other memory is copied into memory of our own
+// first. A frame still waiting can be withdrawn, for its memory to take the next frame.
 class X11SharedFrames {
  public:
-  // nullptr when the window is not on X11, the server shares no memory with this process, or the
-  // window's pixels are not 32-bit xRGB in this machine's byte order.
-  static std::unique_ptr<X11SharedFrames> Create(SDL_Window* Window);
+  // Frames for a window on a display that refreshes once in that time. nullptr when the window is
+  // not on X11, the server shares no memory with this process, or the window's pixels are not
+  // 32-bit xRGB in this machine's byte order.
+  static std::unique_ptr<X11SharedFrames> Create(SDL_Window* Window,
+                                                 std::chrono::steady_clock::duration Refresh);
   ~X11SharedFrames();
   X11SharedFrames(const X11SharedFrames&) = delete;
   X11SharedFrames& operator=(const X11SharedFrames&) = delete;
@@ -50,6 +53,9 @@ class X11SharedFrames {
   bool Withdraw(const Pixels32& Pixels);
   // Returns once the frame handed over last is on the window.
   void Settle();
+  // Waits, at most a refresh, until a frame handed over now would be put at once: none waits and
+  // the display's next refresh has come. True then, or when nothing more can be put.
+  bool WaitForSlot();
   // The connection broke: nothing more is asked of the server.
   void Abandon();
   // Frames put on the window since this object was made, and frames handed over that were copied
@@ -63,7 +69,7 @@ class X11SharedFrames {
   X11SharedFrames() = default;
   // Makes the frame the one that waits; the frame it replaces goes.
   void Hand(SharedFrame Frame);
-  // The putting thread: one frame at a time, the newest, no two within a refresh.
+  // The putting thread: one frame at a time, the newest, one a refresh on the display's beat.
   void PutFrames();
   // Puts the frame and waits until the server has read it.
   bool Put(const SharedFrame& Frame);
@@ -73,7 +79,7 @@ class X11SharedFrames {
   std::mutex mutex_;  // guards the four below
   std::condition_variable changed_;
   SharedFrame waiting_;    // handed over, not yet put
-  bool wanted_ = false;    // the putting thread waits for a frame to put
+  bool wanted_ = false;    // the putting thread waits for a frame to put (its slot has come)
   bool putting_ = false;   // a frame is being put
   bool stopping_ = false;  // the putting thread is to end
   std::thread putter_;

@@ -3,9 +3,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/zgl_application.h"
+#include "engine/zgl_direct3d.h"
 #include "engine/zgl_hooks.h"
 #include "engine/zgl_main.h"
 #include "engine/zgl_mouse.h"
@@ -139,4 +141,41 @@ TEST_F(ZglWindow_Xvfb, PointerStaysPutWhenTheWindowMovesUnderIt) {
   ASSERT_TRUE(Seen(200, 150));
   zgl::wnd_SetPos(at.x - 100, at.y - 50);
   EXPECT_TRUE(Seen(300, 200)) << "seen at " << zgl::mouse_X() << ", " << zgl::mouse_Y();
+}
+
+namespace {
+
+platform::SdlWindow* pacedWindow = nullptr;
+uint64_t drawnOverPut = 0;
+uint64_t putInTheRun = 0;
+
+// Before each pass's frame: how far the frames drawn have run ahead of those put; the run ends
+// once the window has put thirty.
+void NoteFramesAhead(double) {
+  const uint64_t presented = pacedWindow->PresentCount(), put = pacedWindow->SharedFramesPut();
+  drawnOverPut = std::max(drawnOverPut, presented > put ? presented - put : 0);
+  putInTheRun = put;
+  if (put >= 30) zgl::zgl_Exit();
+}
+
+}  // namespace
+
+// In a window the main loop draws a frame only when the window can put it on the display: over a
+// stretch of thirty frames put, the frames drawn never run more than a few ahead of them (the one
+// being put, and those the start-up and the server's paint requests draw outside the loop's turn),
+// where a loop that draws as fast as it can draws many for each one put.
+TEST_F(ZglWindow_Xvfb, TheLoopDrawsNoMoreFramesThanTheWindowPuts) {
+  zgl::zglTStartUpSteps steps;
+  steps.window = zgl::wnd_StartUp;
+  steps.device = zgl::d3d_StartUp;
+  zgl::zgl_StartUp(steps);
+  zgl::zgl_Disable(zgl::APP_USE_LOG);
+  zgl::scr_SetOptions(640, 480, 0, false, false);
+  zgl::zgl_Reg(zgl::SYS_UPDATE, NoteFramesAhead);
+  pacedWindow = sdl;
+  drawnOverPut = putInTheRun = 0;
+  zgl::zgl_Init();
+
+  ASSERT_EQ(putInTheRun, 30u) << "the window put no frames through its shared images";
+  EXPECT_LE(drawnOverPut, 4u);
 }

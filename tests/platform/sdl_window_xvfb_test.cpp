@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <link.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -94,6 +95,17 @@ class PlatformSdlWindow_Xvfb : public ::testing::Test {
     };
     config.frameMemory.withdraw = [&sdl](const Pixels32& pixels) { return sdl.WithdrawFrame(pixels); };
     return config;
+  }
+  // A window that shows its frames through the shared images, every image it will lend made
+  // already, for a test that holds the server (making one waits for it); nullptr when it cannot.
+  static std::unique_ptr<SdlWindow> SharedWindow(const char* caption, int32_t width, int32_t height) {
+    std::unique_ptr<SdlWindow> sdl = SdlWindow::Create(SdlPresentPath::SharedMemory);
+    if (!sdl || !sdl->Open(caption, WindowPlacement{0, 0, width, height, false, false}) ||
+        sdl->PresentPath() != SdlPresentPath::SharedMemory)
+      return nullptr;
+    std::vector<std::shared_ptr<Pixels32>> images;
+    for (int i = 0; i < 4; ++i) images.push_back(sdl->FrameMemory(uint32_t(width), uint32_t(height)));
+    return images.back() ? std::move(sdl) : nullptr;
   }
   // A frame of turned, shaded and blended sprites over a colour of the seed's, drawn and presented.
   static void DrawAndPresent(Device& device, uint32_t seed, int32_t width, int32_t height) {
@@ -201,17 +213,9 @@ TEST_F(PlatformSdlWindow_Xvfb, TheServerShowsTheDevicesFramesDrawnWhereItReadsTh
 TEST_F(PlatformSdlWindow_Xvfb, FramesHandedOverWhileTheServerIsBusyLeaveTheNewestToBePut) {
   XTestInput screen(server_.display());
   ASSERT_TRUE(screen.Ready());
-  std::unique_ptr<SdlWindow> sdl = SdlWindow::Create(SdlPresentPath::SharedMemory);
-  ASSERT_NE(sdl, nullptr);
   constexpr int32_t kWidth = 64, kHeight = 48;
-  ASSERT_TRUE(sdl->Open("Busy", WindowPlacement{0, 0, kWidth, kHeight, false, false}));
-  ASSERT_EQ(sdl->PresentPath(), SdlPresentPath::SharedMemory);
-  {
-    // Every image the window will lend is made now: making one waits for the server.
-    std::vector<std::shared_ptr<Pixels32>> images;
-    for (int i = 0; i < 4; ++i) images.push_back(sdl->FrameMemory(kWidth, kHeight));
-    ASSERT_NE(images.back(), nullptr);
-  }
+  std::unique_ptr<SdlWindow> sdl = SharedWindow("Busy", kWidth, kHeight);
+  ASSERT_NE(sdl, nullptr);
   std::vector<uint32_t> presented;
   SoftwareDeviceConfig config = DrawnInTheWindowsMemory(*sdl, presented);
   std::vector<const uint32_t*> drawnIn;
@@ -268,6 +272,44 @@ TEST_F(PlatformSdlWindow_Xvfb, FramesHandedOverWhileTheServerIsBusyLeaveTheNewes
   // The frames that never went were given back: each was drawn in lent memory, none copied.
   EXPECT_EQ(sdl->CopiedFrames(), copiesBefore);
   EXPECT_EQ(sdl->PresentCount(), 1u + kFrames);
+}
+
+// A drawer that waits for its slot before each frame (as the main loop does) draws no frame the
+// window would throw away: each is taken to be put before the next is drawn, so over a stretch the
+// frames drawn run at most one ahead of those put. While the server puts nothing (another client
+// holds it) the slot does not come: the wait gives up after about a refresh, and nothing more is
+// drawn until the frame before has been put.
+TEST_F(PlatformSdlWindow_Xvfb, AFrameDrawnWhenItsSlotComesIsPut) {
+  constexpr int32_t kWidth = 64, kHeight = 48;
+  std::unique_ptr<SdlWindow> sdl = SharedWindow("Paced", kWidth, kHeight);
+  ASSERT_NE(sdl, nullptr);
+  XTestInput holder(server_.display());
+  ASSERT_TRUE(holder.Ready());
+  std::vector<uint32_t> presented;
+  std::unique_ptr<Device> device = raster_testing::MakeDevice(
+      kWidth, kHeight, raster_testing::kDefaultPaths, false, DrawnInTheWindowsMemory(*sdl, presented));
+  const uint64_t putBefore = sdl->SharedFramesPut();
+  uint64_t drawn = 0, ahead = 0;
+  for (uint32_t seed = 1; sdl->SharedFramesPut() - putBefore < 20; ++seed) {
+    if (!sdl->WaitForFrameSlot()) continue;
+    DrawAndPresent(*device, seed, kWidth, kHeight);
+    ++drawn;
+    ahead = std::max<uint64_t>(ahead, drawn - (sdl->SharedFramesPut() - putBefore));
+  }
+  EXPECT_LE(ahead, 1u) << drawn << " frames drawn";
+
+  // The server held: the frame drawn first is taken, and its put waits for the server; no slot
+  // comes after it.
+  sdl->Settle();
+  holder.HoldServer(true);
+  int slots = 0;
+  for (uint32_t seed = 1; seed <= 4; ++seed) {
+    if (!sdl->WaitForFrameSlot()) continue;
+    ++slots;
+    DrawAndPresent(*device, seed, kWidth, kHeight);
+  }
+  holder.HoldServer(false);
+  EXPECT_EQ(slots, 1);
 }
 
 // The texture path where a GPU draws, asked for here on the software GL: the frame, at the

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <vector>
 
+#include "platform/frame_pacing.h"
 #include "platform/headless_window.h"
 #include "platform/sdl_window.h"
 #include "platform/software_device.h"
@@ -34,6 +36,35 @@ TEST(PlatformHeadlessWindow_Desktop, SizeComesFromTheEnvironmentOrDefaults) {
     ASSERT_FALSE(modes.empty());
     EXPECT_EQ(modes.back().width, c.width);
     for (const DisplayMode& m : modes) EXPECT_LE(m.width, c.width);
+  }
+}
+
+// Frames shown on a display's beat: one a refresh, however late within its refresh each comes (a
+// display at 100 a second here); a frame later than that starts the beat again from itself.
+TEST(PlatformFramePacing, FramesStayOnTheDisplaysBeat) {
+  using std::chrono::milliseconds;
+  RefreshBeat beat(RefreshPeriod(100));
+  const RefreshBeat::Clock::time_point start = RefreshBeat::Clock::now();
+  EXPECT_LE(beat.Due(), start);  // the first frame at once
+  struct Case {
+    int shownAt, dueAfter;  // milliseconds from the start
+  } cases[] = {{0, 10}, {13, 20}, {20, 30}, {39, 40}, {75, 85}, {86, 95}};
+  for (const Case& c : cases) {
+    beat.Shown(start + milliseconds(c.shownAt));
+    EXPECT_EQ(beat.Due(), start + milliseconds(c.dueAfter)) << "shown at " << c.shownAt;
+  }
+  EXPECT_EQ(RefreshPeriod(0), RefreshPeriod(60));  // a display that does not tell
+}
+
+TEST(PlatformFramePacing, TheEnvironmentTurnsPacingOnOrOff) {
+  struct Case {
+    const char* value;
+    PacingAsked asked;
+  } cases[] = {{nullptr, PacingAsked::Default}, {"on", PacingAsked::On}, {"1", PacingAsked::On},
+               {"off", PacingAsked::Off},       {"0", PacingAsked::Off}, {"fast", PacingAsked::Default}};
+  for (const Case& c : cases) {
+    ScopedEnv env("TESSARY_PACING", c.value);
+    EXPECT_EQ(PacingFromEnvironment(), c.asked) << (c.value ? c.value : "unset");
   }
 }
 
