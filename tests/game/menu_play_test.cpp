@@ -141,7 +141,7 @@ TEST_F(MenuPlay, CapturedFramesFromTheSplashToTheCredits) {
     const tools::SamplePicture F = Captured(D);
     const Rgb play = Mean(F, 580, 332);
     EXPECT_GT(play.b, play.r + 40) << "the Play button";
-    EXPECT_GT(Brightness(Mean(F, 640, 336)), 180) << "its caption";
+    EXPECT_GT(Brightness(Mean(F, 640, 339)), 180) << "its caption's lower half";
     const Rgb panel = Mean(F, 60, 120);
     EXPECT_GT(panel.b, panel.r) << "the player's corner";
   }));
