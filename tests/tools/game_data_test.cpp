@@ -21,6 +21,7 @@
 #include "tests/common/temp_dir.h"
 #include "tools/lib/art_atlas.h"
 #include "tools/lib/game_data.h"
+#include "tools/lib/game_data_art.h"
 #include "tools/lib/game_data_names.h"
 #include "tools/lib/game_data_text.h"
 #include "tools/lib/game_sounds.h"
@@ -131,6 +132,27 @@ TEST_F(GameDataFolder, TextsFitTheirLabelsAndCaptionsStandClearOfTheirBoxes) {
       EXPECT_GE(box->GetFont().GetOffsetX(), 8) << box->GetName() << ": " << box->GetCaption();
     }
   }
+}
+
+// The game-over page's title and text stand in the sky left of the castle on its hill: the text
+// wraps inside its box, the one-line title is centred in its own.
+TEST_F(GameDataFolder, TheGameOverTextsKeepClearOfTheCastle) {
+  const art::SceneryBox castle = game_data::GameOverCastle();
+  ASSERT_GT(castle.Right, castle.Left) << "the page's picture has its castle";
+  phxHiddenObject::TPHXGuiTranslations table;
+  table.LoadFromFile(dir->file("en.lng"));
+  phxGuiEngine::TPHXGuiEngine engine;
+  engine.GetProject()->LoadFromFile(dir->file("gui/gameover.phxgui"), true, false);
+  auto* text = dynamic_cast<phxGuiControls::TPHXLabel*>(engine.GetRoot()->ComponentByName("lbGameOverText"));
+  auto* title =
+      dynamic_cast<phxGuiControls::TPHXLabel*>(engine.GetRoot()->ComponentByName("lbGameOverTitle"));
+  ASSERT_TRUE(text && title);
+  EXPECT_LT(text->GetClientRect().Right, castle.Left);
+  phxFont::TPHXFont font;
+  font.LoadFont(dir->file("fonts/" + title->GetFont().GetName() + ".phxfnt"));
+  const phxTypes::TRectf box = title->GetClientRect();
+  const std::string caption = table.TranslateText(phxClasses::Utf16ToUtf8(title->GetCaption()));
+  EXPECT_LT((box.Left + box.Right + float(font.TextWidth(caption))) / 2, castle.Left) << caption;
 }
 
 TEST_F(GameDataFolder, TranslationsHoldEveryTagTheCodeTranslates) {
