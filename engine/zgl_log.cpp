@@ -1,5 +1,6 @@
 #include "engine/zgl_log.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/zgl_file.h"
@@ -53,10 +54,14 @@ void log_Init(bool UseLog) {
   log_Add("Begin");
 }
 
+// File names reach the log as their callers wrote them: the data's own names with '\' between
+// their folders, joined to folders written with '/'. The log shows them with '/' throughout, as the
+// file layer reads either.
 void log_Add(const std::string& Message, bool Timings) {
   if (!appLog) return;
   std::string line = Timings ? log_Timing() : std::string();
   line += Message;
+  std::replace(line.begin(), line.end(), '\\', '/');
   line += "\r\n";
   file_Write(log, line.data(), static_cast<uint32_t>(line.size()));
 }

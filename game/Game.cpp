@@ -42,6 +42,7 @@ zgl::zglTCamera2D Camera;
 int32_t ScreenWidth = 0;
 int32_t ScreenHeight = 0;
 double Off = 0;
+double OffY = 0;
 std::string DirApp;
 std::string DirHome;
 std::string DataFolder;
@@ -81,7 +82,7 @@ void InitGlobals() {
   GameParticles = FrontLayerParticles = ParticlesManuais = ParticlesBoard = nullptr;
   Camera = zgl::zglTCamera2D{};
   ScreenWidth = ScreenHeight = 0;
-  Off = 0;
+  Off = OffY = 0;
   DirApp.clear();
   DirHome.clear();
   DataFolder.clear();
@@ -360,7 +361,7 @@ void TGame::SetLoadingInGame(bool Value) {
 void TGame::Update(float MoveCount) {
   FManaParticle += MoveCount;
   const double x = zgl::mouse_X() / static_cast<double>(Camera.Zoom.X) + Camera.X + Off;
-  const double y = zgl::mouse_Y() / static_cast<double>(Camera.Zoom.Y);
+  const double y = zgl::mouse_Y() / static_cast<double>(Camera.Zoom.Y) + Camera.Y + OffY;
   if (GameMouse) {
     GameMouse->SetMousePos(
         {static_cast<float>(platform::RoundToInt(x)), static_cast<float>(platform::RoundToInt(y))});
@@ -455,11 +456,16 @@ void TGame::Render() {
 
 // ---- screen mode and camera ----
 
+// The game draws its virtual screen through the engine's resolution correction in both modes: a
+// 4:3 window fitted to the virtual screen's height cut its sides (the menu's corner greeting, the
+// level's Menu button and clock), so a window shows the whole screen, scaled to its width with
+// bars above and below, as full screen on a desktop of that shape does. The camera is then the
+// same in both modes.
 void TGame::ChangeFullScreen(bool AChange) {
   if (AChange) GameSave.FullScreen = !GameSave.FullScreen;
+  ScreenWidth = VirtualWidth;
+  ScreenHeight = VirtualHeight;
   if (GameSave.FullScreen) {
-    ScreenWidth = VirtualWidth;
-    ScreenHeight = VirtualHeight;
     zgl::scr_SetOptions(static_cast<uint16_t>(zgl::zgl_Get(zgl::DESKTOP_WIDTH)),
                         static_cast<uint16_t>(zgl::zgl_Get(zgl::DESKTOP_HEIGHT)), 0, true, false);
   } else {
@@ -470,28 +476,23 @@ void TGame::ChangeFullScreen(bool AChange) {
     } else if (desktopHeight > 600) {
       size = {800, 600};
     }
-    ScreenWidth = size.X;
-    ScreenHeight = size.Y;
     SetDeviceSize(size);
     zgl::scr_SetOptions(static_cast<uint16_t>(GameSave.DeviceWidth),
                         static_cast<uint16_t>(GameSave.DeviceHeight), 0, false, false);
   }
   if (AChange) AdjustCorrectResolution();
-  // Back in full screen the camera turns about the middle of the virtual screen again, where the
-  // load callback put it.
-  if (AChange && GameSave.FullScreen) Camera.Center = {VirtualWidth / 2.0f, VirtualHeight / 2.0f};
   AjustaCamera();
 }
 
 void TGame::AdjustCorrectResolution() {
-  if (GameSave.FullScreen) {
-    zgl::zgl_Enable(zgl::CORRECT_RESOLUTION);
-  } else {
-    zgl::zgl_Disable(zgl::CORRECT_RESOLUTION);
-  }
+  zgl::zgl_Enable(zgl::CORRECT_RESOLUTION);
   zgl::scr_CorrectResolution(VirtualWidth, VirtualHeight);
 }
 
+// The zoom turns about the middle of the virtual screen (the centre the load callback gives the
+// camera), so a drawn point moves away from the middle by a hundredth on both axes; the mouse
+// mapping takes the same offset off on both, or a click landed 3.6 virtual pixels below the point
+// it was read at.
 void TGame::AjustaCamera() {
   const float zoom = ScreenHeight / 720.0f + 0.01f;
   Camera.Zoom.X = zoom;
@@ -499,14 +500,7 @@ void TGame::AjustaCamera() {
   Camera.Y = static_cast<float>(platform::RoundToInt((720.0 - ScreenHeight) / 2));
   Camera.X = static_cast<float>(platform::RoundToInt((1280.0 - ScreenWidth) / 2));
   Off = (ScreenWidth * static_cast<double>(zoom) - ScreenWidth) / 2;
-  if (GameSave.FullScreen) return;
-  // In a window the engine draws in the window's own pixels, about a centre that belongs to the
-  // virtual screen: the picture stood below a black strip and right of where the mouse mapping
-  // above reads the pointer, and the game's cursor with it. The zoom turns about the point it
-  // leaves in place, so that the window's corner shows the virtual point (camera X + Off, 0) and
-  // every drawn point lies where the mouse mapping puts it.
-  Camera.Center.X = static_cast<float>(ScreenWidth * static_cast<double>(zoom) / 2);
-  Camera.Center.Y = static_cast<float>(Camera.Y * static_cast<double>(zoom) / (1.0 - zoom));
+  OffY = (ScreenHeight * static_cast<double>(zoom) - ScreenHeight) / 2;
 }
 
 void TGame::SetDeviceSize(TVector2i ASize) {

@@ -230,10 +230,13 @@ extern phxParticle::TPHXParticleManager* FrontLayerParticles;
 extern phxParticle::TPHXParticleManager* ParticlesManuais;
 extern phxParticle::TPHXParticleManager* ParticlesBoard;
 extern zgl::zglTCamera2D Camera;
+// The size the game fits its virtual screen into: the engine's corrected screen, 1280 x 720 in
+// both modes (the window's own size is in GameSave).
 extern int32_t ScreenWidth;
 extern int32_t ScreenHeight;
-// Horizontal correction of the mouse mapping.
+// Horizontal and vertical corrections of the mouse mapping.
 extern double Off;
+extern double OffY;
 extern std::string DirApp;
 extern std::string DirHome;
 // Both end with a path separator.

@@ -64,3 +64,24 @@ TEST(PhxFont_Baked, EngineBackendLoadsWithoutAStartedEngine) {
   EXPECT_EQ(font.GetName(), "Engine Sans");
   EXPECT_GT(font.TextWidth(std::u16string(u"Hello")), 20);
 }
+
+// A text measures as the pen advances over it, whatever glyph it starts with (one whose picture
+// starts at the pen or right of it, as letters and digits do): right-aligned
+// numbers ("13" beside "00:01:13") end in one column, and a centred text stands in the middle.
+TEST(PhxFont_Baked, TextsMeasureAsThePenAdvances) {
+  const std::string source = tools::FindDejaVuSans();
+  if (source.empty()) GTEST_SKIP() << "DejaVu Sans is not installed";
+  testing_support::TempDir dir;
+  TRecordingBackend backend;
+  tools::BakeOptions options;
+  options.pixelSize = 32;
+  const std::string file = dir.file("sans.phxfnt");
+  ASSERT_TRUE(tools::SavePhxFnt(source, "Sans", options, file));
+  TPHXFont font;
+  font.LoadFont(file);
+  for (const std::u16string text : {u"13", u"19", u"00:01:13", u"1", u"Level 7", u"Bonus", u"Matches"}) {
+    int32_t advances = 0;
+    for (char16_t c : text) advances += font.CharWidth(c);
+    EXPECT_EQ(font.TextWidth(text), advances) << std::string(text.begin(), text.end());
+  }
+}

@@ -49,6 +49,15 @@ TEST_F(ZglLog_Format, HeaderBannerAndStampedLines) {
             "[00000002ms] Even\r\n");
 }
 
+// The data's names use '\' between folders, the folders they are joined to '/': a line shows one.
+TEST_F(ZglLog_Format, FileNamesShowOneSeparator) {
+  log_Init();
+  log_Add("Sound loaded: \"/home/ada/game/data\\musicsfx\\music/MapMusic.ogg\"", false);
+  EXPECT_NE(Contents().find("Sound loaded: \"/home/ada/game/data/musicsfx/music/MapMusic.ogg\"\r\n"),
+            std::string::npos)
+      << Contents();
+}
+
 TEST_F(ZglLog_Format, StampsShowZerosFromOneHundredMillionMsAndWhenNegative) {
   now = 0;
   log_Init();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "DevuredLib/phxTemplate.h"
+#include "engine/zgl_screen.h"
 #include "game/Game.h"
 #include "game/GameObjects.h"
 #include "game/GameRoutines.h"
@@ -42,8 +43,9 @@ class GameFrame : public window_testing::HeadlessWindowTest {
     game->GetScreenManager()->Add<RecordingScreen>(2);
     game->GetScreenManager()->ShowScreen(2);
     GameObjects().GameMouse.Make(nullptr);
-    ScreenWidth = 1024;
-    ScreenHeight = 768;
+    ScreenWidth = VirtualWidth;
+    ScreenHeight = VirtualHeight;
+    game->AdjustCorrectResolution();
     game->AjustaCamera();
   }
   void TearDown() override {
@@ -66,11 +68,13 @@ class GameFrame : public window_testing::HeadlessWindowTest {
   std::unique_ptr<TGame> game;
 };
 
+// A 1024 x 768 window shows the virtual screen at 0.8 between bars of 96 pixels: its middle reads
+// as the screen's middle, the picture's corners as the virtual points drawn there.
 TEST_F(GameFrame, MouseMapsToVirtualPixels) {
   struct Case {
     int32_t x, y;
     float virtualX, virtualY;
-  } cases[] = {{0, 0, 167, 0}, {1024, 768, 1118, 713}};
+  } cases[] = {{512, 384, 640, 360}, {0, 96, 6, 4}, {1024, 672, 1274, 716}};
   for (const Case& c : cases) {
     Frame(c.x, c.y, false, false);
     EXPECT_EQ(GameMouse->GetMousePos().X, c.virtualX) << c.x;
@@ -78,7 +82,7 @@ TEST_F(GameFrame, MouseMapsToVirtualPixels) {
   }
   ASSERT_FALSE(posted.empty());
   EXPECT_EQ(posted.back().Event, phxEvents::PHX_MOUSE_MOVED);
-  EXPECT_EQ(posted.back().Mouse.X, 1118);
+  EXPECT_EQ(posted.back().Mouse.X, 1274);
 }
 
 TEST_F(GameFrame, ButtonEdgesArePostedLeftFirst) {
@@ -117,24 +121,35 @@ TEST_F(GameFrame, ExitFlagRunsTheOrderlyStop) {
   game->Render();  // draws nothing once the exit flag is set
 }
 
+// The window's size follows the desktop's height; in it, as in full screen, the engine fits the
+// whole virtual screen (to the window's width, bars above and below) and the camera is the same.
 TEST_F(GameFrame, WindowSizeFollowsTheDesktopHeight) {
   zgl::appInitialized = false;
   zgl::scrInitialized = true;
   zgl::scrDesktop.Width = 1920;
   struct Case {
-    int32_t desktopHeight, width, height;
-  } cases[] = {{1080, 1024, 768}, {768, 800, 600}, {601, 800, 600}, {600, 640, 480}};
+    int32_t desktopHeight, width, height, bar;
+  } cases[] = {{1080, 1024, 768, 96}, {768, 800, 600, 75}, {601, 800, 600, 75}, {600, 640, 480, 60}};
   game->GameSave.FullScreen = false;
   for (const Case& c : cases) {
     zgl::scrDesktop.Height = c.desktopHeight;
     game->ChangeFullScreen(false);
-    EXPECT_EQ(ScreenWidth, c.width) << c.desktopHeight;
-    EXPECT_EQ(ScreenHeight, c.height) << c.desktopHeight;
+    game->AdjustCorrectResolution();  // as start-up does once the engine runs
     EXPECT_EQ(game->GameSave.DeviceWidth, c.width) << c.desktopHeight;
     EXPECT_EQ(game->GameSave.DeviceHeight, c.height) << c.desktopHeight;
+    EXPECT_EQ(ScreenWidth, 1280) << c.desktopHeight;
+    EXPECT_EQ(ScreenHeight, 720) << c.desktopHeight;
+    EXPECT_TRUE(zgl::appFlags & zgl::CORRECT_RESOLUTION) << c.desktopHeight;
+    EXPECT_FLOAT_EQ(zgl::scrResCX, c.width / 1280.0f) << c.desktopHeight;
+    EXPECT_EQ(zgl::scrAddCX, 0) << c.desktopHeight;
+    EXPECT_EQ(zgl::scrAddCY, c.bar) << c.desktopHeight;
+    EXPECT_FLOAT_EQ(Camera.Zoom.X, 1.01f) << c.desktopHeight;
+    EXPECT_FLOAT_EQ(Camera.X, 0) << c.desktopHeight;
+    EXPECT_FLOAT_EQ(Camera.Y, 0) << c.desktopHeight;
   }
   game->ChangeFullScreen(true);
   EXPECT_TRUE(game->GameSave.FullScreen);
+  EXPECT_TRUE(zgl::appFlags & zgl::CORRECT_RESOLUTION);
   EXPECT_EQ(ScreenWidth, 1280);
   EXPECT_EQ(ScreenHeight, 720);
   EXPECT_FLOAT_EQ(Camera.Zoom.X, 1.01f);

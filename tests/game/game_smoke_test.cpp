@@ -105,8 +105,8 @@ TEST(GameSmoke_Program, StartsRunsFramesAndStopsCleanly) {
   EXPECT_NE(settings.find("[ Config ]"), std::string::npos);
   EXPECT_NE(settings.find("FullScreen = TRUE"), std::string::npos);
   const std::string log = dir.read("log.txt");
-  EXPECT_NE(log.find("fonts\\impact20.zfi"), std::string::npos) << "a missing font is logged";
-  EXPECT_NE(log.find("images\\particlesexplode.png"), std::string::npos) << "so is a missing image";
+  EXPECT_NE(log.find("fonts/impact20.zfi"), std::string::npos) << "a missing font is logged";
+  EXPECT_NE(log.find("images/particlesexplode.png"), std::string::npos) << "so is a missing image";
   EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
 }
 

@@ -57,28 +57,21 @@ TEST(Game_Music, LevelMusicTurnsFromSevenBackToOne) {
   }
 }
 
-TEST(Game_Camera, FitsTheVirtualScreenIntoTheWindow) {
+// The engine's correction fits the virtual screen to the window or the desktop; the camera then
+// zooms by a hundredth about the screen's middle, and the mouse mapping takes that zoom's offset
+// off on both axes.
+TEST(Game_Camera, ZoomsAHundredthAboutTheMiddle) {
   InitGlobals();
   TGame game;
-  struct Case {
-    int32_t width, height;
-    float zoom, x, y;
-    double off;
-  } cases[] = {
-      {1280, 720, 1.01f, 0, 0, 6.4},
-      {1024, 768, 768 / 720.0f + 0.01f, 128, -24, 39.253},
-      {800, 600, 600 / 720.0f + 0.01f, 240, 60, -62.667},
-  };
-  for (const Case& c : cases) {
-    ScreenWidth = c.width;
-    ScreenHeight = c.height;
-    game.AjustaCamera();
-    EXPECT_FLOAT_EQ(Camera.Zoom.X, c.zoom) << c.width;
-    EXPECT_FLOAT_EQ(Camera.Zoom.Y, c.zoom) << c.width;
-    EXPECT_FLOAT_EQ(Camera.X, c.x) << c.width;
-    EXPECT_FLOAT_EQ(Camera.Y, c.y) << c.width;
-    EXPECT_NEAR(Off, c.off, 0.001) << c.width;
-  }
+  ScreenWidth = 1280;
+  ScreenHeight = 720;
+  game.AjustaCamera();
+  EXPECT_FLOAT_EQ(Camera.Zoom.X, 1.01f);
+  EXPECT_FLOAT_EQ(Camera.Zoom.Y, 1.01f);
+  EXPECT_FLOAT_EQ(Camera.X, 0);
+  EXPECT_FLOAT_EQ(Camera.Y, 0);
+  EXPECT_NEAR(Off, 6.4, 0.001);
+  EXPECT_NEAR(OffY, 3.6, 0.001);
 }
 
 }  // namespace

@@ -141,7 +141,11 @@ TEST_F(MenuPlay, CapturedFramesFromTheSplashToTheCredits) {
     const tools::SamplePicture F = Captured(D);
     const Rgb play = Mean(F, 580, 332);
     EXPECT_GT(play.b, play.r + 40) << "the Play button";
-    EXPECT_GT(Brightness(Mean(F, 640, 336)), 180) << "its caption";
+    // The caption's strokes across its middle (its letters stand where the font's measure
+    // centres them, a pixel or two either way).
+    int caption = 0;
+    for (int32_t x = 632; x <= 648; x += 2) caption = std::max(caption, Brightness(Mean(F, x, 336)));
+    EXPECT_GT(caption, 180) << "its caption";
     const Rgb panel = Mean(F, 60, 120);
     EXPECT_GT(panel.b, panel.r) << "the player's corner";
   }));

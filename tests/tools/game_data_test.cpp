@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <set>
 
+#include "DevuredLib/phxFont.h"
 #include "DevuredLib/phxGuiControls.h"
 #include "DevuredLib/phxGuiEngine.h"
 #include "DevuredLib/phxGuiProject.h"
@@ -18,6 +21,7 @@
 #include "tests/common/temp_dir.h"
 #include "tools/lib/art_atlas.h"
 #include "tools/lib/game_data.h"
+#include "tools/lib/game_data_art.h"
 #include "tools/lib/game_data_names.h"
 #include "tools/lib/game_data_text.h"
 #include "tools/lib/game_sounds.h"
@@ -86,6 +90,69 @@ TEST_F(GameDataFolder, ProjectsHoldTheControlsAndCallTheFunctionsTheCodeNames) {
       EXPECT_EQ(shown.find('<'), std::string::npos) << caption << " has a tag without text";
     }
   }
+}
+
+// Every check box and label of the tree, walked depth first.
+template <class T>
+void ControlsOf(phxGuiEngine::TPHXContainer& Container, std::vector<T*>& Out) {
+  for (phxGuiEngine::TPHXControl* control : Container.GetControls()->GetList()) {
+    if (auto* found = dynamic_cast<T*>(control)) Out.push_back(found);
+    if (auto* container = dynamic_cast<phxGuiEngine::TPHXContainer*>(control)) ControlsOf(*container, Out);
+  }
+}
+
+// The texts as the screens set them: a one-line label whose text is wider than its box shrinks it
+// (the story's second line stood in smaller type than the others), and a check box's caption
+// starts right after its box unless its font moves it on ("Show tutorials" touched its box).
+TEST_F(GameDataFolder, TextsFitTheirLabelsAndCaptionsStandClearOfTheirBoxes) {
+  phxHiddenObject::TPHXGuiTranslations table;
+  table.LoadFromFile(dir->file("en.lng"));
+  std::map<std::string, std::unique_ptr<phxFont::TPHXFont>> fonts;
+  for (const game_data::GuiProjectNames& names : game_data::GuiProjects()) {
+    SCOPED_TRACE(names.File);
+    phxGuiEngine::TPHXGuiEngine engine;
+    ASSERT_NO_THROW(engine.GetProject()->LoadFromFile(dir->file(names.File), true, false));
+    std::vector<phxGuiControls::TPHXLabel*> labels;
+    ControlsOf(*engine.GetRoot(), labels);
+    for (phxGuiControls::TPHXLabel* label : labels) {
+      const std::string text = table.TranslateText(phxClasses::Utf16ToUtf8(label->GetCaption()));
+      if (label->GetMultiLine() || text.empty()) continue;
+      const std::string file = "fonts/" + label->GetFont().GetName() + ".phxfnt";
+      ASSERT_TRUE(Exists(file)) << label->GetName() << " " << file;
+      std::unique_ptr<phxFont::TPHXFont>& font = fonts[file];
+      if (!font) {
+        font = std::make_unique<phxFont::TPHXFont>();
+        font->LoadFont(dir->file(file));
+      }
+      EXPECT_LE(float(font->TextWidth(text)), label->GetWidth() + 10) << label->GetName() << ": " << text;
+    }
+    std::vector<phxGuiControls::TPHXCheckbox*> boxes;
+    ControlsOf(*engine.GetRoot(), boxes);
+    for (phxGuiControls::TPHXCheckbox* box : boxes) {
+      EXPECT_GE(box->GetFont().GetOffsetX(), 8) << box->GetName() << ": " << box->GetCaption();
+    }
+  }
+}
+
+// The game-over page's title and text stand in the sky left of the castle on its hill: the text
+// wraps inside its box, the one-line title is centred in its own.
+TEST_F(GameDataFolder, TheGameOverTextsKeepClearOfTheCastle) {
+  const art::SceneryBox castle = game_data::GameOverCastle();
+  ASSERT_GT(castle.Right, castle.Left) << "the page's picture has its castle";
+  phxHiddenObject::TPHXGuiTranslations table;
+  table.LoadFromFile(dir->file("en.lng"));
+  phxGuiEngine::TPHXGuiEngine engine;
+  engine.GetProject()->LoadFromFile(dir->file("gui/gameover.phxgui"), true, false);
+  auto* text = dynamic_cast<phxGuiControls::TPHXLabel*>(engine.GetRoot()->ComponentByName("lbGameOverText"));
+  auto* title =
+      dynamic_cast<phxGuiControls::TPHXLabel*>(engine.GetRoot()->ComponentByName("lbGameOverTitle"));
+  ASSERT_TRUE(text && title);
+  EXPECT_LT(text->GetClientRect().Right, castle.Left);
+  phxFont::TPHXFont font;
+  font.LoadFont(dir->file("fonts/" + title->GetFont().GetName() + ".phxfnt"));
+  const phxTypes::TRectf box = title->GetClientRect();
+  const std::string caption = table.TranslateText(phxClasses::Utf16ToUtf8(title->GetCaption()));
+  EXPECT_LT((box.Left + box.Right + float(font.TextWidth(caption))) / 2, castle.Left) << caption;
 }
 
 TEST_F(GameDataFolder, TranslationsHoldEveryTagTheCodeTranslates) {

@@ -120,7 +120,7 @@ std::vector<double> PaintRange(const Canvas& C, const Scenery& S, Random& Rng, i
   return ys;
 }
 
-void PaintCastle(const Canvas& C, const Scenery& S, const std::vector<double>& Ridge, Random& Rng) {
+SceneryBox PaintCastle(const Canvas& C, const Scenery& S, const std::vector<double>& Ridge, Random& Rng) {
   cairo_t* cr = C.Cr();
   const double w = C.Width(), h = C.Height();
   // The highest point of the range in the middle half carries the castle.
@@ -135,11 +135,15 @@ void PaintCastle(const Canvas& C, const Scenery& S, const std::vector<double>& R
     double dx, width, height;
   };
   const std::vector<Tower> towers = {{-7, 2.2, 9}, {-3.5, 2, 13}, {0, 3, 18}, {3.5, 2, 12}, {7, 2.2, 8}};
+  SceneryBox box{x - 8 * unit, ground - 6 * unit, x + 8 * unit, ground};
   SetColour(cr, body);
   cairo_rectangle(cr, x - 8 * unit, ground - 6 * unit, 16 * unit, 6 * unit);  // the wall
   cairo_fill(cr);
   for (const Tower& t : towers) {
     const double left = x + (t.dx - t.width / 2) * unit, top = ground - t.height * unit;
+    box.Left = std::min(box.Left, left - 0.4 * unit);
+    box.Right = std::max(box.Right, left + (t.width + 0.4) * unit);
+    box.Top = std::min(box.Top, top - 3.5 * unit);
     cairo_rectangle(cr, left, top, t.width * unit, t.height * unit);
     cairo_fill(cr);
     // A pointed roof and a pennant.
@@ -158,6 +162,7 @@ void PaintCastle(const Canvas& C, const Scenery& S, const std::vector<double>& R
       SetColour(cr, body);
     }
   }
+  return box;
 }
 
 void PaintLake(const Canvas& C, const Scenery& S, Random& Rng) {
@@ -246,7 +251,7 @@ void PaintVignette(const Canvas& C) {
 
 }  // namespace
 
-Canvas PaintScenery(int Width, int Height, const Scenery& S) {
+Canvas PaintScenery(int Width, int Height, const Scenery& S, SceneryBox* Castle) {
   Canvas canvas(Width, Height);
   Random rng(S.Seed);
   PaintSky(canvas, S, rng);
@@ -254,7 +259,10 @@ Canvas PaintScenery(int Width, int Height, const Scenery& S) {
   std::vector<double> castleRidge;
   for (int i = 0; i < S.MountainRanges; ++i) {
     std::vector<double> ridge = PaintRange(canvas, S, rng, i);
-    if (S.Castle && i == std::max(0, S.MountainRanges - 2)) PaintCastle(canvas, S, ridge, rng);
+    if (S.Castle && i == std::max(0, S.MountainRanges - 2)) {
+      const SceneryBox box = PaintCastle(canvas, S, ridge, rng);
+      if (Castle) *Castle = box;
+    }
   }
   if (S.Lake) PaintLake(canvas, S, rng);
   PaintMist(canvas, S, rng);

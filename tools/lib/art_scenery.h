@@ -23,7 +23,14 @@ struct Scenery {
   double Mist = 0.4;  // 0 none .. 1 thick
 };
 
-Canvas PaintScenery(int Width, int Height, const Scenery& S);
+// Where a part of the picture lies, in its pixels.
+struct SceneryBox {
+  double Left = 0, Top = 0, Right = 0, Bottom = 0;
+};
+
+// Paints the picture; with Castle given and a castle painted, Castle receives where it stands
+// (towers, roofs and wall).
+Canvas PaintScenery(int Width, int Height, const Scenery& S, SceneryBox* Castle = nullptr);
 
 // Presets in the game's moods.
 Scenery DuskValley(uint64_t Seed);

@@ -218,10 +218,12 @@ Canvas PaintSliderKnob(int Size, WidgetState State) {
   return canvas;
 }
 
+// The corners round by a fifth of the height up to a line box's: a list's rows span its width from
+// near its top, and a taller field's corners cut into its first row's ends.
 Canvas PaintField(int Width, int Height, WidgetState State) {
   Canvas canvas(Width, Height);
   cairo_t* cr = canvas.Cr();
-  RoundedRect(cr, 1.5, 1.5, Width - 3, Height - 3, Height * 0.2);
+  RoundedRect(cr, 1.5, 1.5, Width - 3, Height - 3, std::min(Height * 0.2, 10.0));
   const Rgba paper = State == WidgetState::Disabled ? Hex(0xC9C2B2) : Hex(0xFFF8E6);
   FillLinear(cr, 0, 0, 0, Height, {{0, Darker(paper, 0.12)}, {0.25, paper}, {1, paper}});
   cairo_set_line_width(cr, State == WidgetState::Hover ? 2.5 : 1.5);
@@ -230,10 +232,12 @@ Canvas PaintField(int Width, int Height, WidgetState State) {
   return canvas;
 }
 
+// A row spans its list's width: its shape keeps inside the list's frame, whose line runs 1.5 pixels
+// in from the edge.
 Canvas PaintListRow(int Width, int Height, bool Selected) {
   Canvas canvas(Width, Height);
   cairo_t* cr = canvas.Cr();
-  RoundedRect(cr, 1, 1, Width - 2, Height - 2, Height * 0.25);
+  RoundedRect(cr, 3, 1, Width - 6, Height - 2, Height * 0.25);
   if (Selected) {
     FillLinear(cr, 0, 0, 0, Height, {{0, Hex(0xF7D77A)}, {1, Hex(0xC8922E)}});
     cairo_set_line_width(cr, 1.5);

@@ -343,6 +343,13 @@ Scenery BackgroundScenery(size_t Region) {
   }
 }
 
+// The game-over page's night, with its castle on the hill.
+Scenery GameOverScenery() {
+  Scenery night = NightCastle(71);
+  night.Stars = true;
+  return night;
+}
+
 void WriteBackgrounds(const std::string& Folder) {
   const std::vector<std::string>& names = LevelBackgrounds();
   for (size_t i = 0; i < names.size(); ++i) {
@@ -352,9 +359,7 @@ void WriteBackgrounds(const std::string& Folder) {
     SaveCanvas(c, Folder + "images/" + names[i] + ".jpg");
   }
   Canvas page(1280, 720);
-  Scenery night = NightCastle(71);
-  night.Stars = true;
-  page.Draw(PaintScenery(1280, 720, night), 0, 0);
+  page.Draw(PaintScenery(1280, 720, GameOverScenery()), 0, 0);
   FillRect(page, 0, 0, 1280, 720, Hex(0x05030F, 0.45));
   Vignette(page, 0.9);
   SaveCanvas(page, Folder + "images/" + GameOverPicture + ".jpg");
@@ -381,6 +386,12 @@ Canvas ParticleSheet(int Frame, int Count) {
 }
 
 }  // namespace
+
+art::SceneryBox GameOverCastle() {
+  art::SceneryBox castle;
+  PaintScenery(1280, 720, GameOverScenery(), &castle);
+  return castle;
+}
 
 const PanelSize& Panel(const std::string& Pattern) {
   for (const PanelSize& panel : kPanels) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tools/lib/art_canvas.h"
+#include "tools/lib/art_scenery.h"
 
 namespace game_data {
 
@@ -34,6 +35,9 @@ void WritePictures(const std::string& Folder);
 void WriteLevelPanels(const std::string& Folder);
 // "gui/Skin.phxskn" with its picture "gui/Skin.png".
 void WriteSkin(const std::string& Folder);
+
+// Where the castle stands in the game-over page's picture (1280 x 720, drawn over the screen).
+art::SceneryBox GameOverCastle();
 
 // Writes a canvas as a JPEG or a PNG (by the name's extension).
 void SaveCanvas(const art::Canvas& Picture, const std::string& FileName);

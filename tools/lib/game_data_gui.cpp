@@ -403,7 +403,8 @@ void WriteGameOver(const std::string& FileName) {
                       GoldTop, GoldBottom);
   title.SetMultiLine(false);
   title.SetDropShadow(true);
-  Label(gui, page, "lbGameOverText", Caption("gameovertext"), {290, 260, 700, 120}, TextFont, PaleTop,
+  // Narrow enough that its lines stay clear of the castle on the hill to the right.
+  Label(gui, page, "lbGameOverText", Caption("gameovertext"), {420, 260, 440, 120}, TextFont, PaleTop,
         PaleBottom);
   Button(gui, page, "btGameOverMenu", "backtomenu", {520, 520, 240, 60}, "StartGame");
   gui.Save(FileName);

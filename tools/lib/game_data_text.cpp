@@ -140,7 +140,7 @@ const std::vector<std::pair<std::string, std::string>>& Texts() {
       // The story and the ending.
       {"storytitle", "The Tale of Velkaris"},
       {"story1", "For an age the four elements kept the kingdom of Velkaris in balance."},
-      {"story2", "Then the Marduk Crystal was stolen, and forest, sea, fire and mountain fell silent."},
+      {"story2", "Then the Marduk Crystal was stolen; forest, sea, fire and mountain fell silent."},
       {"story3", "Quorin, a young keeper of the old lore, sets out on the long road to the castle."},
       {"story4", "Match the gems of the elements, wake their powers and bring the crystal home!"},
       {"endingtitle", "Velkaris Restored"},

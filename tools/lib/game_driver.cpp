@@ -83,8 +83,8 @@ bool Driver::Run(const RunOptions& Options, std::vector<Step> Scenario) {
 }
 
 // The inverse of the game's mouse mapping. Without a game, the mapping of full screen on a 1280 x 720
-// desktop, where the game fits its screen at a zoom of 1.01 and maps the mouse back with an offset
-// of 6.4 pixels.
+// desktop, where the game fits its screen at a zoom of 1.01 and maps the mouse back with offsets
+// of 6.4 and 3.6 pixels.
 int32_t Driver::WindowX(int32_t VirtualX) {
   if (!Game_Main::Game) return static_cast<int32_t>(std::lround((VirtualX - 6.4) * 1.01));
   double x = (VirtualX - Game_Main::Camera.X - Game_Main::Off) * Game_Main::Camera.Zoom.X;
@@ -93,8 +93,8 @@ int32_t Driver::WindowX(int32_t VirtualX) {
 }
 
 int32_t Driver::WindowY(int32_t VirtualY) {
-  if (!Game_Main::Game) return static_cast<int32_t>(std::lround(VirtualY * 1.01));
-  double y = VirtualY * static_cast<double>(Game_Main::Camera.Zoom.Y);
+  if (!Game_Main::Game) return static_cast<int32_t>(std::lround((VirtualY - 3.6) * 1.01));
+  double y = (VirtualY - Game_Main::Camera.Y - Game_Main::OffY) * Game_Main::Camera.Zoom.Y;
   if (zgl::appFlags & zgl::CORRECT_RESOLUTION) y = y * zgl::scrResCY + zgl::scrAddCY;
   return static_cast<int32_t>(std::lround(y));
 }

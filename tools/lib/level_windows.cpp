@@ -94,6 +94,8 @@ void BuildHelpWindow(TPHXGuiEngine& Engine, TPHXContainer* Parent, const std::st
   show->SetHeight(32);
   show->SetChecked(true);
   show->SetCaption("Show tutorials");
+  // The caption starts where the box ends; it stands a little way off, as the other boxes' do.
+  show->GetFont().SetOffsetX(12);
   auto* close = NewControl<TPHXButton>(&Engine, help);
   close->SetName("btCloseHelp");
   close->SetLeft(376);

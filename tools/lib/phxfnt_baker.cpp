@@ -42,12 +42,25 @@ RenderedFont RenderOnOnePage(const std::string& trueTypeFile, BakeOptions option
 // Library fonts draw every glyph's picture from the line's top and never apply its Y offset, so
 // each glyph is baked into a cell as tall as the line: its picture sits in the cell where it
 // sits on the line. Cells reach above the line or below it only as far as some glyph does.
+// A text's measure counts its first glyph by its width less its X offset and the others by their
+// advances: a cell as wide as the glyph's picture measured a text starting with a narrow glyph
+// ("13" after "1") short by the bearings, and a right-aligned text ran past its column by them. A
+// cell therefore spans the glyph's advance from the pen (and its picture where that reaches
+// further), blank where the picture is not, so that every text measures as the pen advances.
 struct LineCells {
   int32_t top = 0;                    // from the line's top to the cells' top (0 or less)
   int32_t height = 0;                 // of every cell
   std::vector<RenderedGlyph> glyphs;  // the glyphs' cells on the page
   ZfiPage page;
 };
+
+// A glyph's cell across: from the pen (or the picture's left edge, left of it) over the advance.
+int32_t CellLeft(const RenderedGlyph& glyph) { return std::min(0, glyph.left); }
+uint32_t CellWidth(const RenderedGlyph& glyph) {
+  const int32_t left = CellLeft(glyph);
+  return static_cast<uint32_t>(
+      std::max(glyph.advance + left, glyph.left + static_cast<int32_t>(glyph.width) - left));
+}
 
 LineCells BakeIntoLineCells(const RenderedFont& font, uint32_t pageSize) {
   LineCells cells;
@@ -67,7 +80,8 @@ LineCells BakeIntoLineCells(const RenderedFont& font, uint32_t pageSize) {
     bool fits = true;
     for (const RenderedGlyph& glyph : font.glyphs) {
       if (glyph.page != 0) continue;
-      if (x + glyph.width + 1 > pageSize) {
+      const uint32_t width = CellWidth(glyph);
+      if (x + width + 1 > pageSize) {
         x = 1;
         y += cellHeight + 1;
       }
@@ -78,9 +92,11 @@ LineCells BakeIntoLineCells(const RenderedFont& font, uint32_t pageSize) {
       RenderedGlyph cell = glyph;
       cell.x = x;
       cell.y = y;
+      cell.width = width;
+      cell.left = CellLeft(glyph);
       cell.height = cellHeight;
       cells.glyphs.push_back(cell);
-      x += glyph.width + 1;
+      x += width + 1;
     }
     if (fits || pageSize >= 4096) break;
     pageSize *= 2;
@@ -92,9 +108,11 @@ LineCells BakeIntoLineCells(const RenderedFont& font, uint32_t pageSize) {
     if (glyph.page != 0 || n >= cells.glyphs.size()) continue;
     const RenderedGlyph& cell = cells.glyphs[n++];
     const uint32_t rowInCell = static_cast<uint32_t>(font.ascender - glyph.top - cells.top);
+    const uint32_t columnInCell = static_cast<uint32_t>(glyph.left - cell.left);
     for (uint32_t r = 0; r < glyph.height; ++r) {
       const uint8_t* from = &source.rgba[((size_t{glyph.y} + r) * source.width + glyph.x) * 4];
-      uint8_t* to = &cells.page.rgba[((size_t{cell.y} + rowInCell + r) * pageSize + cell.x) * 4];
+      uint8_t* to =
+          &cells.page.rgba[((size_t{cell.y} + rowInCell + r) * pageSize + cell.x + columnInCell) * 4];
       std::copy(from, from + size_t{glyph.width} * 4, to);
     }
   }
