@@ -138,6 +138,7 @@ class LevelScreenTest : public ::testing::Test {
   // The level's own menu, then its way back to the main menu, faded out.
   void QuitToTheMenu() {
     Call("LevelMenuShow");
+    Frames(0.3f);
     Call("QuitSave");
     Frames(1.2f);
     ASSERT_EQ(Top(), int32_t(GameScreens::ScreenMainMenu));
@@ -394,7 +395,7 @@ TEST_F(LevelScreenTest, ATutorialDueAsTheLevelFadesOutWaitsForTheLevelItBelongsT
   const Board::TBoard& board = *level->GetMatch3Engine()->GetBoard();
   for (int frame = 0; frame < 400 && board.GetLevelStatus() != Board::lsPlaying; ++frame) Frames(Frame);
   ASSERT_EQ(board.GetLevelStatus(), Board::lsPlaying);
-  Frames(2.6f);
+  Frames(2.3f);
   ASSERT_FALSE(Shown("formHelp")) << "not yet due";
   QuitToTheMenu();
   EXPECT_FALSE(Shown("formHelp"));

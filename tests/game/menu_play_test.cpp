@@ -426,6 +426,9 @@ TEST_F(MenuPlay, DamagedProfilesAreKeptAsideAndTheMenuSaysSo) {
 
 // The only player's profile is damaged: the menu says so before it asks for a new player, so the
 // message hides nothing; a click on its OK closes it, and the name box then takes what is typed.
+// At a few milliseconds a frame, as the game runs, the message's quicker fade made it visible a
+// frame before the new player's window, which then stood above it as the modal window: its OK
+// took no click while the hidden name box took the typing.
 TEST_F(MenuPlay, TheDamagedProfileMessageClosesAndTheNameBoxWorksAfterIt) {
   const std::vector<std::string> files = MakeProfiles(SaveFolder(), {"Anna"});
   const std::string folder = "home/Orvelle/Quorin - Velkaris/";
@@ -435,6 +438,7 @@ TEST_F(MenuPlay, TheDamagedProfileMessageClosesAndTheNameBoxWorksAfterIt) {
     return Control<phxGuiEngine::TPHXControl>(Window)->GetVisible();
   };
   std::vector<Step> s = ToTheMenu();
+  options.FrameMilliseconds = 4;
   s.push_back(WaitSeconds(1.2));
   s.push_back(Do([&](Driver&) {
     ASSERT_TRUE(shown("formErrorDialog"));
