@@ -5,6 +5,7 @@
 // the button), the button held until the level starts, and the level played by clicks on its
 // board until the score grows. The screens are checked by the pixels the window shows; every frame
 // of the road is written as a PNG file (into $QUORIN_FRAMES_OUT when set, else the test's folder).
+// Also the game's cursor after a change from a window to full screen under a still pointer.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
