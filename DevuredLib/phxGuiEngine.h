@@ -860,6 +860,8 @@ class TPHXGuiAnimator {
   void AnimateScale(float Start, float Target, float Delay, float Duration);
   void AnimateAlpha(float Start, float Target, float Delay, float Duration, bool IgnoreIfFading);
   void Update(float FrameTime);
+  // Drops every tween and every delayed one where they stand: the control keeps the look it has.
+  void Stop();
 
   TPHXControl* GetControl() const { return FControl; }
   bool GetActive() const { return FState != 0; }

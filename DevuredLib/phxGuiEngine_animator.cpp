@@ -81,6 +81,11 @@ float TPHXGuiAnimator::Advance(float& Time, float Delay, float Duration, TPHXGui
   return 1;
 }
 
+void TPHXGuiAnimator::Stop() {
+  FState = 0;
+  FList.clear();
+}
+
 namespace {
 float Lerp(float Start, float Target, float S) { return (1 - S) * Start + S * Target; }
 }  // namespace

@@ -1,6 +1,7 @@
 #include "game/LevelScreen.h"
 
 #include "DevuredLib/MusicSFX.h"
+#include "DevuredLib/phxParticle.h"
 #include "engine/zgl_camera_2d.h"
 #include "engine/zgl_log.h"
 #include "game/Board.h"
@@ -69,6 +70,11 @@ void TGameScreen_Level::Init() {
   FGuiEngine->Init(true);
   if (Game != nullptr && Game->GetTranslations() != nullptr)
     Game->GetTranslations()->TranslateEngine(FGuiEngine->GetRoot());
+  FJanelasFechadas.clear();
+  if (FGuiEngine->GetRoot() != nullptr) {
+    for (phxGuiEngine::TPHXControl* janela : FGuiEngine->GetRoot()->GetControls()->GetList())
+      if (!janela->GetVisible()) FJanelasFechadas.push_back(janela);
+  }
 
   RegisterFunction("QuitSave", Method<&TGameScreen_Level::QuitSave>(this));
   RegisterFunction("LevelCompleted", Method<&TGameScreen_Level::LevelCompleted>(this));
@@ -99,6 +105,7 @@ void TGameScreen_Level::Show() {
   GameScreenEX::SaveGame();
   if (Game != nullptr) CarregaImagensDoTabuleiro();
   FLevelMessage = FLevelMessageStart = nullptr;
+  EsqueceLevelAnterior();
   FLevelCarregado = CarregaLevel();
   if (!FLevelCarregado) {
     // Nothing to play: back to the map, where the player may try again.
@@ -115,6 +122,23 @@ void TGameScreen_Level::Show() {
   board.SetLevelStartTickCount(0);
   GuiEngineEX = FGuiEngine.get();
   UsouElemental = false;
+}
+
+void TGameScreen_Level::EsqueceLevelAnterior() {
+  for (phxGuiEngine::TPHXControl* janela : FJanelasFechadas) {
+    janela->GetAnimation().Stop();
+    janela->SetVisible(false);
+  }
+  Tutorials::ParaNarracao();
+  FGuiEngine->GetSonsATocar().clear();
+  FGuiEngine->GetDelayedEvents().clear();
+  if (ParticlesBoard != nullptr) ParticlesBoard->KillAlive();
+}
+
+bool TGameScreen_Level::BoardJoga() const {
+  const phxTemplate::TPHXScreenState estado = GetState();
+  return (estado == phxTemplate::scTransitionOn || estado == phxTemplate::scActive) &&
+         FGuiEngine->GetGameDialog() == nullptr && FGuiEngine->GetModal() == nullptr;
 }
 
 bool TGameScreen_Level::CarregaLevel() {
@@ -155,8 +179,7 @@ void TGameScreen_Level::Update(float MoveCount) {
   if (GameMouse != nullptr) FGuiEngine->SetMousePos(GameMouse->GetMousePos());
   FGuiEngine->Update(MoveCount);
   if (board == nullptr) return;
-  if (FGuiEngine->GetGameDialog() == nullptr && FGuiEngine->GetModal() == nullptr)
-    FMatch3Engine->DoMove(MoveCount);
+  if (BoardJoga()) FMatch3Engine->DoMove(MoveCount);
   // The board may have been replaced by its own frame: look it up again.
   board = FMatch3Engine->GetBoard();
   if (board != nullptr && board->GetLevelCompletedDialog() != nullptr)

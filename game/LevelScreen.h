@@ -7,11 +7,15 @@
 // and leaves to the map (or, after the last level, to the ending).
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "game/GameScreenEX.h"
 
 namespace FontEffects {
 class TMensagemAnimada;
+}
+namespace phxGuiEngine {
+class TPHXControl;
 }
 namespace Match3Engine {
 class TMatch3Engine;
@@ -64,6 +68,17 @@ class TGameScreen_Level : public GameScreenEX::TPHXGameScreenEX {
   bool CarregaLevel();
   // The banners and the delayed sounds that open a level.
   void ApresentaLevel(int32_t AActiveLevel);
+  // Takes away what the level shown before left behind, whoever played it: its windows (open,
+  // fading or still waiting to fade in), their narration, the sounds and script events still
+  // waiting, and the board's effects. Its banners and texts go with its board.
+  void EsqueceLevelAnterior();
+  // Whether the board plays this frame: while the screen is on (not while it leaves, when a
+  // tutorial it opened would be spent on a level no longer seen) and no window holds it.
+  bool BoardJoga() const;
+
+  // The windows of the level's GUI that are hidden when it is loaded: each level starts with
+  // them hidden again.
+  std::vector<phxGuiEngine::TPHXControl*> FJanelasFechadas;
 
   float MusicTickCount = 0;
   // Board sprites: the board's sprite engine frees them once their animation is over.

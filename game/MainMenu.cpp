@@ -150,12 +150,19 @@ void TMainMenu::Init() {
 
   if (Game && Game->GetPlayer()) SetPlayerName(Game->GetPlayer()->GetName());
   FGameWindow = Control<TPHXWindow>(FGuiEngine.get(), "formMenu_Down");
+  FGameModeBoxes.clear();
+  for (const char* name : {"cbRelaxed", "cbTimed"}) {
+    if (TPHXCheckbox* box = Control<TPHXCheckbox>(FGuiEngine.get(), name))
+      FGameModeBoxes.emplace_back(box, box->GetChecked());
+  }
   FilePlayers.clear();
   FPlayerList->Clear();
   ListPlayers();
-  ShowFirstWindow();
-  // After the first window, which does not come while a dialog is open.
-  TellDamagedProfiles();
+  // A damaged profile is told first, on its own: the window the menu then opens (for a new player
+  // or the list) waits until the message is closed, so that the message covers none of it and its
+  // name box does not take typing meant for the message.
+  FFirstWindowWaits = TellDamagedProfiles();
+  if (!FFirstWindowWaits) ShowFirstWindow();
 
   FSpriteEngine = std::make_unique<AsphyreSprite::TSpriteEngine>();
   FSpriteEngine->SetImages(Game ? Game->GetImages() : nullptr);
@@ -190,8 +197,19 @@ void TMainMenu::FocusNameBox() {
 
 void TMainMenu::KeepTheNameBoxFocused() {
   // While the new player's window is open and nothing holds the focus (a click beside its
-  // controls, or one the screen before left behind, takes it away), typing still fills the box.
-  if (FGuiEngine->GetFocused() == nullptr) FocusNameBox();
+  // controls, or one the screen before left behind, takes it away) or only the window itself does,
+  // typing still fills the box.
+  TPHXControl* focused = FGuiEngine->GetFocused();
+  if (focused == nullptr || focused == Control<TPHXControl>(FGuiEngine.get(), "formCreatePlayer"))
+    FocusNameBox();
+}
+
+void TMainMenu::ShowFirstWindowAfterTheMessage() {
+  if (!FFirstWindowWaits) return;
+  TPHXControl* message = Control<TPHXControl>(FGuiEngine.get(), "formErrorDialog");
+  if (message != nullptr && (message->GetVisible() || message->GetAnimation().GetActive())) return;
+  FFirstWindowWaits = false;
+  ShowFirstWindow();
 }
 
 void TMainMenu::SetPlayerName(const std::string& AName) {
@@ -248,6 +266,7 @@ void TMainMenu::Update(float MoveCount) {
   if (GameMouse) FGuiEngine->SetMousePos(GameMouse->GetMousePos());
   TPHXGameScreenEX::Update(MoveCount);
   if (FSaindo) return;
+  ShowFirstWindowAfterTheMessage();
   KeepTheNameBoxFocused();
   if (GameParticles) GameParticles->Update(MoveCount);
   TickCountCreatePlayer += MoveCount;
@@ -285,8 +304,13 @@ void TMainMenu::StartGame() {
     if (!LeaveTo(next, true)) return;
     if (Game->GetMusicSfxEngine()) Game->GetMusicSfxEngine()->FadeOutMusicas(1.0f);
   } else {
-    FGuiEngine->CenterWindow("formGameMode", true, 0.2f, anFade, true);
+    ShowGameModeWindow();
   }
+}
+
+void TMainMenu::ShowGameModeWindow() {
+  for (const auto& [box, ticked] : FGameModeBoxes) box->SetChecked(ticked);
+  FGuiEngine->CenterWindow("formGameMode", true, 0.2f, anFade, true);
 }
 
 void TMainMenu::GameModeStartGame() {
@@ -369,12 +393,13 @@ void TMainMenu::LoadPlayers() {
   TellDamagedProfiles();
 }
 
-void TMainMenu::TellDamagedProfiles() {
+bool TMainMenu::TellDamagedProfiles() {
   const std::vector<std::string> damaged = Player::TakeDamagedProfiles();
-  if (damaged.empty()) return;
+  if (damaged.empty()) return false;
   std::string names;
   for (const std::string& name : damaged) names += (names.empty() ? "" : ", ") + name;
   ShowError(GameText::TranslateFormat("damagedprofile", names));
+  return true;
 }
 
 void TMainMenu::ListPlayers() {

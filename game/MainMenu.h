@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/GameScreenEX.h"
@@ -84,17 +85,26 @@ class TMainMenu : public GameScreenEX::TPHXGameScreenEX {
   void KeepTheNameBoxFocused();
   void ShowError(const std::string& AText);
   // Profiles found damaged (and kept aside) since the player was last told: one line saying so.
-  void TellDamagedProfiles();
+  // True when there were some.
+  bool TellDamagedProfiles();
+  // The first window, held back while the message about damaged profiles is shown.
+  void ShowFirstWindowAfterTheMessage();
   void SetPlayerName(const std::string& AName);
   void ShowAchievementBadges();
+  // The game-mode window with its boxes ticked as the menu's project has them: each player who
+  // must choose meets it as the first one did, never with another player's choice.
+  void ShowGameModeWindow();
 
   float SorvaneTitleAlpha = 0;
   std::vector<std::string> FilePlayers;
   std::unique_ptr<AsphyreSprite::TSpriteEngine> FSpriteEngine;
   phxGuiControls::TPHXWindow* FGameWindow = nullptr;
   float TickCountCreatePlayer = 0;
+  bool FFirstWindowWaits = false;
   std::unique_ptr<TPlayerList> FPlayerList;
   phxGuiControls::TPHXCheckbox* cbFullScreen = nullptr;
+  // The game-mode window's check boxes and whether the project ticks them.
+  std::vector<std::pair<phxGuiControls::TPHXCheckbox*, bool>> FGameModeBoxes;
 };
 
 }  // namespace MainMenu

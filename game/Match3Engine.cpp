@@ -151,6 +151,9 @@ void TMatch3Engine::LoadLevel(const std::string& ALevelName) {
   if (FBoard) {
     FBoard->SetLoading(true);
     FBoard.reset();
+    // Whatever the board before left on the sprite engine (its cells and pieces, and the banners,
+    // texts and effects of its level) goes with it: the new board starts on an empty engine.
+    FMatch3SpriteEngine->KillAll();
     LiberaMortos();
   }
   FUltimoOperacaoMouseMoveTab = nullptr;

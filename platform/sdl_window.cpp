@@ -171,6 +171,7 @@ bool SdlWindow::Open(const std::string& caption, const WindowPlacement& placemen
     if (!shared_) path_ = SdlPresentPath::Surface;
   }
   SDL_GetWindowPosition(window_, &pointerLeft_, &pointerTop_);
+  pointerNoted_ = false;
   SDL_AddEventWatch(NotePointerOrigin, this);
   if (path_ == SdlPresentPath::Texture) {
     renderer_ = SDL_CreateRenderer(window_, rendererIndex_, SDL_RENDERER_ACCELERATED);
@@ -415,9 +416,18 @@ int SdlWindow::NotePointerOrigin(void* self, SDL_Event* event) {
   // Pointer motion is pushed by the main thread as SDL reads the server's events (a timer's events
   // come from another thread and are only looked at).
   auto* window = static_cast<SdlWindow*>(self);
-  if (event->type == SDL_MOUSEMOTION && window->window_ &&
-      event->motion.windowID == SDL_GetWindowID(window->window_))
-    SDL_GetWindowPosition(window->window_, &window->pointerLeft_, &window->pointerTop_);
+  if (event->type != SDL_MOUSEMOTION || !window->window_ ||
+      event->motion.windowID != SDL_GetWindowID(window->window_))
+    return 1;
+  // A motion that repeats the last place without moving (SDL sends one of its own when the window
+  // changes its screen mode under a still pointer) gives the place relative to where the window
+  // stood before: the origin of that place stays.
+  const bool repeat = window->pointerNoted_ && event->motion.xrel == 0 && event->motion.yrel == 0 &&
+                      event->motion.x == window->pointerX_ && event->motion.y == window->pointerY_;
+  if (!repeat) SDL_GetWindowPosition(window->window_, &window->pointerLeft_, &window->pointerTop_);
+  window->pointerX_ = event->motion.x;
+  window->pointerY_ = event->motion.y;
+  window->pointerNoted_ = true;
   return 1;
 }
 

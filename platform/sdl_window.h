@@ -122,6 +122,9 @@ class SdlWindow : public Window {
   // gets no motion, and that place is still relative to the old spot: it is noted here, so that
   // the pointer's place on the desktop stays right.
   int pointerLeft_ = 0, pointerTop_ = 0;
+  // The place the last motion over the window gave, relative to the window.
+  int pointerX_ = 0, pointerY_ = 0;
+  bool pointerNoted_ = false;
   // The server's events were read since polling last found none waiting. Reading them costs a
   // call into the system each time, which a game at a thousand frames a second feels: a frame's
   // pointer and its events come from one read.

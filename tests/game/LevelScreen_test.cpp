@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@
 #include "engine/zgl_textures.h"
 #include "engine/zgl_textures_png.h"
 #include "game/Board.h"
+#include "game/Elements.h"
 #include "game/FontEffects.h"
 #include "game/Game.h"
 #include "game/GameObjects.h"
@@ -26,6 +28,7 @@
 #include "game/GameScreens.h"
 #include "game/Match3Engine.h"
 #include "game/Player.h"
+#include "game/Tutorials.h"
 #include "game/achievements.h"
 #include "scene/phxHiddenObject_container.h"
 #include "scene/phxHiddenObject_engine.h"
@@ -128,6 +131,26 @@ class LevelScreenTest : public ::testing::Test {
     ASSERT_TRUE(level->GetGuiEngine()->GetScript()->RunString(Function + "()")) << Function;
   }
   int32_t Top() const { return int32_t(game->GetScreenManager()->GetActive()->GetIdent()); }
+  bool Shown(const char* Window) const {
+    const phxGuiEngine::TPHXControl* control = level->GetGuiEngine()->ComponentByName(Window);
+    return control != nullptr && control->GetVisible();
+  }
+  // The level's own menu, then its way back to the main menu, faded out.
+  void QuitToTheMenu() {
+    Call("LevelMenuShow");
+    Frames(0.3f);
+    Call("QuitSave");
+    Frames(1.2f);
+    ASSERT_EQ(Top(), int32_t(GameScreens::ScreenMainMenu));
+  }
+  // The animated banners on the board's sprite engine.
+  int Banners() const {
+    AsphyreSprite::TSpriteEngine& sprites = *level->GetMatch3Engine()->GetMatch3SpriteEngine();
+    int banners = 0;
+    for (int32_t i = 0; i < sprites.GetCount(); ++i)
+      banners += dynamic_cast<FontEffects::TMensagemAnimada*>(sprites.GetItem(i)) != nullptr;
+    return banners;
+  }
 
   testing_support::TempDir dir;
   engine_testing::EngineFixture engine;
@@ -355,6 +378,89 @@ TEST_F(LevelScreenTest, TheHelpWindowsButtonClosesIt) {
   ASSERT_NE(close, nullptr);
   gui.ExecuteEvent(close, close->GetOnClick());
   EXPECT_EQ(gui.GetModal(), nullptr) << gui.GetErrorMessage();
+}
+
+}  // namespace
+
+namespace {
+
+// A player leaves level 4 by its menu just before its tutorial is due: while the level fades out
+// the board stands still, so the tutorial is neither opened nor spent, and the next player's
+// level 1 starts without it.
+TEST_F(LevelScreenTest, ATutorialDueAsTheLevelFadesOutWaitsForTheLevelItBelongsTo) {
+  WriteLevel(4, "");
+  player().SetActiveLevel(4);
+  player().HelpInfo.helpmatch3 = player().HelpInfo.helpwood = false;
+  Show();
+  const Board::TBoard& board = *level->GetMatch3Engine()->GetBoard();
+  for (int frame = 0; frame < 400 && board.GetLevelStatus() != Board::lsPlaying; ++frame) Frames(Frame);
+  ASSERT_EQ(board.GetLevelStatus(), Board::lsPlaying);
+  Frames(2.3f);
+  ASSERT_FALSE(Shown("formHelp")) << "not yet due";
+  QuitToTheMenu();
+  EXPECT_FALSE(Shown("formHelp"));
+  EXPECT_TRUE(player().HelpInfo.helpiron) << "still to be seen on level 4";
+
+  game->SetPlayer(std::make_unique<Player::TPlayer>("Newcomer"));
+  Show();
+  EXPECT_FALSE(Shown("formHelp"));
+  EXPECT_EQ(level->GetGuiEngine()->GetModal(), nullptr);
+}
+
+// Whatever opens as a level fades out, shown, fading in or still waiting to, the next level (even
+// another player's) starts without it.
+TEST_F(LevelScreenTest, ALevelStartsWithNothingOfTheLevelBefore) {
+  using Opening = std::function<void(phxHiddenObject::TPHXGuiEngineEX&, Player::TPlayer&)>;
+  struct Case {
+    const char* window;
+    Opening open;
+  } cases[] = {
+      {"formHelp",
+       [](phxHiddenObject::TPHXGuiEngineEX& gui, Player::TPlayer&) {
+         gui.CenterWindow("formHelp", true, 0.2f, phxHiddenObject::anMove, true);
+       }},
+      // A power's tutorial, which fades in after a delay.
+      {"fmUnlockPower",
+       [](phxHiddenObject::TPHXGuiEngineEX&, Player::TPlayer& p) {
+         Tutorials::MostraTutorialPoder(p, Elements::Elemento(Player::elRed).Desbloqueado, Player::elRed,
+                                        false);
+       }},
+      {"formOptions",
+       [](phxHiddenObject::TPHXGuiEngineEX& gui, Player::TPlayer&) {
+         gui.CenterWindow("formOptions", true, 0.2f, phxHiddenObject::anFade, true);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.window);
+    game->SetPlayer(std::make_unique<Player::TPlayer>("Player"));
+    Show();
+    level->ExitScreen(GameScreens::ScreenMainMenu);
+    Frames(0.9f);
+    c.open(*level->GetGuiEngine(), player());
+    Frames(0.3f);
+    ASSERT_EQ(Top(), int32_t(GameScreens::ScreenMainMenu));
+    game->SetPlayer(std::make_unique<Player::TPlayer>("Newcomer"));
+    manager().ShowScreen(GameScreens::ScreenLevel);
+    for (int frame = 0; frame < 60; ++frame) {
+      ASSERT_FALSE(Shown(c.window)) << "frame " << frame;
+      Frames(Frame);
+    }
+    EXPECT_EQ(level->GetGuiEngine()->GetModal(), nullptr);
+    level->ExitScreen(GameScreens::ScreenMainMenu);
+    Frames(1.2f);
+  }
+}
+
+// Leaving during the level's greeting and coming back greets the level once: its banner and the
+// "Start" under it, not the ones left from the showing before.
+TEST_F(LevelScreenTest, ComingBackDuringTheGreetingShowsOneBannerOfEach) {
+  Show();
+  Frames(0.5f);
+  ASSERT_EQ(Banners(), 2);
+  QuitToTheMenu();
+  manager().ShowScreen(GameScreens::ScreenLevel);
+  EXPECT_EQ(Banners(), 2);
+  EXPECT_EQ(level->GetGuiEngine()->GetSonsATocar().size(), 3u) << "the greeting's sounds, once";
 }
 
 }  // namespace

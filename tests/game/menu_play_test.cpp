@@ -275,6 +275,43 @@ TEST_F(MenuPlay, TheNameBoxTakesTypingAsItOpensAndKeepsInnerSpaces) {
   ASSERT_TRUE(Driver::Run(options, std::move(s)));
 }
 
+// A player who must choose how to play meets the game-mode window as it first comes, whatever
+// the player before ticked in it.
+TEST_F(MenuPlay, ANewPlayerIsAskedTheGameModeAfresh) {
+  // The name typed into the open new player's window, created, then Play: the game-mode window
+  // asks, with relaxed play ticked as the menu's project has it.
+  const auto createAndPlay = [](std::vector<Step>& S, const std::string& Name) {
+    S.push_back(Type(Name));
+    Append(S, ClickControl("btcpOk"));
+    S.push_back(WaitSeconds(1.2));
+    Append(S, ClickControl("btPlay"));
+    S.push_back(WaitSeconds(0.5));
+    S.push_back(Do([Name](Driver&) {
+      ASSERT_EQ(Game_Main::Game->GetPlayer()->GetName(), Name);
+      EXPECT_EQ(Game_Main::Game->GetPlayer()->GetTipoJogo(), Player::tjMustDefine);
+      ASSERT_TRUE(Control<phxGuiEngine::TPHXControl>("formGameMode")->GetVisible());
+      EXPECT_TRUE(Control<phxGuiControls::TPHXCheckbox>("cbRelaxed")->GetChecked());
+      EXPECT_FALSE(Control<phxGuiControls::TPHXCheckbox>("cbTimed")->GetChecked()) << "the choice before";
+    }));
+  };
+  std::vector<Step> s = ToTheMenu();
+  s.push_back(WaitSeconds(1.2));
+  createAndPlay(s, "Anna");
+  Append(s, ClickControl("cbTimed"));
+  s.push_back(WaitFrames(2));
+  s.push_back(Do([](Driver&) {
+    ASSERT_TRUE(Control<phxGuiControls::TPHXCheckbox>("cbTimed")->GetChecked()) << "Anna ticks timed play";
+  }));
+  Append(s, ClickControl("btGameModeCancel"));
+  s.push_back(WaitSeconds(0.5));
+  Append(s, ClickControl("btChangePlayer"));
+  s.push_back(WaitSeconds(0.5));
+  Append(s, ClickControl("btspCreate"));
+  s.push_back(WaitSeconds(0.5));
+  createAndPlay(s, "Bob");
+  ASSERT_TRUE(Driver::Run(options, std::move(s)));
+}
+
 using game_paths::Resolved;
 
 // Profiles made before the game starts; the first has the earlier file name.
@@ -369,7 +406,7 @@ TEST_F(MenuPlay, DamagedProfilesAreKeptAsideAndTheMenuSaysSo) {
   s.push_back(Do([&](Driver&) {
     EXPECT_EQ(Game_Main::Game->GetPlayer(), nullptr);
     EXPECT_EQ(ListedPlayers(), (std::vector<std::string>{"Anna"}));
-    EXPECT_TRUE(Control<phxGuiEngine::TPHXControl>("formSelectPlayer")->GetVisible());
+    EXPECT_FALSE(Control<phxGuiEngine::TPHXControl>("formSelectPlayer")->GetVisible()) << "after the message";
     EXPECT_TRUE(Control<phxGuiEngine::TPHXControl>("formErrorDialog")->GetVisible());
     EXPECT_EQ(phxClasses::Utf16ToUtf8(Control<phxGuiControls::TPHXLabel>("ErrorLabel")->GetCaption()),
               "A damaged player file could not be loaded; it is kept as " + bobAside + ", noise.damaged.");
@@ -378,6 +415,7 @@ TEST_F(MenuPlay, DamagedProfilesAreKeptAsideAndTheMenuSaysSo) {
   s.push_back(WaitSeconds(0.5));
   s.push_back(Do([](Driver&) {
     EXPECT_FALSE(Control<phxGuiEngine::TPHXControl>("formErrorDialog")->GetVisible());
+    EXPECT_TRUE(Control<phxGuiEngine::TPHXControl>("formSelectPlayer")->GetVisible());
     Menu()->LoadPlayers();
     EXPECT_FALSE(Control<phxGuiEngine::TPHXControl>("formErrorDialog")->GetVisible()) << "told once";
   }));
@@ -388,6 +426,46 @@ TEST_F(MenuPlay, DamagedProfilesAreKeptAsideAndTheMenuSaysSo) {
   EXPECT_FALSE(std::filesystem::exists(SaveFolder() + "noise.sav"));
   EXPECT_NE(Log().find(files[1] + " is damaged (it ends after 40 bytes"), std::string::npos) << Log();
   EXPECT_NE(Log().find("noise.sav is damaged (its name cannot be read"), std::string::npos) << Log();
+}
+
+// The only player's profile is damaged: the menu says so before it asks for a new player, so the
+// message hides nothing; a click on its OK closes it, and the name box then takes what is typed.
+// At a few milliseconds a frame, as the game runs, the message's quicker fade made it visible a
+// frame before the new player's window, which then stood above it as the modal window: its OK
+// took no click while the hidden name box took the typing.
+TEST_F(MenuPlay, TheDamagedProfileMessageClosesAndTheNameBoxWorksAfterIt) {
+  const std::vector<std::string> files = MakeProfiles(SaveFolder(), {"Anna"});
+  const std::string folder = "home/Orvelle/Quorin - Velkaris/";
+  dir.write(folder + files[0], dir.read(folder + files[0]).substr(0, 40));
+  dir.write(folder + "config.dat", "[ Config ]\r\nPlayer = " + files[0] + "\r\n");
+  const auto shown = [](const char* Window) {
+    return Control<phxGuiEngine::TPHXControl>(Window)->GetVisible();
+  };
+  std::vector<Step> s = ToTheMenu();
+  options.FrameMilliseconds = 4;
+  s.push_back(WaitSeconds(1.2));
+  s.push_back(Do([&](Driver&) {
+    ASSERT_TRUE(shown("formErrorDialog"));
+    EXPECT_FALSE(shown("formCreatePlayer")) << "nothing under the message";
+    EXPECT_EQ(Menu()->GetGuiEngine()->GetModal(), Control<phxGuiEngine::TPHXControl>("formErrorDialog"));
+  }));
+  Append(s, ClickControl("btErrorOk"));
+  s.push_back(WaitSeconds(1.5));
+  s.push_back(Do([&](Driver&) {
+    EXPECT_FALSE(shown("formErrorDialog")) << "closed by its OK";
+    EXPECT_TRUE(shown("formCreatePlayer"));
+  }));
+  s.push_back(Type("Zoe"));
+  s.push_back(WaitFrames(2));
+  s.push_back(
+      Do([](Driver&) { EXPECT_EQ(Control<phxGuiControls::TPHXEdit>("PlayerName")->GetText(), "Zoe"); }));
+  Append(s, ClickControl("btcpOk"));
+  s.push_back(WaitSeconds(1.0));
+  s.push_back(Do([](Driver&) {
+    ASSERT_NE(Game_Main::Game->GetPlayer(), nullptr);
+    EXPECT_EQ(Game_Main::Game->GetPlayer()->GetName(), "Zoe");
+  }));
+  ASSERT_TRUE(Driver::Run(options, std::move(s)));
 }
 
 TEST_F(MenuPlay, NamesAreCheckedAndAFailedSaveIsLoggedOnTheWayOut) {

@@ -5,6 +5,7 @@
 // the button), the button held until the level starts, and the level played by clicks on its
 // board until the score grows. The screens are checked by the pixels the window shows; every frame
 // of the road is written as a PNG file (into $QUORIN_FRAMES_OUT when set, else the test's folder).
+// Also the game's cursor after a change from a window to full screen under a still pointer.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 #include "DevuredLib/phxGuiControls.h"
 #include "engine/zgl_window.h"
 #include "game/Game.h"
+#include "game/GameRoutines.h"
 #include "game/GameScreenEX.h"
 #include "game/GameScreens.h"
 #include "game/MapScreen.h"
@@ -182,6 +184,37 @@ TEST_F(MenuXvfb, RealWindowShowsTheLoadingScreenAndTheMenu) {
   EXPECT_TRUE(Run(std::move(s)));
   EXPECT_TRUE(sawLoading);
   EXPECT_TRUE(sawMenu);
+}
+
+// Back to full screen from a window, the game's cursor is drawn where the pointer is before the
+// pointer moves again.
+TEST_F(MenuXvfb, BackToFullScreenTheCursorIsWhereThePointerIs) {
+  dir.write("home/Orvelle/Quorin - Velkaris/config.dat",
+            "[ Config ]\r\nFullScreen = FALSE\r\nCustomCursom = TRUE\r\n");
+  int32_t pointerX = 0, pointerY = 0;
+  std::vector<Step> s = ToTheMenu();
+  s.push_back(WaitFrames(10));
+  s.push_back(MoveTo(900, 200));
+  s.push_back(WaitFrames(5));
+  s.push_back(Do([&](Driver&) {
+    const auto at = Game_Main::GameMouse->GetMousePos();
+    EXPECT_NEAR(at.X, 900, 2);
+    EXPECT_NEAR(at.Y, 200, 2);
+    const platform::WindowPlacement window = zgl::wnd_Backend().Placement();
+    EXPECT_FALSE(window.fullScreen);
+    pointerX = window.x + Driver::WindowX(int32_t(at.X));
+    pointerY = window.y + Driver::WindowY(int32_t(at.Y));
+    Game_Main::Game->ChangeFullScreen(true);
+  }));
+  s.push_back(WaitFrames(10));
+  s.push_back(Do([&](Driver&) {
+    const platform::WindowPlacement window = zgl::wnd_Backend().Placement();
+    EXPECT_TRUE(window.fullScreen);
+    const auto at = Game_Main::GameMouse->GetMousePos();
+    EXPECT_NEAR(window.x + Driver::WindowX(int32_t(at.X)), pointerX, 2);
+    EXPECT_NEAR(window.y + Driver::WindowY(int32_t(at.Y)), pointerY, 2);
+  }));
+  EXPECT_TRUE(Run(std::move(s)));
 }
 
 // A tap on the X server's pointer, its press and release sent at once as touchpads and remote
