@@ -39,6 +39,7 @@ class SdlWindow : public Window {
   SdlWindow& operator=(const SdlWindow&) = delete;
 
   DisplayMode DesktopMode() override;
+  bool ShowsFramesOnDesktop() override;
   std::vector<DisplayMode> DisplayModes() override;
   bool Open(const std::string& caption, const WindowPlacement& placement) override;
   void Close() override;
@@ -100,6 +101,10 @@ class SdlWindow : public Window {
   SDL_Texture* texture_ = nullptr;
   int32_t textureWidth_ = 0, textureHeight_ = 0;
   std::unique_ptr<X11SharedFrames> shared_;
+  // The desktop format ShowsFramesOnDesktop last tried a window on, and its answer.
+  bool tried_ = false;
+  uint32_t triedFormat_ = SDL_PIXELFORMAT_UNKNOWN;
+  bool showsOnTried_ = false;
   uint64_t presents_ = 0, copies_ = 0;
   uint32_t timerEvent_ = 0;
   SDL_TimerID moveTimer_ = 0;
