@@ -135,8 +135,8 @@ bool SdlWindow::ShowsFramesOnDesktop() {
   int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
   if (display < 0) display = 0;
   if (SDL_GetDesktopDisplayMode(display, &sdl) != 0) return false;
-  // SDL's surface converts the frames to any format of packed colour it tells.
-  if (ModeTakesFrames(FromSdl(sdl)) && SDL_ISPIXELFORMAT_PACKED(sdl.format)) return true;
+  // SDL's surface converts the frames to any format of colour in fields that it tells.
+  if (ModeTakesFrames(FromSdl(sdl)) && !SDL_ISPIXELFORMAT_FOURCC(sdl.format)) return true;
   // One it does not tell (X11's depth of 30 bits) only the window's own shared images convert to:
   // tried once on a hidden window.
   if (!tried_ || triedFormat_ != sdl.format) {
