@@ -55,11 +55,14 @@ std::unique_ptr<platform::DeviceFactory> MakeSoftwareFactory() {
   platform::SoftwareDeviceConfig config;
   platform::Window& window = wnd_Backend();
   platform::DisplayMode desktop = window.DesktopMode();
-  auto toMode = [](const platform::DisplayMode& m) {
-    return platform::DevDisplayMode{static_cast<uint32_t>(std::max(m.width, 0)),
-                                    static_cast<uint32_t>(std::max(m.height, 0)),
-                                    static_cast<uint32_t>(std::max(m.refresh, 0)),
-                                    m.bytesPerPixel == 4 ? DevFormat::X8R8G8B8 : DevFormat::Unknown};
+  // The device's modes are 32-bit wherever the window shows its frames, converted to a desktop of
+  // another depth.
+  const bool converted = desktop.bytesPerPixel != 4 && window.ShowsFramesOnDesktop();
+  auto toMode = [converted](const platform::DisplayMode& m) {
+    return platform::DevDisplayMode{
+        static_cast<uint32_t>(std::max(m.width, 0)), static_cast<uint32_t>(std::max(m.height, 0)),
+        static_cast<uint32_t>(std::max(m.refresh, 0)),
+        m.bytesPerPixel == 4 || converted ? DevFormat::X8R8G8B8 : DevFormat::Unknown};
   };
   config.desktop = toMode(desktop);
   for (const platform::DisplayMode& m : window.DisplayModes()) config.modes.push_back(toMode(m));

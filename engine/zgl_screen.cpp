@@ -52,9 +52,11 @@ void scr_Init() {
 
 bool scr_Create() {
   scr_Init();
-  // A desktop of 4-byte pixels counts as 32-bit (X11 reports its 24-bit depth that way). There is
-  // no switching the desktop's depth here, so any other desktop cannot run the program.
-  if (scrDesktop.BytesPerPixel != 4) {
+  // A desktop of 4-byte pixels counts as 32-bit (X11 reports its 24-bit depth that way). Another
+  // desktop is not switched to 32 bits: the device draws 32-bit frames wherever it runs, and the
+  // window converts them to the desktop's pixels as it shows them. The program ends only on a
+  // desktop the window cannot show them on.
+  if (scrDesktop.BytesPerPixel != 4 && !wnd_Backend().ShowsFramesOnDesktop()) {
     u_Error("Desktop doesn't support 32-bit color mode.");
     zgl_Exit();
     return false;

@@ -1,5 +1,8 @@
 #include "platform/raster_spans.h"
 
+#include <cstdlib>
+#include <cstring>
+
 namespace platform {
 
 void GeneralSpan(const SpanShader& sh, const SpanRow& row) {
@@ -23,6 +26,14 @@ void GeneralSpan(const SpanShader& sh, const SpanRow& row) {
   }
 }
 
+bool CpuHasSse2() {
+#if defined(__SSE2__)
+  return true;
+#else
+  return false;
+#endif
+}
+
 bool CpuHasAvx2() {
 #if defined(__x86_64__) || defined(__i386__)
   return __builtin_cpu_supports("avx2");
@@ -38,6 +49,15 @@ bool CpuHasAvx512() {
 #else
   return false;
 #endif
+}
+
+const SpanKernels& ChooseSpanKernels(bool avx2, bool avx512, bool portable) {
+  const char* asked = std::getenv("TESSARY_SPANS");
+  if (portable || (asked && std::strcmp(asked, "portable") == 0) || !CpuHasSse2())
+    return PortableSpanKernels();
+  if (avx2 && avx512 && CpuHasAvx512()) return Avx512SpanKernels();
+  if (avx2 && CpuHasAvx2()) return Avx2SpanKernels();
+  return Sse2SpanKernels();
 }
 
 }  // namespace platform

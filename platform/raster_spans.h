@@ -3,7 +3,7 @@
 // exactly in fixed point (kSpanBits fractional bits) from the span's first pixel, so that a pixel
 // comes out the same whichever span it is drawn in. The general span takes every pixel through
 // pixel_ops.h; the fast spans compute exactly the same pixels several at a time, with SSE2 or,
-// where the processor has them, AVX2 or AVX-512.
+// where the processor has them, AVX2 or AVX-512, and on other processors in portable C++.
 #include <cstdint>
 
 #include "platform/pixel_ops.h"
@@ -89,10 +89,19 @@ struct SpanKernels {
 const SpanKernels& Sse2SpanKernels();
 const SpanKernels& Avx2SpanKernels();
 const SpanKernels& Avx512SpanKernels();
+// The same kernels in plain C++, built for every processor.
+const SpanKernels& PortableSpanKernels();
+// True when the SSE2 spans are built (every x86-64 processor runs them); elsewhere
+// Sse2SpanKernels() gives the portable ones.
+bool CpuHasSse2();
 // True when the processor runs AVX2.
 bool CpuHasAvx2();
 // True when the processor runs the AVX-512 the spans use (foundation, byte and word, vector length
 // and doubleword and quadword instructions).
 bool CpuHasAvx512();
+// The fastest spans the processor runs: AVX-512, else AVX2, else SSE2, else the portable ones.
+// avx2 or avx512 false keeps below them (tests hold the sets to each other); portable true, or
+// TESSARY_SPANS set to "portable", takes the portable spans whatever the processor has.
+const SpanKernels& ChooseSpanKernels(bool avx2, bool avx512, bool portable);
 
 }  // namespace platform

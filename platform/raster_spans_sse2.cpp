@@ -72,17 +72,8 @@ const SpanKernels& Sse2SpanKernels() {
 
 namespace platform {
 
-// Without SSE2 every span is the general one.
-const SpanKernels& Sse2SpanKernels() {
-  static const SpanKernels kernels = [] {
-    SpanKernels k{};
-    for (auto& byFetch : k.spans)
-      for (auto& byStep : byFetch)
-        for (SpanFn& fn : byStep) fn = &GeneralSpan;
-    return k;
-  }();
-  return kernels;
-}
+// Built without SSE2: the portable spans stand in.
+const SpanKernels& Sse2SpanKernels() { return PortableSpanKernels(); }
 
 }  // namespace platform
 

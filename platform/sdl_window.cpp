@@ -138,6 +138,25 @@ DisplayMode SdlWindow::DesktopMode() {
   return FromSdl(sdl);
 }
 
+bool SdlWindow::ShowsFramesOnDesktop() {
+  SDL_DisplayMode sdl{};
+  int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+  if (display < 0) display = 0;
+  if (SDL_GetDesktopDisplayMode(display, &sdl) != 0) return false;
+  // SDL's surface converts the frames to any format of colour in fields that it tells.
+  if (ModeTakesFrames(FromSdl(sdl)) && !SDL_ISPIXELFORMAT_FOURCC(sdl.format)) return true;
+  // One it does not tell (X11's depth of 30 bits) only the window's own shared images convert to:
+  // tried once on a hidden window.
+  if (!tried_ || triedFormat_ != sdl.format) {
+    SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
+    showsOnTried_ = probe && X11SharedFrames::Create(probe, RefreshOf(probe)) != nullptr;
+    if (probe) SDL_DestroyWindow(probe);
+    tried_ = true;
+    triedFormat_ = sdl.format;
+  }
+  return showsOnTried_;
+}
+
 std::vector<DisplayMode> SdlWindow::DisplayModes() {
   std::vector<DisplayMode> modes;
   int count = SDL_GetNumDisplayModes(0);

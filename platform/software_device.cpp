@@ -287,11 +287,7 @@ DevCaps SoftwareDeviceCaps(uint32_t maxTextureSize) {
 
 SoftwareDevice::SoftwareDevice(const SoftwareDeviceConfig& config, const DevPresentParameters& params)
     : config_(config), params_(params), queue_(DrawingThreads(config.threads)) {
-  if (config_.fastSpans) {
-    spans_ = &Sse2SpanKernels();
-    if (config_.avx2 && CpuHasAvx2()) spans_ = &Avx2SpanKernels();
-    if (config_.avx2 && config_.avx512 && CpuHasAvx512()) spans_ = &Avx512SpanKernels();
-  }
+  if (config_.fastSpans) spans_ = &ChooseSpanKernels(config_.avx2, config_.avx512, config_.portableSpans);
   CreateBuffers();
   ResetStates();
 }

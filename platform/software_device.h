@@ -34,12 +34,14 @@ struct SoftwareDeviceConfig {
   uint32_t refusedBehaviourFlags = 0;
   // Threads that draw; 0: TESSARY_RENDER_THREADS when set, else one per processor (DrawingThreads).
   uint32_t threads = 0;
-  // The fast spans: AVX-512 where the processor has it, else AVX2 where it has that, else SSE2.
-  // Tests turn them off (every pixel through the general per-pixel path) or keep to SSE2 or to
-  // AVX2, to hold the paths to each other.
+  // The fast spans: AVX-512 where the processor has it, else AVX2 where it has that, else SSE2,
+  // else (off x86) the portable ones; TESSARY_SPANS=portable takes the portable ones anywhere.
+  // Tests turn them off (every pixel through the general per-pixel path) or keep to SSE2, to AVX2
+  // or to the portable ones, to hold the paths to each other.
   bool fastSpans = true;
   bool avx2 = true;
   bool avx512 = true;  // with avx2 alone
+  bool portableSpans = false;
 };
 
 class SoftwareDevice : public Device {

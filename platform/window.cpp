@@ -24,6 +24,10 @@ bool OnDesktop() {
 
 }  // namespace
 
+bool ModeTakesFrames(const DisplayMode& mode) {
+  return mode.bitsPerPixel >= 15 && mode.bytesPerPixel >= 2 && mode.bytesPerPixel <= 4;
+}
+
 std::unique_ptr<Window> CreateWindowBackend() {
   const char* video = std::getenv("TESSARY_VIDEO");
   if (!(video && std::strcmp(video, "headless") == 0)) {

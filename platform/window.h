@@ -21,6 +21,10 @@ struct DisplayMode {
   int32_t refresh = 0;
 };
 
+// Whether frames of 32-bit pixels can be converted to a desktop of that mode's pixels: packed
+// colour of 15 bits and more, in 2 to 4 bytes. A palette or a format not told cannot take them.
+bool ModeTakesFrames(const DisplayMode& mode);
+
 // Physical keys, numbered as the USB HID keyboard usage table numbers them (which is also the
 // numbering of SDL's scan codes). Only the keys the engine gives a code to are named.
 enum class Key : uint16_t {
@@ -216,6 +220,10 @@ class Window {
 
   // Desktop.
   virtual DisplayMode DesktopMode() = 0;
+  // Whether the window shows frames of 32-bit pixels on this desktop, converting them to its
+  // pixels where they differ: a desktop of another depth is not switched to 32 bits, the window
+  // converts instead.
+  virtual bool ShowsFramesOnDesktop() { return ModeTakesFrames(DesktopMode()); }
   // Every mode the default display offers, in the system's order (duplicates included).
   virtual std::vector<DisplayMode> DisplayModes() = 0;
 

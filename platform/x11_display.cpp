@@ -12,6 +12,7 @@
 #include <cstring>
 #include <list>
 #include <type_traits>
+#include <vector>
 
 #include <algorithm>
 
@@ -134,6 +135,10 @@ struct X11SharedFrames::Pool {
   Window window = 0;
   Visual* visual = nullptr;
   unsigned depth = 0;
+  // Where the window's pixels are not the frames' xRGB of 8 bits a channel (a depth of 30 bits),
+  // each channel's byte as the window's pixel holds it: red's 256, then green's and blue's. Empty
+  // where the frames go as they are.
+  std::vector<uint32_t> channels;
   GC gc = nullptr;
   // Frames are put on the putting thread while memory is lent on the drawing one. Taken in this
   // order when both are.
@@ -221,6 +226,22 @@ void PoolConnectionLost(Display*, void* pool) {
   if (onLost) onLost();
 }
 
+// The table of Pool::channels for a visual of colour in fields whose masks are each one run of
+// bits; false for any other visual. A byte goes to its channel's precision, rounded. (SDL gives
+// its windows a direct-colour visual where the server has one, its colour map a straight ramp.)
+bool ChannelsOf(const Visual& v, std::vector<uint32_t>& channels) {
+  if (v.c_class != TrueColor && v.c_class != DirectColor) return false;
+  channels.clear();
+  for (const unsigned long mask : {v.red_mask, v.green_mask, v.blue_mask}) {
+    if (mask == 0 || mask > 0xFFFFFFFFul) return false;
+    const int shift = std::countr_zero(mask);
+    const unsigned long top = mask >> shift;
+    if ((top & (top + 1)) != 0) return false;
+    for (unsigned long c = 0; c < 256; ++c) channels.push_back(uint32_t((c * top + 127) / 255) << shift);
+  }
+  return true;
+}
+
 }  // namespace
 
 std::unique_ptr<X11SharedFrames> X11SharedFrames::Create(SDL_Window* Window,
@@ -240,9 +261,13 @@ std::unique_ptr<X11SharedFrames> X11SharedFrames::Create(SDL_Window* Window,
   XWindowAttributes attributes{};
   if (!pool->x.getWindowAttributes(pool->display, pool->window, &attributes) || !attributes.visual)
     return nullptr;
-  // The frame's pixels go as they are: 0xRRGGBB in 32 bits, the top byte not shown.
+  // The frame's pixels go as they are where the window's are 0xRRGGBB in 32 bits, the top byte not
+  // shown; into other true-colour pixels of 32 bits they are converted on their way (then no
+  // memory is lent to draw them in).
   const Visual* v = attributes.visual;
-  if (attributes.depth != 24 || v->red_mask != 0xFF0000 || v->green_mask != 0xFF00 || v->blue_mask != 0xFF)
+  if ((attributes.depth != 24 || v->red_mask != 0xFF0000 || v->green_mask != 0xFF00 ||
+       v->blue_mask != 0xFF) &&
+      !ChannelsOf(*v, pool->channels))
     return nullptr;
   pool->visual = attributes.visual;
   pool->depth = unsigned(attributes.depth);
@@ -292,6 +317,11 @@ X11SharedFrames::~X11SharedFrames() {
 void X11SharedFrames::Abandon() { pool_->lost = true; }
 
 std::shared_ptr<Pixels32> X11SharedFrames::Lend(uint32_t Width, uint32_t Height) {
+  // Frames for pixels of another kind are converted into the images, never drawn there.
+  return pool_->channels.empty() ? LendImage(Width, Height) : nullptr;
+}
+
+std::shared_ptr<Pixels32> X11SharedFrames::LendImage(uint32_t Width, uint32_t Height) {
   Pool& p = *pool_;
   if (p.lost || Width == 0 || Height == 0) return nullptr;
   std::lock_guard<std::mutex> segments(p.segmentsMutex);
@@ -415,11 +445,20 @@ bool X11SharedFrames::Show(const SharedFrame& Frame) {
 bool X11SharedFrames::Show(const uint32_t* Argb, int32_t Width, int32_t Height, int32_t Pitch) {
   if (pool_->lost || !Argb || Width <= 0 || Height <= 0) return false;
   // Our own image of that size, lent to the frame until it is put or replaced.
-  std::shared_ptr<Pixels32> own = Lend(uint32_t(Width), uint32_t(Height));
+  std::shared_ptr<Pixels32> own = LendImage(uint32_t(Width), uint32_t(Height));
   if (!own) return false;
   const auto* from = reinterpret_cast<const uint8_t*>(Argb);
-  for (int32_t y = 0; y < Height; ++y, from += Pitch)
-    std::memcpy(own->data() + size_t(y) * size_t(Width), from, size_t(Width) * 4);
+  const std::vector<uint32_t>& c = pool_->channels;
+  for (int32_t y = 0; y < Height; ++y, from += Pitch) {
+    uint32_t* to = own->data() + size_t(y) * size_t(Width);
+    if (c.empty()) {
+      std::memcpy(to, from, size_t(Width) * 4);
+      continue;
+    }
+    const auto* row = reinterpret_cast<const uint32_t*>(from);
+    for (int32_t x = 0; x < Width; ++x)
+      to[x] = c[(row[x] >> 16) & 0xFF] | c[256 + ((row[x] >> 8) & 0xFF)] | c[512 + (row[x] & 0xFF)];
+  }
   ++copied_;
   Hand(SharedFrame{std::move(own), uint32_t(Width), uint32_t(Height)});
   return true;

@@ -33,8 +33,9 @@ void WatchX11Connection(SDL_Window* Window, void (*OnLost)());
 class X11SharedFrames {
  public:
   // Frames for a window on a display that refreshes once in that time. nullptr when the window is
-  // not on X11, the server shares no memory with this process, or the window's pixels are not
-  // 32-bit xRGB in this machine's byte order.
+  // not on X11, the server shares no memory with this process, or the window's pixels are not true
+  // colour in 32 bits in this machine's byte order. Pixels other than xRGB of 8 bits a channel (a
+  // depth of 30 bits) are converted to as frames are copied, and no memory is lent for them.
   static std::unique_ptr<X11SharedFrames> Create(SDL_Window* Window,
                                                  std::chrono::steady_clock::duration Refresh);
   ~X11SharedFrames();
@@ -42,7 +43,7 @@ class X11SharedFrames {
   X11SharedFrames& operator=(const X11SharedFrames&) = delete;
 
   // Memory for a frame of that size that Show puts on the window as it stands; nullptr when no
-  // more can be had. It stays valid after this object goes.
+  // more can be had, or the window's pixels are converted to. It stays valid after this object goes.
   std::shared_ptr<Pixels32> Lend(uint32_t Width, uint32_t Height);
   // Hands the frame over to be put at the window's top left, and returns at once; the frame's
   // pixels are kept unchanged (held) until the server has read them or a later frame has taken
@@ -67,6 +68,8 @@ class X11SharedFrames {
   struct Segment;
   struct Pool;
   X11SharedFrames() = default;
+  // Lend, for frames drawn there or copied there by Show.
+  std::shared_ptr<Pixels32> LendImage(uint32_t Width, uint32_t Height);
   // Makes the frame the one that waits; the frame it replaces goes.
   void Hand(SharedFrame Frame);
   // The putting thread: one frame at a time, the newest, one a refresh on the display's beat.

@@ -4,9 +4,23 @@
 #include <X11/Xutil.h>
 #include <dlfcn.h>
 
+#include <bit>
 #include <cctype>
 
 namespace testing_support {
+
+namespace {
+
+// A channel of the screen's pixel, under its mask, as a byte (rounded where the screen holds
+// fewer bits of it, and more).
+uint32_t ChannelByte(unsigned long pixel, unsigned long mask) {
+  if (mask == 0) return 0;
+  const int shift = std::countr_zero(mask);
+  const unsigned long top = mask >> shift;
+  return uint32_t((((pixel & mask) >> shift) * 255 + top / 2) / top);
+}
+
+}  // namespace
 
 XTestInput::XTestInput(const std::string& Display) {
   if (Display.empty()) return;
@@ -72,8 +86,12 @@ std::vector<uint32_t> XTestInput::Screen(int32_t X, int32_t Y, int32_t Width, in
   if (!image) return pixels;
   pixels.resize(size_t(Width) * size_t(Height));
   for (int32_t y = 0; y < Height; ++y)
-    for (int32_t x = 0; x < Width; ++x)
-      pixels[size_t(y) * size_t(Width) + size_t(x)] = uint32_t(XGetPixel(image, x, y)) & 0xFFFFFFu;
+    for (int32_t x = 0; x < Width; ++x) {
+      const unsigned long pixel = XGetPixel(image, x, y);
+      pixels[size_t(y) * size_t(Width) + size_t(x)] = ChannelByte(pixel, image->red_mask) << 16 |
+                                                      ChannelByte(pixel, image->green_mask) << 8 |
+                                                      ChannelByte(pixel, image->blue_mask);
+    }
   XDestroyImage(image);
   return pixels;
 }

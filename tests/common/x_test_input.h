@@ -27,7 +27,8 @@ class XTestInput {
   // when the server's keyboard lacks a key.
   bool Type(const std::string& Text);
   // The pixels (0xRRGGBB, rows top first) the server shows in a rectangle of its screen, which
-  // must lie on the screen; empty when not Ready. What other connections asked of the server
+  // must lie on the screen, each channel rounded to 8 bits from the screen's depth (a true-colour
+  // screen's); empty when not Ready. What other connections asked of the server
   // before this call is shown only once they have waited for it.
   std::vector<uint32_t> Screen(int32_t X, int32_t Y, int32_t Width, int32_t Height);
   // While held, the server serves this connection alone: every other client's requests wait (the

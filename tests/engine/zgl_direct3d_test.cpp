@@ -629,6 +629,26 @@ TEST(ZglD3D_Frames, PresentedFramesAreCapturedAsNumberedPngs) {
   EXPECT_TRUE(dir.read("frame_000002.png").empty());
 }
 
+// The software device over a window that converts its frames: on a desktop of 16 bits it is made
+// and its frames reach the window; on one the window cannot show them on it is not.
+TEST(ZglD3D_Frames, ADesktopOfAnotherDepthTakesTheDevicesFramesWhereTheWindowConverts) {
+  device_testing::HeadlessScreen screen(160, 120, nullptr, false);
+  auto& window = dynamic_cast<platform::HeadlessWindow&>(wnd_Backend());
+  window.SetDesktopMode({1366, 768, 16, 2, 60});
+  d3d_SetFactory(nullptr);  // the real software device over the headless window
+  ASSERT_TRUE(d3d_Create());
+  SetCurrentMode();
+  ASSERT_TRUE(d3d_BeginScene());
+  d3d_EndScene();
+  EXPECT_EQ(window.PresentCount(), 1);
+  EXPECT_EQ(window.FrameWidth(), 160);
+  d3d_Destroy();
+
+  window.SetDesktopMode({1366, 768, 8, 1, 60});
+  d3d_SetFactory(nullptr);
+  EXPECT_FALSE(d3d_Create());
+}
+
 TEST(ZglD3D_Hooks, CoreAndScreenReachTheDeviceThroughTheirHooks) {
   DeviceFixture f(8, 8);
   DrawRect(0, 0, 8, 8, 255, 255, 255, 255);

@@ -1,6 +1,8 @@
+#include <string>
 #include <vector>
 
 #include "engine/zgl_screen.h"
+#include "platform/message_box.h"
 #include "tests/engine/window_fixture.h"
 
 using namespace zgl;
@@ -114,18 +116,37 @@ TEST_F(ZglScreen_Headless, ResolutionListDropsRepeatedSizes) {
   EXPECT_EQ(zgl_GetPointer<zglTResolutionList>(RESOLUTION_LIST)->Count, 3);
 }
 
-TEST_F(ZglScreen_Headless, CreateNeedsA32BitDesktop) {
-  window->SetDesktopMode({1366, 768, 24, 4, 60});  // X11's 24-bit depth comes in 4-byte pixels
-  EXPECT_TRUE(scr_Create());
-  EXPECT_EQ(scrDesktop.Width, 1366);
-  EXPECT_GT(scrResList.Count, 0);
-  EXPECT_EQ(zgl_Get(DESKTOP_WIDTH), 1366u);
-  EXPECT_EQ(zgl_Get(DESKTOP_HEIGHT), 768u);
+std::string lastScreenBox;
+void RecordScreenBox(platform::BoxKind, const std::string& title, const std::string& text) {
+  lastScreenBox = title + "|" + text;
+}
 
-  window->SetDesktopMode({1366, 768, 16, 2, 60});
-  appWork = true;
-  EXPECT_FALSE(scr_Create());
-  EXPECT_FALSE(appWork);  // start-up ends
+// A desktop of another depth is not switched to 32 bits: the window converts the device's frames
+// to its pixels, so start-up goes on wherever the window can show them (packed colour of 15 bits
+// and more) and ends with its message only on a desktop it cannot (a palette, a format not told).
+TEST_F(ZglScreen_Headless, CreateGoesOnWhereverTheWindowShowsTheFrames) {
+  struct Case {
+    platform::DisplayMode mode;
+    bool goesOn;
+  } cases[] = {{{1366, 768, 24, 4, 60}, true},  // X11's 24-bit depth comes in 4-byte pixels
+               {{1366, 768, 32, 4, 60}, true}, {{1366, 768, 16, 2, 60}, true}, {{1366, 768, 15, 2, 60}, true},
+               {{1366, 768, 8, 1, 60}, false}, {{1366, 768, 0, 0, 60}, false}};
+  const platform::MessageBoxHook previous = platform::SetMessageBoxHook(RecordScreenBox);
+  for (const Case& c : cases) {
+    window->SetDesktopMode(c.mode);
+    appWork = true;
+    lastScreenBox.clear();
+    EXPECT_EQ(scr_Create(), c.goesOn) << c.mode.bitsPerPixel;
+    EXPECT_EQ(appWork, c.goesOn) << c.mode.bitsPerPixel;  // start-up ends where it fails
+    EXPECT_EQ(lastScreenBox, c.goesOn ? "" : "ERROR!|Desktop doesn't support 32-bit color mode.")
+        << c.mode.bitsPerPixel;
+    if (!c.goesOn) continue;
+    EXPECT_EQ(scrDesktop.Width, 1366);
+    EXPECT_GT(scrResList.Count, 0);
+    EXPECT_EQ(zgl_Get(DESKTOP_WIDTH), 1366u);
+    EXPECT_EQ(zgl_Get(DESKTOP_HEIGHT), 768u);
+  }
+  platform::SetMessageBoxHook(previous);
 }
 
 TEST_F(ZglScreen_Headless, OptionsBeforeAndWhileRunning) {

@@ -9,12 +9,13 @@ using namespace platform;
 
 const std::vector<Paths>& AllPaths() {
   static const std::vector<Paths> paths = {
-      {"general, one thread", 1, false, false, false},
-      {"SSE2 spans, one thread", 1, true, false, false},
-      {"AVX2 spans where the processor has them, one thread", 1, true, true, false},
-      {"AVX-512 spans where the processor has them, one thread", 1, true, true, true},
-      {"AVX-512 spans where the processor has them, five threads", 5, true, true, true},
-      {"general, three threads", 3, false, false, false},
+      {"general, one thread", 1, false, false, false, false},
+      {"SSE2 spans, one thread", 1, true, false, false, false},
+      {"AVX2 spans where the processor has them, one thread", 1, true, true, false, false},
+      {"AVX-512 spans where the processor has them, one thread", 1, true, true, true, false},
+      {"AVX-512 spans where the processor has them, five threads", 5, true, true, true, false},
+      {"portable spans, one thread", 1, true, false, false, true},
+      {"general, three threads", 3, false, false, false, false},
   };
   return paths;
 }
@@ -25,6 +26,7 @@ std::unique_ptr<Device> MakeDevice(uint32_t width, uint32_t height, const Paths&
   config.fastSpans = paths.fastSpans;
   config.avx2 = paths.avx2;
   config.avx512 = paths.avx512;
+  config.portableSpans = paths.portable;
   SoftwareDeviceFactory factory(config);
   DevPresentParameters params;
   params.backBufferWidth = width;

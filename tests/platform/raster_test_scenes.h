@@ -1,7 +1,7 @@
 #pragma once
 // Devices and scenes for holding the software device's drawing paths to each other: the general
-// per-pixel path, the fast spans with SSE2, with AVX2 and with AVX-512, one thread and many. A scene is a
-// seeded draw list of textured and plain quads and triangles over a busy background.
+// per-pixel path, the fast spans with SSE2, with AVX2, with AVX-512 and portable, one thread and many. A
+// scene is a seeded draw list of textured and plain quads and triangles over a busy background.
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -18,7 +18,8 @@ struct Paths {
   uint32_t threads;
   bool fastSpans;
   bool avx2;
-  bool avx512;  // with avx2
+  bool avx512;    // with avx2
+  bool portable;  // the portable spans in place of the processor's own
 };
 
 // The paths every comparison takes: the general path on one thread is the reference.
@@ -30,7 +31,7 @@ const std::vector<Paths>& AllPaths();
 std::unique_ptr<platform::Device> MakeDevice(uint32_t width, uint32_t height, const Paths& paths,
                                              bool depth = false, platform::SoftwareDeviceConfig config = {});
 // The device's own choice of threads and spans.
-inline constexpr Paths kDefaultPaths{"default", 0, true, true, true};
+inline constexpr Paths kDefaultPaths{"default", 0, true, true, true, false};
 
 // Pixels of a texture: alpha in bands of whole transparency, whole opacity and anything between
 // (so that blocks of each kind occur), colours at random.

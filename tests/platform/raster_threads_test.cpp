@@ -22,7 +22,7 @@ constexpr int32_t kBand = DrawQueue::BandRows(2);
 constexpr uint32_t kTargetWidth = 90, kTargetHeight = 7 * kBand + 5;
 
 std::unique_ptr<Device> DeviceWithThreads(uint32_t threads, bool depth = false) {
-  return MakeDevice(kTargetWidth, kTargetHeight, Paths{"threads", threads, true, true, true}, depth);
+  return MakeDevice(kTargetWidth, kTargetHeight, Paths{"threads", threads, true, true, true, false}, depth);
 }
 
 void Additive(Device& device) {

@@ -11,10 +11,13 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <random>
+#include <sstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -441,6 +444,88 @@ TEST_F(PlatformSdlWindow_Xvfb, FullScreenComesAndGoesUnderAWindowManager) {
     EXPECT_FALSE(sdl->Placement().fullScreen) << round;
   }
   sdl->Close();
+}
+
+// The fixture's frames, for tests on servers of their own.
+class Frames : public PlatformSdlWindow_Xvfb {
+ public:
+  using PlatformSdlWindow_Xvfb::DrawAndPresent;
+  using PlatformSdlWindow_Xvfb::DrawnInTheWindowsMemory;
+  using PlatformSdlWindow_Xvfb::Noise;
+  using PlatformSdlWindow_Xvfb::Rgb;
+};
+
+// The largest difference of a channel between two frames of 0xRRGGBB pixels, as text with the
+// pixel where it lies.
+std::string FarthestChannel(const std::vector<uint32_t>& expected, const std::vector<uint32_t>& shown,
+                            int& farthest) {
+  farthest = -1;
+  std::string where = "no pixels";
+  if (expected.size() != shown.size()) return "sizes differ";
+  for (size_t i = 0; i < expected.size(); ++i) {
+    for (int shift : {16, 8, 0}) {
+      const int difference = std::abs(int((expected[i] >> shift) & 0xFF) - int((shown[i] >> shift) & 0xFF));
+      if (difference <= farthest) continue;
+      farthest = difference;
+      std::ostringstream text;
+      text << "pixel " << i << ": " << std::hex << expected[i] << " shown as " << shown[i];
+      where = text.str();
+    }
+  }
+  return where;
+}
+
+// On desktops of 16 bits (5, 6 and 5 bits a channel, which SDL's surface converts to) and of 30
+// (10 bits a channel, which SDL does not tell, and the shared images convert to) the window shows
+// the device's 32-bit frames, each colour to the desktop's precision: frames of the caller's and
+// frames the device drew. A desktop of 8 bits (a palette) cannot show them.
+TEST(PlatformSdlWindow_XvfbDepths, ShowsTheFramesOnDesktopsOfOtherDepths) {
+  struct Case {
+    const char* screen;
+    bool shows;
+    SdlPresentPath path;
+    int precision;  // the most a channel can be off
+  } cases[] = {{"320x240x16", true, SdlPresentPath::Surface, 8},
+               {"320x240x30", true, SdlPresentPath::SharedMemory, 1},
+               {"320x240x8", false, SdlPresentPath::Choose, 0}};
+  constexpr int32_t kWidth = 64, kHeight = 48;
+  for (const Case& c : cases) {
+    XvfbServer server(c.screen);
+    if (server.display().empty()) GTEST_SKIP() << "Xvfb is not available (scripts/deps installs it)";
+    ScopedEnv display("DISPLAY", server.display().c_str());
+    ScopedEnv video("TESSARY_VIDEO", nullptr);
+    ScopedEnv driver("SDL_VIDEODRIVER", "x11");
+    ScopedEnv acceleration("SDL_FRAMEBUFFER_ACCELERATION", nullptr);
+    XTestInput screen(server.display());
+    ASSERT_TRUE(screen.Ready()) << c.screen;
+    std::unique_ptr<SdlWindow> sdl = SdlWindow::Create();
+    ASSERT_NE(sdl, nullptr) << c.screen;
+    EXPECT_NE(sdl->DesktopMode().bytesPerPixel, 4) << c.screen;
+    ASSERT_EQ(sdl->ShowsFramesOnDesktop(), c.shows) << c.screen;
+    if (!c.shows) continue;
+    ASSERT_TRUE(sdl->Open("Depth", WindowPlacement{0, 0, kWidth, kHeight, false, false})) << c.screen;
+    EXPECT_EQ(sdl->PresentPath(), c.path) << c.screen;
+    std::vector<uint32_t> presented;
+    std::unique_ptr<Device> device =
+        raster_testing::MakeDevice(kWidth, kHeight, raster_testing::kDefaultPaths, false,
+                                   Frames::DrawnInTheWindowsMemory(*sdl, presented));
+    for (uint32_t seed = 1; seed <= 4; ++seed) {
+      if (seed % 2 == 1) {
+        presented = Frames::Noise(kWidth, kHeight, seed);
+        sdl->Present(presented.data(), kWidth, kHeight, kWidth * 4);
+      } else {
+        Frames::DrawAndPresent(*device, seed, kWidth, kHeight);
+      }
+      sdl->Settle();
+      int farthest = 0;
+      const std::string where =
+          FarthestChannel(Frames::Rgb(presented), screen.Screen(0, 0, kWidth, kHeight), farthest);
+      EXPECT_GE(farthest, 0) << c.screen << ", frame " << seed << ": " << where;
+      EXPECT_LE(farthest, c.precision) << c.screen << ", frame " << seed << ": " << where;
+    }
+    device.reset();
+    sdl->Close();
+  }
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
-// The fast spans of every instruction set the processor runs, span by span against the general
-// per-pixel span: tables of steps (along a row and turned), starting phases, texture widths about
-// the width of a block and of a block's window of columns, address modes, blends and the alpha
-// test. Textures are allocated to their last texel, so that a block reading past a row's end or the
-// texture's is seen by the sanitizers as well as in the pixels.
+// The fast spans of every instruction set the processor runs, and the portable ones built for
+// every processor, span by span against the general per-pixel span: tables of steps (along a row
+// and turned), starting phases, texture widths about the width of a block and of a block's window
+// of columns, address modes, blends and the alpha test. Textures are allocated to their last texel, so that a
+// block reading past a row's end or the texture's is seen by the sanitizers as well as in the pixels.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <iterator>
 #include <random>
 #include <sstream>
@@ -28,7 +29,8 @@ struct Level {
 // The kernel sets this processor runs.
 const std::vector<Level>& Levels() {
   static const std::vector<Level> levels = [] {
-    std::vector<Level> all = {{"SSE2", &Sse2SpanKernels()}};
+    std::vector<Level> all = {{"portable", &PortableSpanKernels()}};
+    if (CpuHasSse2()) all.push_back({"SSE2", &Sse2SpanKernels()});
     if (CpuHasAvx2()) all.push_back({"AVX2", &Avx2SpanKernels()});
     if (CpuHasAvx512()) all.push_back({"AVX-512", &Avx512SpanKernels()});
     return all;
@@ -375,6 +377,25 @@ TEST(PlatSpanKernels, SpansOfOnePolygonTogetherGiveTheGeneralSpansPixels) {
       }
     }
   }
+}
+
+// The device's choice: the processor's fastest set, kept below AVX2 or AVX-512 when asked, and the
+// portable spans when asked in the configuration or by TESSARY_SPANS, whatever the processor has.
+TEST(PlatSpanKernels, TheChoiceTakesThePortableSpansWhenAsked) {
+  unsetenv("TESSARY_SPANS");
+  const SpanKernels* fastest = CpuHasAvx512() ? &Avx512SpanKernels()
+                               : CpuHasAvx2() ? &Avx2SpanKernels()
+                               : CpuHasSse2() ? &Sse2SpanKernels()
+                                              : &PortableSpanKernels();
+  EXPECT_EQ(&ChooseSpanKernels(true, true, false), fastest);
+  EXPECT_EQ(&ChooseSpanKernels(false, false, false),
+            CpuHasSse2() ? &Sse2SpanKernels() : &PortableSpanKernels());
+  EXPECT_EQ(&ChooseSpanKernels(true, true, true), &PortableSpanKernels());
+  setenv("TESSARY_SPANS", "portable", 1);
+  EXPECT_EQ(&ChooseSpanKernels(true, true, false), &PortableSpanKernels());
+  setenv("TESSARY_SPANS", "something else", 1);
+  EXPECT_EQ(&ChooseSpanKernels(true, true, false), fastest);
+  unsetenv("TESSARY_SPANS");
 }
 
 }  // namespace
