@@ -2,12 +2,8 @@
 // lock a running program holds on a file.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -103,19 +99,6 @@ TEST(PlatformReplaceFile, TwoWritersAtOnceBothSucceed) {
 
 using Outcome = platform::FileLock::Outcome;
 
-// Waits until another process holds the lock on the file; false when none does within the time a
-// process needs to start.
-bool HeldByAnother(const std::string& File) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (std::chrono::steady_clock::now() < deadline) {
-    platform::FileLock probe;
-    if (probe.Take(File) == Outcome::HeldElsewhere) return true;
-    probe.Release();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return false;
-}
-
 TEST(PlatformFileLock, OneHolderAtATimeAndTheSystemLetsGoOfADeadOne) {
   TempDir dir;
   const std::string file = dir.file("game.lock");
@@ -137,11 +120,10 @@ TEST(PlatformFileLock, OneHolderAtATimeAndTheSystemLetsGoOfADeadOne) {
   const pid_t holder = testing_support::StartChild(
       "/bin/sh", {"sh", "-c", "exec 9>>\"$0\" && flock 9 && exec sleep 600", file});
   ASSERT_GT(holder, 0);
-  ASSERT_TRUE(HeldByAnother(file));
+  ASSERT_TRUE(testing_support::WaitUntilLockedElsewhere(file));
   platform::FileLock mine;
   EXPECT_EQ(mine.Take(file), Outcome::HeldElsewhere);
-  kill(holder, SIGKILL);
-  waitpid(holder, nullptr, 0);
+  testing_support::KillChild(holder);
   EXPECT_EQ(mine.Take(file), Outcome::Taken);
 }
 
