@@ -80,6 +80,12 @@ pid_t StartChildRunning(const std::function<void()>& Body) {
   _exit(0);
 }
 
+int WaitForChild(pid_t Pid) {
+  int status = 0;
+  if (Pid <= 0 || waitpid(Pid, &status, 0) != Pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
 void KillChild(pid_t Pid) {
   if (Pid <= 0) return;
   kill(Pid, SIGKILL);

@@ -22,6 +22,8 @@ pid_t StartChildRunning(const std::function<void()>& Body);
 
 // Asks the child to end and waits for it.
 void StopChild(pid_t Pid);
+// Waits for the child to end: its exit status, or -1 when it did not end by exiting.
+int WaitForChild(pid_t Pid);
 // Ends the child as a crash would (SIGKILL: nothing of its own runs) and waits for it.
 void KillChild(pid_t Pid);
 

@@ -2,8 +2,13 @@
 // lock a running program holds on a file.
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -76,6 +81,35 @@ TEST(PlatformReplaceFile, AFailedSaveTellsWhyAndKeepsTheOldFileWhole) {
   EXPECT_EQ(platform::ErrorText(ENOSPC), "No space left on device");
 }
 
+// A disk that is really full (a small file system of the test's own, where the system lets a test
+// mount one): the save says so, and the old file stays whole.
+TEST(PlatformReplaceFile, AFullDiskIsToldAndKeepsTheOldFile) {
+  TempDir dir;
+  const std::string point = dir.file("full");
+  std::filesystem::create_directories(point);
+  constexpr int NoMount = 100;
+  const pid_t child = testing_support::StartChildRunning([&point] {
+    // The mount lives in a namespace of the child's own and goes with it.
+    if (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("none", point.c_str(), "tmpfs", 0, "size=64k") != 0)
+      _exit(NoMount);
+    const std::string file = point + "/config.dat";
+    if (platform::ReplaceFileWhole(file, "old") != 0) _exit(1);
+    if (platform::ReplaceFileWhole(file, std::string(100000, 'n')) != ENOSPC) _exit(2);
+    std::string kept(16, '\0');
+    FILE* old = std::fopen(file.c_str(), "rb");
+    kept.resize(old ? std::fread(kept.data(), 1, kept.size(), old) : 0);
+    if (old) std::fclose(old);
+    if (kept != "old") _exit(3);
+    if (NamesIn(point) != std::vector<std::string>{"config.dat"}) _exit(4);
+    _exit(0);
+  });
+  ASSERT_GT(child, 0);
+  const int status = testing_support::WaitForChild(child);
+  if (status == NoMount) GTEST_SKIP() << "this system lets no test mount a file system";
+  EXPECT_EQ(status, 0) << "1: the first save, 2: not ENOSPC, 3: the old file changed, 4: a file left beside";
+}
+
 // Two writers of one file at the same time (two copies of a program, a save and a save of another
 // thread) each write through a name of its own: every save goes through whole, none renames the
 // other's file away, and the file holds one writer's bytes.
@@ -97,7 +131,7 @@ TEST(PlatformReplaceFile, TwoWritersAtOnceBothSucceed) {
   EXPECT_EQ(NamesIn(dir.path()), std::vector<std::string>{"config.dat"});
 }
 
-using Outcome = platform::FileLock::Outcome;
+using LockOutcome = platform::FileLock::Outcome;
 
 TEST(PlatformFileLock, OneHolderAtATimeAndTheSystemLetsGoOfADeadOne) {
   TempDir dir;
@@ -105,14 +139,14 @@ TEST(PlatformFileLock, OneHolderAtATimeAndTheSystemLetsGoOfADeadOne) {
   {
     platform::FileLock first;
     platform::FileLock second;
-    EXPECT_EQ(first.Take(file), Outcome::Taken);
-    EXPECT_EQ(second.Take(file), Outcome::HeldElsewhere) << "another holder of this very process too";
+    EXPECT_EQ(first.Take(file), LockOutcome::Taken);
+    EXPECT_EQ(second.Take(file), LockOutcome::HeldElsewhere) << "another holder of this very process too";
     EXPECT_FALSE(second.Held());
     first.Release();
-    EXPECT_EQ(second.Take(file), Outcome::Taken);
+    EXPECT_EQ(second.Take(file), LockOutcome::Taken);
   }
   platform::FileLock missing;
-  EXPECT_EQ(missing.Take(dir.file("no/such/folder/game.lock")), Outcome::Failed);
+  EXPECT_EQ(missing.Take(dir.file("no/such/folder/game.lock")), LockOutcome::Failed);
   EXPECT_EQ(missing.Error(), ENOENT);
 
   // Another process holds it and is killed: nothing it could do lets go, the system does. (The
@@ -122,9 +156,9 @@ TEST(PlatformFileLock, OneHolderAtATimeAndTheSystemLetsGoOfADeadOne) {
   ASSERT_GT(holder, 0);
   ASSERT_TRUE(testing_support::WaitUntilLockedElsewhere(file));
   platform::FileLock mine;
-  EXPECT_EQ(mine.Take(file), Outcome::HeldElsewhere);
+  EXPECT_EQ(mine.Take(file), LockOutcome::HeldElsewhere);
   testing_support::KillChild(holder);
-  EXPECT_EQ(mine.Take(file), Outcome::Taken);
+  EXPECT_EQ(mine.Take(file), LockOutcome::Taken);
 }
 
 }  // namespace
