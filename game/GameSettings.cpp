@@ -132,6 +132,10 @@ void TGame::TakeSaveFolder() {
   const std::string lockFile = SaveGameFolder + LockFileName;
   switch (FSaveFolderLock.Take(zgl::filePath + lockFile)) {
     case platform::FileLock::Outcome::Taken:
+      // A save cut short by a crash or a power cut left its temporary file; with the folder held,
+      // no other copy is writing one now.
+      for (const std::string& name : platform::ListFolder(zgl::filePath + SaveGameFolder, false))
+        if (platform::IsReplaceTemporary(name)) platform::RemoveTree(zgl::filePath + SaveGameFolder + name);
       return;
     case platform::FileLock::Outcome::HeldElsewhere:
       throw EGameRunning("The game is already running: only one copy at a time can use the save folder " +

@@ -226,6 +226,16 @@ int ReplaceFileWhole(const std::string& name, const std::string& bytes) {
   return 0;
 }
 
+bool IsReplaceTemporary(const std::string& name) {
+  const size_t mark = name.rfind(".~");
+  const size_t dash = name.rfind('-');
+  const auto digits = [&name](size_t from, size_t to) {
+    return from < to && name.find_first_not_of("0123456789", from) >= to;
+  };
+  return mark != std::string::npos && mark > 0 && dash != std::string::npos && dash > mark &&
+         digits(mark + 2, dash) && digits(dash + 1, name.size());
+}
+
 std::string ErrorText(int error) { return std::system_category().message(error); }
 
 bool RemoveTree(const std::string& name) {

@@ -46,6 +46,9 @@ bool RenameFile(const std::string& from, const std::string& to);
 // 0 when done; else the system's error number of the step that failed, and then the target is as
 // it was and the temporary file is gone.
 int ReplaceFileWhole(const std::string& name, const std::string& bytes);
+// Whether a name is one ReplaceFileWhole gives its temporary files: a save cut short by a crash or a
+// power cut leaves one behind.
+bool IsReplaceTemporary(const std::string& name);
 // The system's words for an error number, as "No space left on device".
 std::string ErrorText(int error);
 // Deletes a file, or a folder with everything inside it. Symbolic links are removed, never

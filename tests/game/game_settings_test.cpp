@@ -119,6 +119,24 @@ TEST_F(GameSettingsTest, TheSaveFolderIsMadeWhereTheDataHomeDoesNotExistYet) {
       dir.file("fresh/.local/share/Orvelle/Quorin - Velkaris/" + game.GetPlayer()->GetFileName())));
 }
 
+// The temporary files of saves a crash cut short go at the next start; nothing else does.
+TEST_F(GameSettingsTest, TheStartRemovesTheTemporaryFilesOfSavesCutShort) {
+  const std::string dataHome = dir.path() + "share";
+  testing_support::ScopedEnv xdg("XDG_DATA_HOME", dataHome.c_str());
+  const std::string folder = "share/Orvelle/Quorin - Velkaris/";
+  for (const char* name :
+       {"config.dat.~4242-0", "01012026101010100.sav.~17-3", "config.dat", "notes.~x-1", "a.~-1", "b.~12-"})
+    dir.write(folder + name, "x");
+  DirHome = dir.path();
+  TGame game;
+  game.GetDefaultFolders();
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.file(folder)))
+    left.push_back(entry.path().filename());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"a.~-1", "b.~12-", "config.dat", "game.lock", "notes.~x-1"}));
+}
+
 TEST_F(GameSettingsTest, SaveWritesEveryKeyInOrderAndTheProfile) {
   TGame game;
   game.GameSave = TGameSave{false, 10, 20, true, 3, 800, 600};
