@@ -163,20 +163,8 @@ void TFileStream::SetSize(int64_t NewSize) {
 }
 
 void WriteFileReplacing(const std::string& FileName, const std::string& Bytes) {
-  const std::string temporary = FileName + ".tmp";
-  try {
-    TFileStream file(temporary, fmCreate);
-    file.WriteBuffer(Bytes.data(), static_cast<int64_t>(Bytes.size()));
-  } catch (const EWriteError&) {
-    platform::RemoveTree(temporary);
-    throw EFOpenError("Cannot create file \"" + FileName + "\".");
-  } catch (const EFOpenError&) {
-    throw EFOpenError("Cannot create file \"" + FileName + "\".");
-  }
-  if (!platform::RenameFile(temporary, FileName)) {
-    platform::RemoveTree(temporary);
-    throw EFOpenError("Cannot create file \"" + FileName + "\".");
-  }
+  const int error = platform::ReplaceFileWhole(FileName, Bytes);
+  if (error != 0) throw EFCreateError(FileName, platform::ErrorText(error));
 }
 
 void WriteFileReplacing(const std::string& FileName, TMemoryStream& Stream) {

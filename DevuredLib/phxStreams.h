@@ -29,6 +29,16 @@ class EFOpenError : public EStreamError {
  public:
   using EStreamError::EStreamError;
 };
+// A file could not be written whole; Reason() is the system's word on why.
+class EFCreateError : public EFOpenError {
+ public:
+  EFCreateError(const std::string& FileName, const std::string& Reason)
+      : EFOpenError("Cannot create file \"" + FileName + "\". " + Reason), FReason(Reason) {}
+  const std::string& Reason() const { return FReason; }
+
+ private:
+  std::string FReason;
+};
 
 enum class TSeekOrigin { soBeginning, soCurrent, soEnd };
 
@@ -129,9 +139,10 @@ class TFileStream : public TStream {
   int FHandle = -1;
 };
 
-// Whole-file writes that never leave a cut file behind: the bytes go to a temporary file beside
-// the target, which is then renamed over it in one step. Raises the file-creation error ("Cannot
-// create file ...") when the file cannot be written; the previous file is then left as it was.
+// Whole-file writes that never leave a cut file behind: the bytes go to a temporary file of their
+// own beside the target, flushed to the disk, which is then renamed over it in one step. Raises
+// EFCreateError ("Cannot create file ..." and the system's reason) when the file cannot be
+// written; the previous file is then left as it was, and no temporary file.
 void WriteFileReplacing(const std::string& FileName, const std::string& Bytes);
 // The same for what a memory stream holds.
 void WriteFileReplacing(const std::string& FileName, TMemoryStream& Stream);

@@ -10,6 +10,7 @@ namespace zgl {
 
 zglTINI iniRec;
 zglTMemory iniMem;
+std::string iniSaveError;
 
 namespace {
 
@@ -55,14 +56,6 @@ std::string Serialized() {
   return text;
 }
 
-bool WriteWhole(const std::string& fileName, const std::string& text) {
-  zglTFile file = FILE_ERROR;
-  if (!file_Open(file, fileName, FOM_CREATE)) return false;
-  bool written = file_Write(file, text.data(), static_cast<uint32_t>(text.size())) == text.size();
-  file_Close(file);
-  return written;
-}
-
 }  // namespace
 
 bool ini_LoadFromFile(const std::string& FileName) {
@@ -76,13 +69,10 @@ bool ini_LoadFromFile(const std::string& FileName) {
 }
 
 bool ini_SaveToFile(const std::string& FileName) {
-  const std::string temporary = FileName + ".~tmp";
-  if (WriteWhole(temporary, Serialized()) &&
-      platform::RenameFile(filePath + temporary, filePath + FileName)) {
-    return true;
-  }
-  file_Remove(temporary);
-  log_Add("Cannot save INI file: " + FileName);
+  const int error = platform::ReplaceFileWhole(filePath + FileName, Serialized());
+  iniSaveError = error == 0 ? std::string() : platform::ErrorText(error);
+  if (error == 0) return true;
+  log_Add("Cannot save INI file: " + FileName + " (" + iniSaveError + ")");
   return false;
 }
 

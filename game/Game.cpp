@@ -371,6 +371,7 @@ void TGame::Update(float MoveCount) {
     return;
   }
   if (MusicSfxEngine) MusicSfxEngine->Update(MoveCount);
+  FSaveNotice.Update(MoveCount);
   if (FScreenManager) FScreenManager->Update(MoveCount * FGameSpeed);
   if (FPrecisaLoading) {
     phxTemplate::TPHXGameScreen* top = FScreenManager ? FScreenManager->GetActive() : nullptr;
@@ -444,6 +445,7 @@ void TGame::PostButton(phxEvents::TPHXEventType Event, int32_t X, int32_t Y, int
 void TGame::Render() {
   if (FSaiDoJogo) return;
   if (FScreenManager) FScreenManager->Render();
+  FSaveNotice.Render();
   if (!FLoading && GameMouse && (GameSave.CustomCursor || GameMouse->GetCursor() != GameRoutines::mpNenhum)) {
     GameMouse->DoDraw();
   }

@@ -11,6 +11,8 @@
 #include "DevuredLib/phxTemplate.h"
 #include "DevuredLib/phxTypes.h"
 #include "engine/zgl_camera_2d.h"
+#include "game/SaveNotice.h"
+#include "platform/file_lock.h"
 
 namespace phxImage {
 class TPHXImageList;
@@ -128,9 +130,12 @@ class TGame : public phxTemplate::TPHXApplication {
   std::string LivesTexto(int32_t ATamanho) const;
 
   // Folders, the import of old saves, and the settings file with the current profile.
+  // GetDefaultFolders also takes the save folder for this game alone: while another copy holds it,
+  // it raises GameSettings::EGameRunning before anything is written.
   void GetDefaultFolders();
   void Load();
-  // Writes the settings and the current profile; a failure is logged, never raised.
+  // Writes the settings and the current profile; a failure is logged with its reason and told to
+  // the player (GetSaveNotice), never raised.
   void Save();
   // Loads a profile into a new player that becomes the current one only when the load succeeds,
   // so a damaged file never hands its name to the player playing now.
@@ -178,6 +183,7 @@ class TGame : public phxTemplate::TPHXApplication {
   void SetCheat(bool Value) { FCheat = Value; }
   MusicSFX::TMusicSFXEngine* GetMusicSfxEngine() const { return MusicSfxEngine.get(); }
   const TPHXEvent& GetEvent() const { return FEvent; }
+  const SaveNotice::TSaveNotice& GetSaveNotice() const { return FSaveNotice; }
 
   std::unique_ptr<MusicSFX::TMusicSFXEngine> MusicSfxEngine;
   TGameSave GameSave;
@@ -187,7 +193,10 @@ class TGame : public phxTemplate::TPHXApplication {
   // Posts a button's press or release; a release goes only to the screen its press went to.
   void PostButton(phxEvents::TPHXEventType Event, int32_t X, int32_t Y, int32_t Button);
   void FreeResources();
-  void WriteSettingsAndProfile();
+  // Each returns why it could not write, in the system's words; empty when it wrote.
+  std::string WriteSettings();
+  std::string WriteProfile();
+  void TakeSaveFolder();
 
   bool FDebug = false;
   std::unique_ptr<phxTemplate::TPHXScreenManager> FScreenManager;
@@ -214,6 +223,9 @@ class TGame : public phxTemplate::TPHXApplication {
   std::unique_ptr<AsphyreSprite::TSpriteEngine> FGlobalSpriteEngine;
   bool FCheat = false;
   TPHXEvent FEvent{};
+  // Held from the start to the end of this game, so no second copy writes the same saves.
+  platform::FileLock FSaveFolderLock;
+  SaveNotice::TSaveNotice FSaveNotice;
 };
 
 // ---- game-wide globals ----

@@ -13,7 +13,9 @@
 #include "engine/zgl_window.h"
 #include "game/Game.h"
 #include "game/GameObjects.h"
+#include "game/GameSettings.h"
 #include "platform/stop_signals.h"
+#include "platform/window.h"
 
 namespace GameEntry {
 
@@ -74,6 +76,10 @@ void CreateGame() {
 int RunProgram(const std::function<void()>& Body) {
   try {
     Body();
+  } catch (const GameSettings::EGameRunning& refused) {
+    // Before the window and the log: the player is told in a box of its own.
+    platform::ShowMessageBoxBeforeWindow(platform::BoxKind::Warning, "Quorin - Velkaris", refused.what());
+    return 1;
   } catch (const std::exception& error) {
     zgl::u_Error(error.what());
     return 1;

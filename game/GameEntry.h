@@ -6,7 +6,9 @@ namespace GameEntry {
 
 // Runs the program's body and answers its exit status. A failure the body does not handle (a
 // required data file that cannot be read) ends it with status 1: its message goes to the log, to
-// standard error and, on a desktop, into a message box the player closes.
+// standard error and, on a desktop, into a message box the player closes. A start refused because
+// the game is already running on the same save folder ends with status 1 too, having written
+// nothing: the player is told on standard error and, on a desktop, in a box.
 int RunProgram(const std::function<void()>& Body);
 
 // Steps before the game object exists: the folders from the engine, the four callbacks, SIGINT and

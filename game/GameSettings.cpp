@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "DevuredLib/phxHelperClasses.h"
+#include "DevuredLib/phxStreams.h"
 #include "engine/zgl_file.h"
 #include "engine/zgl_ini.h"
 #include "engine/zgl_log.h"
@@ -83,12 +84,14 @@ using namespace GameSettings;
 namespace {
 
 // Makes each folder of Path that is missing, from the root down (the file layer makes one level at
-// a time).
-void MakeMissingFolders(const std::string& Path) {
+// a time). Empty when all are there; else the folder that could not be made and the system's reason.
+std::string MakeMissingFolders(const std::string& Path) {
   for (size_t end = Path.find_first_of("/\\", 1);; end = Path.find_first_of("/\\", end + 1)) {
     const std::string folder = Path.substr(0, end);
-    if (!zgl::file_Exists(folder)) zgl::file_MakeDir(folder);
-    if (end == std::string::npos) return;
+    int error = 0;
+    if (!folder.empty() && !zgl::file_Exists(folder) && !platform::MakeFolder(zgl::filePath + folder, &error))
+      return platform::ResolveName(folder) + ": " + platform::ErrorText(error);
+    if (end == std::string::npos || end + 1 == Path.size()) return {};
   }
 }
 
@@ -109,7 +112,40 @@ void TGame::GetDefaultFolders() {
       if (!zgl::file_Exists(SaveGameFolder)) zgl::file_MakeDir(SaveGameFolder);
     }
   }
+  // The game goes on without it (every save then fails and says why): the log tells where it went
+  // wrong.
+  if (!zgl::file_Exists(SaveGameFolder)) {
+    const std::string why = MakeMissingFolders(SaveGameFolder);
+    if (!why.empty())
+      GameLog::Add("Save folder " + platform::ResolveName(SaveGameFolder) + " cannot be made: " + why);
+  }
+  TakeSaveFolder();
   ImportOldSaves(DirHome + "QuorinVelkaris");
+}
+
+// Two copies on one save folder would undo each other: each writes the settings and profile it
+// holds over what the other saved. The copy that comes second ends before it writes anything (no
+// settings, no profile, no old save converted, no log, which opens only after this). A folder
+// where no lock can be had (one this user may not write to, nor read) keeps nobody out, and its
+// saves fail in any case.
+void TGame::TakeSaveFolder() {
+  const std::string lockFile = SaveGameFolder + LockFileName;
+  switch (FSaveFolderLock.Take(zgl::filePath + lockFile)) {
+    case platform::FileLock::Outcome::Taken:
+      // A save cut short by a crash or a power cut left its temporary file; with the folder held,
+      // no other copy is writing one now.
+      for (const std::string& name : platform::ListFolder(zgl::filePath + SaveGameFolder, false))
+        if (platform::IsReplaceTemporary(name)) platform::RemoveTree(zgl::filePath + SaveGameFolder + name);
+      return;
+    case platform::FileLock::Outcome::HeldElsewhere:
+      throw EGameRunning("The game is already running: only one copy at a time can use the save folder " +
+                         platform::ResolveName(SaveGameFolder) + ".");
+    case platform::FileLock::Outcome::Failed:
+      GameLog::Add("Save folder " + platform::ResolveName(SaveGameFolder) + " cannot be locked (" +
+                   platform::ErrorText(FSaveFolderLock.Error()) +
+                   "): a second copy of the game would not be kept out");
+      return;
+  }
 }
 
 void TGame::Load() {
@@ -164,16 +200,13 @@ bool TGame::LoadPlayer(const std::string& AFileName) {
 }
 
 void TGame::Save() {
-  try {
-    WriteSettingsAndProfile();
-  } catch (const std::exception& error) {
-    // The game goes on: what is in memory is saved again at the next change.
-    zgl::ini_Free();
-    GameLog::Add(std::string("Game could not be saved: ") + error.what());
-  }
+  const std::string settingsError = WriteSettings();
+  const std::string profileError = FPlayer ? WriteProfile() : std::string();
+  // The game goes on: what is in memory is saved again at the next change.
+  FSaveNotice.Report(settingsError, profileError);
 }
 
-void TGame::WriteSettingsAndProfile() {
+std::string TGame::WriteSettings() {
   zgl::ini_Free();
   zgl::ini_WriteKeyInt(SettingsSection, "DeviceWidth", GameSave.DeviceWidth);
   zgl::ini_WriteKeyInt(SettingsSection, "DeviceHeight", GameSave.DeviceHeight);
@@ -183,10 +216,23 @@ void TGame::WriteSettingsAndProfile() {
   zgl::ini_WriteKeyInt(SettingsSection, "MusicVolume", GameSave.MusicVolume);
   zgl::ini_WriteKeyInt(SettingsSection, "MusicPlaying", GameSave.MusicaTocando);
   zgl::ini_WriteKeyStr(SettingsSection, "Player", FPlayer ? FPlayer->GetFileName() : "");
-  // The store is written beside the file and renamed over it: a failed write keeps the old file.
-  zgl::ini_SaveToFile(SaveGameFolder + SettingsFileName);
+  // A failed write keeps the old file whole; the ini routines log it with the reason.
+  const bool written = zgl::ini_SaveToFile(SaveGameFolder + SettingsFileName);
   zgl::ini_Free();
-  if (FPlayer) FPlayer->Save();
+  return written ? std::string() : zgl::iniSaveError;
+}
+
+std::string TGame::WriteProfile() {
+  try {
+    FPlayer->Save();
+    return {};
+  } catch (const phxStreams::EFCreateError& error) {
+    GameLog::Add(std::string("Game could not be saved: ") + error.what());
+    return error.Reason();
+  } catch (const std::exception& error) {
+    GameLog::Add(std::string("Game could not be saved: ") + error.what());
+    return error.what();
+  }
 }
 
 }  // namespace Game_Main

@@ -4,10 +4,20 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/exception.h"
+
 namespace GameSettings {
 
 constexpr const char* SettingsFileName = "config.dat";
 constexpr const char* SettingsSection = "Config";
+// The file of the save folder the running game holds locked.
+constexpr const char* LockFileName = "game.lock";
+
+// Another copy of the game holds the save folder: this one ends before writing anything.
+class EGameRunning : public platform::Exception {
+ public:
+  using platform::Exception::Exception;
+};
 
 #pragma pack(push, 1)
 // The record at the start of an old save.

@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <system_error>
 
 namespace platform {
 
@@ -83,6 +85,42 @@ bool RemoveResolved(const std::string& path) {
     RemoveResolved(folder + entry);
   }
   return rmdir(path.c_str()) == 0;
+}
+
+// The error number of the write, 0 when every byte went.
+int WriteEvery(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return ENOSPC;
+    done += static_cast<size_t>(n);
+  }
+  return 0;
+}
+
+// A name beside the target that no other write uses: this process's id and a count of its own,
+// and O_EXCL refusing a name some other process took anyway (one of another machine sharing the
+// folder). -1 with errno when no file can be made there.
+int CreateBeside(const std::string& target, std::string& temporary) {
+  static std::atomic<uint64_t> count{0};
+  for (int attempt = 0;; ++attempt) {
+    temporary = target + ".~" + std::to_string(getpid()) + "-" + std::to_string(count++);
+    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0 || errno != EEXIST || attempt == 100) return fd;
+  }
+}
+
+// The rename is kept over a power cut only once the folder that holds it is on the disk. A file
+// system that cannot flush a folder has nothing more to give: the file itself is there.
+void SyncFolderOf(const std::string& target) {
+  const size_t slash = target.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
 }
 
 }  // namespace
@@ -161,11 +199,44 @@ bool IsFolder(const std::string& name) {
   return stat(ResolveName(name).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool MakeFolder(const std::string& name) { return mkdir(ResolveName(name).c_str(), 0755) == 0; }
+bool MakeFolder(const std::string& name, int* error) {
+  if (mkdir(ResolveName(name).c_str(), 0755) == 0) return true;
+  if (error) *error = errno;
+  return false;
+}
 
 bool RenameFile(const std::string& from, const std::string& to) {
   return std::rename(ResolveName(from).c_str(), ResolveName(to).c_str()) == 0;
 }
+
+int ReplaceFileWhole(const std::string& name, const std::string& bytes) {
+  const std::string target = ResolveName(name);
+  std::string temporary;
+  const int fd = CreateBeside(target, temporary);
+  if (fd < 0) return errno;
+  int error = WriteEvery(fd, bytes);
+  if (error == 0 && fsync(fd) != 0) error = errno;
+  if (close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
+  if (error == 0 && rename(temporary.c_str(), target.c_str()) != 0) error = errno;
+  if (error != 0) {
+    unlink(temporary.c_str());
+    return error;
+  }
+  SyncFolderOf(target);
+  return 0;
+}
+
+bool IsReplaceTemporary(const std::string& name) {
+  const size_t mark = name.rfind(".~");
+  const size_t dash = name.rfind('-');
+  const auto digits = [&name](size_t from, size_t to) {
+    return from < to && name.find_first_not_of("0123456789", from) >= to;
+  };
+  return mark != std::string::npos && mark > 0 && dash != std::string::npos && dash > mark &&
+         digits(mark + 2, dash) && digits(dash + 1, name.size());
+}
+
+std::string ErrorText(int error) { return std::system_category().message(error); }
 
 bool RemoveTree(const std::string& name) {
   std::string path = ResolveName(name);

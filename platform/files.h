@@ -36,10 +36,21 @@ void FileClose(int fd);
 bool PathExists(const std::string& name);
 // True for a folder (or a link to one).
 bool IsFolder(const std::string& name);
-// Creates one folder level.
-bool MakeFolder(const std::string& name);
+// Creates one folder level; on failure *error (when given) takes the system's error number.
+bool MakeFolder(const std::string& name, int* error = nullptr);
 // Renames a file, replacing an existing target in one step.
 bool RenameFile(const std::string& from, const std::string& to);
+// Gives the file the bytes as a whole, so that neither a failure, nor another writer of the same
+// file, nor a power cut leaves it cut: they go to a file beside it under a name no other write uses,
+// are flushed to the disk, and that file is renamed over the target, whose folder is flushed after.
+// 0 when done; else the system's error number of the step that failed, and then the target is as
+// it was and the temporary file is gone.
+int ReplaceFileWhole(const std::string& name, const std::string& bytes);
+// Whether a name is one ReplaceFileWhole gives its temporary files: a save cut short by a crash or a
+// power cut leaves one behind.
+bool IsReplaceTemporary(const std::string& name);
+// The system's words for an error number, as "No space left on device".
+std::string ErrorText(int error);
 // Deletes a file, or a folder with everything inside it. Symbolic links are removed, never
 // followed, so nothing outside the folder is touched. The result is that of the last deletion.
 bool RemoveTree(const std::string& name);

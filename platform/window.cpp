@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <SDL.h>
+
 #include "platform/headless_window.h"
 #include "platform/message_box.h"
 #include "platform/sdl_window.h"
@@ -22,6 +24,19 @@ bool OnDesktop() {
   return driver != "dummy" && driver != "offscreen" && driver != "evdev";
 }
 
+bool HeadlessAsked() {
+  const char* video = std::getenv("TESSARY_VIDEO");
+  return video && std::strcmp(video, "headless") == 0;
+}
+
+// A box before the window exists: SDL's video starts for it alone, and stops again once it is
+// closed.
+void SdlBoxAlone(BoxKind kind, const std::string& title, const std::string& text) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+  if (OnDesktop()) SdlBox(kind, title, text);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 }  // namespace
 
 bool ModeTakesFrames(const DisplayMode& mode) {
@@ -29,14 +44,20 @@ bool ModeTakesFrames(const DisplayMode& mode) {
 }
 
 std::unique_ptr<Window> CreateWindowBackend() {
-  const char* video = std::getenv("TESSARY_VIDEO");
-  if (!(video && std::strcmp(video, "headless") == 0)) {
+  if (!HeadlessAsked()) {
     if (std::unique_ptr<SdlWindow> sdl = SdlWindow::Create()) {
       if (OnDesktop()) SetMessageBoxHook(SdlBox);
       return sdl;
     }
   }
   return std::make_unique<HeadlessWindow>();
+}
+
+void ShowMessageBoxBeforeWindow(BoxKind kind, const std::string& title, const std::string& text) {
+  const MessageBoxHook installed = SetMessageBoxHook(nullptr);
+  SetMessageBoxHook(installed ? installed : HeadlessAsked() ? nullptr : &SdlBoxAlone);
+  ShowMessageBox(kind, title, text);
+  SetMessageBoxHook(installed);
 }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/message_box.h"
 #include "platform/shared_frame.h"
 
 namespace platform {
@@ -279,5 +280,10 @@ class Window {
 // The backend for this run: headless when TESSARY_VIDEO is "headless" or no display can be
 // opened, else SDL2, which on a desktop also shows the error and warning boxes.
 std::unique_ptr<Window> CreateWindowBackend();
+
+// A message for the player before the window exists (a start that cannot go on): standard error
+// always, and on a desktop (TESSARY_VIDEO not "headless", and a display SDL can show a box on) a
+// box of its own, which this waits for. A hook already installed is called instead.
+void ShowMessageBoxBeforeWindow(BoxKind kind, const std::string& title, const std::string& text);
 
 }  // namespace platform

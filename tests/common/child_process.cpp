@@ -6,6 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <thread>
+
+#include "platform/file_lock.h"
+
 extern char** environ;
 
 namespace testing_support {
@@ -33,6 +38,17 @@ std::vector<char*> Pointers(std::vector<std::string>& Strings) {
   return out;
 }
 
+// In the child, right after the fork: only async-signal-safe calls. The kernel ends the child when
+// the test's process goes, however it goes; a parent that went before this was reached shows as
+// another parent. Standard output and error go to /dev/null.
+void SettleChildOf(pid_t Parent) {
+  prctl(PR_SET_PDEATHSIG, SIGTERM);
+  if (getppid() != Parent) _exit(1);
+  const int null = open("/dev/null", O_WRONLY);
+  dup2(null, 1);
+  dup2(null, 2);
+}
+
 }  // namespace
 
 pid_t StartChild(const std::string& Path, const std::vector<std::string>& Arguments,
@@ -46,15 +62,45 @@ pid_t StartChild(const std::string& Path, const std::vector<std::string>& Argume
   const pid_t parent = getpid();
   const pid_t pid = fork();
   if (pid != 0) return pid;
-  // The kernel ends the child when the test's process goes, however it goes; a parent that went
-  // before this line was reached shows as another parent.
-  prctl(PR_SET_PDEATHSIG, SIGTERM);
-  if (getppid() != parent) _exit(1);
-  const int null = open("/dev/null", O_WRONLY);
-  dup2(null, 1);
-  dup2(null, 2);
+  SettleChildOf(parent);
   execve(Path.c_str(), argv.data(), envp.data());
   _exit(127);
+}
+
+pid_t StartChildRunning(const std::function<void()>& Body) {
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  SettleChildOf(parent);
+  try {
+    Body();
+  } catch (...) {
+    _exit(1);
+  }
+  _exit(0);
+}
+
+int WaitForChild(pid_t Pid) {
+  int status = 0;
+  if (Pid <= 0 || waitpid(Pid, &status, 0) != Pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+void KillChild(pid_t Pid) {
+  if (Pid <= 0) return;
+  kill(Pid, SIGKILL);
+  waitpid(Pid, nullptr, 0);
+}
+
+bool WaitUntilLockedElsewhere(const std::string& File) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < deadline) {
+    platform::FileLock probe;
+    if (probe.Take(File) == platform::FileLock::Outcome::HeldElsewhere) return true;
+    probe.Release();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
 }
 
 void StopChild(pid_t Pid) {

@@ -3,6 +3,7 @@
 // process, also when the test aborts and never reaches the object that would stop it.
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,20 @@ namespace testing_support {
 pid_t StartChild(const std::string& Path, const std::vector<std::string>& Arguments,
                  const std::vector<std::string>& Environment = {});
 
+// Runs Body in a copy of this process (a fork, taken before the test starts threads of its own),
+// which ends when Body returns or raises, or when the test's process goes. -1 when it could not be
+// started.
+pid_t StartChildRunning(const std::function<void()>& Body);
+
 // Asks the child to end and waits for it.
 void StopChild(pid_t Pid);
+// Waits for the child to end: its exit status, or -1 when it did not end by exiting.
+int WaitForChild(pid_t Pid);
+// Ends the child as a crash would (SIGKILL: nothing of its own runs) and waits for it.
+void KillChild(pid_t Pid);
+
+// Waits until some other holder has the lock on the file (platform::FileLock); false when none
+// does within the time a process needs to start.
+bool WaitUntilLockedElsewhere(const std::string& File);
 
 }  // namespace testing_support

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/zgl_log.h"
+#include "platform/files.h"
 #include "tests/common/temp_dir.h"
 
 namespace {
@@ -36,7 +38,8 @@ TEST_F(ZglIni_File, RoundTripIsByteForByte) {
   EXPECT_EQ(iniRec.Sections, 3);
   ASSERT_TRUE(ini_SaveToFile(dir.file("out.ini")));
   EXPECT_EQ(dir.read("out.ini"), fixture);
-  EXPECT_EQ(dir.read("out.ini.~tmp"), "");  // the temporary file is gone
+  EXPECT_EQ(platform::ListFolder(dir.path(), false), (std::vector<std::string>{"in.ini", "out.ini"}))
+      << "the temporary file is gone";
 }
 
 TEST_F(ZglIni_File, ParsingRules) {
@@ -130,8 +133,13 @@ TEST_F(ZglIni_File, MissingFileAndFailedSave) {
   ini_WriteKeyStr("A", "x", "2");
   EXPECT_FALSE(ini_SaveToFile(dir.file("no/such/folder/x.ini")));
   log_Close();
-  EXPECT_NE(dir.read("log.txt").find("Cannot save INI file: " + dir.file("no/such/folder/x.ini") + "\r\n"),
-            std::string::npos);
+  EXPECT_EQ(iniSaveError, "No such file or directory");
+  EXPECT_NE(dir.read("log.txt").find("Cannot save INI file: " + dir.file("no/such/folder/x.ini") +
+                                     " (No such file or directory)\r\n"),
+            std::string::npos)
+      << "the log says why";
+  ASSERT_TRUE(ini_SaveToFile(dir.file("x.ini")));
+  EXPECT_EQ(iniSaveError, "");
 }
 
 TEST_F(ZglIni_File, FindsTheFileWithoutRegardToCase) {

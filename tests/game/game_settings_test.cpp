@@ -19,7 +19,9 @@
 #include "game/GameRoutines.h"
 #include "game/GameSettings.h"
 #include "game/Player.h"
+#include "game/SaveNotice.h"
 #include "game/achievements.h"
+#include "tests/common/file_size_limit.h"
 #include "tests/common/temp_dir.h"
 #include "tests/engine/log_capture.h"
 #include "tests/game/game_paths.h"
@@ -115,6 +117,24 @@ TEST_F(GameSettingsTest, TheSaveFolderIsMadeWhereTheDataHomeDoesNotExistYet) {
   EXPECT_TRUE(std::filesystem::exists(dir.file("fresh/.local/share/Orvelle/Quorin - Velkaris/config.dat")));
   EXPECT_TRUE(std::filesystem::exists(
       dir.file("fresh/.local/share/Orvelle/Quorin - Velkaris/" + game.GetPlayer()->GetFileName())));
+}
+
+// The temporary files of saves a crash cut short go at the next start; nothing else does.
+TEST_F(GameSettingsTest, TheStartRemovesTheTemporaryFilesOfSavesCutShort) {
+  const std::string dataHome = dir.path() + "share";
+  testing_support::ScopedEnv xdg("XDG_DATA_HOME", dataHome.c_str());
+  const std::string folder = "share/Orvelle/Quorin - Velkaris/";
+  for (const char* name :
+       {"config.dat.~4242-0", "01012026101010100.sav.~17-3", "config.dat", "notes.~x-1", "a.~-1", "b.~12-"})
+    dir.write(folder + name, "x");
+  DirHome = dir.path();
+  TGame game;
+  game.GetDefaultFolders();
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.file(folder)))
+    left.push_back(entry.path().filename());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"a.~-1", "b.~12-", "config.dat", "game.lock", "notes.~x-1"}));
 }
 
 TEST_F(GameSettingsTest, SaveWritesEveryKeyInOrderAndTheProfile) {
@@ -495,6 +515,102 @@ TEST_F(GameSettingsTest, AFailedSaveIsLoggedAndNotRaised) {
   SaveGameFolder = dir.path() + "plain/";
   EXPECT_NO_THROW(game.Save());
   EXPECT_TRUE(log.Has("Game could not be saved: "));
+}
+
+// Each way a save fails reaches the log with the system's reason and the player in one line, for a
+// few seconds; the same failure at the next saves is not told again, the old files stay whole, and
+// once a save goes through, a failure is news again.
+TEST_F(GameSettingsTest, AFailedSaveIsToldOnceWithItsReasonAndKeepsTheOldFiles) {
+  struct Case {
+    const char* what;
+    std::function<void(TempDir&, const std::string& Profile)> block;
+    std::string line;
+    std::vector<std::string> logged;
+  } cases[] = {
+      {"a folder holds the settings file's name",
+       [](TempDir& D, const std::string&) {
+         std::remove(D.file("save/config.dat").c_str());
+         D.write("save/config.dat/inside", "");
+       },
+       "Your settings could not be saved: Is a directory",
+       {"Cannot save INI file: ", "config.dat (Is a directory)"}},
+      {"a folder holds the profile's name",
+       [](TempDir& D, const std::string& Profile) {
+         std::remove(D.file("save/" + Profile).c_str());
+         D.write("save/" + Profile + "/inside", "");
+       },
+       "Your progress could not be saved: Is a directory",
+       {"Game could not be saved: Cannot create file \"", ".sav\". Is a directory"}},
+      {"the save folder is a file",
+       [](TempDir& D, const std::string&) {
+         std::filesystem::rename(D.file("save"), D.file("kept"));
+         D.write("save", "a file where the save folder should be");
+       },
+       "The game could not be saved: Not a directory",
+       {"config.dat (Not a directory)", "Game could not be saved: Cannot create file"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir own;
+    SaveGameFolder = own.path() + "save/";
+    zgl::file_MakeDir(SaveGameFolder);
+    LogCapture log;
+    TGame game;
+    game.SetPlayer(std::make_unique<Player::TPlayer>("anna"));
+    const std::string profile = game.GetPlayer()->GetFileName();
+    game.Save();
+    EXPECT_EQ(game.GetSaveNotice().GetLine(), "") << "nothing to tell";
+    const std::string settings = own.read("save/config.dat");
+    const std::string profileBytes = own.read("save/" + profile);
+
+    c.block(own, profile);
+    game.GetPlayer()->SetActiveLevel(5);
+    game.Save();
+    EXPECT_EQ(game.GetSaveNotice().GetLine(), c.line);
+    for (const std::string& text : c.logged) EXPECT_TRUE(log.Has(text)) << text;
+    game.Update(SaveNotice::TSaveNotice::ShownSeconds + 0.1f);
+    EXPECT_EQ(game.GetSaveNotice().GetLine(), "") << "it goes after a few seconds";
+    game.Save();
+    EXPECT_EQ(game.GetSaveNotice().GetLine(), "") << "the same failure is told once";
+
+    // Unblocked: the files written before the failure are as they were.
+    if (std::filesystem::is_directory(own.file("kept"))) {
+      EXPECT_EQ(own.read("kept/config.dat"), settings);
+      EXPECT_EQ(own.read("kept/" + profile), profileBytes);
+      std::filesystem::remove(own.file("save"));
+      std::filesystem::rename(own.file("kept"), own.file("save"));
+    }
+    for (const std::string& name : {std::string("config.dat"), profile})
+      if (std::filesystem::is_directory(own.file("save/" + name)))
+        std::filesystem::remove_all(own.file("save/" + name));
+    game.Save();
+    EXPECT_EQ(game.GetSaveNotice().GetLine(), "");
+    c.block(own, profile);
+    game.Save();
+    EXPECT_EQ(game.GetSaveNotice().GetLine(), c.line) << "after a save that went through, it is news again";
+  }
+}
+
+// A disk that fills up under a save: the reason is the system's, and the old files stay whole.
+TEST_F(GameSettingsTest, ADiskFullUnderASaveKeepsTheOldFilesWhole) {
+  TGame game;
+  game.SetPlayer(std::make_unique<Player::TPlayer>("anna"));
+  const std::string profile = game.GetPlayer()->GetFileName();
+  game.Save();
+  const std::string settings = Settings();
+  const std::string profileBytes = dir.read("save/" + profile);
+  game.GetPlayer()->SetName(std::string(300, 'a'));
+  game.GameSave.DeviceWidth = 1234567;
+  {
+    testing_support::ScopedFileSizeLimit diskFull(10);
+    game.Save();
+  }
+  EXPECT_EQ(game.GetSaveNotice().GetLine(), "The game could not be saved: File too large");
+  EXPECT_EQ(Settings(), settings);
+  EXPECT_EQ(dir.read("save/" + profile), profileBytes);
+  std::vector<std::string> files;
+  GameRoutines::SearchFile(SaveGameFolder, "*", false, files);
+  EXPECT_EQ(files.size(), 2u) << "no temporary file is left";
 }
 
 // The orderly stop frees the screens before the lists they draw with, and so does the destructor.

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,9 +17,11 @@
 #include "engine/zgl_main.h"
 #include "game/Game.h"
 #include "game/GameEntry.h"
+#include "game/GameSettings.h"
 #include "game/GameStartUp.h"
 #include "game/Player.h"
 #include "platform/message_box.h"
+#include "tests/common/child_process.h"
 #include "tests/common/temp_dir.h"
 #include "tools/lib/game_data.h"
 #include "tools/lib/game_sounds.h"
@@ -68,6 +72,11 @@ struct HeadlessProgram {
 
   // The program's start-up with Update as the update callback, up to the engine's start.
   void CreateGame(void (*Update)(double)) {
+    WriteDataFolder();
+    Start(Update);
+  }
+
+  void WriteDataFolder() {
     std::filesystem::create_directories(dir.path() + "xdg");
     // The data folder without its pictures, fonts and sounds, and the board's sounds: the game
     // starts with what it must have.
@@ -81,10 +90,15 @@ struct HeadlessProgram {
     game_sounds::WriteSounds(dir.path() + "data", sounds);
     // The log is written to the current folder.
     std::filesystem::current_path(dir.path());
+  }
+
+  void Start(void (*Update)(double)) {
     FramesRun = 0;
     GameStartUp::StartUnits();
     GameEntry::RegisterGame();
     Game_Main::DirApp = dir.path();
+    // Old saves are looked for here.
+    Game_Main::DirHome = dir.path();
     zgl::zgl_Reg(zgl::SYS_UPDATE, Update);
     GameEntry::CreateGame();
   }
@@ -161,6 +175,62 @@ void ExpectSignalStopsWithEverythingSaved(int Signal) {
   const std::string folder = "xdg/Orvelle/Quorin - Velkaris/";
   EXPECT_NE(program.dir.read(folder + "config.dat").find("Player = " + profile), std::string::npos);
   EXPECT_FALSE(program.dir.read(folder + profile).empty()) << "the profile is saved";
+}
+
+// Every file under the folder with its size and time of change.
+std::map<std::string, std::string> FilesUnder(const std::string& Folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(Folder)) {
+    std::string state = entry.is_directory() ? "folder" : std::to_string(entry.file_size());
+    state += " " + std::to_string(entry.last_write_time().time_since_epoch().count());
+    files[entry.path().string().substr(Folder.size())] = state;
+  }
+  return files;
+}
+
+// Two copies of the game on one save folder would undo each other's saves. While a first copy
+// runs, a second one is told so and ends before it writes anything: no settings, no profile, no
+// old save converted, no log. Once the first has died (killed, so nothing of its own lets go), the
+// next start runs.
+TEST(GameSmoke_Program, ASecondCopyOnTheSameSaveFolderEndsWithoutWritingAnything) {
+  HeadlessProgram program;
+  program.WriteDataFolder();
+  const TempDir& dir = program.dir;
+  const pid_t first = testing_support::StartChildRunning([&dir] {
+    Game_Main::DirHome = dir.path();
+    Game_Main::TGame game;
+    game.GetDefaultFolders();
+    for (;;) pause();
+  });
+  ASSERT_GT(first, 0);
+  const std::string saveFolder = "xdg/Orvelle/Quorin - Velkaris/";
+  ASSERT_TRUE(testing_support::WaitUntilLockedElsewhere(dir.path() + saveFolder + "game.lock"));
+  const GameSettings::TJogadorSave record{4, 900, 5, 1, {0, 0, 0}};
+  dir.write("QuorinVelkaris/anna.savegame",
+            std::string(reinterpret_cast<const char*>(&record), sizeof record));
+  const std::map<std::string, std::string> before = FilesUnder(dir.path());
+
+  FramesToRun = 5;
+  const auto run = [&program] {
+    return GameEntry::RunProgram([&program] {
+      program.Start(&CountingUpdate);
+      zgl::zgl_Init(0, 0);
+    });
+  };
+  testing::internal::CaptureStderr();
+  const int refused = run();
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(refused, 1);
+  EXPECT_NE(errors.find("The game is already running"), std::string::npos) << errors;
+  EXPECT_EQ(FramesRun, 0);
+  EXPECT_EQ(FilesUnder(dir.path()), before) << "the second copy wrote nothing";
+
+  testing_support::KillChild(first);
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(FramesRun, FramesToRun + 1);
+  EXPECT_NE(dir.read(saveFolder + "config.dat"), "");
+  EXPECT_FALSE(std::filesystem::exists(dir.path() + "QuorinVelkaris/anna.savegame")) << "converted";
+  EXPECT_NE(dir.read("log.txt"), "");
 }
 
 TEST(GameSmoke_Program, SigtermEndsTheRunWithEverythingSaved) {

@@ -36,6 +36,7 @@
 namespace {
 
 using play_test::MapPlace;
+using play_test::ToTheMenuWithAPlayer;
 
 using namespace game_driver;
 using GameScreens::ScreenCredits;
@@ -92,19 +93,6 @@ class MapPlay : public play_test::PlayFixture {
     options.FrameMilliseconds = 100;
   }
 
-  // From the start to the main menu with a new player, Anna.
-  std::vector<Step> ToTheMenuWithAPlayer() {
-    std::vector<Step> s = {WaitForScreen(GameScreens::ScreenLoading), WaitFrames(2)};
-    Append(s, Click(640, 600));
-    s.push_back(WaitForScreen(ScreenMainMenu));
-    s.push_back(WaitSeconds(1.0));
-    Append(s, Click(640, 361));
-    s.push_back(Type("Anna"));
-    s.push_back(WaitSeconds(0.2));
-    Append(s, Click(540, 440));
-    s.push_back(WaitSeconds(1.0));
-    return s;
-  }
   // The player, in relaxed play at that level, presses Play: the menu leads to the map (or, after
   // the last level, to the ending).
   std::vector<Step> PlayAtLevel(int32_t Level) {

@@ -494,11 +494,12 @@ TEST_F(MenuPlay, NamesAreCheckedAndAFailedSaveIsLoggedOnTheWayOut) {
     EXPECT_EQ(Game_Main::Game->GetPlayer()->GetName(), "100% Zoe %d%n");
     // Her profile cannot be written (a folder holds its name): the exit logs it and still leaves.
     const std::string blocker =
-        Resolved(Game_Main::SaveGameFolder) + Game_Main::Game->GetPlayer()->GetFileName() + ".tmp";
-    std::filesystem::create_directories(blocker);
+        Resolved(Game_Main::SaveGameFolder) + Game_Main::Game->GetPlayer()->GetFileName();
+    std::filesystem::remove(blocker);
+    std::filesystem::create_directories(blocker + "/inside");
     menu->ExitGame();
     EXPECT_TRUE(Game_Main::Game->GetSaiDoJogo());
-    std::filesystem::remove(blocker);
+    std::filesystem::remove_all(blocker);
   }));
   EXPECT_TRUE(Driver::Run(options, std::move(s)));
   EXPECT_NE(Log().find("could not be saved"), std::string::npos) << Log();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/DevuredLib/phxGuiBytes.h"
+#include "tests/common/file_size_limit.h"
 #include "tests/common/temp_dir.h"
 
 using namespace phxHiddenObject;
@@ -115,8 +116,10 @@ TEST(PhxVariables_GlobalSave, FileRoundTripMissingFileAndFailedWrite) {
 
   // A save that cannot be written raises and leaves the previous file whole.
   const std::string before = dir.read("p_data.global");
-  dir.write("blocked/p_data.global.tmp/x", "");
-  dir.write("blocked/p_data.global", before);
-  EXPECT_THROW(vars.SaveGlobalToFile(dir.file("blocked/p_data.global")), phxStreams::EFOpenError);
-  EXPECT_EQ(dir.read("blocked/p_data.global"), before);
+  vars.getString("long")->SetValue(std::string(200, 'x'));
+  {
+    testing_support::ScopedFileSizeLimit diskFull(before.size());
+    EXPECT_THROW(vars.SaveGlobalToFile(dir.file("p_data.global")), phxStreams::EFOpenError);
+  }
+  EXPECT_EQ(dir.read("p_data.global"), before);
 }
