@@ -30,8 +30,12 @@ std::atomic<bool> displayLost{false};
 
 void LoseDisplay() {
   displayLost = true;
-  RequestStop();
+  RequestStop(StopCause::DisplayLost);
 }
+
+// The window went away under the program (another client destroyed it, or the server dropped the
+// connection that made it): the program is asked to stop, saving what it must.
+void LoseWindow() { RequestStop(StopCause::WindowLost); }
 
 Uint32 PushTimerEvent(Uint32 interval, void* param) {
   SDL_Event event{};
@@ -109,7 +113,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(SdlPresentPath path) {
 
 SdlWindow::~SdlWindow() {
   Close();
-  if (displayLost) return;
+  // A window left to the process would be destroyed by SDL's end, asking about it.
+  if (displayLost || abandoned_) return;
   for (SDL_Cursor*& cursor : cursors_) {
     if (cursor) SDL_FreeCursor(cursor);
     cursor = nullptr;
@@ -155,9 +160,12 @@ bool SdlWindow::Open(const std::string& caption, const WindowPlacement& placemen
   window_ =
       SDL_CreateWindow(caption.c_str(), placement.x, placement.y, placement.width, placement.height, flags);
   if (!window_) return false;
-  WatchX11Connection(window_, LoseDisplay);
+  loss_ = std::make_shared<WindowLoss>(LoseWindow);
+  WatchX11Connection(window_, LoseDisplay, loss_);
+  // The server's own events tell when it destroys the window.
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   if (path_ == SdlPresentPath::SharedMemory) {
-    shared_ = X11SharedFrames::Create(window_);
+    shared_ = X11SharedFrames::Create(window_, loss_);
     if (!shared_) path_ = SdlPresentPath::Surface;
   }
   SDL_GetWindowPosition(window_, &pointerLeft_, &pointerTop_);
@@ -187,16 +195,18 @@ void SdlWindow::Close() {
   StopMoveTimer();
   if (!window_) return;
   SDL_DelEventWatch(NotePointerOrigin, this);
-  if (displayLost) {
-    // Destroying it would wait for the server's answer: it goes with the process, as do its
-    // renderer and texture.
+  if (Gone()) {
+    // Destroying it would wait for the server's answer, or ask about a window that is no more
+    // (SDL waits for it to be hidden): it goes with the process, as do its renderer and texture.
     window_ = nullptr;
     renderer_ = nullptr;
     texture_ = nullptr;
     if (shared_) shared_->Abandon();
     shared_.reset();
+    abandoned_ = true;
     return;
   }
+  UnwatchX11Window(window_);
   SDL_StopTextInput();
   shared_.reset();
   DestroyRenderer();
@@ -205,11 +215,11 @@ void SdlWindow::Close() {
 }
 
 void SdlWindow::SetCaption(const std::string& caption) {
-  if (window_) SDL_SetWindowTitle(window_, caption.c_str());
+  if (window_ && !Gone()) SDL_SetWindowTitle(window_, caption.c_str());
 }
 
 void SdlWindow::Place(const WindowPlacement& placement) {
-  if (!window_ || displayLost) return;
+  if (!window_ || Gone()) return;
   bool isFull = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   if (placement.fullScreen != isFull) {
     SDL_SetWindowFullscreen(window_, placement.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -234,15 +244,15 @@ WindowPlacement SdlWindow::Placement() const {
 }
 
 void SdlWindow::Raise() {
-  if (window_) SDL_RaiseWindow(window_);
+  if (window_ && !Gone()) SDL_RaiseWindow(window_);
 }
 
 void SdlWindow::Minimize() {
-  if (window_) SDL_MinimizeWindow(window_);
+  if (window_ && !Gone()) SDL_MinimizeWindow(window_);
 }
 
 void SdlWindow::Restore() {
-  if (window_) SDL_RestoreWindow(window_);
+  if (window_ && !Gone()) SDL_RestoreWindow(window_);
 }
 
 bool SdlWindow::HasFocus() const {
@@ -250,6 +260,7 @@ bool SdlWindow::HasFocus() const {
 }
 
 void SdlWindow::SetCursor(CursorShape shape) {
+  if (Gone()) return;
   int index = static_cast<int>(shape);
   if (index == currentCursor_) return;
   currentCursor_ = index;
@@ -289,6 +300,10 @@ bool SdlWindow::PollEvent(WindowEvent& event) {
       }
       SDL_PumpEvents();
       eventsRead_ = true;
+      continue;
+    }
+    if (sdl.type == SDL_SYSWMEVENT) {
+      if (window_ && loss_ && X11WindowDestroyed(window_, sdl)) loss_->Lose();
       continue;
     }
     event = WindowEvent{};
@@ -472,20 +487,20 @@ bool SdlWindow::SharedFits(uint32_t width, uint32_t height) const {
 }
 
 std::shared_ptr<Pixels32> SdlWindow::FrameMemory(uint32_t width, uint32_t height) {
-  if (!window_ || displayLost || !SharedFits(width, height)) return nullptr;
+  if (!window_ || Gone() || !SharedFits(width, height)) return nullptr;
   return shared_->Lend(width, height);
 }
 
 bool SdlWindow::WithdrawFrame(const Pixels32& pixels) {
-  return window_ && !displayLost && shared_ && shared_->Withdraw(pixels);
+  return window_ && !Gone() && shared_ && shared_->Withdraw(pixels);
 }
 
 void SdlWindow::Settle() {
-  if (window_ && !displayLost && shared_) shared_->Settle();
+  if (window_ && !Gone() && shared_) shared_->Settle();
 }
 
 void SdlWindow::Present(const SharedFrame& frame) {
-  if (!window_ || displayLost || !frame.Data() || frame.width == 0 || frame.height == 0) return;
+  if (!window_ || Gone() || !frame.Data() || frame.width == 0 || frame.height == 0) return;
   if (SharedFits(frame.width, frame.height)) {
     // Drawn in memory the window lent, the frame goes as it is; else it is copied on its way.
     const uint64_t copied = shared_->Copied();
@@ -499,7 +514,7 @@ void SdlWindow::Present(const SharedFrame& frame) {
 }
 
 void SdlWindow::Present(const uint32_t* argb, int32_t width, int32_t height, int32_t pitch) {
-  if (!window_ || displayLost || !argb || width <= 0 || height <= 0) return;
+  if (!window_ || Gone() || !argb || width <= 0 || height <= 0) return;
   ++presents_;
   ++copies_;
   if (renderer_) {

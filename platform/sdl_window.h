@@ -78,6 +78,9 @@ class SdlWindow : public Window {
   static std::string DriverName();
   // Whether the connection to the display broke (its X server ended) while a window was open.
   static bool DisplayLost();
+  // Whether the open window went away under the program (another client destroyed it, or the
+  // server dropped SDL's connection); from then on nothing is asked about it.
+  bool WindowLost() const { return loss_ && loss_->Lost(); }
 
  private:
   SdlWindow();
@@ -92,6 +95,8 @@ class SdlWindow : public Window {
   void PresentSurface(const uint32_t* argb, int32_t width, int32_t height, int32_t pitch);
   // Whether a frame of that size goes through the shared images.
   bool SharedFits(uint32_t width, uint32_t height) const;
+  // Nothing is asked of the server about the window: it or its display went away.
+  bool Gone() const { return DisplayLost() || WindowLost(); }
 
   SDL_Window* window_ = nullptr;
   SdlPresentPath asked_ = SdlPresentPath::Choose, path_ = SdlPresentPath::Surface;
@@ -100,6 +105,8 @@ class SdlWindow : public Window {
   SDL_Texture* texture_ = nullptr;
   int32_t textureWidth_ = 0, textureHeight_ = 0;
   std::unique_ptr<X11SharedFrames> shared_;
+  std::shared_ptr<WindowLoss> loss_;  // the open window's
+  bool abandoned_ = false;            // a window lost was left to the process's end
   uint64_t presents_ = 0, copies_ = 0;
   uint32_t timerEvent_ = 0;
   SDL_TimerID moveTimer_ = 0;

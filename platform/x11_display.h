@@ -16,10 +16,33 @@
 
 namespace platform {
 
+// The loss of a window: its server destroyed it under the program (another client asked, or the
+// server dropped the connection that made it), or its frames can no longer be put on it. Told once,
+// from whichever thread learns it first.
+class WindowLoss {
+ public:
+  explicit WindowLoss(void (*OnLost)()) : onLost_(OnLost) {}
+  void Lose() {
+    if (!lost_.exchange(true) && onLost_) onLost_();
+  }
+  bool Lost() const { return lost_; }
+
+ private:
+  std::atomic<bool> lost_{false};
+  void (*onLost_)();
+};
+
 // From now on a broken connection to the X server of the window (the server went away) calls
-// OnLost and lets the program go on, where Xlib would end the process. Nothing for a window on
-// another system.
-void WatchX11Connection(SDL_Window* Window, void (*OnLost)());
+// OnLost and lets the program go on, where Xlib would end the process; and an error about the
+// window on SDL's connection (BadWindow or BadDrawable: it was destroyed, and SDL or the program
+// still asked about it) loses the window, where SDL would end the process. Every other error goes
+// where it went before. Nothing for a window on another system.
+void WatchX11Connection(SDL_Window* Window, void (*OnLost)(), std::shared_ptr<WindowLoss> Loss);
+// The window is about to be destroyed in order: errors about it go where other errors go.
+void UnwatchX11Window(SDL_Window* Window);
+// Whether the event (SDL_SYSWMEVENT, which SDL sends only when asked) tells that the server
+// destroyed the window.
+bool X11WindowDestroyed(SDL_Window* Window, const SDL_Event& Event);
 
 // Frames shown on an X11 window through images in memory shared with the server (MIT-SHM). A
 // thread of its own puts them, on a connection of its own, so that handing a frame over never waits
@@ -32,8 +55,11 @@ void WatchX11Connection(SDL_Window* Window, void (*OnLost)());
 class X11SharedFrames {
  public:
   // nullptr when the window is not on X11, the server shares no memory with this process, or the
-  // window's pixels are not 32-bit xRGB in this machine's byte order.
-  static std::unique_ptr<X11SharedFrames> Create(SDL_Window* Window);
+  // window's pixels are not 32-bit xRGB in this machine's byte order. An error on the putting
+  // connection (the window is no more) loses the window through Loss, when given, and no frame is
+  // put from then on.
+  static std::unique_ptr<X11SharedFrames> Create(SDL_Window* Window,
+                                                 std::shared_ptr<WindowLoss> Loss = nullptr);
   ~X11SharedFrames();
   X11SharedFrames(const X11SharedFrames&) = delete;
   X11SharedFrames& operator=(const X11SharedFrames&) = delete;
@@ -50,7 +76,8 @@ class X11SharedFrames {
   bool Withdraw(const Pixels32& Pixels);
   // Returns once the frame handed over last is on the window.
   void Settle();
-  // The connection broke: nothing more is asked of the server.
+  // The connection broke, or the window is no more: nothing more is asked of the server, and a
+  // wait for the frames to be put ends.
   void Abandon();
   // Frames put on the window since this object was made, and frames handed over that were copied
   // first.
