@@ -37,6 +37,9 @@ void LoseDisplay() {
 // connection that made it): the program is asked to stop, saving what it must.
 void LoseWindow() { RequestStop(StopCause::WindowLost); }
 
+// The window open now, which owns the message boxes (main thread only).
+SdlWindow* openWindow = nullptr;
+
 Uint32 PushTimerEvent(Uint32 interval, void* param) {
   SDL_Event event{};
   event.type = static_cast<Uint32>(reinterpret_cast<uintptr_t>(param));
@@ -168,6 +171,7 @@ bool SdlWindow::Open(const std::string& caption, const WindowPlacement& placemen
     shared_ = X11SharedFrames::Create(window_, loss_);
     if (!shared_) path_ = SdlPresentPath::Surface;
   }
+  openWindow = this;
   SDL_GetWindowPosition(window_, &pointerLeft_, &pointerTop_);
   SDL_AddEventWatch(NotePointerOrigin, this);
   if (path_ == SdlPresentPath::Texture) {
@@ -194,6 +198,7 @@ void SdlWindow::DestroyRenderer() {
 void SdlWindow::Close() {
   StopMoveTimer();
   if (!window_) return;
+  if (openWindow == this) openWindow = nullptr;
   SDL_DelEventWatch(NotePointerOrigin, this);
   if (Gone()) {
     // Destroying it would wait for the server's answer, or ask about a window that is no more
@@ -548,7 +553,34 @@ void SdlWindow::PresentSurface(const uint32_t* argb, int32_t width, int32_t heig
   SDL_UpdateWindowSurface(window_);
 }
 
+void SdlWindow::ShowOwnedBox(bool warning, const std::string& title, const std::string& text) {
+  const Uint32 kind = warning ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_ERROR;
+  if (!window_ || Gone()) {
+    SDL_ShowSimpleMessageBox(kind, title.c_str(), text.c_str(), nullptr);
+    return;
+  }
+  // A full-screen window, kept above the others, covers a box of its own: the player would see
+  // the game stand still and nothing to answer. It leaves full screen while the box shows, and the
+  // box is the window's own, which the window manager keeps above it.
+  const Uint32 flags = SDL_GetWindowFlags(window_);
+  const bool fullScreen = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  const bool topmost = (flags & SDL_WINDOW_ALWAYS_ON_TOP) != 0;
+  if (topmost) SDL_SetWindowAlwaysOnTop(window_, SDL_FALSE);
+  if (fullScreen) SDL_SetWindowFullscreen(window_, 0);
+  SDL_ShowSimpleMessageBox(kind, title.c_str(), text.c_str(), window_);
+  if (!window_ || Gone()) return;
+  if (fullScreen) {
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    CoverDisplayWithoutWindowManager(window_);
+  }
+  if (topmost) SDL_SetWindowAlwaysOnTop(window_, SDL_TRUE);
+}
+
 void ShowSdlMessageBox(bool warning, const std::string& title, const std::string& text) {
+  if (openWindow) {
+    openWindow->ShowOwnedBox(warning, title, text);
+    return;
+  }
   SDL_ShowSimpleMessageBox(warning ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_ERROR, title.c_str(),
                            text.c_str(), nullptr);
 }

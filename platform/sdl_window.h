@@ -71,6 +71,10 @@ class SdlWindow : public Window {
   // the display shows them.
   uint64_t SharedFramesPut() const { return shared_ ? shared_->Shown() : 0; }
 
+  // Shows a modal message box (an error or a warning) owned by the window, above it; without an
+  // owner once the window is closed or lost.
+  void ShowOwnedBox(bool warning, const std::string& title, const std::string& text);
+
   SDL_Window* Handle() const { return window_; }
   // The path frames take while the window is open (Choose while it is closed).
   SdlPresentPath PresentPath() const { return window_ ? path_ : SdlPresentPath::Choose; }
@@ -124,7 +128,7 @@ class SdlWindow : public Window {
   bool eventsRead_ = false;
 };
 
-// Shows a modal message box (an error or a warning) without an owner window.
+// Shows a modal message box (an error or a warning), owned by the window open now, if any.
 void ShowSdlMessageBox(bool warning, const std::string& title, const std::string& text);
 
 }  // namespace platform
