@@ -23,6 +23,7 @@
 
 #include "platform/sdl_window.h"
 #include "platform/software_device.h"
+#include "platform/stop_signals.h"
 #include "tests/common/temp_dir.h"
 #include "tests/common/window_manager.h"
 #include "tests/common/x_test_input.h"
@@ -314,6 +315,50 @@ TEST_F(PlatformSdlWindow_Xvfb, TexturePathShowsTheFrame) {
     EXPECT_EQ(shown[40 * 64 + 60] & 0xFFFFFFu, 0x336699u) << c.width;
   }
   sdl->Close();
+}
+
+// Another client destroys the window, time after time: while its frames are put (the putting
+// connection's error) and while the program only reads its events (paused, nothing drawn: the
+// server's word that the window went, and SDL's own errors about it). Where Xlib and SDL would end
+// the process (from the putting thread, whose end the window's close then waited for for ever),
+// the window is lost: the program is asked to stop, nothing more is asked about the window, and its
+// close returns.
+TEST_F(PlatformSdlWindow_Xvfb, AWindowDestroyedByAnotherClientIsLostAndTheProcessGoesOn) {
+  XTestInput other(server_.display());
+  ASSERT_TRUE(other.Ready());
+  const std::vector<uint32_t> frame = Quarters(160, 120);
+  for (int round = 0; round < 8; ++round) {
+    const bool drawing = round % 2 == 0;
+    CatchStopSignals();
+    std::unique_ptr<SdlWindow> sdl = SdlWindow::Create(SdlPresentPath::SharedMemory);
+    ASSERT_NE(sdl, nullptr);
+    const std::string caption = "Destroyed " + std::to_string(round);
+    ASSERT_TRUE(sdl->Open(caption, WindowPlacement{0, 0, 160, 120, false, false}));
+    ASSERT_EQ(sdl->PresentPath(), SdlPresentPath::SharedMemory);
+    sdl->Present(frame.data(), 160, 120, 160 * 4);
+    sdl->Settle();
+    const unsigned long id = other.TopWindowNamed(caption);
+    ASSERT_NE(id, 0u) << round;
+    other.DestroyWindow(id);
+    // The game's loop goes on: frames presented (or not, while paused) and events read.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!sdl->WindowLost() && std::chrono::steady_clock::now() < giveUp) {
+      if (drawing) sdl->Present(frame.data(), 160, 120, 160 * 4);
+      WindowEvent event;
+      while (sdl->PollEvent(event)) {
+      }
+      if (!drawing) SDL_WaitEventTimeout(nullptr, 5);
+    }
+    EXPECT_TRUE(sdl->WindowLost()) << round;
+    EXPECT_EQ(StopRequestCause(), StopCause::WindowLost) << round;
+    EXPECT_FALSE(SdlWindow::DisplayLost()) << round;
+    const uint64_t put = sdl->SharedFramesPut();
+    sdl->Present(frame.data(), 160, 120, 160 * 4);
+    sdl->Settle();
+    EXPECT_EQ(sdl->SharedFramesPut(), put) << round;
+    sdl->Close();
+    EXPECT_FALSE(sdl->IsOpen());
+  }
 }
 
 // The window's place and size as the X server has them (SDL's own figures for a full-screen window
