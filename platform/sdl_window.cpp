@@ -565,8 +565,8 @@ void SdlWindow::ShowOwnedBox(bool warning, const std::string& title, const std::
   const Uint32 flags = SDL_GetWindowFlags(window_);
   const bool fullScreen = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   const bool topmost = (flags & SDL_WINDOW_ALWAYS_ON_TOP) != 0;
-  if (topmost) SDL_SetWindowAlwaysOnTop(window_, SDL_FALSE);
   if (fullScreen) SDL_SetWindowFullscreen(window_, 0);
+  if (topmost) SDL_SetWindowAlwaysOnTop(window_, SDL_FALSE);
   SDL_ShowSimpleMessageBox(kind, title.c_str(), text.c_str(), window_);
   if (!window_ || Gone()) return;
   if (fullScreen) {
