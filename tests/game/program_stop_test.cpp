@@ -40,7 +40,12 @@ class ProgramStop : public play_test::PlayFixture, public testing::WithParamInte
     LeaveOutTheSplash();
     std::filesystem::copy_file(QUORIN_PROGRAM, dir.path() + "program/quorin");
   }
-  void TearDown() override { testing_support::StopChild(pid); }
+  // A program that did not end (the fault these tests look for) is ended here for good.
+  void TearDown() override {
+    if (pid <= 0) return;
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
 
   // A player of the settings' and the settings that name it, written as a previous run left them.
   std::string WriteSaves() {
