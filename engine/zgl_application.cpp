@@ -4,6 +4,7 @@
 #include "engine/zgl_main.h"
 #include "engine/zgl_resources.h"
 #include "engine/zgl_timers.h"
+#include "platform/stop_signals.h"
 
 namespace zgl {
 
@@ -99,7 +100,9 @@ void app_MainLoopPass() {
   hooks.joystickProc();
   hooks.soundMainLoop();
 
-  if (appPause) {
+  // A stop asked from outside (a signal, the display or the window gone) is taken whatever the
+  // focus: the pass runs on, so that the program's update sees it and stops in order.
+  if (appPause && !platform::StopSignalled()) {
     timer_Reset();
     appdt = timer_GetTicks();
     hooks.clockSleep(PAUSE_SLEEP);

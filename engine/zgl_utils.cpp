@@ -43,9 +43,11 @@ uint32_t LeadPayload(uint8_t lead, int32_t length) {
 
 uint32_t Word16(const uint8_t* bytes) { return bytes[0] | (uint32_t{bytes[1]} << 8); }
 
+// The log line comes first: a box waits for a person, who may never see it (the program is ended
+// from outside meanwhile), and the log must tell what happened all the same.
 void ShowAndLog(platform::BoxKind kind, const char* title, const char* prefix, const std::string& text) {
-  platform::ShowMessageBox(kind, title, text);
   log_Add(prefix + text);
+  platform::ShowMessageBox(kind, title, text);
 }
 
 }  // namespace

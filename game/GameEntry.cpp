@@ -6,6 +6,7 @@
 
 #include "engine/zgl_camera_2d.h"
 #include "engine/zgl_keyboard.h"
+#include "engine/zgl_log.h"
 #include "engine/zgl_main.h"
 #include "engine/zgl_mouse.h"
 #include "engine/zgl_timers.h"
@@ -44,8 +45,12 @@ void Draw() {
 }
 
 void Update(double dt) {
-  // A stop asked for by a signal takes the way of the menu's exit: settings and profile are saved.
-  if (platform::StopSignalled()) Game->SetSaiDoJogo(true);
+  // A stop asked for by a signal, or by the display or the window going away, takes the way of the
+  // menu's exit: settings and profile are saved.
+  if (platform::StopSignalled() && !Game->GetSaiDoJogo()) {
+    zgl::log_Add("Stopping: " + platform::StopReason());
+    Game->SetSaiDoJogo(true);
+  }
   Game->Update(static_cast<float>(dt / 1000));
   zgl::key_ClearState();
   zgl::mouse_ClearState();

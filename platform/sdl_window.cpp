@@ -30,8 +30,15 @@ std::atomic<bool> displayLost{false};
 
 void LoseDisplay() {
   displayLost = true;
-  RequestStop();
+  RequestStop(StopCause::DisplayLost);
 }
+
+// The window went away under the program (another client destroyed it, or the server dropped the
+// connection that made it): the program is asked to stop, saving what it must.
+void LoseWindow() { RequestStop(StopCause::WindowLost); }
+
+// The window open now, which owns the message boxes (main thread only).
+SdlWindow* openWindow = nullptr;
 
 Uint32 PushTimerEvent(Uint32 interval, void* param) {
   SDL_Event event{};
@@ -117,7 +124,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(SdlPresentPath path) {
 
 SdlWindow::~SdlWindow() {
   Close();
-  if (displayLost) return;
+  // A window left to the process would be destroyed by SDL's end, asking about it.
+  if (displayLost || abandoned_) return;
   for (SDL_Cursor*& cursor : cursors_) {
     if (cursor) SDL_FreeCursor(cursor);
     cursor = nullptr;
@@ -182,13 +190,17 @@ bool SdlWindow::Open(const std::string& caption, const WindowPlacement& placemen
   window_ =
       SDL_CreateWindow(caption.c_str(), placement.x, placement.y, placement.width, placement.height, flags);
   if (!window_) return false;
-  WatchX11Connection(window_, LoseDisplay);
+  loss_ = std::make_shared<WindowLoss>(LoseWindow);
+  WatchX11Connection(window_, LoseDisplay, loss_);
+  // The server's own events tell when it destroys the window.
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   refresh_ = RefreshOf(window_);
   beat_ = RefreshBeat(refresh_);
   if (path_ == SdlPresentPath::SharedMemory) {
-    shared_ = X11SharedFrames::Create(window_, refresh_);
+    shared_ = X11SharedFrames::Create(window_, refresh_, loss_);
     if (!shared_) path_ = SdlPresentPath::Surface;
   }
+  openWindow = this;
   SDL_GetWindowPosition(window_, &pointerLeft_, &pointerTop_);
   pointerNoted_ = false;
   SDL_AddEventWatch(NotePointerOrigin, this);
@@ -216,17 +228,20 @@ void SdlWindow::DestroyRenderer() {
 void SdlWindow::Close() {
   StopMoveTimer();
   if (!window_) return;
+  if (openWindow == this) openWindow = nullptr;
   SDL_DelEventWatch(NotePointerOrigin, this);
-  if (displayLost) {
-    // Destroying it would wait for the server's answer: it goes with the process, as do its
-    // renderer and texture.
+  if (Gone()) {
+    // Destroying it would wait for the server's answer, or ask about a window that is no more
+    // (SDL waits for it to be hidden): it goes with the process, as do its renderer and texture.
     window_ = nullptr;
     renderer_ = nullptr;
     texture_ = nullptr;
     if (shared_) shared_->Abandon();
     shared_.reset();
+    abandoned_ = true;
     return;
   }
+  UnwatchX11Window(window_);
   SDL_StopTextInput();
   shared_.reset();
   DestroyRenderer();
@@ -235,11 +250,11 @@ void SdlWindow::Close() {
 }
 
 void SdlWindow::SetCaption(const std::string& caption) {
-  if (window_) SDL_SetWindowTitle(window_, caption.c_str());
+  if (window_ && !Gone()) SDL_SetWindowTitle(window_, caption.c_str());
 }
 
 void SdlWindow::Place(const WindowPlacement& placement) {
-  if (!window_ || displayLost) return;
+  if (!window_ || Gone()) return;
   bool isFull = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   if (placement.fullScreen != isFull) {
     SDL_SetWindowFullscreen(window_, placement.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -264,15 +279,15 @@ WindowPlacement SdlWindow::Placement() const {
 }
 
 void SdlWindow::Raise() {
-  if (window_) SDL_RaiseWindow(window_);
+  if (window_ && !Gone()) SDL_RaiseWindow(window_);
 }
 
 void SdlWindow::Minimize() {
-  if (window_) SDL_MinimizeWindow(window_);
+  if (window_ && !Gone()) SDL_MinimizeWindow(window_);
 }
 
 void SdlWindow::Restore() {
-  if (window_) SDL_RestoreWindow(window_);
+  if (window_ && !Gone()) SDL_RestoreWindow(window_);
 }
 
 bool SdlWindow::HasFocus() const {
@@ -280,6 +295,7 @@ bool SdlWindow::HasFocus() const {
 }
 
 void SdlWindow::SetCursor(CursorShape shape) {
+  if (Gone()) return;
   int index = static_cast<int>(shape);
   if (index == currentCursor_) return;
   currentCursor_ = index;
@@ -319,6 +335,10 @@ bool SdlWindow::PollEvent(WindowEvent& event) {
       }
       SDL_PumpEvents();
       eventsRead_ = true;
+      continue;
+    }
+    if (sdl.type == SDL_SYSWMEVENT) {
+      if (window_ && loss_ && X11WindowDestroyed(window_, sdl)) loss_->Lose();
       continue;
     }
     event = WindowEvent{};
@@ -511,27 +531,27 @@ bool SdlWindow::SharedFits(uint32_t width, uint32_t height) const {
 }
 
 std::shared_ptr<Pixels32> SdlWindow::FrameMemory(uint32_t width, uint32_t height) {
-  if (!window_ || displayLost || !SharedFits(width, height)) return nullptr;
+  if (!window_ || Gone() || !SharedFits(width, height)) return nullptr;
   return shared_->Lend(width, height);
 }
 
 bool SdlWindow::WithdrawFrame(const Pixels32& pixels) {
-  return window_ && !displayLost && shared_ && shared_->Withdraw(pixels);
+  return window_ && !Gone() && shared_ && shared_->Withdraw(pixels);
 }
 
 bool SdlWindow::WaitForFrameSlot() {
-  if (!window_ || displayLost || !paced_) return true;
+  if (!window_ || Gone() || !paced_) return true;
   if (shared_ && sharedLast_) return shared_->WaitForSlot();
   beat_.WaitUntilDue();
   return true;
 }
 
 void SdlWindow::Settle() {
-  if (window_ && !displayLost && shared_) shared_->Settle();
+  if (window_ && !Gone() && shared_) shared_->Settle();
 }
 
 void SdlWindow::Present(const SharedFrame& frame) {
-  if (!window_ || displayLost || !frame.Data() || frame.width == 0 || frame.height == 0) return;
+  if (!window_ || Gone() || !frame.Data() || frame.width == 0 || frame.height == 0) return;
   if (SharedFits(frame.width, frame.height)) {
     // Drawn in memory the window lent, the frame goes as it is; else it is copied on its way.
     const uint64_t copied = shared_->Copied();
@@ -546,7 +566,7 @@ void SdlWindow::Present(const SharedFrame& frame) {
 }
 
 void SdlWindow::Present(const uint32_t* argb, int32_t width, int32_t height, int32_t pitch) {
-  if (!window_ || displayLost || !argb || width <= 0 || height <= 0) return;
+  if (!window_ || Gone() || !argb || width <= 0 || height <= 0) return;
   ++presents_;
   ++copies_;
   sharedLast_ = false;
@@ -586,7 +606,34 @@ void SdlWindow::PresentSurface(const uint32_t* argb, int32_t width, int32_t heig
   SDL_UpdateWindowSurface(window_);
 }
 
+void SdlWindow::ShowOwnedBox(bool warning, const std::string& title, const std::string& text) {
+  const Uint32 kind = warning ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_ERROR;
+  if (!window_ || Gone()) {
+    SDL_ShowSimpleMessageBox(kind, title.c_str(), text.c_str(), nullptr);
+    return;
+  }
+  // A full-screen window, kept above the others, covers a box of its own: the player would see
+  // the game stand still and nothing to answer. It leaves full screen while the box shows, and the
+  // box is the window's own, which the window manager keeps above it.
+  const Uint32 flags = SDL_GetWindowFlags(window_);
+  const bool fullScreen = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  const bool topmost = (flags & SDL_WINDOW_ALWAYS_ON_TOP) != 0;
+  if (fullScreen) SDL_SetWindowFullscreen(window_, 0);
+  if (topmost) SDL_SetWindowAlwaysOnTop(window_, SDL_FALSE);
+  SDL_ShowSimpleMessageBox(kind, title.c_str(), text.c_str(), window_);
+  if (!window_ || Gone()) return;
+  if (fullScreen) {
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    CoverDisplayWithoutWindowManager(window_);
+  }
+  if (topmost) SDL_SetWindowAlwaysOnTop(window_, SDL_TRUE);
+}
+
 void ShowSdlMessageBox(bool warning, const std::string& title, const std::string& text) {
+  if (openWindow) {
+    openWindow->ShowOwnedBox(warning, title, text);
+    return;
+  }
   SDL_ShowSimpleMessageBox(warning ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_ERROR, title.c_str(),
                            text.c_str(), nullptr);
 }

@@ -79,6 +79,10 @@ class SdlWindow : public Window {
   // the display shows them.
   uint64_t SharedFramesPut() const { return shared_ ? shared_->Shown() : 0; }
 
+  // Shows a modal message box (an error or a warning) owned by the window, above it; without an
+  // owner once the window is closed or lost.
+  void ShowOwnedBox(bool warning, const std::string& title, const std::string& text);
+
   SDL_Window* Handle() const { return window_; }
   // The path frames take while the window is open (Choose while it is closed).
   SdlPresentPath PresentPath() const { return window_ ? path_ : SdlPresentPath::Choose; }
@@ -86,6 +90,9 @@ class SdlWindow : public Window {
   static std::string DriverName();
   // Whether the connection to the display broke (its X server ended) while a window was open.
   static bool DisplayLost();
+  // Whether the open window went away under the program (another client destroyed it, or the
+  // server dropped SDL's connection); from then on nothing is asked about it.
+  bool WindowLost() const { return loss_ && loss_->Lost(); }
 
  private:
   SdlWindow();
@@ -100,6 +107,8 @@ class SdlWindow : public Window {
   void PresentSurface(const uint32_t* argb, int32_t width, int32_t height, int32_t pitch);
   // Whether a frame of that size goes through the shared images.
   bool SharedFits(uint32_t width, uint32_t height) const;
+  // Nothing is asked of the server about the window: it or its display went away.
+  bool Gone() const { return DisplayLost() || WindowLost(); }
 
   SDL_Window* window_ = nullptr;
   SdlPresentPath asked_ = SdlPresentPath::Choose, path_ = SdlPresentPath::Surface;
@@ -116,6 +125,8 @@ class SdlWindow : public Window {
   bool tried_ = false;
   uint32_t triedFormat_ = SDL_PIXELFORMAT_UNKNOWN;
   bool showsOnTried_ = false;
+  std::shared_ptr<WindowLoss> loss_;  // the open window's
+  bool abandoned_ = false;            // a window lost was left to the process's end
   uint64_t presents_ = 0, copies_ = 0;
   uint32_t timerEvent_ = 0;
   SDL_TimerID moveTimer_ = 0;
@@ -136,7 +147,7 @@ class SdlWindow : public Window {
   bool eventsRead_ = false;
 };
 
-// Shows a modal message box (an error or a warning) without an owner window.
+// Shows a modal message box (an error or a warning), owned by the window open now, if any.
 void ShowSdlMessageBox(bool warning, const std::string& title, const std::string& text);
 
 }  // namespace platform

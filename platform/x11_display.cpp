@@ -10,6 +10,7 @@
 
 #include <bit>
 #include <cstring>
+#include <functional>
 #include <list>
 #include <type_traits>
 #include <vector>
@@ -37,15 +38,68 @@ void ConnectionLost(Display*, void*) {
 }
 
 using SetExitHandler = void (*)(Display*, void (*)(Display*, void*), void*);
+using SetErrorHandler = XErrorHandler (*)(XErrorHandler);
+
+// Xlib has one error handler for the whole process, called on the thread that reads the error,
+// whichever connection it came on; its default one, and SDL's after it, end the process. Ours takes
+// the errors of the connections and windows watched here and passes every other one on to the
+// handler it replaced.
+struct ErrorWatch {
+  Display* display = nullptr;
+  ::Window window = 0;  // the window watched on the connection; 0 for the connection alone
+  // Whether the error was taken; called with the watches locked, so it asks nothing of Xlib.
+  std::function<bool(const XErrorEvent&)> take;
+};
+
+std::mutex errorWatchesMutex;  // guards the watches; never held while calling Xlib
+std::vector<ErrorWatch> errorWatches;
+std::atomic<XErrorHandler> passedOn{nullptr};
+
+int TakeWatchedError(Display* display, XErrorEvent* error) {
+  {
+    std::lock_guard<std::mutex> lock(errorWatchesMutex);
+    for (const ErrorWatch& watch : errorWatches)
+      if (watch.display == display && watch.take(*error)) return 0;
+  }
+  XErrorHandler next = passedOn;
+  return next ? next(display, error) : 0;
+}
+
+// Puts our handler in place, unless it is there already: SDL sets a handler of its own when its
+// video starts and puts back the one it found when it ends.
+void SetErrorWatch(SetErrorHandler setErrorHandler, ErrorWatch Watch) {
+  {
+    std::lock_guard<std::mutex> lock(errorWatchesMutex);
+    errorWatches.push_back(std::move(Watch));
+  }
+  XErrorHandler previous = setErrorHandler(TakeWatchedError);
+  if (previous != TakeWatchedError) passedOn = previous;
+}
+
+void DropErrorWatches(Display* display, ::Window window) {
+  std::lock_guard<std::mutex> lock(errorWatchesMutex);
+  std::erase_if(errorWatches,
+                [&](const ErrorWatch& watch) { return watch.display == display && watch.window == window; });
+}
+
+// The window's connection and its id on it; false for a window on another system.
+bool X11WindowOf(SDL_Window* Window, Display*& display, ::Window& window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!Window || !SDL_GetWindowWMInfo(Window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  display = info.info.x11.display;
+  window = info.info.x11.window;
+  return true;
+}
 
 }  // namespace
 
-void WatchX11Connection(SDL_Window* Window, void (*OnLost)()) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!Window || !SDL_GetWindowWMInfo(Window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-  // SDL loads Xlib for itself: the handler is set through the copy it uses. Xlib before 1.7 has no
-  // such handler, and keeps its own way.
+void WatchX11Connection(SDL_Window* Window, void (*OnLost)(), std::shared_ptr<WindowLoss> Loss) {
+  Display* display = nullptr;
+  ::Window window = 0;
+  if (!X11WindowOf(Window, display, window)) return;
+  // SDL loads Xlib for itself: the handlers are set through the copy it uses. Xlib before 1.7 has
+  // no handler for a broken connection of its own, and keeps its own way there.
   void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
   if (!xlib) return;
   auto setExitHandler = reinterpret_cast<SetExitHandler>(dlsym(xlib, "XSetIOErrorExitHandler"));
@@ -54,9 +108,39 @@ void WatchX11Connection(SDL_Window* Window, void (*OnLost)()) {
   if (setExitHandler && setHandler) {
     onLost = OnLost;
     setHandler(AnyConnectionLost);
-    setExitHandler(info.info.x11.display, ConnectionLost, nullptr);
+    setExitHandler(display, ConnectionLost, nullptr);
+  }
+  auto setErrorHandler = reinterpret_cast<SetErrorHandler>(dlsym(xlib, "XSetErrorHandler"));
+  if (setErrorHandler && Loss) {
+    // Once the window is lost, every error on its connection is taken: SDL goes on asking about the
+    // window, and about what it reads of it (a call that failed leaves its answer unset), while the
+    // program stops.
+    SetErrorWatch(setErrorHandler, ErrorWatch{display, window, [Loss, window](const XErrorEvent& error) {
+                                                const bool aboutTheWindow = error.resourceid == window &&
+                                                                            (error.error_code == BadWindow ||
+                                                                             error.error_code == BadDrawable);
+                                                if (!Loss->Lost() && !aboutTheWindow) return false;
+                                                Loss->Lose();
+                                                return true;
+                                              }});
   }
   dlclose(xlib);
+}
+
+void UnwatchX11Window(SDL_Window* Window) {
+  Display* display = nullptr;
+  ::Window window = 0;
+  if (X11WindowOf(Window, display, window)) DropErrorWatches(display, window);
+}
+
+bool X11WindowDestroyed(SDL_Window* Window, const SDL_Event& Event) {
+  if (Event.type != SDL_SYSWMEVENT || !Event.syswm.msg || Event.syswm.msg->subsystem != SDL_SYSWM_X11)
+    return false;
+  const XEvent& event = Event.syswm.msg->msg.x11.event;
+  Display* display = nullptr;
+  ::Window window = 0;
+  return event.type == DestroyNotify && X11WindowOf(Window, display, window) &&
+         event.xdestroywindow.window == window;
 }
 
 // ---- frames through shared memory ----
@@ -109,13 +193,6 @@ struct XlibCalls {
   }
 };
 
-// Set while a server's refusal to attach memory is awaited.
-bool attachRefused = false;
-int RefuseAttach(Display*, XErrorEvent*) {
-  attachRefused = true;
-  return 0;
-}
-
 }  // namespace
 
 // An image whose pixels live in memory shared with the server.
@@ -147,9 +224,26 @@ struct X11SharedFrames::Pool {
   std::list<Segment> segments;
   bool closed = false;            // the frames object went: a segment given back goes
   std::atomic<bool> lost{false};  // the connection broke: nothing is asked of the server
+  // The server sent an error: while attaching, its refusal; else the window is no more (another
+  // client destroyed it, or the server with the connection that made it), and no frame is put.
+  std::atomic<bool> attaching{false}, refused{false}, windowGone{false};
+  std::shared_ptr<WindowLoss> loss;  // told when the window goes
 
   ~Pool() {
     if (display && !lost) x.closeDisplay(display);
+    // Errors still on their way were read by the close.
+    if (display) DropErrorWatches(display, 0);
+  }
+
+  // Every error on the connection is ours: Xlib's default handler would end the process on the
+  // putting thread.
+  bool TakeError() {
+    if (attaching) {
+      refused = true;
+    } else if (!windowGone.exchange(true) && loss) {
+      loss->Lose();
+    }
+    return true;
   }
 
   // A new image of that size that the server has attached, or nullptr.
@@ -179,10 +273,10 @@ struct X11SharedFrames::Pool {
     {
       // A server on another machine, or one that may not reach this process's memory, refuses it.
       std::lock_guard<std::mutex> calls(displayMutex);
-      attachRefused = false;
-      XErrorHandler previous = x.setErrorHandler(RefuseAttach);
-      s.attached = !lost && x.shmAttach(display, &s.info) && x.sync(display, False) && !attachRefused;
-      x.setErrorHandler(previous);
+      refused = false;
+      attaching = true;
+      s.attached = !lost && x.shmAttach(display, &s.info) && x.sync(display, False) && !refused;
+      attaching = false;
     }
     // The memory goes once both sides let it go.
     shmctl(s.info.shmid, IPC_RMID, nullptr);
@@ -245,7 +339,8 @@ bool ChannelsOf(const Visual& v, std::vector<uint32_t>& channels) {
 }  // namespace
 
 std::unique_ptr<X11SharedFrames> X11SharedFrames::Create(SDL_Window* Window,
-                                                         std::chrono::steady_clock::duration Refresh) {
+                                                         std::chrono::steady_clock::duration Refresh,
+                                                         std::shared_ptr<WindowLoss> Loss) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!Window || !SDL_GetWindowWMInfo(Window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
@@ -256,6 +351,10 @@ std::unique_ptr<X11SharedFrames> X11SharedFrames::Create(SDL_Window* Window,
   pool->display = pool->x.openDisplay(pool->x.displayString(info.info.x11.display));
   if (!pool->display) return nullptr;
   if (pool->x.setExitHandler) pool->x.setExitHandler(pool->display, PoolConnectionLost, &pool->lost);
+  pool->loss = std::move(Loss);
+  SetErrorWatch(pool->x.setErrorHandler, ErrorWatch{pool->display, 0, [raw = pool.get()](const XErrorEvent&) {
+                                                      return raw->TakeError();
+                                                    }});
   pool->window = info.info.x11.window;
   if (!pool->x.shmQueryExtension(pool->display)) return nullptr;
   XWindowAttributes attributes{};
@@ -288,7 +387,7 @@ std::unique_ptr<X11SharedFrames> X11SharedFrames::Create(SDL_Window* Window,
 
 X11SharedFrames::~X11SharedFrames() {
   Pool& p = *pool_;
-  if (!p.lost) Settle();
+  Settle();
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
@@ -314,7 +413,13 @@ X11SharedFrames::~X11SharedFrames() {
   p.closed = true;
 }
 
-void X11SharedFrames::Abandon() { pool_->lost = true; }
+void X11SharedFrames::Abandon() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    pool_->lost = true;
+  }
+  changed_.notify_all();
+}
 
 std::shared_ptr<Pixels32> X11SharedFrames::Lend(uint32_t Width, uint32_t Height) {
   // Frames for pixels of another kind are converted into the images, never drawn there.
@@ -352,7 +457,7 @@ std::shared_ptr<Pixels32> X11SharedFrames::LendImage(uint32_t Width, uint32_t He
 
 void X11SharedFrames::Settle() {
   std::unique_lock<std::mutex> lock(mutex_);
-  changed_.wait(lock, [this] { return pool_->lost || (!waiting_.Data() && !putting_); });
+  changed_.wait(lock, [this] { return pool_->lost || pool_->windowGone || (!waiting_.Data() && !putting_); });
 }
 
 void X11SharedFrames::Hand(SharedFrame Frame) {
@@ -378,8 +483,9 @@ bool X11SharedFrames::Withdraw(const Pixels32& Pixels) {
 
 bool X11SharedFrames::WaitForSlot() {
   std::unique_lock<std::mutex> lock(mutex_);
-  return changed_.wait_for(lock, refresh_,
-                           [this] { return pool_->lost || stopping_ || (wanted_ && !waiting_.Data()); });
+  return changed_.wait_for(lock, refresh_, [this] {
+    return pool_->lost || pool_->windowGone || stopping_ || (wanted_ && !waiting_.Data());
+  });
 }
 
 void X11SharedFrames::PutFrames() {
@@ -419,18 +525,19 @@ bool X11SharedFrames::Put(const SharedFrame& Frame) {
     if (!image) return false;
   }
   std::lock_guard<std::mutex> calls(p.displayMutex);
-  if (p.lost) return false;
+  if (p.lost || p.windowGone) return false;
   if (!p.x.shmPutImage(p.display, p.window, p.gc, image->image, 0, 0, 0, 0, image->width, image->height,
                        False))
     return false;
-  // The frame's memory is held until the server has read it.
+  // The frame's memory is held until the server has read it; an error it sends back (the window
+  // is no more) is taken by the pool as it reads it.
   p.x.sync(p.display, False);
-  return true;
+  return !p.windowGone;
 }
 
 bool X11SharedFrames::Show(const SharedFrame& Frame) {
   Pool& p = *pool_;
-  if (p.lost || !Frame.Data() || Frame.width == 0 || Frame.height == 0) return false;
+  if (p.lost || p.windowGone || !Frame.Data() || Frame.width == 0 || Frame.height == 0) return false;
   bool ours = false;
   {
     std::lock_guard<std::mutex> segments(p.segmentsMutex);
@@ -443,7 +550,7 @@ bool X11SharedFrames::Show(const SharedFrame& Frame) {
 }
 
 bool X11SharedFrames::Show(const uint32_t* Argb, int32_t Width, int32_t Height, int32_t Pitch) {
-  if (pool_->lost || !Argb || Width <= 0 || Height <= 0) return false;
+  if (pool_->lost || pool_->windowGone || !Argb || Width <= 0 || Height <= 0) return false;
   // Our own image of that size, lent to the frame until it is put or replaced.
   std::shared_ptr<Pixels32> own = LendImage(uint32_t(Width), uint32_t(Height));
   if (!own) return false;

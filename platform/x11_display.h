@@ -16,10 +16,33 @@
 
 namespace platform {
 
+// The loss of a window: its server destroyed it under the program (another client asked, or the
+// server dropped the connection that made it), or its frames can no longer be put on it. Told once,
+// from whichever thread learns it first.
+class WindowLoss {
+ public:
+  explicit WindowLoss(void (*OnLost)()) : onLost_(OnLost) {}
+  void Lose() {
+    if (!lost_.exchange(true) && onLost_) onLost_();
+  }
+  bool Lost() const { return lost_; }
+
+ private:
+  std::atomic<bool> lost_{false};
+  void (*onLost_)();
+};
+
 // From now on a broken connection to the X server of the window (the server went away) calls
-// OnLost and lets the program go on, where Xlib would end the process. Nothing for a window on
-// another system.
-void WatchX11Connection(SDL_Window* Window, void (*OnLost)());
+// OnLost and lets the program go on, where Xlib would end the process; and an error about the
+// window on SDL's connection (BadWindow or BadDrawable: it was destroyed, and SDL or the program
+// still asked about it) loses the window, where SDL would end the process. Every other error goes
+// where it went before. Nothing for a window on another system.
+void WatchX11Connection(SDL_Window* Window, void (*OnLost)(), std::shared_ptr<WindowLoss> Loss);
+// The window is about to be destroyed in order: errors about it go where other errors go.
+void UnwatchX11Window(SDL_Window* Window);
+// Whether the event (SDL_SYSWMEVENT, which SDL sends only when asked) tells that the server
+// destroyed the window.
+bool X11WindowDestroyed(SDL_Window* Window, const SDL_Event& Event);
 
 // Frames shown on an X11 window through images in memory shared with the server (MIT-SHM). A
 // thread of its own puts them, on a connection of its own, so that handing a frame over never waits
@@ -35,9 +58,12 @@ class X11SharedFrames {
   // Frames for a window on a display that refreshes once in that time. nullptr when the window is
   // not on X11, the server shares no memory with this process, or the window's pixels are not true
   // colour in 32 bits in this machine's byte order. Pixels other than xRGB of 8 bits a channel (a
-  // depth of 30 bits) are converted to as frames are copied, and no memory is lent for them.
+  // depth of 30 bits) are converted to as frames are copied, and no memory is lent for them. An
+  // error on the putting connection (the window is no more) loses the window through Loss, when
+  // given, and no frame is put from then on.
   static std::unique_ptr<X11SharedFrames> Create(SDL_Window* Window,
-                                                 std::chrono::steady_clock::duration Refresh);
+                                                 std::chrono::steady_clock::duration Refresh,
+                                                 std::shared_ptr<WindowLoss> Loss = nullptr);
   ~X11SharedFrames();
   X11SharedFrames(const X11SharedFrames&) = delete;
   X11SharedFrames& operator=(const X11SharedFrames&) = delete;
@@ -57,7 +83,8 @@ class X11SharedFrames {
   // Waits, at most a refresh, until a frame handed over now would be put at once: none waits and
   // the display's next refresh has come. True then, or when nothing more can be put.
   bool WaitForSlot();
-  // The connection broke: nothing more is asked of the server.
+  // The connection broke, or the window is no more: nothing more is asked of the server, and a
+  // wait for the frames to be put ends.
   void Abandon();
   // Frames put on the window since this object was made, and frames handed over that were copied
   // first.

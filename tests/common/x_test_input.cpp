@@ -72,6 +72,55 @@ void XTestInput::HoldServer(bool Held) {
   sync_(display_, 0);
 }
 
+unsigned long XTestInput::TopWindowNamed(const std::string& Name) {
+  auto queryTree = reinterpret_cast<Status (*)(::Display*, Window, Window*, Window*, Window**, unsigned*)>(
+      dlsym(x11_, "XQueryTree"));
+  auto fetchName = reinterpret_cast<Status (*)(::Display*, Window, char**)>(dlsym(x11_, "XFetchName"));
+  auto xFree = reinterpret_cast<int (*)(void*)>(dlsym(x11_, "XFree"));
+  auto setErrorHandler = reinterpret_cast<XErrorHandler (*)(XErrorHandler)>(dlsym(x11_, "XSetErrorHandler"));
+  if (!display_ || !queryTree || !fetchName || !xFree || !setErrorHandler) return 0;
+  auto* display = static_cast<::Display*>(display_);
+  Window root = 0, parent = 0, *children = nullptr, found = 0;
+  unsigned count = 0;
+  if (!queryTree(display, root_(display_), &root, &parent, &children, &count)) return 0;
+  // A window may go between the list and the question about its name (a client's short-lived
+  // one): the error the server answers with is no failure of the test's.
+  XErrorHandler previous = setErrorHandler([](::Display*, XErrorEvent*) { return 0; });
+  for (unsigned i = 0; i < count && !found; ++i) {
+    char* name = nullptr;
+    if (fetchName(display, children[i], &name) && name) {
+      if (Name == name) found = children[i];
+      xFree(name);
+    }
+  }
+  sync_(display_, 0);
+  setErrorHandler(previous);
+  if (children) xFree(children);
+  return found;
+}
+
+void XTestInput::DestroyWindow(unsigned long Window) {
+  auto destroy = reinterpret_cast<int (*)(void*, unsigned long)>(dlsym(x11_, "XDestroyWindow"));
+  if (!display_ || !destroy) return;
+  destroy(display_, Window);
+  sync_(display_, 0);
+}
+
+void XTestInput::Focus(unsigned long Window) {
+  auto setFocus =
+      reinterpret_cast<int (*)(void*, unsigned long, int, unsigned long)>(dlsym(x11_, "XSetInputFocus"));
+  if (!display_ || !setFocus) return;
+  setFocus(display_, Window, RevertToNone, CurrentTime);
+  sync_(display_, 0);
+}
+
+void XTestInput::KillClientOf(unsigned long Window) {
+  auto kill = reinterpret_cast<int (*)(void*, unsigned long)>(dlsym(x11_, "XKillClient"));
+  if (!display_ || !kill) return;
+  kill(display_, Window);
+  sync_(display_, 0);
+}
+
 void XTestInput::Left(bool Held) {
   if (!display_) return;
   button_(display_, 1, Held ? 1 : 0, 0);

@@ -36,6 +36,15 @@ class XTestInput {
   void HoldServer(bool Held);
   // Lets go of the connection without a word to the server, which has gone away.
   void Abandon() { display_ = nullptr; }
+  // A window on the root (a client's own where no window manager frames it) with that name; 0 when
+  // there is none.
+  unsigned long TopWindowNamed(const std::string& Name);
+  // What another client may do to a window: destroy it, or have the server drop the connection of
+  // the client that made it (as xkill does).
+  void DestroyWindow(unsigned long Window);
+  // Gives the keyboard's focus to the window, or to none (0), as another program taking it does.
+  void Focus(unsigned long Window);
+  void KillClientOf(unsigned long Window);
 
  private:
   static constexpr unsigned long kShiftLeft = 0xFFE1;

@@ -147,6 +147,26 @@ TEST_F(ZglLog_Format, ErrorsAndWarningsGoToTheBoxAndTheLog) {
   EXPECT_NE(text.find("[00000000ms] WARNING: slow card\r\n"), std::string::npos);
 }
 
+// A box waits for a person, who may not see it (a full-screen window over it) or may never answer
+// (the program is ended from outside): the log tells of the error before the box opens.
+std::string logWhenTheBoxOpened;
+const testing_support::TempDir* boxLogFolder = nullptr;
+void ReadTheLogAtTheBox(platform::BoxKind, const std::string&, const std::string&) {
+  logWhenTheBoxOpened = boxLogFolder->read("log.txt");
+}
+
+TEST_F(ZglLog_Format, TheLogLineIsWrittenBeforeTheBoxOpens) {
+  log_Init();
+  boxLogFolder = &dir;
+  platform::MessageBoxHook previous = platform::SetMessageBoxHook(ReadTheLogAtTheBox);
+  for (const auto& [show, line] :
+       {std::pair{&u_Error, "ERROR: no menu"}, std::pair{&u_Warning, "WARNING: no menu"}}) {
+    show("no menu");
+    EXPECT_NE(logWhenTheBoxOpened.find(line), std::string::npos) << logWhenTheBoxOpened;
+  }
+  platform::SetMessageBoxHook(previous);
+}
+
 TEST(ZglLog_Clock, RealClockMovesForwardFromProgramStart) {
   double first = timer_GetTicks();
   EXPECT_GE(first, 0.0);

@@ -12,14 +12,18 @@
 
 #include "DevuredLib/MusicSFX.h"
 #include "DevuredLib/phxParticle.h"
+#include "engine/zgl_application.h"
 #include "engine/zgl_file.h"
+#include "engine/zgl_hooks.h"
 #include "engine/zgl_log.h"
 #include "engine/zgl_main.h"
+#include "engine/zgl_window.h"
 #include "game/Game.h"
 #include "game/GameEntry.h"
 #include "game/GameSettings.h"
 #include "game/GameStartUp.h"
 #include "game/Player.h"
+#include "platform/headless_window.h"
 #include "platform/message_box.h"
 #include "tests/common/child_process.h"
 #include "tests/common/temp_dir.h"
@@ -182,7 +186,8 @@ std::map<std::string, std::string> FilesUnder(const std::string& Folder) {
   std::map<std::string, std::string> files;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(Folder)) {
     std::string state = entry.is_directory() ? "folder" : std::to_string(entry.file_size());
-    state += " " + std::to_string(entry.last_write_time().time_since_epoch().count());
+    state += ' ';
+    state += std::to_string(entry.last_write_time().time_since_epoch().count());
     files[entry.path().string().substr(Folder.size())] = state;
   }
   return files;
@@ -231,6 +236,54 @@ TEST(GameSmoke_Program, ASecondCopyOnTheSameSaveFolderEndsWithoutWritingAnything
   EXPECT_NE(dir.read(saveFolder + "config.dat"), "");
   EXPECT_FALSE(std::filesystem::exists(dir.path() + "QuorinVelkaris/anna.savegame")) << "converted";
   EXPECT_NE(dir.read("log.txt"), "");
+}
+
+// The window loses the focus, or is minimised, after a few frames: the engine pauses itself and
+// runs no update. A stop signal that comes while it is paused is taken all the same, with its
+// reason in the log: the next pass runs the update, which stops the game in order.
+platform::WindowEventKind PausingEvent = platform::WindowEventKind::FocusLost;
+void PausingUpdate(double dt) {
+  GameEntry::Update(dt);
+  if (++FramesRun != FramesToRun) return;
+  platform::WindowEvent event;
+  event.kind = PausingEvent;
+  dynamic_cast<platform::HeadlessWindow&>(zgl::wnd_Backend()).PushEvent(event);
+}
+
+TEST(GameSmoke_Program, AStopSignalWhilePausedEndsTheRunWithEverythingSaved) {
+  const struct {
+    platform::WindowEventKind pausing;
+    int signal;
+    const char* logged;
+  } cases[] = {{platform::WindowEventKind::FocusLost, SIGTERM, "Stopping: SIGTERM received"},
+               {platform::WindowEventKind::Minimized, SIGINT, "Stopping: SIGINT received"}};
+  for (const auto& c : cases) {
+    HeadlessProgram program;
+    FramesToRun = 3;
+    PausingEvent = c.pausing;
+    program.CreateGame(&PausingUpdate);
+    auto player = std::make_unique<Player::TPlayer>("anna");
+    const std::string profile = player->GetFileName();
+    Game_Main::Game->SetPlayer(std::move(player));
+    // The paused passes sleep: the signal comes during the first; a run that never stops is ended
+    // after many.
+    int pausedPasses = 0;
+    zgl::hooks.clockSleep = [&pausedPasses, &c](uint32_t) {
+      if (++pausedPasses == 1) raise(c.signal);
+      if (pausedPasses > 1000) zgl::appWork = false;
+    };
+    zgl::zgl_Init(0, 0);
+    zgl::hooks.clockSleep = [](uint32_t) {};
+
+    EXPECT_EQ(pausedPasses, 1) << "the pass after the signal runs the update";
+    EXPECT_EQ(FramesRun, FramesToRun + 1);
+    EXPECT_EQ(Game_Main::Game, nullptr);
+    const std::string folder = "xdg/Orvelle/Quorin - Velkaris/";
+    EXPECT_NE(program.dir.read(folder + "config.dat").find("Player = " + profile), std::string::npos);
+    EXPECT_FALSE(program.dir.read(folder + profile).empty()) << "the profile is saved";
+    EXPECT_NE(program.dir.read("log.txt").find(c.logged), std::string::npos);
+    zgl::wnd_SetBackend(nullptr);
+  }
 }
 
 TEST(GameSmoke_Program, SigtermEndsTheRunWithEverythingSaved) {

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <link.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -27,6 +29,7 @@
 
 #include "platform/sdl_window.h"
 #include "platform/software_device.h"
+#include "platform/stop_signals.h"
 #include "tests/common/temp_dir.h"
 #include "tests/common/window_manager.h"
 #include "tests/common/x_test_input.h"
@@ -361,6 +364,53 @@ TEST_F(PlatformSdlWindow_Xvfb, TexturePathShowsTheFrame) {
   sdl->Close();
 }
 
+// Another client destroys the window, time after time: while its frames are put (the putting
+// connection's error) and while the program only reads its events (paused, nothing drawn: the
+// server's word that the window went, and SDL's own errors about it). Where Xlib and SDL would end
+// the process (from the putting thread, whose end the window's close then waited for for ever),
+// the window is lost: the program is asked to stop, nothing more is asked about the window, and its
+// close returns.
+TEST_F(PlatformSdlWindow_Xvfb, AWindowDestroyedByAnotherClientIsLostAndTheProcessGoesOn) {
+  XTestInput other(server_.display());
+  ASSERT_TRUE(other.Ready());
+  const std::vector<uint32_t> frame = Quarters(160, 120);
+  for (int round = 0; round < 8; ++round) {
+    const bool drawing = round % 2 == 0;
+    CatchStopSignals();
+    std::unique_ptr<SdlWindow> sdl = SdlWindow::Create(SdlPresentPath::SharedMemory);
+    ASSERT_NE(sdl, nullptr);
+    const std::string caption = "Destroyed " + std::to_string(round);
+    ASSERT_TRUE(sdl->Open(caption, WindowPlacement{0, 0, 160, 120, false, false}));
+    ASSERT_EQ(sdl->PresentPath(), SdlPresentPath::SharedMemory);
+    sdl->Present(frame.data(), 160, 120, 160 * 4);
+    sdl->Settle();
+    const unsigned long id = other.TopWindowNamed(caption);
+    ASSERT_NE(id, 0u) << round;
+    other.DestroyWindow(id);
+    // The game's loop goes on: frames presented (or not, while paused) and events read.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!sdl->WindowLost() && std::chrono::steady_clock::now() < giveUp) {
+      if (drawing) sdl->Present(frame.data(), 160, 120, 160 * 4);
+      WindowEvent event;
+      while (sdl->PollEvent(event)) {
+      }
+      if (!drawing) SDL_WaitEventTimeout(nullptr, 5);
+    }
+    EXPECT_TRUE(sdl->WindowLost()) << round;
+    EXPECT_EQ(StopRequestCause(), StopCause::WindowLost) << round;
+    EXPECT_FALSE(SdlWindow::DisplayLost()) << round;
+    const uint64_t put = sdl->SharedFramesPut();
+    sdl->Present(frame.data(), 160, 120, 160 * 4);
+    sdl->Settle();
+    EXPECT_EQ(sdl->SharedFramesPut(), put) << round;
+    sdl->Close();
+    EXPECT_FALSE(sdl->IsOpen());
+  }
+  // Stop signals end the test's process again.
+  signal(SIGINT, SIG_DFL);
+  signal(SIGTERM, SIG_DFL);
+}
+
 // The window's place and size as the X server has them (SDL's own figures for a full-screen window
 // are the display's, whatever the server made of the request), asked through the Xlib SDL loaded.
 SDL_Rect ServerGeometry(SDL_Window* Window) {
@@ -526,6 +576,135 @@ TEST(PlatformSdlWindow_XvfbDepths, ShowsTheFramesOnDesktopsOfOtherDepths) {
     device.reset();
     sdl->Close();
   }
+}
+
+// Another program on the desktop, on a connection of its own: it sees how the windows are stacked
+// and answers a box as a person does.
+class OtherClient {
+ public:
+  explicit OtherClient(const std::string& DisplayName) {
+    xlib_ = dlopen("libX11.so.6", RTLD_NOW);
+    if (!xlib_) return;
+    Display* (*open)(const char*) = nullptr;
+    Get(open, "XOpenDisplay");
+    Get(queryTree_, "XQueryTree");
+    Get(transientFor_, "XGetTransientForHint");
+    Get(free_, "XFree");
+    Get(internAtom_, "XInternAtom");
+    Get(sendEvent_, "XSendEvent");
+    Get(sync_, "XSync");
+    Get(close_, "XCloseDisplay");
+    if (open && queryTree_ && transientFor_ && free_ && internAtom_ && sendEvent_ && sync_ && close_)
+      display_ = open(DisplayName.c_str());
+  }
+  ~OtherClient() {
+    if (display_) close_(display_);
+    if (xlib_) dlclose(xlib_);
+  }
+  bool Ready() const { return display_ != nullptr; }
+
+  // Where the frame (the window manager's) holding a box owned by the window, and the one holding
+  // the window, stand in the stack from the bottom up; -1 for one not there.
+  void Stacked(::Window Owner, int& BoxAt, ::Window& Box, int& OwnerAt) {
+    BoxAt = OwnerAt = -1;
+    const std::vector<::Window> frames = Children(DefaultRootWindow(display_));
+    for (size_t i = 0; i < frames.size(); ++i) {
+      for (::Window client : Children(frames[i])) {
+        ::Window owner = 0;
+        if (client == Owner) OwnerAt = int(i);
+        if (transientFor_(display_, client, &owner) && owner == Owner) BoxAt = int(i), Box = client;
+      }
+    }
+  }
+  // Asks every window but the one kept and the frame holding it to close (a box of no window's own
+  // is not told from the window manager's own windows).
+  void AskAllToClose(::Window Kept) {
+    for (::Window frame : Children(DefaultRootWindow(display_))) {
+      const std::vector<::Window> clients = Children(frame);
+      if (std::find(clients.begin(), clients.end(), Kept) != clients.end()) continue;
+      for (::Window client : clients) AskToClose(client);
+    }
+  }
+  // Asks the window to close, as a window manager's close button does.
+  void AskToClose(::Window Client) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = Client;
+    event.xclient.message_type = internAtom_(display_, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(internAtom_(display_, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    sendEvent_(display_, Client, False, NoEventMask, &event);
+    sync_(display_, False);
+  }
+
+ private:
+  template <typename F>
+  void Get(F& function, const char* name) {
+    function = reinterpret_cast<F>(dlsym(xlib_, name));
+  }
+  std::vector<::Window> Children(::Window Parent) {
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    std::vector<::Window> list;
+    if (queryTree_(display_, Parent, &root, &parent, &children, &count) && children) {
+      list.assign(children, children + count);
+      free_(children);
+    }
+    return list;
+  }
+
+  void* xlib_ = nullptr;
+  Display* display_ = nullptr;
+  Status (*queryTree_)(Display*, ::Window, ::Window*, ::Window*, ::Window**, unsigned*) = nullptr;
+  Status (*transientFor_)(Display*, ::Window, ::Window*) = nullptr;
+  int (*free_)(void*) = nullptr;
+  Atom (*internAtom_)(Display*, const char*, Bool) = nullptr;
+  Status (*sendEvent_)(Display*, ::Window, Bool, long, XEvent*) = nullptr;
+  int (*sync_)(Display*, Bool) = nullptr;
+  int (*close_)(Display*) = nullptr;
+};
+
+// The error box of a full-screen game under a window manager: a box of no window's own opened
+// behind the game's window, kept above the others, and the player saw the game stand still. The
+// box is the window's own and opens above it; once it is answered, the window is full screen again.
+TEST_F(PlatformSdlWindow_Xvfb, AnErrorBoxOpensAboveTheFullScreenWindow) {
+  WindowManager manager(server_.display());
+  if (!manager.Ready()) GTEST_SKIP() << "openbox is not available (scripts/deps installs it)";
+  OtherClient other(server_.display());
+  ASSERT_TRUE(other.Ready());
+  std::unique_ptr<SdlWindow> sdl = SdlWindow::Create();
+  ASSERT_NE(sdl, nullptr);
+  // As the engine places a full-screen window: full screen and above the others.
+  ASSERT_TRUE(sdl->Open("The game", WindowPlacement{0, 0, 1920, 1080, true, true}));
+  auto wholeDisplay = [](const SDL_Rect& Now) { return At(Now, {0, 0, 1920, 1080}); };
+  ASSERT_TRUE(WaitUntilTheWindow(*sdl, wholeDisplay));
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  ASSERT_TRUE(SDL_GetWindowWMInfo(sdl->Handle(), &info));
+  const ::Window game = info.info.x11.window;
+
+  // The person waits for the box and answers it once the window manager has stacked it (or, when
+  // time is up, answers whatever box there is, to end the test).
+  int boxAt = -1, gameAt = -1;
+  std::thread person([&] {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    ::Window box = 0;
+    do {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      other.Stacked(game, boxAt, box, gameAt);
+    } while ((boxAt < 0 || boxAt < gameAt) && std::chrono::steady_clock::now() < giveUp);
+    if (box)
+      other.AskToClose(box);
+    else
+      other.AskAllToClose(game);
+  });
+  ShowSdlMessageBox(false, "ERROR!", "Cannot open file \"gui/MainMenu.phxgui\".");
+  person.join();
+  EXPECT_GE(gameAt, 0);
+  EXPECT_GT(boxAt, gameAt) << "the box is stacked above the game's window";
+  EXPECT_TRUE(WaitUntilTheWindow(*sdl, wholeDisplay)) << "full screen again";
+  sdl->Close();
 }
 
 }  // namespace

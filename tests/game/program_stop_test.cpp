@@ -1,0 +1,166 @@
+// The program itself, started as a person starts it, in a real window on an X server of the
+// test's own, ended from outside: its window destroyed by another client or its connection dropped
+// by the server (as xkill does) while frames are put, a stop signal while another window has the
+// focus, the server gone while another window has the focus. Each time the program takes its
+// orderly stop, saving the settings and the profile, says in its log why, and ends with status 0.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "game/Game.h"
+#include "game/Player.h"
+#include "tests/common/child_process.h"
+#include "tests/common/x_test_input.h"
+#include "tests/common/xvfb_server.h"
+#include "tests/game/play_test.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+enum class Ending { DestroyWindow, KillClient, SigtermUnfocused, SigintUnfocused, ServerGoneUnfocused };
+
+struct EndingCase {
+  Ending ending;
+  int rounds;
+  const char* reason;  // what the log says
+};
+
+class ProgramStop : public play_test::PlayFixture, public testing::WithParamInterface<EndingCase> {
+ protected:
+  void SetUp() override {
+    if (server.display().empty()) GTEST_SKIP() << "Xvfb is not available (scripts/deps installs it)";
+    if (!input.Ready()) GTEST_SKIP() << "the X test extension is not available";
+    PlayFixture::SetUp();
+    LeaveOutTheSplash();
+    std::filesystem::copy_file(QUORIN_PROGRAM, dir.path() + "program/quorin");
+  }
+  // A program that did not end (the fault these tests look for) is ended here for good.
+  void TearDown() override {
+    if (pid <= 0) return;
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+
+  // A player of the settings' and the settings that name it, written as a previous run left them.
+  std::string WriteSaves() {
+    std::filesystem::create_directories(SaveFolder());
+    Game_Main::SaveGameFolder = SaveFolder();
+    Player::TPlayer ada("Ada");
+    ada.SetActiveLevel(5);
+    ada.Save();
+    dir.write("home/Orvelle/Quorin - Velkaris/config.dat",
+              "[ Config ]\r\nPlayer = " + ada.GetFileName() + "\r\nMusicVolume = 33\r\n");
+    return ada.GetFileName();
+  }
+
+  // Starts the program and waits until its window shows its frames; the window's id, 0 when it
+  // never did.
+  unsigned long Start() {
+    std::filesystem::current_path(dir.path() + "program");
+    pid = testing_support::StartChild(dir.path() + "program/quorin", {"quorin"},
+                                      {"DISPLAY=" + server.display(), "SDL_VIDEODRIVER=x11",
+                                       "TESSARY_VIDEO=", "XDG_DATA_HOME=" + dir.path() + "home",
+                                       // What SDL and X's libraries keep for the process (a lost
+                                       // window among it) is not the game's to free.
+                                       "ASAN_OPTIONS=detect_leaks=0"});
+    if (pid <= 0) return 0;
+    const auto giveUp = Clock::now() + std::chrono::seconds(60);
+    while (Clock::now() < giveUp) {
+      if (const unsigned long window = input.TopWindowNamed("Quorin - Velkaris")) {
+        // The loading screen's frames are on the window.
+        for (const uint32_t pixel : input.Screen(0, 0, 1280, 720))
+          if (pixel != 0) return window;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return 0;
+  }
+
+  // The program's end: its status, -1 when it had not ended within the time given.
+  int WaitForTheEnd(std::chrono::seconds Within) {
+    const auto giveUp = Clock::now() + Within;
+    int status = 0;
+    while (Clock::now() < giveUp) {
+      if (waitpid(pid, &status, WNOHANG) == pid) {
+        pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return -1;
+  }
+
+  testing_support::XvfbServer server{"1280x720x24"};
+  testing_support::XTestInput input{server.display()};
+  pid_t pid = -1;
+};
+
+TEST_P(ProgramStop, EndsInOrderWithEverythingSaved) {
+  const EndingCase& c = GetParam();
+  for (int round = 0; round < c.rounds; ++round) {
+    const std::string profile = WriteSaves();
+    const auto profileWritten = std::filesystem::last_write_time(SaveFolder() + profile);
+    const unsigned long window = Start();
+    ASSERT_NE(window, 0u) << "round " << round << ": the window never showed the game";
+    switch (c.ending) {
+      case Ending::DestroyWindow:
+        input.DestroyWindow(window);
+        break;
+      case Ending::KillClient:
+        input.KillClientOf(window);
+        break;
+      case Ending::SigtermUnfocused:
+      case Ending::SigintUnfocused:
+      case Ending::ServerGoneUnfocused:
+        // Another program takes the focus: the game pauses itself.
+        input.Focus(window);
+        input.Focus(0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        if (c.ending == Ending::ServerGoneUnfocused) {
+          input.Abandon();
+          server.Stop();
+        } else {
+          kill(pid, c.ending == Ending::SigtermUnfocused ? SIGTERM : SIGINT);
+        }
+        break;
+    }
+    // Far beyond the moment it takes, which bench figures tell; a program that hangs ends here.
+    EXPECT_EQ(WaitForTheEnd(std::chrono::seconds(20)), 0) << "round " << round;
+    const std::string log = dir.read("program/log.txt");
+    EXPECT_NE(log.find(std::string("Stopping: ") + c.reason), std::string::npos) << "round " << round << log;
+    EXPECT_NE(log.find("] End"), std::string::npos) << "round " << round;
+    const std::string settings = dir.read("home/Orvelle/Quorin - Velkaris/config.dat");
+    EXPECT_NE(settings.find("MusicVolume = 33"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("FullScreen = "), std::string::npos)
+        << "the settings are written again: " << settings;
+    EXPECT_GT(std::filesystem::last_write_time(SaveFolder() + profile), profileWritten)
+        << "round " << round << ": the profile is saved";
+    Game_Main::SaveGameFolder = SaveFolder();
+    Player::TPlayer saved("");
+    ASSERT_TRUE(saved.Load(profile));
+    EXPECT_EQ(saved.GetActiveLevel(), 5);
+    std::filesystem::remove(SaveFolder() + profile);
+  }
+}
+
+std::string EndingName(const testing::TestParamInfo<EndingCase>& Info) {
+  const char* const names[] = {"DestroyWindow", "KillClient", "SigtermUnfocused", "SigintUnfocused",
+                               "ServerGoneUnfocused"};
+  return names[int(Info.param.ending)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, ProgramStop,
+                         testing::Values(EndingCase{Ending::DestroyWindow, 4, "the window was lost"},
+                                         EndingCase{Ending::KillClient, 4, "the display was lost"},
+                                         EndingCase{Ending::SigtermUnfocused, 1, "SIGTERM received"},
+                                         EndingCase{Ending::SigintUnfocused, 1, "SIGINT received"},
+                                         EndingCase{Ending::ServerGoneUnfocused, 1, "the display was lost"}),
+                         EndingName);
+
+}  // namespace
