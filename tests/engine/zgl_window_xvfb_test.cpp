@@ -145,14 +145,14 @@ TEST_F(ZglWindow_Xvfb, PointerStaysPutWhenTheWindowMovesUnderIt) {
 
 namespace {
 
-platform::SdlWindow* pacedWindow = nullptr;
+platform::SdlWindow* pacedSdlWindow = nullptr;
 uint64_t drawnOverPut = 0;
 uint64_t putInTheRun = 0;
 
 // Before each pass's frame: how far the frames drawn have run ahead of those put; the run ends
 // once the window has put thirty.
 void NoteFramesAhead(double) {
-  const uint64_t presented = pacedWindow->PresentCount(), put = pacedWindow->SharedFramesPut();
+  const uint64_t presented = pacedSdlWindow->PresentCount(), put = pacedSdlWindow->SharedFramesPut();
   drawnOverPut = std::max(drawnOverPut, presented > put ? presented - put : 0);
   putInTheRun = put;
   if (put >= 30) zgl::zgl_Exit();
@@ -172,7 +172,7 @@ TEST_F(ZglWindow_Xvfb, TheLoopDrawsNoMoreFramesThanTheWindowPuts) {
   zgl::zgl_Disable(zgl::APP_USE_LOG);
   zgl::scr_SetOptions(640, 480, 0, false, false);
   zgl::zgl_Reg(zgl::SYS_UPDATE, NoteFramesAhead);
-  pacedWindow = sdl;
+  pacedSdlWindow = sdl;
   drawnOverPut = putInTheRun = 0;
   zgl::zgl_Init();
 
