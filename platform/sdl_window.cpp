@@ -236,7 +236,9 @@ void SdlWindow::Close() {
     window_ = nullptr;
     renderer_ = nullptr;
     texture_ = nullptr;
-    if (shared_) shared_->Abandon();
+    // The frames' own connection outlives a window destroyed under it, and lets go of what it
+    // made there; a display lost takes it along.
+    if (shared_ && displayLost) shared_->Abandon();
     shared_.reset();
     abandoned_ = true;
     return;

@@ -50,6 +50,13 @@ XTestInput::XTestInput(const std::string& Display) {
     display_ = open_(Display.c_str());
 }
 
+void XTestInput::Abandon() {
+  // Never destroyed, so that the leak check at the process's end still finds the connection held.
+  static auto* abandoned = new std::vector<void*>();
+  if (display_) abandoned->push_back(display_);
+  display_ = nullptr;
+}
+
 XTestInput::~XTestInput() {
   if (display_) close_(display_);
 }

@@ -34,8 +34,9 @@ class XTestInput {
   // While held, the server serves this connection alone: every other client's requests wait (the
   // server is grabbed).
   void HoldServer(bool Held);
-  // Lets go of the connection without a word to the server, which has gone away.
-  void Abandon() { display_ = nullptr; }
+  // Lets go of the connection without a word to the server, which has gone away. Its memory is
+  // kept till the process ends: freeing it would ask the server first.
+  void Abandon();
   // A window on the root (a client's own where no window manager frames it) with that name; 0 when
   // there is none.
   unsigned long TopWindowNamed(const std::string& Name);
