@@ -5,9 +5,12 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "DevuredLib/MusicSFX.h"
@@ -205,11 +208,17 @@ TEST(GameSmoke_Program, ASecondCopyOnTheSameSaveFolderEndsWithoutWritingAnything
     Game_Main::DirHome = dir.path();
     Game_Main::TGame game;
     game.GetDefaultFolders();
+    // The lock is taken before the old saves are looked at: the old save below must come after.
+    std::ofstream(dir.path() + "first-started") << "yes";
     for (;;) pause();
   });
   ASSERT_GT(first, 0);
   const std::string saveFolder = "xdg/Orvelle/Quorin - Velkaris/";
   ASSERT_TRUE(testing_support::WaitUntilLockedElsewhere(dir.path() + saveFolder + "game.lock"));
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (dir.read("first-started").empty() && std::chrono::steady_clock::now() < giveUp)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_EQ(dir.read("first-started"), "yes");
   const GameSettings::TJogadorSave record{4, 900, 5, 1, {0, 0, 0}};
   dir.write("QuorinVelkaris/anna.savegame",
             std::string(reinterpret_cast<const char*>(&record), sizeof record));

@@ -29,6 +29,9 @@ struct EndingCase {
   Ending ending;
   int rounds;
   const char* reason;  // what the log says
+  // Or this: a killed client's window can be found gone by the frames' own connection before the
+  // server drops the window's connection.
+  const char* otherReason = nullptr;
 };
 
 class ProgramStop : public play_test::PlayFixture, public testing::WithParamInterface<EndingCase> {
@@ -133,7 +136,10 @@ TEST_P(ProgramStop, EndsInOrderWithEverythingSaved) {
     // Far beyond the moment it takes, which bench figures tell; a program that hangs ends here.
     EXPECT_EQ(WaitForTheEnd(std::chrono::seconds(20)), 0) << "round " << round;
     const std::string log = dir.read("program/log.txt");
-    EXPECT_NE(log.find(std::string("Stopping: ") + c.reason), std::string::npos) << "round " << round << log;
+    const bool saysWhy =
+        log.find(std::string("Stopping: ") + c.reason) != std::string::npos ||
+        (c.otherReason && log.find(std::string("Stopping: ") + c.otherReason) != std::string::npos);
+    EXPECT_TRUE(saysWhy) << "round " << round << log;
     EXPECT_NE(log.find("] End"), std::string::npos) << "round " << round;
     const std::string settings = dir.read("home/Orvelle/Quorin - Velkaris/config.dat");
     EXPECT_NE(settings.find("MusicVolume = 33"), std::string::npos) << settings;
@@ -157,7 +163,8 @@ std::string EndingName(const testing::TestParamInfo<EndingCase>& Info) {
 
 INSTANTIATE_TEST_SUITE_P(Endings, ProgramStop,
                          testing::Values(EndingCase{Ending::DestroyWindow, 4, "the window was lost"},
-                                         EndingCase{Ending::KillClient, 4, "the display was lost"},
+                                         EndingCase{Ending::KillClient, 4, "the display was lost",
+                                                    "the window was lost"},
                                          EndingCase{Ending::SigtermUnfocused, 1, "SIGTERM received"},
                                          EndingCase{Ending::SigintUnfocused, 1, "SIGINT received"},
                                          EndingCase{Ending::ServerGoneUnfocused, 1, "the display was lost"}),
