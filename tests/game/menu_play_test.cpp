@@ -177,12 +177,7 @@ TEST_F(MenuPlay, CapturedFramesFromTheSplashToTheCredits) {
 // the credits' roll and the way back to the menu.
 TEST_F(MenuPlay, PlayerOptionsAndCreditsFromTheMenu) {
   std::vector<Step> s = ToTheMenu();
-  s.push_back(WaitSeconds(1.0));
-  Append(s, Click(640, 361));
-  s.push_back(Type("Anna"));
-  s.push_back(WaitSeconds(0.2));
-  Append(s, Click(540, 440));
-  s.push_back(WaitSeconds(1.0));
+  Append(s, play_test::CreateAnna());
   s.push_back(Do([this](Driver&) {
     ASSERT_NE(Game_Main::Game->GetPlayer(), nullptr);
     EXPECT_EQ(Game_Main::Game->GetPlayer()->GetName(), "Anna");

@@ -48,18 +48,25 @@ inline void ExpectTheMenuAsAReturningPlayerMeetsIt() {
             (std::vector<std::string>{"formAchievements", "formMenu_Down", "formPlayer"}));
 }
 
+// On the menu a first player meets: Anna typed into the new-player window and created.
+inline std::vector<game_driver::Step> CreateAnna() {
+  using namespace game_driver;
+  std::vector<Step> s = {WaitSeconds(1.0)};
+  Append(s, Click(640, 361));
+  s.push_back(Type("Anna"));
+  s.push_back(WaitSeconds(0.2));
+  Append(s, Click(540, 440));
+  s.push_back(WaitSeconds(1.0));
+  return s;
+}
+
 // From the start, without the splash, to the main menu with a new player, Anna.
 inline std::vector<game_driver::Step> ToTheMenuWithAPlayer() {
   using namespace game_driver;
   std::vector<Step> s = {WaitForScreen(GameScreens::ScreenLoading), WaitFrames(2)};
   Append(s, Click(640, 600));
   s.push_back(WaitForScreen(GameScreens::ScreenMainMenu));
-  s.push_back(WaitSeconds(1.0));
-  Append(s, Click(640, 361));
-  s.push_back(Type("Anna"));
-  s.push_back(WaitSeconds(0.2));
-  Append(s, Click(540, 440));
-  s.push_back(WaitSeconds(1.0));
+  Append(s, CreateAnna());
   return s;
 }
 
