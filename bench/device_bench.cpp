@@ -161,6 +161,7 @@ class OurRenderer {
   OurRenderer(const Scene& scene, const View& view, DevFilter filter, uint32_t threads) : scene_(scene) {
     SoftwareDeviceConfig config;
     config.threads = threads;
+    config.skipUnchangedTiles = false;  // the scene is the same every frame: each is drawn whole
     SoftwareDeviceFactory factory(config);
     DevPresentParameters params;
     params.backBufferWidth = uint32_t(view.width);

@@ -206,8 +206,10 @@ void BM_GameFrame(benchmark::State& state) {
     state.SkipWithError(failure.c_str());
     return;
   }
-  for (auto _ : state) zgl::app_MainLoopPass();
   auto* device = dynamic_cast<platform::SoftwareDevice*>(zgl::d3dDevice.get());
+  // Every frame drawn whole: the game's still parts would otherwise be drawn once.
+  if (device) device->SkipUnchangedTiles(false);
+  for (auto _ : state) zgl::app_MainLoopPass();
   state.counters["threads"] = device ? device->DrawingThreadCount() : 0;
 }
 BENCHMARK(BM_GameFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();

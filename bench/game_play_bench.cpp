@@ -7,13 +7,14 @@
 // start to its first presented frame. One more set-up plays the game in a real SDL2 window on an
 // X server of the bench's own (Xvfb at 1920 x 1080, driven through its test extension), to set the
 // frames a window shows beside the headless ones. These runs draw as fast as the machine can: a
-// window's pacing to its display is turned off (TESSARY_PACING=off).
+// window's pacing to its display is turned off (TESSARY_PACING=off), and every frame is drawn whole
+// (the device leaves none of a frame as the one before left it).
 //
 // With --paced the bench plays the game in that window as a person sees it, paced to the display,
 // and holds each phase for a stretch of wall time (30 s unless --seconds says otherwise): it prints
 // the share of one core the whole process used meanwhile (all its threads, the drawing ones
-// included), and the frames put on the window and drawn a second, beside the refresh rate the
-// window paces to.
+// included), the frames put on the window and drawn a second, beside the refresh rate the window
+// paces to, and the share of the device's tiles that it left as the frame before left them.
 //
 // Every run is a process of its own (the game starts once per process); the runs of the five
 // set-ups are interleaved in random order, several times over, so that a change in the machine's
@@ -138,6 +139,7 @@ struct PacedPhase {
   double drawn = 0;  // frames drawn a second
   double seconds = 0;
   double refresh = 0;  // the refreshes a second the window paces to
+  double kept = 0;     // percent of the back buffer's tiles drawn into that were left as they were
 };
 using PacedFigures = std::map<std::string, PacedPhase>;
 
@@ -148,7 +150,7 @@ Step Held(std::shared_ptr<PacedFigures> figures, std::string phase, double secon
     bool taken = false;
     Clock::time_point wall;
     double cpu = 0;
-    uint64_t put = 0, drawn = 0;
+    uint64_t put = 0, drawn = 0, drawnTiles = 0, skippedTiles = 0;
   };
   auto start = std::make_shared<Start>();
   return [=](Driver& D) {
@@ -156,7 +158,9 @@ Step Held(std::shared_ptr<PacedFigures> figures, std::string phase, double secon
     const Clock::time_point now = Clock::now();
     const double cpu = ProcessSeconds();
     const uint64_t put = window ? window->SharedFramesPut() : 0, drawn = window ? window->PresentCount() : 0;
-    if (!start->taken) *start = Start{true, now, cpu, put, drawn};
+    const uint64_t drawnTiles = Device() ? Device()->DrawnTiles() : 0;
+    const uint64_t skippedTiles = Device() ? Device()->SkippedTiles() : 0;
+    if (!start->taken) *start = Start{true, now, cpu, put, drawn, drawnTiles, skippedTiles};
     const double elapsed = std::chrono::duration<double>(now - start->wall).count();
     if (elapsed < seconds && !inner(D)) return false;
     PacedPhase& p = (*figures)[phase];
@@ -168,6 +172,9 @@ Step Held(std::shared_ptr<PacedFigures> figures, std::string phase, double secon
       p.put = double(put - start->put) / elapsed;
       p.drawn = double(drawn - start->drawn) / elapsed;
     }
+    const uint64_t skipped = skippedTiles - start->skippedTiles,
+                   tiles = skipped + drawnTiles - start->drawnTiles;
+    p.kept = tiles ? 100.0 * double(skipped) / double(tiles) : 0;
     return true;
   };
 }
@@ -203,7 +210,10 @@ int RunOnce(const std::string& program, const std::string& home, int32_t width, 
   };
   double firstFrame = -1;
   using namespace game_driver;
-  std::vector<Step> s = {[&firstFrame](Driver& D) {
+  std::vector<Step> s = {[&firstFrame, pacedSeconds](Driver& D) {
+    // The timed runs draw every frame whole, as they always have; the paced ones play as the game
+    // does, its still parts drawn once.
+    if (D.Frame() == 1 && pacedSeconds <= 0 && Device()) Device()->SkipUnchangedTiles(false);
     // Called before the second frame is drawn: the first has been presented.
     if (D.Frame() >= 2 && firstFrame < 0) firstFrame = Milliseconds(Clock::now() - started);
     return D.Frame() >= 2;
@@ -280,8 +290,9 @@ int RunOnce(const std::string& program, const std::string& home, int32_t width, 
   }
   const bool finished = Driver::Run(options, std::move(s));
   for (const auto& [phase, p] : *paced)
-    std::printf("cpu-%s %.3f\nput-%s %.3f\ndrawn-%s %.3f\nseconds-%s %.3f\nrefresh %.3f\n", phase.c_str(),
-                p.cpu, phase.c_str(), p.put, phase.c_str(), p.drawn, phase.c_str(), p.seconds, p.refresh);
+    std::printf("cpu-%s %.3f\nput-%s %.3f\ndrawn-%s %.3f\nseconds-%s %.3f\nkept-%s %.3f\nrefresh %.3f\n",
+                phase.c_str(), p.cpu, phase.c_str(), p.put, phase.c_str(), p.drawn, phase.c_str(), p.seconds,
+                phase.c_str(), p.kept, p.refresh);
   if (pacedSeconds > 0) return finished ? 0 : 1;
   std::printf("first %.1f\n", firstFrame);
   for (const char* phase : kPhases) {
@@ -406,13 +417,16 @@ int RunPaced(int repetitions, double seconds) {
   for (const char* phase : kPhases) {
     std::map<std::string, std::vector<double>> values;
     for (const Result& result : results)
-      for (const char* figure : {"cpu", "put", "drawn", "seconds"}) {
+      for (const char* figure : {"cpu", "put", "drawn", "seconds", "kept"}) {
         const std::string name = std::string(figure) + "-" + phase;
         if (result.figures.count(name)) values[figure].push_back(result.figures.at(name));
       }
-    std::printf("  %-5s  %% of one core %s   frames put a second %s   drawn %s   over %s s\n", phase,
-                Spread(values["cpu"], "%.1f").c_str(), Spread(values["put"], "%.1f").c_str(),
-                Spread(values["drawn"], "%.1f").c_str(), Spread(values["seconds"], "%.1f").c_str());
+    std::printf(
+        "  %-5s  %% of one core %s   frames put a second %s   drawn %s   over %s s   tiles left as they were "
+        "%s%%\n",
+        phase, Spread(values["cpu"], "%.1f").c_str(), Spread(values["put"], "%.1f").c_str(),
+        Spread(values["drawn"], "%.1f").c_str(), Spread(values["seconds"], "%.1f").c_str(),
+        Spread(values["kept"], "%.0f").c_str());
   }
   if (failed) std::printf("%d runs failed\n", failed);
   std::filesystem::remove_all(folder);

@@ -1,11 +1,19 @@
 #include "platform/device.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace platform {
 
+namespace {
+
+// The last name given to a surface's contents, shared by every surface of the process.
+std::atomic<uint64_t> lastContents{0};
+
+}  // namespace
+
 DevSurface::DevSurface(uint32_t width, uint32_t height, DevFormat format, DevPool pool, uint32_t usage)
-    : width_(width), height_(height), format_(format), pool_(pool), usage_(usage) {
+    : width_(width), height_(height), format_(format), pool_(pool), usage_(usage), contents_(++lastContents) {
   size_t count = static_cast<size_t>(width) * height;
   if (format == DevFormat::D16) depth_.assign(count, 1.0f);
   // Colour pixels are cleared only when first reached, unless written whole first.
@@ -23,17 +31,31 @@ void DevSurface::Own(bool keep) {
   if (pixels_.use_count() == 1) return;
   if (pixels_->Lent() && source_.withdraw && source_.withdraw(*pixels_) && pixels_.use_count() == 1) return;
   // Lent memory first: the spare when it is lent memory, else new lent memory, else the spare or
-  // memory of the surface's own.
+  // memory of the surface's own. Whoever shared the spare only read it: it holds what it held.
   const bool spareFree = spare_ && spare_.use_count() == 1;
   std::shared_ptr<Pixels32> own;
-  if (spareFree && spare_->Lent())
+  uint64_t ownContents = 0;  // not known
+  if (spareFree && spare_->Lent()) {
     own = std::move(spare_);
-  else if (!(own = Borrow()))
+    ownContents = spareContents_;
+  } else if (!(own = Borrow())) {
+    if (spareFree) ownContents = spareContents_;
     own = spareFree ? std::move(spare_) : std::make_shared<Pixels32>(pixels_->size());
-  if (keep) std::copy(pixels_->begin(), pixels_->end(), own->begin());
+  }
+  const uint64_t given = contents_;
+  // Pixels copied over stay what they were; memory taken without them holds what it held.
+  if (keep)
+    std::copy(pixels_->begin(), pixels_->end(), own->begin());
+  else if (ownContents != 0)
+    contents_ = ownContents;
+  else
+    NewContents();
   spare_ = std::move(pixels_);
+  spareContents_ = given;
   pixels_ = std::move(own);
 }
+
+void DevSurface::NewContents() { contents_ = ++lastContents; }
 
 void DevSurface::Discard() {
   undefined_ = false;
@@ -41,6 +63,7 @@ void DevSurface::Discard() {
     if (std::shared_ptr<Pixels32> lent = Borrow()) {
       ++writes_;
       pixels_ = std::move(lent);
+      NewContents();
       return;
     }
   }
@@ -74,6 +97,8 @@ DevResult DevSurface::LockRect(DevLockedRect& locked, const DevRect* rect, uint3
     Define();
     if (!(flags & kDevLockReadOnly)) Own(true);
   }
+  lockedForWriting_ = !(flags & kDevLockReadOnly);
+  if (lockedForWriting_) NewContents();
   if (rect) r = *rect;
   if (format_ == DevFormat::D16) {
     locked.pitch = static_cast<int32_t>(width_ * sizeof(float));
@@ -89,6 +114,9 @@ DevResult DevSurface::LockRect(DevLockedRect& locked, const DevRect* rect, uint3
 DevResult DevSurface::UnlockRect() {
   if (!locked_) return DevResult::InvalidCall;
   locked_ = false;
+  // Written while locked, after the name the lock gave them.
+  if (lockedForWriting_) NewContents();
+  lockedForWriting_ = false;
   return DevResult::Ok;
 }
 

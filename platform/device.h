@@ -276,6 +276,7 @@ class DevSurface {
     Settle();
     Define();
     Own(true);
+    NewContents();
     return pixels_->data();
   }
   const uint32_t* Pixels() const {
@@ -331,6 +332,12 @@ class DevSurface {
   // Whether every colour pixel has alpha 255, as the memory stands (queued work is not waited
   // for). Found once for each time the pixels were handed out for writing.
   bool AllOpaque() const;
+  // Names the colour pixels as they stand: two surfaces, or one surface at two times, with the same
+  // name hold the same pixels (a name is never given twice in a process). Whoever writes them
+  // gives them a new name: a lock for writing (when taken and when let go), direct access, other
+  // memory taken without the pixels, and the device's queue once it has drawn there.
+  uint64_t Contents() const { return contents_; }
+  void NewContents();
   // The device marks a surface that its queued work reads or writes (nullptr: none does).
   void SetPendingWork(DevPendingWork* work) const { pending_ = work; }
   DevPendingWork* PendingWork() const { return pending_; }
@@ -355,8 +362,10 @@ class DevSurface {
   DevPool pool_;
   uint32_t usage_;
   bool locked_ = false;
+  bool lockedForWriting_ = false;
   std::shared_ptr<Pixels32> pixels_;
   std::shared_ptr<Pixels32> spare_;  // shared pixels given up, taken back once free
+  uint64_t spareContents_ = 0;       // what the spare holds (see Contents): left as it was given up
   PixelSource source_;
   mutable bool undefined_ = true;  // see Unset
   std::vector<float> depth_;
@@ -366,6 +375,7 @@ class DevSurface {
   uint64_t writes_ = 0;
   mutable uint64_t opaqueChecked_ = UINT64_MAX;
   mutable bool opaque_ = false;
+  uint64_t contents_;  // see Contents
 };
 
 using DevSurfacePtr = std::shared_ptr<DevSurface>;

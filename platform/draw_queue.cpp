@@ -2,8 +2,59 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+
+#include "platform/content_key.h"
 
 namespace platform {
+
+namespace {
+
+// Everything of a draw's state that decides its pixels on its target, or 0 when the pixels depend
+// on more than the state, its corners and the pixels under them (a depth test reads and writes the
+// depth buffer).
+// The target's memory is not in it: the target's pixels are named by DevSurface::Contents.
+uint64_t StateKey(const RasterState& st) {
+  if (st.depth && st.depthTest) return 0;
+  ContentKey key;
+  key.Add(uint64_t{st.pitch});
+  key.AddBytes(&st.clip, sizeof st.clip);
+  key.AddBytes(st.alphaPass, sizeof st.alphaPass);
+  key.Add(uint64_t{st.alphaTest}).Add(uint64_t{st.blend});
+  key.Add(uint64_t{st.srcColor})
+      .Add(uint64_t{st.dstColor})
+      .Add(uint64_t{st.srcAlpha})
+      .Add(uint64_t{st.dstAlpha});
+  if (st.texture) {
+    key.Add(uint64_t{st.texture->LevelCount()});
+    for (uint32_t level = 0; level < st.texture->LevelCount(); ++level)
+      key.Add(st.texture->Level(level)->Contents());
+  }
+  key.Add(uint64_t(st.magFilter)).Add(uint64_t(st.minFilter)).Add(uint64_t(st.mipFilter));
+  key.Add(uint64_t(st.addressU)).Add(uint64_t(st.addressV)).Add(uint64_t(st.combine));
+  key.AddBytes(&st.stage, sizeof st.stage);
+  key.Add(uint64_t(st.cull)).Add(uint64_t{st.perspective});
+  key.Add(reinterpret_cast<uintptr_t>(st.spans));
+  return key.Value();
+}
+
+// The columns within the clip.
+RasterColumns Clipped(RasterColumns columns, const DevRect& clip) {
+  return RasterColumns{std::max(columns.left, clip.left), std::min(columns.right, clip.right)};
+}
+
+// The columns a polygon can draw in: those of its corners (in 1/256 pixel), a pixel to spare.
+RasterColumns PolygonColumns(const PreparedPolygon& p) {
+  int64_t lo = p.x[0], hi = p.x[0];
+  for (int i = 1; i < p.corners; ++i) {
+    lo = std::min(lo, p.x[i]);
+    hi = std::max(hi, p.x[i]);
+  }
+  return Clipped(RasterColumns{static_cast<int32_t>((lo >> 8) - 1), static_cast<int32_t>((hi >> 8) + 2)},
+                 p.state->clip);
+}
+
+}  // namespace
 
 DrawQueue::DrawQueue(uint32_t threads) : pool_(threads), bandRows_(BandRows(pool_.Threads())) {}
 
@@ -46,7 +97,17 @@ const RasterState& DrawQueue::BeginDraw(const RasterState& state, const DevSurfa
   Touch(target).written = true;
   if (depth) Touch(depth).written = true;
   states_.push_back(state);
+  // Keyed once the textures it reads are drawn: their contents are named then.
+  drawOnKept_ = target.get() == kept_;
+  drawKey_ = drawOnKept_ ? StateKey(state) : 0;
   return states_.back();
+}
+
+uint64_t DrawQueue::CornersKey(std::initializer_list<const RasterVertex*> corners) const {
+  if (!drawOnKept_ || drawKey_ == 0) return 0;
+  ContentKey key(drawKey_);
+  for (const RasterVertex* corner : corners) key.AddBytes(corner, sizeof *corner);
+  return key.Value();
 }
 
 void DrawQueue::EndDraw() {
@@ -58,9 +119,10 @@ void DrawQueue::EndDraw() {
   }
 }
 
-void DrawQueue::Add(Kind kind, uint32_t index, int32_t firstRow, int32_t endRow) {
+void DrawQueue::Add(Kind kind, uint32_t index, int32_t firstRow, int32_t endRow, RasterColumns columns,
+                    bool onKept, uint64_t key) {
   uint32_t item = static_cast<uint32_t>(items_.size());
-  items_.push_back(Item{kind, index});
+  items_.push_back(Item{kind, onKept, index, columns, key});
   if (firstRow < 0) firstRow = 0;
   if (endRow <= firstRow) return;
   size_t lastBand = static_cast<size_t>((endRow - 1) / bandRows_);
@@ -92,12 +154,16 @@ void DrawQueue::AddTriangle(const RasterState& state, const RasterVertex& a, con
     int32_t first = previous.yFirst, end = previous.yEnd;
     if (JoinTriangles(previous, next)) {
       polygons_.pop_back();
+      Item& joined = items_.back();
+      joined.key = joined.key == 0 ? 0 : ContentKey(joined.key).Add(CornersKey({&a, &b, &c})).Value();
+      joined.columns = PolygonColumns(previous);
       Widen(first, end, previous.yFirst, previous.yEnd);
       if (shownClears_ > 0) HideClearsUnder(previous);
       return;
     }
   }
-  Add(Kind::Polygon, static_cast<uint32_t>(polygons_.size() - 1), next.yFirst, next.yEnd);
+  Add(Kind::Polygon, static_cast<uint32_t>(polygons_.size() - 1), next.yFirst, next.yEnd,
+      PolygonColumns(next), drawOnKept_, CornersKey({&a, &b, &c}));
   if (shownClears_ > 0) HideClearsUnder(next);
 }
 
@@ -177,7 +243,13 @@ void DrawQueue::AddSegment(Kind kind, const RasterState& state, const RasterVert
   last = std::min<int32_t>(last, state.clip.bottom);
   if (first >= last) return;
   segments_.push_back(Segment{&state, a, b});
-  Add(kind, static_cast<uint32_t>(segments_.size() - 1), first, last);
+  const uint64_t corners = CornersKey({&a, &b});
+  const uint64_t key = corners == 0 ? 0 : ContentKey(corners).Add(uint64_t(kind)).Value();
+  // Within the guard band (LineRows said so): the pixels nearest to the ends and those between.
+  const RasterColumns columns{static_cast<int32_t>(std::floor(std::min(a.x, b.x))) - 1,
+                              static_cast<int32_t>(std::ceil(std::max(a.x, b.x))) + 2};
+  Add(kind, static_cast<uint32_t>(segments_.size() - 1), first, last, Clipped(columns, state.clip),
+      drawOnKept_, key);
 }
 
 void DrawQueue::AddLine(const RasterState& state, const RasterVertex& a, const RasterVertex& b) {
@@ -196,7 +268,10 @@ void DrawQueue::AddClear(const DevSurfacePtr& surface, const DevRect& rect, uint
   fills_.push_back(Fill{isDepth ? nullptr : surface->Bits(), isDepth ? surface->DepthBits() : nullptr,
                         surface->Width(), rect, color, depth});
   if (!isDepth) ++shownClears_;
-  Add(Kind::Clear, static_cast<uint32_t>(fills_.size() - 1), rect.top, rect.bottom);
+  const bool onKept = surface.get() == kept_ && !isDepth;
+  const uint64_t key = onKept ? ContentKey().AddBytes(&rect, sizeof rect).Add(uint64_t{color}).Value() : 0;
+  Add(Kind::Clear, static_cast<uint32_t>(fills_.size() - 1), rect.top, rect.bottom,
+      RasterColumns{rect.left, rect.right}, onKept, key);
 }
 
 void DrawQueue::Prefetch(const Item& item) const {
@@ -205,31 +280,33 @@ void DrawQueue::Prefetch(const Item& item) const {
   for (size_t at = 0; at < sizeof(PreparedPolygon); at += 64) __builtin_prefetch(p + at);
 }
 
-void DrawQueue::DrawItem(const Item& item, int32_t rowBegin, int32_t rowEnd) const {
+void DrawQueue::DrawItem(const Item& item, int32_t rowBegin, int32_t rowEnd, RasterColumns columns) const {
   switch (item.kind) {
     case Kind::Polygon:
-      DrawPolygonRows(polygons_[item.index], rowBegin, rowEnd);
+      DrawPolygonRows(polygons_[item.index], rowBegin, rowEnd, columns);
       break;
     case Kind::Line: {
       const Segment& s = segments_[item.index];
-      RasterLine(*s.state, s.a, s.b, rowBegin, rowEnd);
+      RasterLine(*s.state, s.a, s.b, rowBegin, rowEnd, columns);
       break;
     }
     case Kind::Point: {
       const Segment& s = segments_[item.index];
-      RasterPoint(*s.state, s.a, rowBegin, rowEnd);
+      RasterPoint(*s.state, s.a, rowBegin, rowEnd, columns);
       break;
     }
     case Kind::Clear: {
       const Fill& f = fills_[item.index];
       if (f.hidden) break;
       int32_t top = std::max(f.rect.top, rowBegin), bottom = std::min(f.rect.bottom, rowEnd);
+      int32_t left = std::max(f.rect.left, columns.left), right = std::min(f.rect.right, columns.right);
+      if (left >= right) break;
       for (int32_t y = top; y < bottom; ++y) {
         size_t row = static_cast<size_t>(y) * f.pitch;
         if (f.color)
-          std::fill(f.color + row + f.rect.left, f.color + row + f.rect.right, f.colorValue);
+          std::fill(f.color + row + left, f.color + row + right, f.colorValue);
         else
-          std::fill(f.depth + row + f.rect.left, f.depth + row + f.rect.right, f.depthValue);
+          std::fill(f.depth + row + left, f.depth + row + right, f.depthValue);
       }
       break;
     }
@@ -243,21 +320,170 @@ void DrawQueue::Finish() {
   }
   // The surfaces no longer wait for this queue: reading them from here on is drawing them.
   for (const Use& use : uses_) use.surface->SetPendingWork(nullptr);
+  const bool planned = PlanSkips(plannedKeys_);
   pool_.Run(static_cast<uint32_t>(bins_.size()), [this](uint32_t band) {
-    int32_t rowBegin = static_cast<int32_t>(band) * bandRows_;
-    const std::vector<uint32_t>& bin = bins_[band];
-    for (size_t k = 0; k < bin.size(); ++k) {
-      if (k + 1 < bin.size()) Prefetch(items_[bin[k + 1]]);
-      DrawItem(items_[bin[k]], rowBegin, rowBegin + bandRows_);
-    }
+    const bool skipping = band < bandSkips_.size() && bandSkips_[band];
+    if (skipping && checkSkips_)
+      mismatchedTiles_ += TilesChangedWhenDrawn(band);
+    else
+      DrawBand(band, skipping);
   });
+  NameWritten(planned, plannedKeys_);
   Forget();
+}
+
+void DrawQueue::DrawBand(uint32_t band, bool skipping) const {
+  const int32_t rowBegin = static_cast<int32_t>(band) * bandRows_, rowEnd = rowBegin + bandRows_;
+  // On the kept surface, the runs of tiles drawn: those between the tiles left as they are.
+  std::array<RasterColumns, kMaxTilesAcross / 2 + 1> runs;
+  size_t runCount = 0;
+  if (skipping) {
+    const uint8_t* skip = &skip_[static_cast<size_t>(band) * tilesAcross_];
+    for (size_t tile = 0; tile < tilesAcross_; ++tile) {
+      if (skip[tile]) continue;
+      const int32_t left = static_cast<int32_t>(tile) * kTileColumns;
+      if (runCount > 0 && runs[runCount - 1].right == left)
+        runs[runCount - 1].right = left + kTileColumns;
+      else
+        runs[runCount++] = RasterColumns{left, left + kTileColumns};
+    }
+  }
+  const std::vector<uint32_t>& bin = bins_[band];
+  for (size_t k = 0; k < bin.size(); ++k) {
+    const Item& item = items_[bin[k]];
+    if (k + 1 < bin.size()) Prefetch(items_[bin[k + 1]]);
+    if (!skipping || !item.onKept) {
+      DrawItem(item, rowBegin, rowEnd);
+      continue;
+    }
+    for (size_t run = 0; run < runCount; ++run)
+      if (runs[run].left < item.columns.right && item.columns.left < runs[run].right)
+        DrawItem(item, rowBegin, rowEnd, runs[run]);
+  }
+}
+
+uint64_t DrawQueue::TilesChangedWhenDrawn(uint32_t band) const {
+  const size_t top = static_cast<size_t>(band) * bandRows_;
+  const size_t rows = std::min<size_t>(bandRows_, keptHeight_ - top);
+  const size_t first = top * keptWidth_;
+  const std::vector<uint32_t> held(keptPixels_ + first, keptPixels_ + first + rows * keptWidth_);
+  DrawBand(band, false);
+  uint64_t changed = 0;
+  const uint8_t* skip = &skip_[static_cast<size_t>(band) * tilesAcross_];
+  for (size_t tile = 0; tile < tilesAcross_; ++tile) {
+    if (!skip[tile]) continue;
+    const size_t left = tile * kTileColumns, right = std::min<size_t>(left + kTileColumns, keptWidth_);
+    for (size_t row = 0; row < rows; ++row) {
+      const uint32_t* before = held.data() + row * keptWidth_;
+      const uint32_t* after = keptPixels_ + first + row * keptWidth_;
+      if (!std::equal(before + left, before + right, after + left)) {
+        ++changed;
+        break;
+      }
+    }
+  }
+  return changed;
 }
 
 void DrawQueue::FinishInOrder() {
   for (const Use& use : uses_) use.surface->SetPendingWork(nullptr);
   for (const Item& item : items_) DrawItem(item, INT_MIN, INT_MAX);
+  NameWritten(false, plannedKeys_);
   Forget();
+}
+
+bool DrawQueue::PlanSkips(std::vector<uint64_t>& next) {
+  skip_.clear();
+  bandSkips_.clear();
+  heldKeys_ = nullptr;
+  keptPixels_ = nullptr;
+  const DevSurface* surface = nullptr;
+  for (const Use& use : uses_)
+    if (use.written && use.surface.get() == kept_) surface = kept_;
+  if (!surface || surface->Width() > uint32_t{kMaxTilesAcross} * kTileColumns) return false;
+  keptWidth_ = surface->Width();
+  keptHeight_ = surface->Height();
+  const int32_t width = static_cast<int32_t>(keptWidth_), height = static_cast<int32_t>(keptHeight_);
+  const size_t bands = static_cast<size_t>((height + bandRows_ - 1) / bandRows_);
+  tilesAcross_ = static_cast<size_t>((width + kTileColumns - 1) / kTileColumns);
+  for (const BandKeys& keys : keptKeys_)
+    if (keys.contents == surface->Contents() && keys.width == keptWidth_ && keys.height == keptHeight_ &&
+        keys.keys.size() == bands * tilesAcross_)
+      heldKeys_ = &keys;
+  // Tiles nothing draws on keep what they hold, and their keys.
+  next.assign(bands * tilesAcross_, 0);
+  if (heldKeys_) next = heldKeys_->keys;
+  const size_t binned = std::min(bands, bins_.size());
+  skip_.assign(binned * tilesAcross_, 0);
+  bandSkips_.assign(binned, 0);
+  std::array<bool, kMaxTilesAcross> drawn{};
+  for (size_t band = 0; band < binned; ++band) {
+    const int32_t top = static_cast<int32_t>(band) * bandRows_, bottom = std::min(top + bandRows_, height);
+    uint64_t* key = &next[band * tilesAcross_];
+    std::fill_n(drawn.begin(), tilesAcross_, false);
+    for (uint32_t index : bins_[band]) {
+      const Item& item = items_[index];
+      if (!item.onKept) continue;
+      keptPixels_ = KeptPixels(item);
+      const Fill* fill = item.kind == Kind::Clear ? &fills_[item.index] : nullptr;
+      const size_t firstTile = static_cast<size_t>(std::max(item.columns.left, 0) / kTileColumns);
+      const size_t endTile =
+          std::min(tilesAcross_, static_cast<size_t>((item.columns.right + kTileColumns - 1) / kTileColumns));
+      for (size_t tile = firstTile; tile < endTile; ++tile) {
+        drawn[tile] = true;
+        const int32_t left = static_cast<int32_t>(tile) * kTileColumns,
+                      right = std::min(left + kTileColumns, width);
+        // A clear of the tile whole starts it afresh; the rest draw over what is there.
+        if (fill && fill->rect.left <= left && fill->rect.right >= right && fill->rect.top <= top &&
+            fill->rect.bottom >= bottom)
+          key[tile] = item.key;
+        else
+          key[tile] = key[tile] == 0 || item.key == 0 ? 0 : ContentKey(key[tile]).Add(item.key).Value();
+      }
+    }
+    for (size_t tile = 0; tile < tilesAcross_; ++tile) {
+      if (!drawn[tile]) continue;
+      const uint64_t held = heldKeys_ ? heldKeys_->keys[band * tilesAcross_ + tile] : 0;
+      if (key[tile] != 0 && key[tile] == held) {
+        skip_[band * tilesAcross_ + tile] = 1;
+        bandSkips_[band] = 1;
+        ++skippedTiles_;
+      } else {
+        ++drawnTiles_;
+      }
+    }
+  }
+  return true;
+}
+
+uint32_t* DrawQueue::KeptPixels(const Item& item) const {
+  switch (item.kind) {
+    case Kind::Polygon:
+      return polygons_[item.index].state->color;
+    case Kind::Clear:
+      return fills_[item.index].color;
+    default:
+      return segments_[item.index].state->color;
+  }
+}
+
+void DrawQueue::NameWritten(bool planned, std::vector<uint64_t>& keys) {
+  for (const Use& use : uses_) {
+    if (!use.written) continue;
+    use.surface->NewContents();
+    if (use.surface.get() != kept_ || !planned) continue;
+    // The pixels held before are drawn over: their keys make room for the new ones.
+    BandKeys& slot = heldKeys_ ? keptKeys_[static_cast<size_t>(heldKeys_ - keptKeys_.data())]
+                               : keptKeys_[oldestKeys_++ % keptKeys_.size()];
+    slot.contents = use.surface->Contents();
+    slot.width = use.surface->Width();
+    slot.height = use.surface->Height();
+    slot.keys.swap(keys);
+  }
+  skip_.clear();
+  bandSkips_.clear();
+  heldKeys_ = nullptr;
+  keptPixels_ = nullptr;
 }
 
 void DrawQueue::Forget() {

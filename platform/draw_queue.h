@@ -8,8 +8,18 @@
 // The queue is finished before anyone sees the memory it touches: every surface it reads or
 // writes refers to it (DevSurface::SetPendingWork), and a draw that reads what an earlier queued
 // draw writes, or writes what one reads, first finishes the queue.
+//
+// On one surface, the back buffer, a tile (a band's rows over kTileColumns columns) whose draws are
+// those that made the pixels it holds is left as it is: each item drawn there gets a key of
+// everything that decides its pixels (its state, the contents of the texture it reads, its
+// corners), the items over a tile fold into the tile's key from the last clear of it whole, and the
+// keys of the pixels the surface holds are kept from one finish to the next. A game's still frames,
+// and the still parts of the others, are drawn once.
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <deque>
+#include <initializer_list>
 #include <vector>
 
 #include "platform/device.h"
@@ -27,6 +37,9 @@ class DrawQueue : public DevPendingWork {
   // Beyond this many queued items the queue is finished at the end of the next draw, so that it
   // never grows without end when nothing asks for the pixels.
   static constexpr size_t kMaxItems = 1 << 15;
+  // The columns of a tile, and the most tiles across a surface whose tiles are left as they are.
+  static constexpr int32_t kTileColumns = 128;
+  static constexpr size_t kMaxTilesAcross = 64;
 
   // threads: as WorkerPool.
   explicit DrawQueue(uint32_t threads);
@@ -50,18 +63,39 @@ class DrawQueue : public DevPendingWork {
   void AddPoint(const RasterState& state, const RasterVertex& p);
   // Fills the rectangle (inside the surface) with a colour or, on a depth surface, a depth.
   void AddClear(const DevSurfacePtr& surface, const DevRect& rect, uint32_t color, float depth);
+  // The surface whose tiles are left as they are where their draws made the pixels they hold
+  // (nullptr: none; everything is drawn).
+  void SkipUnchangedTilesOf(const DevSurfacePtr& surface) { kept_ = surface.get(); }
+  // Draws the tiles it would leave as they are all the same, and counts those whose pixels that
+  // changed (MismatchedTiles): for tests that hold the keys to the pixels.
+  void CheckSkippedTiles(bool check) { checkSkips_ = check; }
 
   // Draws everything queued.
   void Finish() override;
   bool Empty() const { return items_.empty(); }
   // Colour clears left out since the queue was made, painted over whole by a later polygon.
   uint64_t HiddenClears() const { return hiddenClears_; }
+  // Tiles of the surface of SkipUnchangedTilesOf drawn into, and left as they were, since the
+  // queue was made.
+  uint64_t DrawnTiles() const { return drawnTiles_; }
+  uint64_t SkippedTiles() const { return skippedTiles_; }
+  uint64_t MismatchedTiles() const { return mismatchedTiles_; }
 
  private:
   enum class Kind : uint8_t { Polygon, Line, Point, Clear };
   struct Item {
     Kind kind;
+    bool onKept;  // drawn on the surface of SkipUnchangedTilesOf
     uint32_t index;
+    RasterColumns columns;  // on that surface: the columns it can draw in
+    uint64_t key;           // and what decides its pixels (ContentKey); 0, not known
+  };
+  // The pixels the kept surface holds: for those named contents (DevSurface::Contents), the key of
+  // each tile, band after band (0: not known).
+  struct BandKeys {
+    uint64_t contents = 0;
+    uint32_t width = 0, height = 0;
+    std::vector<uint64_t> keys;
   };
   struct Segment {  // a line, or a point (a == b)
     const RasterState* state;
@@ -85,7 +119,11 @@ class DrawQueue : public DevPendingWork {
   Use& Touch(const DevSurfacePtr& surface);
   // Finishes first when the queue already writes what is to be read, or reads what is to be written.
   void Order(const DevSurfacePtr& surface, bool read);
-  void Add(Kind kind, uint32_t index, int32_t firstRow, int32_t endRow);
+  void Add(Kind kind, uint32_t index, int32_t firstRow, int32_t endRow, RasterColumns columns, bool onKept,
+           uint64_t key);
+  // The key of the draw begun last with its corners, or 0 when its draw is not on the kept surface
+  // or its key is not known.
+  uint64_t CornersKey(std::initializer_list<const RasterVertex*> corners) const;
   void AddSegment(Kind kind, const RasterState& state, const RasterVertex& a, const RasterVertex& b);
   // Puts the last item into the bins of the rows first..end - 1 it is not in yet (it has been
   // in rows oldFirst..oldEnd - 1).
@@ -97,9 +135,21 @@ class DrawQueue : public DevPendingWork {
   // Starts reading the item's polygon into the cache while the item before it is drawn: a band's
   // polygons lie far apart in memory, and every band reads them anew.
   void Prefetch(const Item& item) const;
-  void DrawItem(const Item& item, int32_t rowBegin, int32_t rowEnd) const;
+  void DrawItem(const Item& item, int32_t rowBegin, int32_t rowEnd, RasterColumns columns = {}) const;
   // Draws every item over all rows on this thread, then forgets them.
   void FinishInOrder();
+  // The items of a band; when skipping, those on the kept surface only outside the tiles left as
+  // they are.
+  void DrawBand(uint32_t band, bool skipping) const;
+  // Draws a band with tiles planned to be left as they are, and counts those that changed.
+  uint64_t TilesChangedWhenDrawn(uint32_t band) const;
+  // When the queue draws on the kept surface: the tiles' keys once it has (next), and which tiles
+  // it leaves as they are (skip_). False when it does not draw there.
+  bool PlanSkips(std::vector<uint64_t>& next);
+  // The kept surface's memory, as the item draws there.
+  uint32_t* KeptPixels(const Item& item) const;
+  // The surfaces drawn on hold new pixels; the kept one's bands have those keys when planned.
+  void NameWritten(bool planned, std::vector<uint64_t>& keys);
   void Forget();
 
   WorkerPool pool_;
@@ -113,7 +163,24 @@ class DrawQueue : public DevPendingWork {
   std::vector<Use> uses_;
   std::vector<DevTexturePtr> textures_;  // kept alive while queued
   bool feedback_ = false;                // the draw begun last reads its own target
-  size_t shownClears_ = 0;               // colour clears queued and not hidden
+  const DevSurface* kept_ = nullptr;     // see SkipUnchangedBandsOf
+  bool drawOnKept_ = false;              // the draw begun last is on the kept surface
+  uint64_t drawKey_ = 0;                 // and its state's key (0: not known)
+  // The keys of the pixels the kept surface held lately: its frames take turns in a few memories.
+  std::array<BandKeys, 3> keptKeys_;
+  size_t oldestKeys_ = 0;
+  std::vector<uint64_t> plannedKeys_;
+  // While the queue is finished: the keys of the pixels the kept surface holds, the tiles left as
+  // they are (band after band) and the bands that have some, the surface's memory and size.
+  const BandKeys* heldKeys_ = nullptr;
+  std::vector<uint8_t> skip_, bandSkips_;
+  uint32_t* keptPixels_ = nullptr;
+  uint32_t keptWidth_ = 0, keptHeight_ = 0;
+  size_t tilesAcross_ = 0;
+  bool checkSkips_ = false;
+  uint64_t drawnTiles_ = 0, skippedTiles_ = 0;
+  std::atomic<uint64_t> mismatchedTiles_{0};
+  size_t shownClears_ = 0;  // colour clears queued and not hidden
   uint64_t hiddenClears_ = 0;
 };
 

@@ -289,17 +289,21 @@ struct Side {
   }
 };
 
+// The columns of the clip that lie within the columns asked for.
+RasterColumns ClipColumns(const DevRect& clip, RasterColumns columns) {
+  return RasterColumns{std::max(clip.left, columns.left), std::min(clip.right, columns.right)};
+}
+
 // Walks the rows first..end - 1 of a polygon, calling span(y, xl, xr) for each row's pixels inside
-// the clip.
+// the columns (within the clip).
 template <class SpanAt>
-void WalkRows(const PreparedPolygon& p, int32_t first, int32_t end, SpanAt span) {
-  const DevRect& clip = p.state->clip;
+void WalkRows(const PreparedPolygon& p, int32_t first, int32_t end, RasterColumns columns, SpanAt span) {
   Side left(p, p.left, p.leftCount), right(p, p.right, p.rightCount);
   left.Start(first);
   right.Start(first);
   for (int32_t y = first; y < end; ++y) {
-    int64_t xl = std::max<int64_t>(left.Next(y), clip.left);
-    int64_t xr = std::min<int64_t>(right.Next(y), clip.right);
+    int64_t xl = std::max<int64_t>(left.Next(y), columns.left);
+    int64_t xr = std::min<int64_t>(right.Next(y), columns.right);
     if (xl < xr) span(y, xl, xr);
   }
 }
@@ -323,12 +327,12 @@ void MakeSides(PreparedPolygon& p) {
   }
 }
 
-void DrawFloatRows(const PreparedPolygon& t, int32_t first, int32_t end) {
+void DrawFloatRows(const PreparedPolygon& t, int32_t first, int32_t end, RasterColumns columns) {
   const RasterState& st = *t.state;
   const RasterVertex* v[3] = {&t.vertex[0], &t.vertex[1], &t.vertex[2]};
   Planes p = MakePlanes(v);
   GeneralContext general = MakeGeneral(st, TriangleRho(st, p, t.vertex[0]));
-  WalkRows(t, first, end, [&](int32_t y, int64_t xl, int64_t xr) {
+  WalkRows(t, first, end, columns, [&](int32_t y, int64_t xl, int64_t xr) {
     double py = static_cast<double>(y);
     for (int64_t x = xl; x < xr; ++x) {
       double qx = static_cast<double>(x);
@@ -364,10 +368,9 @@ SpanRow FixedRow(const PreparedPolygon& t, int32_t y, int64_t xl, int64_t xr) {
 
 // Both sides of an upright rectangle are upright, so every row has the same columns; the rows go
 // to the kernel together.
-void DrawUprightRows(const PreparedPolygon& t, int32_t first, int32_t end) {
-  const DevRect& clip = t.state->clip;
-  const int64_t xl = std::max<int64_t>(t.uprightLeft, clip.left);
-  const int64_t xr = std::min<int64_t>(t.uprightRight, clip.right);
+void DrawUprightRows(const PreparedPolygon& t, int32_t first, int32_t end, RasterColumns columns) {
+  const int64_t xl = std::max<int64_t>(t.uprightLeft, columns.left);
+  const int64_t xr = std::min<int64_t>(t.uprightRight, columns.right);
   if (xl >= xr) return;
   SpanRows rows;
   rows.first = FixedRow(t, first, xl, xr);
@@ -378,13 +381,13 @@ void DrawUprightRows(const PreparedPolygon& t, int32_t first, int32_t end) {
   t.rows(t.shader, rows);
 }
 
-void DrawFixedRows(const PreparedPolygon& t, int32_t first, int32_t end) {
+void DrawFixedRows(const PreparedPolygon& t, int32_t first, int32_t end, RasterColumns columns) {
   if (t.upright) {
-    DrawUprightRows(t, first, end);
+    DrawUprightRows(t, first, end, columns);
     return;
   }
   if (!t.batch) {
-    WalkRows(t, first, end,
+    WalkRows(t, first, end, columns,
              [&](int32_t y, int64_t xl, int64_t xr) { t.span(t.shader, FixedRow(t, y, xl, xr)); });
     return;
   }
@@ -392,7 +395,7 @@ void DrawFixedRows(const PreparedPolygon& t, int32_t first, int32_t end) {
   constexpr int kBatch = 16;
   SpanRow rows[kBatch];
   int count = 0;
-  WalkRows(t, first, end, [&](int32_t y, int64_t xl, int64_t xr) {
+  WalkRows(t, first, end, columns, [&](int32_t y, int64_t xl, int64_t xr) {
     rows[count++] = FixedRow(t, y, xl, xr);
     if (count == kBatch) {
       t.batch(t.shader, rows, count);
@@ -592,13 +595,14 @@ bool JoinTriangles(PreparedPolygon& p, const PreparedPolygon& q) {
   return false;
 }
 
-void DrawPolygonRows(const PreparedPolygon& t, int32_t rowBegin, int32_t rowEnd) {
+void DrawPolygonRows(const PreparedPolygon& t, int32_t rowBegin, int32_t rowEnd, RasterColumns columns) {
   int32_t first = std::max(t.yFirst, rowBegin), end = std::min(t.yEnd, rowEnd);
-  if (first >= end) return;
+  columns = ClipColumns(t.state->clip, columns);
+  if (first >= end || columns.left >= columns.right) return;
   if (t.fixedPoint)
-    DrawFixedRows(t, first, end);
+    DrawFixedRows(t, first, end, columns);
   else
-    DrawFloatRows(t, first, end);
+    DrawFloatRows(t, first, end, columns);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -617,9 +621,10 @@ PixelInput Interpolate(const RasterState& st, const RasterVertex& a, const Raste
                     lerp(a.u, b.u) * w, lerp(a.v, b.v) * w, lerp(a.z, b.z)};
 }
 
-bool Inside(const RasterState& st, int64_t x, int64_t y, int32_t rowBegin, int32_t rowEnd) {
-  return x >= st.clip.left && x < st.clip.right && y >= std::max<int64_t>(st.clip.top, rowBegin) &&
-         y < std::min<int64_t>(st.clip.bottom, rowEnd);
+bool Inside(const RasterState& st, int64_t x, int64_t y, int32_t rowBegin, int32_t rowEnd,
+            RasterColumns columns) {
+  return x >= std::max(st.clip.left, columns.left) && x < std::min(st.clip.right, columns.right) &&
+         y >= std::max<int64_t>(st.clip.top, rowBegin) && y < std::min<int64_t>(st.clip.bottom, rowEnd);
 }
 
 int64_t NearestPixel(double c) { return static_cast<int64_t>(std::floor(c + 0.5)); }
@@ -640,7 +645,7 @@ void LineRows(const RasterVertex& a, const RasterVertex& b, int32_t& first, int3
 }
 
 void RasterLine(const RasterState& st, const RasterVertex& a, const RasterVertex& b, int32_t rowBegin,
-                int32_t rowEnd) {
+                int32_t rowEnd, RasterColumns columns) {
   if (!InGuardBand(a) || !InGuardBand(b)) return;
   double dx = static_cast<double>(b.x) - a.x, dy = static_cast<double>(b.y) - a.y;
   if (dx == 0 && dy == 0) return;
@@ -685,14 +690,15 @@ void RasterLine(const RasterState& st, const RasterVertex& a, const RasterVertex
     double t = std::clamp((static_cast<double>(m) - major0) / dMajor, 0.0, 1.0);
     int64_t n = NearestPixel(minor0 + t * dMinor);
     int64_t x = xMajor ? m : n, y = xMajor ? n : m;
-    if (Inside(st, x, y, rowBegin, rowEnd)) ShadePixel(general, x, y, Interpolate(st, a, b, t));
+    if (Inside(st, x, y, rowBegin, rowEnd, columns)) ShadePixel(general, x, y, Interpolate(st, a, b, t));
   }
 }
 
-void RasterPoint(const RasterState& st, const RasterVertex& p, int32_t rowBegin, int32_t rowEnd) {
+void RasterPoint(const RasterState& st, const RasterVertex& p, int32_t rowBegin, int32_t rowEnd,
+                 RasterColumns columns) {
   if (!InGuardBand(p)) return;
   int64_t x = NearestPixel(p.x), y = NearestPixel(p.y);
-  if (!Inside(st, x, y, rowBegin, rowEnd)) return;
+  if (!Inside(st, x, y, rowBegin, rowEnd, columns)) return;
   ShadePixel(MakeGeneral(st, 0), x, y, Interpolate(st, p, p, 0));
 }
 

@@ -8,6 +8,7 @@
 // Everything is drawn a range of rows at a time: a triangle is prepared once, then each band of
 // rows draws its own part, so that bands can be drawn by different threads. A pixel's value never
 // depends on how the rows were split.
+#include <climits>
 #include <cstdint>
 
 #include "platform/device.h"
@@ -96,6 +97,12 @@ struct PreparedPolygon {
   RasterVertex vertex[3];
 };
 
+// Columns a draw is kept to, besides the clip: left <= x < right. A pixel's value never depends on
+// them either: a queue draws a band's columns apart when it leaves others as they are.
+struct RasterColumns {
+  int32_t left = INT32_MIN, right = INT32_MAX;
+};
+
 // Prepares the triangle a, b, c; false when it covers no pixel (culled, degenerate, outside the
 // clip or the guard band).
 bool PrepareTriangle(const RasterState& state, const RasterVertex& a, const RasterVertex& b,
@@ -103,14 +110,18 @@ bool PrepareTriangle(const RasterState& state, const RasterVertex& a, const Rast
 // Joins the prepared triangle next to the prepared triangle polygon when the two can be drawn as
 // one quadrilateral; false leaves both as they were.
 bool JoinTriangles(PreparedPolygon& polygon, const PreparedPolygon& next);
-// Draws the polygon's pixels in rows rowBegin..rowEnd - 1.
-void DrawPolygonRows(const PreparedPolygon& polygon, int32_t rowBegin, int32_t rowEnd);
+// Draws the polygon's pixels in rows rowBegin..rowEnd - 1 (and the columns).
+void DrawPolygonRows(const PreparedPolygon& polygon, int32_t rowBegin, int32_t rowEnd,
+                     RasterColumns columns = {});
 
-// Draws the line from a to b without its last pixel, its pixels in rows rowBegin..rowEnd - 1.
+// Draws the line from a to b without its last pixel, its pixels in rows rowBegin..rowEnd - 1 (and
+// the columns).
 void RasterLine(const RasterState& state, const RasterVertex& a, const RasterVertex& b, int32_t rowBegin,
-                int32_t rowEnd);
-// Draws the pixel whose centre is nearest to the point when it lies in rows rowBegin..rowEnd - 1.
-void RasterPoint(const RasterState& state, const RasterVertex& p, int32_t rowBegin, int32_t rowEnd);
+                int32_t rowEnd, RasterColumns columns = {});
+// Draws the pixel whose centre is nearest to the point when it lies in rows rowBegin..rowEnd - 1
+// (and the columns).
+void RasterPoint(const RasterState& state, const RasterVertex& p, int32_t rowBegin, int32_t rowEnd,
+                 RasterColumns columns = {});
 // The rows a line or point can touch: first..last - 1.
 void LineRows(const RasterVertex& a, const RasterVertex& b, int32_t& first, int32_t& last);
 

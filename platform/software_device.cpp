@@ -294,6 +294,11 @@ SoftwareDevice::SoftwareDevice(const SoftwareDeviceConfig& config, const DevPres
 
 SoftwareDevice::~SoftwareDevice() { queue_.Finish(); }
 
+void SoftwareDevice::SkipUnchangedTiles(bool skip) {
+  config_.skipUnchangedTiles = skip;
+  queue_.SkipUnchangedTilesOf(skip ? backBuffer_ : nullptr);
+}
+
 void SoftwareDevice::CreateBuffers() {
   uint32_t w = std::max(params_.backBufferWidth, 1u), h = std::max(params_.backBufferHeight, 1u);
   params_.backBufferWidth = w;
@@ -313,6 +318,7 @@ void SoftwareDevice::CreateBuffers() {
             : nullptr;
   }
   backBuffer_->SetPixelSource(config_.frameMemory);
+  queue_.SkipUnchangedTilesOf(config_.skipUnchangedTiles ? backBuffer_ : nullptr);
   renderTarget_ = backBuffer_;
   depthStencil_ = autoDepth_;
   viewport_ = DevViewport{0, 0, w, h, 0.0f, 1.0f};

@@ -42,6 +42,9 @@ struct SoftwareDeviceConfig {
   bool avx2 = true;
   bool avx512 = true;  // with avx2 alone
   bool portableSpans = false;
+  // A tile of the back buffer whose draws are those that drew the pixels it holds is left as it is
+  // (DrawQueue); benches turn it off to time frames drawn whole.
+  bool skipUnchangedTiles = true;
 };
 
 class SoftwareDevice : public Device {
@@ -97,6 +100,16 @@ class SoftwareDevice : public Device {
   // clears painted over whole before anyone saw them (counted since the device was made).
   uint64_t InvisiblePrimitives() const { return invisiblePrimitives_; }
   uint64_t HiddenClears() const { return queue_.HiddenClears(); }
+  // Whether a tile of the back buffer whose draws are those that drew the pixels it holds is left as
+  // it is (SoftwareDeviceConfig::skipUnchangedTiles).
+  void SkipUnchangedTiles(bool skip);
+  // Tests: such tiles are drawn all the same, and those whose pixels that changed are counted.
+  void CheckSkippedTiles(bool check) { queue_.CheckSkippedTiles(check); }
+  // Tiles of the back buffer drawn into, left as they were, and (when checked) changed by drawing
+  // although left as they were, since the device was made.
+  uint64_t DrawnTiles() const { return queue_.DrawnTiles(); }
+  uint64_t SkippedTiles() const { return queue_.SkippedTiles(); }
+  uint64_t MismatchedTiles() const { return queue_.MismatchedTiles(); }
 
  private:
   void CreateBuffers();

@@ -24,6 +24,7 @@
 
 #include "DevuredLib/phxFont.h"
 #include "DevuredLib/phxGuiControls.h"
+#include "engine/zgl_direct3d.h"
 #include "engine/zgl_main.h"
 #include "engine/zgl_textures_png.h"
 #include "game/Board.h"
@@ -41,6 +42,7 @@
 #include "game/Tutorials.h"
 #include "game/achievements.h"
 #include "platform/png_writer.h"
+#include "platform/software_device.h"
 #include "scene/phxHiddenObject_engine.h"
 #include "tests/common/temp_dir.h"
 #include "tests/game/frame_pixels.h"
@@ -719,6 +721,28 @@ TEST_F(GamePlay, ARelaxedLevelWithNoMoveLeftSaysSo) {
   s.push_back(Do([](Driver&) {
     EXPECT_EQ(ThePlayer().GetLives(), 99) << "relaxed play keeps its lives";
     EXPECT_FALSE(Visible("fmTimeOver"));
+  }));
+  ASSERT_TRUE(Driver::Run(options, std::move(s)));
+}
+
+// The parts of frames the device leaves as they were hold what drawing them would give, through
+// the menu, a new player, the story, the map and a level played to its end: checked, the device
+// draws them all the same and counts those that drawing changed.
+TEST_F(GamePlay, WhatTheDeviceLeavesOfAFrameBeforeIsWhatDrawingItGives) {
+  options.FrameMilliseconds = 1000.0 / 30;
+  options.MaxFrames = 6000;
+  auto device = [] { return dynamic_cast<platform::SoftwareDevice*>(zgl::d3dDevice.get()); };
+  std::vector<Step> s = {Do([device](Driver&) {
+    ASSERT_NE(device(), nullptr);
+    device()->CheckSkippedTiles(true);
+  })};
+  Append(s, NewPlayer("Eve", false));
+  s.push_back(Do([](Driver&) { Board::BoardLink().Randomize(7); }));
+  Append(s, StoryAndMap());
+  s.push_back(PlayUntilWon());
+  s.push_back(Do([device](Driver&) {
+    EXPECT_EQ(device()->MismatchedTiles(), 0u);
+    EXPECT_GT(device()->SkippedTiles(), device()->DrawnTiles()) << "most of the frames stand still";
   }));
   ASSERT_TRUE(Driver::Run(options, std::move(s)));
 }
