@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -158,7 +159,15 @@ TEST(PlatformFileLock, OneHolderAtATimeAndTheSystemLetsGoOfADeadOne) {
   platform::FileLock mine;
   EXPECT_EQ(mine.Take(file), LockOutcome::HeldElsewhere);
   testing_support::KillChild(holder);
-  EXPECT_EQ(mine.Take(file), LockOutcome::Taken);
+  // The shell's flock helper, which took the lock for it, may be a moment behind in ending: the
+  // lock goes with the last of them.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  LockOutcome outcome = mine.Take(file);
+  while (outcome == LockOutcome::HeldElsewhere && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    outcome = mine.Take(file);
+  }
+  EXPECT_EQ(outcome, LockOutcome::Taken);
 }
 
 }  // namespace
