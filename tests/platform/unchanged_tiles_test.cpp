@@ -16,7 +16,9 @@
 #include "platform/software_device.h"
 #include "tests/platform/raster_test_scenes.h"
 
+// The helpers' names are this file's own even where a unity build puts it beside another test.
 namespace {
+namespace unchanged_tiles {
 
 using namespace platform;
 using raster_testing::BusyTexels;
@@ -390,4 +392,5 @@ TEST(PlatUnchangedTiles, ASurfacesContentsAreNamedAfreshByWhatWritesThem) {
   EXPECT_NE(a.Contents(), b.Contents());
 }
 
+}  // namespace unchanged_tiles
 }  // namespace
