@@ -295,6 +295,8 @@ SoftwareDevice::SoftwareDevice(const SoftwareDeviceConfig& config, const DevPres
 SoftwareDevice::~SoftwareDevice() { queue_.Finish(); }
 
 void SoftwareDevice::SkipUnchangedTiles(bool skip) {
+  // The draws queued so far are keyed, or not, as they were queued.
+  queue_.Finish();
   config_.skipUnchangedTiles = skip;
   queue_.SkipUnchangedTilesOf(skip ? backBuffer_ : nullptr);
 }
