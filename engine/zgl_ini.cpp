@@ -10,7 +10,6 @@ namespace zgl {
 
 zglTINI iniRec;
 zglTMemory iniMem;
-std::string iniSaveError;
 
 namespace {
 
@@ -68,11 +67,12 @@ bool ini_LoadFromFile(const std::string& FileName) {
   return true;
 }
 
-bool ini_SaveToFile(const std::string& FileName) {
+bool ini_SaveToFile(const std::string& FileName, std::string* Why) {
   const int error = platform::ReplaceFileWhole(filePath + FileName, Serialized());
-  iniSaveError = error == 0 ? std::string() : platform::ErrorText(error);
+  const std::string reason = error == 0 ? std::string() : platform::ErrorText(error);
+  if (Why) *Why = reason;
   if (error == 0) return true;
-  log_Add("Cannot save INI file: " + FileName + " (" + iniSaveError + ")");
+  log_Add("Cannot save INI file: " + FileName + " (" + reason + ")");
   return false;
 }
 

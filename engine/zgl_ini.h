@@ -32,15 +32,14 @@ struct zglTINI {
 // The document, and the file's bytes while they are parsed.
 extern zglTINI iniRec;
 extern zglTMemory iniMem;
-// Why the last ini_SaveToFile failed, in the system's words; empty after one that succeeded.
-extern std::string iniSaveError;
 
 // Empties the document, then reads the file; false when it does not exist or cannot be read.
 bool ini_LoadFromFile(const std::string& FileName);
 // Writes the document through a temporary file of its own, flushed to the disk and renamed over
 // the target, so neither a failed save, nor another writer, nor a power cut leaves a cut file
-// behind. False when it cannot be written, with a log line and iniSaveError giving the reason.
-bool ini_SaveToFile(const std::string& FileName);
+// behind. False when it cannot be written, with a log line giving the reason in the system's
+// words, and *Why (when given) the same words; *Why is emptied by a save that succeeds.
+bool ini_SaveToFile(const std::string& FileName, std::string* Why = nullptr);
 void ini_Free();
 // Adds the section and the key when they cannot be found (appended; the value is empty).
 void ini_Add(const std::string& Section, const std::string& Key);

@@ -217,9 +217,10 @@ std::string TGame::WriteSettings() {
   zgl::ini_WriteKeyInt(SettingsSection, "MusicPlaying", GameSave.MusicaTocando);
   zgl::ini_WriteKeyStr(SettingsSection, "Player", FPlayer ? FPlayer->GetFileName() : "");
   // A failed write keeps the old file whole; the ini routines log it with the reason.
-  const bool written = zgl::ini_SaveToFile(SaveGameFolder + SettingsFileName);
+  std::string why;
+  zgl::ini_SaveToFile(SaveGameFolder + SettingsFileName, &why);
   zgl::ini_Free();
-  return written ? std::string() : zgl::iniSaveError;
+  return why;
 }
 
 std::string TGame::WriteProfile() {

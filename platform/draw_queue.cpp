@@ -320,7 +320,7 @@ void DrawQueue::Finish() {
   }
   // The surfaces no longer wait for this queue: reading them from here on is drawing them.
   for (const Use& use : uses_) use.surface->SetPendingWork(nullptr);
-  const bool planned = PlanSkips(plannedKeys_);
+  const bool planned = PlanSkips();
   pool_.Run(static_cast<uint32_t>(bins_.size()), [this](uint32_t band) {
     const bool skipping = band < bandSkips_.size() && bandSkips_[band];
     if (skipping && checkSkips_)
@@ -328,7 +328,7 @@ void DrawQueue::Finish() {
     else
       DrawBand(band, skipping);
   });
-  NameWritten(planned, plannedKeys_);
+  NameWritten(planned);
   Forget();
 }
 
@@ -363,19 +363,26 @@ void DrawQueue::DrawBand(uint32_t band, bool skipping) const {
 }
 
 uint64_t DrawQueue::TilesChangedWhenDrawn(uint32_t band) const {
-  const size_t top = static_cast<size_t>(band) * bandRows_;
-  const size_t rows = std::min<size_t>(bandRows_, keptHeight_ - top);
-  const size_t first = top * keptWidth_;
-  const std::vector<uint32_t> held(keptPixels_ + first, keptPixels_ + first + rows * keptWidth_);
+  // The band has tiles left as they are, so an item of the kept surface: its memory.
+  uint32_t* pixels = nullptr;
+  for (uint32_t index : bins_[band])
+    if (items_[index].onKept) {
+      pixels = KeptPixels(items_[index]);
+      break;
+    }
+  const size_t width = kept_->Width(), top = static_cast<size_t>(band) * bandRows_;
+  const size_t rows = std::min<size_t>(bandRows_, kept_->Height() - top);
+  const size_t first = top * width;
+  const std::vector<uint32_t> held(pixels + first, pixels + first + rows * width);
   DrawBand(band, false);
   uint64_t changed = 0;
   const uint8_t* skip = &skip_[static_cast<size_t>(band) * tilesAcross_];
   for (size_t tile = 0; tile < tilesAcross_; ++tile) {
     if (!skip[tile]) continue;
-    const size_t left = tile * kTileColumns, right = std::min<size_t>(left + kTileColumns, keptWidth_);
+    const size_t left = tile * kTileColumns, right = std::min<size_t>(left + kTileColumns, width);
     for (size_t row = 0; row < rows; ++row) {
-      const uint32_t* before = held.data() + row * keptWidth_;
-      const uint32_t* after = keptPixels_ + first + row * keptWidth_;
+      const uint32_t* before = held.data() + row * width;
+      const uint32_t* after = pixels + first + row * width;
       if (!std::equal(before + left, before + right, after + left)) {
         ++changed;
         break;
@@ -388,43 +395,40 @@ uint64_t DrawQueue::TilesChangedWhenDrawn(uint32_t band) const {
 void DrawQueue::FinishInOrder() {
   for (const Use& use : uses_) use.surface->SetPendingWork(nullptr);
   for (const Item& item : items_) DrawItem(item, INT_MIN, INT_MAX);
-  NameWritten(false, plannedKeys_);
+  NameWritten(false);
   Forget();
 }
 
-bool DrawQueue::PlanSkips(std::vector<uint64_t>& next) {
+bool DrawQueue::PlanSkips() {
   skip_.clear();
   bandSkips_.clear();
   heldKeys_ = nullptr;
-  keptPixels_ = nullptr;
   const DevSurface* surface = nullptr;
   for (const Use& use : uses_)
     if (use.written && use.surface.get() == kept_) surface = kept_;
   if (!surface || surface->Width() > uint32_t{kMaxTilesAcross} * kTileColumns) return false;
-  keptWidth_ = surface->Width();
-  keptHeight_ = surface->Height();
-  const int32_t width = static_cast<int32_t>(keptWidth_), height = static_cast<int32_t>(keptHeight_);
+  const int32_t width = static_cast<int32_t>(surface->Width()),
+                height = static_cast<int32_t>(surface->Height());
   const size_t bands = static_cast<size_t>((height + bandRows_ - 1) / bandRows_);
   tilesAcross_ = static_cast<size_t>((width + kTileColumns - 1) / kTileColumns);
-  for (const BandKeys& keys : keptKeys_)
-    if (keys.contents == surface->Contents() && keys.width == keptWidth_ && keys.height == keptHeight_ &&
-        keys.keys.size() == bands * tilesAcross_)
+  for (const TileKeys& keys : keptKeys_)
+    if (keys.contents == surface->Contents() && keys.width == surface->Width() &&
+        keys.height == surface->Height() && keys.keys.size() == bands * tilesAcross_)
       heldKeys_ = &keys;
   // Tiles nothing draws on keep what they hold, and their keys.
-  next.assign(bands * tilesAcross_, 0);
-  if (heldKeys_) next = heldKeys_->keys;
+  plannedKeys_.assign(bands * tilesAcross_, 0);
+  if (heldKeys_) plannedKeys_ = heldKeys_->keys;
   const size_t binned = std::min(bands, bins_.size());
   skip_.assign(binned * tilesAcross_, 0);
   bandSkips_.assign(binned, 0);
   std::array<bool, kMaxTilesAcross> drawn{};
   for (size_t band = 0; band < binned; ++band) {
     const int32_t top = static_cast<int32_t>(band) * bandRows_, bottom = std::min(top + bandRows_, height);
-    uint64_t* key = &next[band * tilesAcross_];
+    uint64_t* key = &plannedKeys_[band * tilesAcross_];
     std::fill_n(drawn.begin(), tilesAcross_, false);
     for (uint32_t index : bins_[band]) {
       const Item& item = items_[index];
       if (!item.onKept) continue;
-      keptPixels_ = KeptPixels(item);
       const Fill* fill = item.kind == Kind::Clear ? &fills_[item.index] : nullptr;
       const size_t firstTile = static_cast<size_t>(std::max(item.columns.left, 0) / kTileColumns);
       const size_t endTile =
@@ -467,23 +471,22 @@ uint32_t* DrawQueue::KeptPixels(const Item& item) const {
   }
 }
 
-void DrawQueue::NameWritten(bool planned, std::vector<uint64_t>& keys) {
+void DrawQueue::NameWritten(bool planned) {
   for (const Use& use : uses_) {
     if (!use.written) continue;
     use.surface->NewContents();
     if (use.surface.get() != kept_ || !planned) continue;
     // The pixels held before are drawn over: their keys make room for the new ones.
-    BandKeys& slot = heldKeys_ ? keptKeys_[static_cast<size_t>(heldKeys_ - keptKeys_.data())]
+    TileKeys& slot = heldKeys_ ? keptKeys_[static_cast<size_t>(heldKeys_ - keptKeys_.data())]
                                : keptKeys_[oldestKeys_++ % keptKeys_.size()];
     slot.contents = use.surface->Contents();
     slot.width = use.surface->Width();
     slot.height = use.surface->Height();
-    slot.keys.swap(keys);
+    slot.keys.swap(plannedKeys_);
   }
   skip_.clear();
   bandSkips_.clear();
   heldKeys_ = nullptr;
-  keptPixels_ = nullptr;
 }
 
 void DrawQueue::Forget() {

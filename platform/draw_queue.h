@@ -92,7 +92,7 @@ class DrawQueue : public DevPendingWork {
   };
   // The pixels the kept surface holds: for those named contents (DevSurface::Contents), the key of
   // each tile, band after band (0: not known).
-  struct BandKeys {
+  struct TileKeys {
     uint64_t contents = 0;
     uint32_t width = 0, height = 0;
     std::vector<uint64_t> keys;
@@ -143,13 +143,13 @@ class DrawQueue : public DevPendingWork {
   void DrawBand(uint32_t band, bool skipping) const;
   // Draws a band with tiles planned to be left as they are, and counts those that changed.
   uint64_t TilesChangedWhenDrawn(uint32_t band) const;
-  // When the queue draws on the kept surface: the tiles' keys once it has (next), and which tiles
-  // it leaves as they are (skip_). False when it does not draw there.
-  bool PlanSkips(std::vector<uint64_t>& next);
+  // When the queue draws on the kept surface: the tiles' keys once it has (plannedKeys_), and which
+  // tiles it leaves as they are (skip_). False when it does not draw there.
+  bool PlanSkips();
   // The kept surface's memory, as the item draws there.
   uint32_t* KeptPixels(const Item& item) const;
-  // The surfaces drawn on hold new pixels; the kept one's bands have those keys when planned.
-  void NameWritten(bool planned, std::vector<uint64_t>& keys);
+  // The surfaces drawn on hold new pixels; the kept one's tiles have the planned keys when planned.
+  void NameWritten(bool planned);
   void Forget();
 
   WorkerPool pool_;
@@ -163,19 +163,17 @@ class DrawQueue : public DevPendingWork {
   std::vector<Use> uses_;
   std::vector<DevTexturePtr> textures_;  // kept alive while queued
   bool feedback_ = false;                // the draw begun last reads its own target
-  const DevSurface* kept_ = nullptr;     // see SkipUnchangedBandsOf
+  const DevSurface* kept_ = nullptr;     // see SkipUnchangedTilesOf
   bool drawOnKept_ = false;              // the draw begun last is on the kept surface
   uint64_t drawKey_ = 0;                 // and its state's key (0: not known)
   // The keys of the pixels the kept surface held lately: its frames take turns in a few memories.
-  std::array<BandKeys, 3> keptKeys_;
+  std::array<TileKeys, 3> keptKeys_;
   size_t oldestKeys_ = 0;
+  // While the queue is finished: the keys its pixels will have, the keys of the pixels it holds,
+  // the tiles left as they are (band after band) and the bands that have some.
   std::vector<uint64_t> plannedKeys_;
-  // While the queue is finished: the keys of the pixels the kept surface holds, the tiles left as
-  // they are (band after band) and the bands that have some, the surface's memory and size.
-  const BandKeys* heldKeys_ = nullptr;
+  const TileKeys* heldKeys_ = nullptr;
   std::vector<uint8_t> skip_, bandSkips_;
-  uint32_t* keptPixels_ = nullptr;
-  uint32_t keptWidth_ = 0, keptHeight_ = 0;
   size_t tilesAcross_ = 0;
   bool checkSkips_ = false;
   uint64_t drawnTiles_ = 0, skippedTiles_ = 0;

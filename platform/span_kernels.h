@@ -1,8 +1,8 @@
 #pragma once
 // The fast spans, written once over a vector type V that holds V::kPixels pixels. Included only
-// by raster_spans_sse2.cpp, raster_spans_avx2.cpp and raster_spans_avx512.cpp, each with its own V
-// and its own compiler flags; everything here has internal linkage so that they never meet at link
-// time.
+// by raster_spans_sse2.cpp, raster_spans_avx2.cpp, raster_spans_avx512.cpp and raster_spans_portable.cpp,
+// each with its own V and its own compiler flags; everything here has internal linkage so that they never
+// meet at link time.
 //
 // V provides, over Px (kPixels pixels, a byte per channel, or a 32-bit number per pixel) and W
 // (half the pixels, 16 bits per channel): Load, Store, LoadFirst and StoreFirst (the first count

@@ -131,15 +131,16 @@ TEST_F(ZglIni_File, MissingFileAndFailedSave) {
   logFile = logName.data();
   log_Init();
   ini_WriteKeyStr("A", "x", "2");
-  EXPECT_FALSE(ini_SaveToFile(dir.file("no/such/folder/x.ini")));
+  std::string why;
+  EXPECT_FALSE(ini_SaveToFile(dir.file("no/such/folder/x.ini"), &why));
   log_Close();
-  EXPECT_EQ(iniSaveError, "No such file or directory");
+  EXPECT_EQ(why, "No such file or directory");
   EXPECT_NE(dir.read("log.txt").find("Cannot save INI file: " + dir.file("no/such/folder/x.ini") +
                                      " (No such file or directory)\r\n"),
             std::string::npos)
       << "the log says why";
-  ASSERT_TRUE(ini_SaveToFile(dir.file("x.ini")));
-  EXPECT_EQ(iniSaveError, "");
+  ASSERT_TRUE(ini_SaveToFile(dir.file("x.ini"), &why));
+  EXPECT_EQ(why, "");
 }
 
 TEST_F(ZglIni_File, FindsTheFileWithoutRegardToCase) {

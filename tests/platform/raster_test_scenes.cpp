@@ -203,7 +203,8 @@ void DrawLook(Device& device, const Look& look, uint32_t seed, int count, float 
 }
 
 std::vector<uint32_t> PixelsOf(const DevSurfacePtr& surface) {
-  const uint32_t* p = surface->Pixels();
+  // Read only: the surface keeps its memory and the name of its contents.
+  const uint32_t* p = static_cast<const DevSurface&>(*surface).Pixels();
   return std::vector<uint32_t>(p, p + size_t(surface->Width()) * surface->Height());
 }
 

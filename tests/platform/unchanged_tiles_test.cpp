@@ -24,6 +24,7 @@ using namespace platform;
 using raster_testing::BusyTexels;
 using raster_testing::FirstDifference;
 using raster_testing::MakeTexture;
+using raster_testing::PixelsOf;
 
 constexpr uint32_t kWidth = 600, kHeight = 200;
 
@@ -41,15 +42,6 @@ struct Scene {
 };
 
 SoftwareDevice& Soft(Device& device) { return static_cast<SoftwareDevice&>(device); }
-
-const uint32_t* Memory(const DevSurfacePtr& surface) {
-  return static_cast<const DevSurface&>(*surface).Pixels();
-}
-
-std::vector<uint32_t> PixelsOf(const DevSurfacePtr& surface) {
-  const uint32_t* p = Memory(surface);
-  return std::vector<uint32_t>(p, p + size_t(surface->Width()) * surface->Height());
-}
 
 // One device and the pictures it draws with.
 struct Side {
@@ -342,7 +334,8 @@ TEST(PlatUnchangedTiles, TheCheckFindsTilesLeftAsTheyWereThatDrawingWouldChange)
   pair.Frame(scene);
   EXPECT_EQ(device.MismatchedTiles(), 0u);
   EXPECT_GT(device.SkippedTiles(), 0u);
-  uint32_t* memory = const_cast<uint32_t*>(Memory(device.GetRenderTarget(0)));
+  uint32_t* memory =
+      const_cast<uint32_t*>(static_cast<const DevSurface&>(*device.GetRenderTarget(0)).Pixels());
   std::fill_n(memory + kWidth * 100, kWidth, 0xFF123456u);  // one row across every tile
   pair.Frame(scene);
   EXPECT_EQ(device.MismatchedTiles(), (kWidth + DrawQueue::kTileColumns - 1) / DrawQueue::kTileColumns);
