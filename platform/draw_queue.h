@@ -31,10 +31,11 @@
 //     them: the name is renewed when the pointer is handed out, not when the writes end, so a write
 //     made through it after the queue has drawn and named the pixels lies under that name, whose
 //     keys say otherwise.
-//  4. One slot of keys per memory the back buffer's frames take turns in (KeptTiles::kKeySlots).
-//     A slot that matches no contents means "draw": keys are found only by the contents name, and
-//     tiles without keys (0) are never left, so a memory whose keys were let go is drawn whole,
-//     never taken for another.
+//  4. One slot of keys per memory the back buffer's frames take turns in (KeptTiles::kKeySlots):
+//     the surface names two at most, its own and its spare, however many a window lends; a slot
+//     goes when it is the one used longest ago. Contents no slot matches are drawn: keys are found
+//     only by the contents name, and tiles without keys (0) are never left, so a memory whose keys
+//     were let go is drawn whole, never taken for another.
 // CheckSkippedTiles draws the tiles it would leave and counts those whose pixels differ: a test
 // that watches it catches a path that breaks them.
 #include <cstdint>

@@ -116,12 +116,17 @@ size_t KeptTiles::DrawnRuns(size_t band, Runs& runs) const {
 
 void KeptTiles::Record(const DevSurface& surface) {
   if (!planned_) return;
-  // The pixels held before are drawn over: their keys make room for the new ones.
-  TileKeys& slot = held_ ? *held_ : slots_[oldestSlot_++ % kKeySlots];
+  // The pixels held before are drawn over: their keys make room for the new ones. Else the slot
+  // used longest ago goes (see kKeySlots).
+  TileKeys& slot =
+      held_ ? *held_
+            : *std::min_element(slots_.begin(), slots_.end(),
+                                [](const TileKeys& a, const TileKeys& b) { return a.lastUse < b.lastUse; });
   slot.contents = surface.Contents();
   slot.width = surface.Width();
   slot.height = surface.Height();
   slot.keys.swap(plannedKeys_);
+  slot.lastUse = ++records_;
 }
 
 void KeptTiles::EndFinish() {

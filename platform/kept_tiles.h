@@ -27,7 +27,12 @@ class KeptTiles {
   static constexpr int32_t kTileColumns = 128;
   // The most tiles across a surface whose tiles are left as they are: a wider one is always drawn.
   static constexpr size_t kMaxTilesAcross = 64;
-  // The contents whose tiles' keys are kept.
+  // The contents whose tiles' keys are kept. The surface holds named pixels in two memories at
+  // most, the one it draws in and its spare (DevSurface::Own); memory it takes from elsewhere,
+  // however many a window lends (four), comes with a new name, which no keys match. The slot used
+  // last holds the spare's keys, and a slot is taken from the one used longest ago, so neither
+  // memory that can be drawn in again loses its keys; the third slot is room for contents renamed
+  // behind the queue, never matched again, which age out.
   static constexpr size_t kKeySlots = 3;
 
   explicit KeptTiles(int32_t bandRows) : bandRows_(bandRows) {}
@@ -110,6 +115,7 @@ class KeptTiles {
     uint64_t contents = 0;
     uint32_t width = 0, height = 0;
     std::vector<uint64_t> keys;
+    uint64_t lastUse = 0;  // the Record that used the slot last (0: never)
   };
 
   const int32_t bandRows_;
@@ -117,9 +123,9 @@ class KeptTiles {
   // The draw begun last.
   bool drawOnKept_ = false;
   uint64_t drawKey_ = 0;
-  // The keys of the contents the kept surface held lately: its frames take turns in a few memories.
+  // The keys of the contents the kept surface held lately, and the Records so far.
   std::array<TileKeys, kKeySlots> slots_;
-  size_t oldestSlot_ = 0;
+  uint64_t records_ = 0;
   // While a finish is planned: the surface's size in pixels and tiles, the slot with the keys of
   // the pixels it holds (nullptr: not known), the keys its pixels will have, the tiles of the band
   // being planned that are drawn into, the tiles left as they are (band after band) and the bands
