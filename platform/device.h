@@ -271,7 +271,9 @@ class DevSurface {
   DevResult UnlockRect();
   bool Locked() const { return locked_; }
 
-  // Direct access, once every queued draw that touches the surface is done.
+  // Direct access, once every queued draw that touches the surface is done. The writable pointer
+  // names the contents anew as it is handed out: write through it at once and do not keep it (the
+  // draw queue takes pixels by their name for those it drew; draw_queue.h).
   uint32_t* Pixels() {
     Settle();
     Define();
@@ -291,7 +293,7 @@ class DevSurface {
   uint32_t PitchPixels() const { return width_; }
 
   // The memory as it stands, for the device that queues work on the surface (the writable one
-  // only on the thread that queues).
+  // only on the thread that queues, for the queue's own draws: it gives no new name).
   uint32_t* Bits() {
     Define();
     Own(true);

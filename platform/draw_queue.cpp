@@ -4,39 +4,9 @@
 #include <climits>
 #include <cmath>
 
-#include "platform/content_key.h"
-
 namespace platform {
 
 namespace {
-
-// Everything of a draw's state that decides its pixels on its target, or 0 when the pixels depend
-// on more than the state, its corners and the pixels under them (a depth test reads and writes the
-// depth buffer).
-// The target's memory is not in it: the target's pixels are named by DevSurface::Contents.
-uint64_t StateKey(const RasterState& st) {
-  if (st.depth && st.depthTest) return 0;
-  ContentKey key;
-  key.Add(uint64_t{st.pitch});
-  key.AddBytes(&st.clip, sizeof st.clip);
-  key.AddBytes(st.alphaPass, sizeof st.alphaPass);
-  key.Add(uint64_t{st.alphaTest}).Add(uint64_t{st.blend});
-  key.Add(uint64_t{st.srcColor})
-      .Add(uint64_t{st.dstColor})
-      .Add(uint64_t{st.srcAlpha})
-      .Add(uint64_t{st.dstAlpha});
-  if (st.texture) {
-    key.Add(uint64_t{st.texture->LevelCount()});
-    for (uint32_t level = 0; level < st.texture->LevelCount(); ++level)
-      key.Add(st.texture->Level(level)->Contents());
-  }
-  key.Add(uint64_t(st.magFilter)).Add(uint64_t(st.minFilter)).Add(uint64_t(st.mipFilter));
-  key.Add(uint64_t(st.addressU)).Add(uint64_t(st.addressV)).Add(uint64_t(st.combine));
-  key.AddBytes(&st.stage, sizeof st.stage);
-  key.Add(uint64_t(st.cull)).Add(uint64_t{st.perspective});
-  key.Add(reinterpret_cast<uintptr_t>(st.spans));
-  return key.Value();
-}
 
 // The columns within the clip.
 RasterColumns Clipped(RasterColumns columns, const DevRect& clip) {
@@ -56,7 +26,8 @@ RasterColumns PolygonColumns(const PreparedPolygon& p) {
 
 }  // namespace
 
-DrawQueue::DrawQueue(uint32_t threads) : pool_(threads), bandRows_(BandRows(pool_.Threads())) {}
+DrawQueue::DrawQueue(uint32_t threads)
+    : pool_(threads), bandRows_(BandRows(pool_.Threads())), tiles_(bandRows_) {}
 
 DrawQueue::~DrawQueue() { Finish(); }
 
@@ -98,16 +69,8 @@ const RasterState& DrawQueue::BeginDraw(const RasterState& state, const DevSurfa
   if (depth) Touch(depth).written = true;
   states_.push_back(state);
   // Keyed once the textures it reads are drawn: their contents are named then.
-  drawOnKept_ = target.get() == kept_;
-  drawKey_ = drawOnKept_ ? StateKey(state) : 0;
+  tiles_.BeginDraw(target.get(), state);
   return states_.back();
-}
-
-uint64_t DrawQueue::CornersKey(std::initializer_list<const RasterVertex*> corners) const {
-  if (!drawOnKept_ || drawKey_ == 0) return 0;
-  ContentKey key(drawKey_);
-  for (const RasterVertex* corner : corners) key.AddBytes(corner, sizeof *corner);
-  return key.Value();
 }
 
 void DrawQueue::EndDraw() {
@@ -155,7 +118,7 @@ void DrawQueue::AddTriangle(const RasterState& state, const RasterVertex& a, con
     if (JoinTriangles(previous, next)) {
       polygons_.pop_back();
       Item& joined = items_.back();
-      joined.key = joined.key == 0 ? 0 : ContentKey(joined.key).Add(CornersKey({&a, &b, &c})).Value();
+      joined.key = KeptTiles::Then(joined.key, tiles_.CornersKey({&a, &b, &c}));
       joined.columns = PolygonColumns(previous);
       Widen(first, end, previous.yFirst, previous.yEnd);
       if (shownClears_ > 0) HideClearsUnder(previous);
@@ -163,7 +126,7 @@ void DrawQueue::AddTriangle(const RasterState& state, const RasterVertex& a, con
     }
   }
   Add(Kind::Polygon, static_cast<uint32_t>(polygons_.size() - 1), next.yFirst, next.yEnd,
-      PolygonColumns(next), drawOnKept_, CornersKey({&a, &b, &c}));
+      PolygonColumns(next), tiles_.DrawOnKept(), tiles_.CornersKey({&a, &b, &c}));
   if (shownClears_ > 0) HideClearsUnder(next);
 }
 
@@ -243,13 +206,12 @@ void DrawQueue::AddSegment(Kind kind, const RasterState& state, const RasterVert
   last = std::min<int32_t>(last, state.clip.bottom);
   if (first >= last) return;
   segments_.push_back(Segment{&state, a, b});
-  const uint64_t corners = CornersKey({&a, &b});
-  const uint64_t key = corners == 0 ? 0 : ContentKey(corners).Add(uint64_t(kind)).Value();
+  const uint64_t key = KeptTiles::Then(tiles_.CornersKey({&a, &b}), uint64_t(kind));
   // Within the guard band (LineRows said so): the pixels nearest to the ends and those between.
   const RasterColumns columns{static_cast<int32_t>(std::floor(std::min(a.x, b.x))) - 1,
                               static_cast<int32_t>(std::ceil(std::max(a.x, b.x))) + 2};
   Add(kind, static_cast<uint32_t>(segments_.size() - 1), first, last, Clipped(columns, state.clip),
-      drawOnKept_, key);
+      tiles_.DrawOnKept(), key);
 }
 
 void DrawQueue::AddLine(const RasterState& state, const RasterVertex& a, const RasterVertex& b) {
@@ -268,8 +230,8 @@ void DrawQueue::AddClear(const DevSurfacePtr& surface, const DevRect& rect, uint
   fills_.push_back(Fill{isDepth ? nullptr : surface->Bits(), isDepth ? surface->DepthBits() : nullptr,
                         surface->Width(), rect, color, depth});
   if (!isDepth) ++shownClears_;
-  const bool onKept = surface.get() == kept_ && !isDepth;
-  const uint64_t key = onKept ? ContentKey().AddBytes(&rect, sizeof rect).Add(uint64_t{color}).Value() : 0;
+  const bool onKept = tiles_.IsKept(surface.get()) && !isDepth;
+  const uint64_t key = onKept ? KeptTiles::ClearKey(rect, color) : 0;
   Add(Kind::Clear, static_cast<uint32_t>(fills_.size() - 1), rect.top, rect.bottom,
       RasterColumns{rect.left, rect.right}, onKept, key);
 }
@@ -320,34 +282,23 @@ void DrawQueue::Finish() {
   }
   // The surfaces no longer wait for this queue: reading them from here on is drawing them.
   for (const Use& use : uses_) use.surface->SetPendingWork(nullptr);
-  const bool planned = PlanSkips();
+  PlanSkips();
   pool_.Run(static_cast<uint32_t>(bins_.size()), [this](uint32_t band) {
-    const bool skipping = band < bandSkips_.size() && bandSkips_[band];
-    if (skipping && checkSkips_)
-      mismatchedTiles_ += TilesChangedWhenDrawn(band);
+    const bool skipping = tiles_.BandSkips(band);
+    if (skipping && tiles_.Checking())
+      CountTilesChangedWhenDrawn(band);
     else
       DrawBand(band, skipping);
   });
-  NameWritten(planned);
+  NameWritten();
   Forget();
 }
 
 void DrawQueue::DrawBand(uint32_t band, bool skipping) const {
   const int32_t rowBegin = static_cast<int32_t>(band) * bandRows_, rowEnd = rowBegin + bandRows_;
   // On the kept surface, the runs of tiles drawn: those between the tiles left as they are.
-  std::array<RasterColumns, kMaxTilesAcross / 2 + 1> runs;
-  size_t runCount = 0;
-  if (skipping) {
-    const uint8_t* skip = &skip_[static_cast<size_t>(band) * tilesAcross_];
-    for (size_t tile = 0; tile < tilesAcross_; ++tile) {
-      if (skip[tile]) continue;
-      const int32_t left = static_cast<int32_t>(tile) * kTileColumns;
-      if (runCount > 0 && runs[runCount - 1].right == left)
-        runs[runCount - 1].right = left + kTileColumns;
-      else
-        runs[runCount++] = RasterColumns{left, left + kTileColumns};
-    }
-  }
+  KeptTiles::Runs runs;
+  const size_t runCount = skipping ? tiles_.DrawnRuns(band, runs) : 0;
   const std::vector<uint32_t>& bin = bins_[band];
   for (size_t k = 0; k < bin.size(); ++k) {
     const Item& item = items_[bin[k]];
@@ -362,7 +313,7 @@ void DrawQueue::DrawBand(uint32_t band, bool skipping) const {
   }
 }
 
-uint64_t DrawQueue::TilesChangedWhenDrawn(uint32_t band) const {
+void DrawQueue::CountTilesChangedWhenDrawn(uint32_t band) {
   // The band has tiles left as they are, so an item of the kept surface: its memory.
   uint32_t* pixels = nullptr;
   for (uint32_t index : bins_[band])
@@ -370,94 +321,36 @@ uint64_t DrawQueue::TilesChangedWhenDrawn(uint32_t band) const {
       pixels = KeptPixels(items_[index]);
       break;
     }
-  const size_t width = kept_->Width(), top = static_cast<size_t>(band) * bandRows_;
-  const size_t rows = std::min<size_t>(bandRows_, kept_->Height() - top);
+  const DevSurface* kept = tiles_.Surface();
+  const size_t width = kept->Width(), top = static_cast<size_t>(band) * bandRows_;
+  const size_t rows = std::min<size_t>(bandRows_, kept->Height() - top);
   const size_t first = top * width;
   const std::vector<uint32_t> held(pixels + first, pixels + first + rows * width);
   DrawBand(band, false);
-  uint64_t changed = 0;
-  const uint8_t* skip = &skip_[static_cast<size_t>(band) * tilesAcross_];
-  for (size_t tile = 0; tile < tilesAcross_; ++tile) {
-    if (!skip[tile]) continue;
-    const size_t left = tile * kTileColumns, right = std::min<size_t>(left + kTileColumns, width);
-    for (size_t row = 0; row < rows; ++row) {
-      const uint32_t* before = held.data() + row * width;
-      const uint32_t* after = pixels + first + row * width;
-      if (!std::equal(before + left, before + right, after + left)) {
-        ++changed;
-        break;
-      }
-    }
-  }
-  return changed;
+  tiles_.CountChanged(band, held.data(), pixels + first, width, rows);
 }
 
 void DrawQueue::FinishInOrder() {
   for (const Use& use : uses_) use.surface->SetPendingWork(nullptr);
   for (const Item& item : items_) DrawItem(item, INT_MIN, INT_MAX);
-  NameWritten(false);
+  NameWritten();
   Forget();
 }
 
-bool DrawQueue::PlanSkips() {
-  skip_.clear();
-  bandSkips_.clear();
-  heldKeys_ = nullptr;
-  const DevSurface* surface = nullptr;
+void DrawQueue::PlanSkips() {
+  const DevSurface* kept = nullptr;
   for (const Use& use : uses_)
-    if (use.written && use.surface.get() == kept_) surface = kept_;
-  if (!surface || surface->Width() > uint32_t{kMaxTilesAcross} * kTileColumns) return false;
-  const int32_t width = static_cast<int32_t>(surface->Width()),
-                height = static_cast<int32_t>(surface->Height());
-  const size_t bands = static_cast<size_t>((height + bandRows_ - 1) / bandRows_);
-  tilesAcross_ = static_cast<size_t>((width + kTileColumns - 1) / kTileColumns);
-  for (const TileKeys& keys : keptKeys_)
-    if (keys.contents == surface->Contents() && keys.width == surface->Width() &&
-        keys.height == surface->Height() && keys.keys.size() == bands * tilesAcross_)
-      heldKeys_ = &keys;
-  // Tiles nothing draws on keep what they hold, and their keys.
-  plannedKeys_.assign(bands * tilesAcross_, 0);
-  if (heldKeys_) plannedKeys_ = heldKeys_->keys;
-  const size_t binned = std::min(bands, bins_.size());
-  skip_.assign(binned * tilesAcross_, 0);
-  bandSkips_.assign(binned, 0);
-  std::array<bool, kMaxTilesAcross> drawn{};
-  for (size_t band = 0; band < binned; ++band) {
-    const int32_t top = static_cast<int32_t>(band) * bandRows_, bottom = std::min(top + bandRows_, height);
-    uint64_t* key = &plannedKeys_[band * tilesAcross_];
-    std::fill_n(drawn.begin(), tilesAcross_, false);
+    if (use.written && tiles_.IsKept(use.surface.get())) kept = use.surface.get();
+  if (!kept || !tiles_.Plan(*kept, bins_.size())) return;
+  for (size_t band = 0; band < tiles_.PlannedBands(); ++band) {
     for (uint32_t index : bins_[band]) {
       const Item& item = items_[index];
       if (!item.onKept) continue;
-      const Fill* fill = item.kind == Kind::Clear ? &fills_[item.index] : nullptr;
-      const size_t firstTile = static_cast<size_t>(std::max(item.columns.left, 0) / kTileColumns);
-      const size_t endTile =
-          std::min(tilesAcross_, static_cast<size_t>((item.columns.right + kTileColumns - 1) / kTileColumns));
-      for (size_t tile = firstTile; tile < endTile; ++tile) {
-        drawn[tile] = true;
-        const int32_t left = static_cast<int32_t>(tile) * kTileColumns,
-                      right = std::min(left + kTileColumns, width);
-        // A clear of the tile whole starts it afresh; the rest draw over what is there.
-        if (fill && fill->rect.left <= left && fill->rect.right >= right && fill->rect.top <= top &&
-            fill->rect.bottom >= bottom)
-          key[tile] = item.key;
-        else
-          key[tile] = key[tile] == 0 || item.key == 0 ? 0 : ContentKey(key[tile]).Add(item.key).Value();
-      }
+      tiles_.Fold(band, item.columns, item.key,
+                  item.kind == Kind::Clear ? &fills_[item.index].rect : nullptr);
     }
-    for (size_t tile = 0; tile < tilesAcross_; ++tile) {
-      if (!drawn[tile]) continue;
-      const uint64_t held = heldKeys_ ? heldKeys_->keys[band * tilesAcross_ + tile] : 0;
-      if (key[tile] != 0 && key[tile] == held) {
-        skip_[band * tilesAcross_ + tile] = 1;
-        bandSkips_[band] = 1;
-        ++skippedTiles_;
-      } else {
-        ++drawnTiles_;
-      }
-    }
+    tiles_.EndBand(band);
   }
-  return true;
 }
 
 uint32_t* DrawQueue::KeptPixels(const Item& item) const {
@@ -471,22 +364,13 @@ uint32_t* DrawQueue::KeptPixels(const Item& item) const {
   }
 }
 
-void DrawQueue::NameWritten(bool planned) {
+void DrawQueue::NameWritten() {
   for (const Use& use : uses_) {
     if (!use.written) continue;
     use.surface->NewContents();
-    if (use.surface.get() != kept_ || !planned) continue;
-    // The pixels held before are drawn over: their keys make room for the new ones.
-    TileKeys& slot = heldKeys_ ? keptKeys_[static_cast<size_t>(heldKeys_ - keptKeys_.data())]
-                               : keptKeys_[oldestKeys_++ % keptKeys_.size()];
-    slot.contents = use.surface->Contents();
-    slot.width = use.surface->Width();
-    slot.height = use.surface->Height();
-    slot.keys.swap(plannedKeys_);
+    if (tiles_.IsKept(use.surface.get())) tiles_.Record(*use.surface);
   }
-  skip_.clear();
-  bandSkips_.clear();
-  heldKeys_ = nullptr;
+  tiles_.EndFinish();
 }
 
 void DrawQueue::Forget() {

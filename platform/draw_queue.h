@@ -10,19 +10,40 @@
 // draw writes, or writes what one reads, first finishes the queue.
 //
 // On one surface, the back buffer, a tile (a band's rows over kTileColumns columns) whose draws are
-// those that made the pixels it holds is left as it is: each item drawn there gets a key of
-// everything that decides its pixels (its state, the contents of the texture it reads, its
-// corners), the items over a tile fold into the tile's key from the last clear of it whole, and the
-// keys of the pixels the surface holds are kept from one finish to the next. A game's still frames,
-// and the still parts of the others, are drawn once.
-#include <array>
-#include <atomic>
+// those that made the pixels it holds is left as it is ("still tiles"; KeptTiles holds how): each
+// item drawn there gets a key of everything that decides its pixels (its state, the names of the
+// texture's contents, its corners), the items over a tile fold into the tile's key from the last
+// clear of it whole, and the keys of the pixels the surface holds are kept from one finish to the
+// next, under the surface's contents name. A game's still frames, and the still parts of the
+// others, are drawn once. Leaving a tile is right only while these hold:
+//  1. Depth is written only under the depth test, and a depth-tested draw's key is not known (0).
+//     A keyed draw neither reads nor writes depth, so the depth a tile left as it is would have
+//     had from it is never missed; depth-tested draws, and the tiles they touch, are always drawn.
+//     (The rasterizer writes depth only where it tested it; the device hands the depth surface to
+//     BeginDraw only under the test.)
+//  2. A surface's pixels (the back buffer's and every texture level's) are written only through
+//     paths that give them a new contents name (DevSurface::Contents / NewContents): a lock for
+//     writing, Pixels(), other memory taken without the pixels, this queue once it has drawn. A
+//     name is never given twice, and whoever shares a surface's memory (a window showing a frame)
+//     only reads it. A write under an old name is a tile left wrong, or a texture drawn from as
+//     it was. Bits() and DepthBits() write without a new name: they are this queue's alone.
+//  3. A pointer from the writable Pixels() is taken right before its writes and not kept past
+//     them: the name is renewed when the pointer is handed out, not when the writes end, so a write
+//     made through it after the queue has drawn and named the pixels lies under that name, whose
+//     keys say otherwise.
+//  4. One slot of keys per memory the back buffer's frames take turns in (KeptTiles::kKeySlots):
+//     the surface names two at most, its own and its spare, however many a window lends; a slot
+//     goes when it is the one used longest ago. Contents no slot matches are drawn: keys are found
+//     only by the contents name, and tiles without keys (0) are never left, so a memory whose keys
+//     were let go is drawn whole, never taken for another.
+// CheckSkippedTiles draws the tiles it would leave and counts those whose pixels differ: a test
+// that watches it catches a path that breaks them.
 #include <cstdint>
 #include <deque>
-#include <initializer_list>
 #include <vector>
 
 #include "platform/device.h"
+#include "platform/kept_tiles.h"
 #include "platform/rasterizer.h"
 #include "platform/worker_pool.h"
 
@@ -37,9 +58,8 @@ class DrawQueue : public DevPendingWork {
   // Beyond this many queued items the queue is finished at the end of the next draw, so that it
   // never grows without end when nothing asks for the pixels.
   static constexpr size_t kMaxItems = 1 << 15;
-  // The columns of a tile, and the most tiles across a surface whose tiles are left as they are.
-  static constexpr int32_t kTileColumns = 128;
-  static constexpr size_t kMaxTilesAcross = 64;
+  // The columns of a tile.
+  static constexpr int32_t kTileColumns = KeptTiles::kTileColumns;
 
   // threads: as WorkerPool.
   explicit DrawQueue(uint32_t threads);
@@ -65,10 +85,10 @@ class DrawQueue : public DevPendingWork {
   void AddClear(const DevSurfacePtr& surface, const DevRect& rect, uint32_t color, float depth);
   // The surface whose tiles are left as they are where their draws made the pixels they hold
   // (nullptr: none; everything is drawn).
-  void SkipUnchangedTilesOf(const DevSurfacePtr& surface) { kept_ = surface.get(); }
+  void SkipUnchangedTilesOf(const DevSurfacePtr& surface) { tiles_.SetSurface(surface.get()); }
   // Draws the tiles it would leave as they are all the same, and counts those whose pixels that
   // changed (MismatchedTiles): for tests that hold the keys to the pixels.
-  void CheckSkippedTiles(bool check) { checkSkips_ = check; }
+  void CheckSkippedTiles(bool check) { tiles_.Check(check); }
 
   // Draws everything queued.
   void Finish() override;
@@ -77,9 +97,9 @@ class DrawQueue : public DevPendingWork {
   uint64_t HiddenClears() const { return hiddenClears_; }
   // Tiles of the surface of SkipUnchangedTilesOf drawn into, and left as they were, since the
   // queue was made.
-  uint64_t DrawnTiles() const { return drawnTiles_; }
-  uint64_t SkippedTiles() const { return skippedTiles_; }
-  uint64_t MismatchedTiles() const { return mismatchedTiles_; }
+  uint64_t DrawnTiles() const { return tiles_.DrawnTiles(); }
+  uint64_t SkippedTiles() const { return tiles_.SkippedTiles(); }
+  uint64_t MismatchedTiles() const { return tiles_.MismatchedTiles(); }
 
  private:
   enum class Kind : uint8_t { Polygon, Line, Point, Clear };
@@ -88,14 +108,7 @@ class DrawQueue : public DevPendingWork {
     bool onKept;  // drawn on the surface of SkipUnchangedTilesOf
     uint32_t index;
     RasterColumns columns;  // on that surface: the columns it can draw in
-    uint64_t key;           // and what decides its pixels (ContentKey); 0, not known
-  };
-  // The pixels the kept surface holds: for those named contents (DevSurface::Contents), the key of
-  // each tile, band after band (0: not known).
-  struct TileKeys {
-    uint64_t contents = 0;
-    uint32_t width = 0, height = 0;
-    std::vector<uint64_t> keys;
+    uint64_t key;           // and what decides its pixels (KeptTiles); 0, not known
   };
   struct Segment {  // a line, or a point (a == b)
     const RasterState* state;
@@ -121,9 +134,6 @@ class DrawQueue : public DevPendingWork {
   void Order(const DevSurfacePtr& surface, bool read);
   void Add(Kind kind, uint32_t index, int32_t firstRow, int32_t endRow, RasterColumns columns, bool onKept,
            uint64_t key);
-  // The key of the draw begun last with its corners, or 0 when its draw is not on the kept surface
-  // or its key is not known.
-  uint64_t CornersKey(std::initializer_list<const RasterVertex*> corners) const;
   void AddSegment(Kind kind, const RasterState& state, const RasterVertex& a, const RasterVertex& b);
   // Puts the last item into the bins of the rows first..end - 1 it is not in yet (it has been
   // in rows oldFirst..oldEnd - 1).
@@ -142,14 +152,13 @@ class DrawQueue : public DevPendingWork {
   // they are.
   void DrawBand(uint32_t band, bool skipping) const;
   // Draws a band with tiles planned to be left as they are, and counts those that changed.
-  uint64_t TilesChangedWhenDrawn(uint32_t band) const;
-  // When the queue draws on the kept surface: the tiles' keys once it has (plannedKeys_), and which
-  // tiles it leaves as they are (skip_). False when it does not draw there.
-  bool PlanSkips();
+  void CountTilesChangedWhenDrawn(uint32_t band);
+  // When the queue draws on the kept surface: plans the tiles it leaves as they are (tiles_).
+  void PlanSkips();
   // The kept surface's memory, as the item draws there.
   uint32_t* KeptPixels(const Item& item) const;
   // The surfaces drawn on hold new pixels; the kept one's tiles have the planned keys when planned.
-  void NameWritten(bool planned);
+  void NameWritten();
   void Forget();
 
   WorkerPool pool_;
@@ -163,22 +172,8 @@ class DrawQueue : public DevPendingWork {
   std::vector<Use> uses_;
   std::vector<DevTexturePtr> textures_;  // kept alive while queued
   bool feedback_ = false;                // the draw begun last reads its own target
-  const DevSurface* kept_ = nullptr;     // see SkipUnchangedTilesOf
-  bool drawOnKept_ = false;              // the draw begun last is on the kept surface
-  uint64_t drawKey_ = 0;                 // and its state's key (0: not known)
-  // The keys of the pixels the kept surface held lately: its frames take turns in a few memories.
-  std::array<TileKeys, 3> keptKeys_;
-  size_t oldestKeys_ = 0;
-  // While the queue is finished: the keys its pixels will have, the keys of the pixels it holds,
-  // the tiles left as they are (band after band) and the bands that have some.
-  std::vector<uint64_t> plannedKeys_;
-  const TileKeys* heldKeys_ = nullptr;
-  std::vector<uint8_t> skip_, bandSkips_;
-  size_t tilesAcross_ = 0;
-  bool checkSkips_ = false;
-  uint64_t drawnTiles_ = 0, skippedTiles_ = 0;
-  std::atomic<uint64_t> mismatchedTiles_{0};
-  size_t shownClears_ = 0;  // colour clears queued and not hidden
+  KeptTiles tiles_;                      // the kept surface's tiles, see SkipUnchangedTilesOf
+  size_t shownClears_ = 0;               // colour clears queued and not hidden
   uint64_t hiddenClears_ = 0;
 };
 

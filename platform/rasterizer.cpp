@@ -161,6 +161,7 @@ void ShadePixel(const GeneralContext& g, int64_t x, int64_t y, const PixelInput&
   if (!st.alphaPass[src >> 24]) return;
   uint32_t* dst = st.color + y * st.pitch + x;
   *dst = PxBlendAny(g.blend, g.factors, src, *dst);
+  // Depth only where it was tested: the draw queue leaves tiles of untested draws as they are.
   if (depth && st.depthWrite) *depth = z;
 }
 

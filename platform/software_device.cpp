@@ -708,6 +708,8 @@ DevResult SoftwareDevice::DrawPrimitiveUP(DevPrimitive type, uint32_t primitiveC
     return DevResult::Ok;
   }
 
+  // The depth surface only under the test: nothing else reads or writes it (a still tile's draws
+  // leave it as it is).
   const RasterState& queued = queue_.BeginDraw(st, renderTarget_, st.depthTest ? depthStencil_ : nullptr,
                                                st.texture ? texture_ : nullptr);
   DrawJob job(queue_, queued, viewport_, transparentInvisible, invisiblePrimitives_);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -321,6 +322,85 @@ TEST(PlatUnchangedTiles, FramesKeptByWhoTheyWerePresentedToTakeTurnsInTheirMemor
   for (size_t frame = 0; frame < kept->frames.size(); ++frame)
     EXPECT_EQ(FirstDifference(kept->frames[frame], whole->frames[frame], kWidth), "") << frame;
   EXPECT_GT(Soft(*a.device).SkippedTiles(), 0u) << "the memories' tiles are left as they were";
+}
+
+// A window that lends the back buffer four memories, as a window showing frames in memory shared
+// with its display does, and keeps the frames presented to it as long as told (showing one, and
+// sometimes still putting the one before): it never takes a frame back, so the device draws the
+// next one in its spare memory when that is free, else in memory newly lent.
+class LendingWindow {
+ public:
+  static constexpr size_t kMemories = 4;
+
+  DevSurface::PixelSource Source() {
+    return DevSurface::PixelSource{[this](uint32_t width, uint32_t height) { return Lend(width, height); },
+                                   [](const Pixels32&) { return false; }};
+  }
+  DevPresenter Presenter() {
+    return [this](const SharedFrame& frame) {
+      frames_.emplace_back(frame.Data(), frame.Data() + size_t(frame.width) * frame.height);
+      held_.push_back(frame);
+    };
+  }
+  // Lets go of all but the last count frames.
+  void Keep(size_t count) {
+    while (held_.size() > count) held_.erase(held_.begin());
+  }
+  uint64_t Lends() const { return lends_; }
+  const std::vector<std::vector<uint32_t>>& Frames() const { return frames_; }
+
+ private:
+  std::shared_ptr<Pixels32> Lend(uint32_t width, uint32_t height) {
+    const size_t count = size_t(width) * height;
+    for (size_t i = 0; i < kMemories; ++i) {
+      if (lent_[i]) continue;
+      if (memory_[i].size() != count) memory_[i].assign(count, 0);
+      lent_[i] = true;
+      ++lends_;
+      return std::make_shared<Pixels32>(memory_[i].data(), count, [this, i] { lent_[i] = false; });
+    }
+    return nullptr;
+  }
+
+  std::array<std::vector<uint32_t>, kMemories> memory_;
+  std::array<bool, kMemories> lent_{};
+  uint64_t lends_ = 0;
+  std::vector<std::vector<uint32_t>> frames_;
+  std::vector<SharedFrame> held_;  // last, as frames hand their memory back to lent_ when they go
+};
+
+TEST(PlatUnchangedTiles, AStillFrameBackInMemoryThatHeldItIsLeftWholeHoweverManyMemoriesAreLent) {
+  // How many frames the window still holds after each: one, or two while it puts the one before.
+  // Holding two makes the device take a new memory while its spare is out; the keys of the memory
+  // it comes back to must outlast those of memories it has let go.
+  const size_t keep[] = {1, 1, 2, 1, 2, 1, 1, 2, 2, 1, 1, 2, 1, 2, 1, 1};
+  LendingWindow keptWindow, wholeWindow;
+  SoftwareDeviceConfig keptConfig, wholeConfig;
+  keptConfig.frameMemory = keptWindow.Source();
+  keptConfig.presenter = keptWindow.Presenter();
+  wholeConfig.frameMemory = wholeWindow.Source();
+  wholeConfig.presenter = wholeWindow.Presenter();
+  Side a(true, false, keptConfig), b(false, false, wholeConfig);
+  SoftwareDevice& device = Soft(*a.device);
+  device.CheckSkippedTiles(true);
+  const Scene scene;
+  for (size_t frame = 0; frame < std::size(keep); ++frame) {
+    const uint64_t lends = keptWindow.Lends(), drawn = device.DrawnTiles();
+    for (Side* side : {&a, &b}) {
+      side->Draw(scene);
+      side->device->Present(nullptr);
+    }
+    keptWindow.Keep(keep[frame]);
+    wholeWindow.Keep(keep[frame]);
+    if (keptWindow.Lends() == lends) {
+      EXPECT_EQ(device.DrawnTiles(), drawn) << "frame " << frame << ", in memory that held it";
+    }
+  }
+  EXPECT_EQ(device.MismatchedTiles(), 0u);
+  ASSERT_EQ(keptWindow.Frames().size(), wholeWindow.Frames().size());
+  for (size_t frame = 0; frame < keptWindow.Frames().size(); ++frame)
+    EXPECT_EQ(FirstDifference(keptWindow.Frames()[frame], wholeWindow.Frames()[frame], kWidth), "") << frame;
+  EXPECT_GT(keptWindow.Lends(), 2u) << "more memories than the two the device keeps";
 }
 
 TEST(PlatUnchangedTiles, TheCheckFindsTilesLeftAsTheyWereThatDrawingWouldChange) {
