@@ -110,7 +110,10 @@ void app_MainLoopPass() {
   }
   if (!hooks.deviceBeginScene()) return;
   // The frame before still waits to be shown (the display is held up): nothing drawn this pass.
-  if (!frameWanted) return;
+  // A stop asked is taken all the same, by an update without a frame: the wait for the window
+  // lasts a refresh at most, and a display that never takes the frame before (a hung X server)
+  // must not hold the stop off.
+  if (!frameWanted && !platform::StopSignalled()) return;
   timer_MainLoop();
 
   const double t = timer_GetTicks();
@@ -122,7 +125,7 @@ void app_MainLoopPass() {
         app_FrameTime(hooks.screenVSync(), hooks.screenRefresh(), appFPS, appFlags, timer_GetTicks(), appdt));
   }
   if (timerResets == resetsBefore) appdt = t;
-  app_Draw();
+  if (frameWanted) app_Draw();
 }
 
 void app_MainLoop() {

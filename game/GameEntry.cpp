@@ -27,6 +27,14 @@ std::string FolderPart(const std::string& Path) {
   const size_t separator = Path.find_last_of("/\\");
   return separator == std::string::npos ? std::string() : Path.substr(0, separator + 1);
 }
+
+// A close asked of the window (its close button, Alt+F4, the window manager's menu) is the
+// player's way out as much as the menu's exit: the loop goes on until the next update takes the
+// orderly stop, which saves the settings and the profile.
+bool CloseQuery() {
+  platform::RequestStop(platform::StopCause::WindowClosed);
+  return false;
+}
 }  // namespace
 
 void Init() {
@@ -45,8 +53,8 @@ void Draw() {
 }
 
 void Update(double dt) {
-  // A stop asked for by a signal, or by the display or the window going away, takes the way of the
-  // menu's exit: settings and profile are saved.
+  // A stop asked for by a signal, by the window being closed, or by the display or the window going
+  // away, takes the way of the menu's exit: settings and profile are saved.
   if (platform::StopSignalled() && !Game->GetSaiDoJogo()) {
     zgl::log_Add("Stopping: " + platform::StopReason());
     Game->SetSaiDoJogo(true);
@@ -66,6 +74,7 @@ void RegisterGame() {
   zgl::zgl_Reg(zgl::SYS_DRAW, &Draw);
   zgl::zgl_Reg(zgl::SYS_UPDATE, &Update);
   zgl::zgl_Reg(zgl::SYS_EXIT, &Quit);
+  zgl::zgl_Reg(zgl::SYS_CLOSE_QUERY, &CloseQuery);
   platform::CatchStopSignals();
   zgl::wnd_SetCaption("Quorin - Velkaris");
   zgl::wnd_ShowCursor(true);

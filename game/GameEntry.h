@@ -11,8 +11,9 @@ namespace GameEntry {
 // nothing: the player is told on standard error and, on a desktop, in a box.
 int RunProgram(const std::function<void()>& Body);
 
-// Steps before the game object exists: the folders from the engine, the four callbacks, SIGINT and
-// SIGTERM as a request for the orderly stop, the window caption and the system cursor.
+// Steps before the game object exists: the folders from the engine, the four callbacks and the
+// close query (a close asked of the window takes the orderly stop), SIGINT, SIGTERM and SIGHUP as a
+// request for the orderly stop, the window caption and the system cursor.
 void RegisterGame();
 // Creates the game object and runs its first start-up stage, applies the stored screen mode and
 // seeds the random generator.

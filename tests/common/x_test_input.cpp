@@ -87,22 +87,34 @@ unsigned long XTestInput::TopWindowNamed(const std::string& Name) {
   auto setErrorHandler = reinterpret_cast<XErrorHandler (*)(XErrorHandler)>(dlsym(x11_, "XSetErrorHandler"));
   if (!display_ || !queryTree || !fetchName || !xFree || !setErrorHandler) return 0;
   auto* display = static_cast<::Display*>(display_);
-  Window root = 0, parent = 0, *children = nullptr, found = 0;
-  unsigned count = 0;
-  if (!queryTree(display, root_(display_), &root, &parent, &children, &count)) return 0;
+  // The windows on the root, then those one level down (a frame's client).
+  const auto childrenOf = [&](Window Parent) {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    std::vector<Window> list;
+    if (queryTree(display, Parent, &root, &parent, &children, &count) && children)
+      list.assign(children, children + count);
+    if (children) xFree(children);
+    return list;
+  };
+  const auto named = [&](Window Candidate) {
+    char* name = nullptr;
+    const bool same = fetchName(display, Candidate, &name) && name && Name == name;
+    if (name) xFree(name);
+    return same;
+  };
   // A window may go between the list and the question about its name (a client's short-lived
   // one): the error the server answers with is no failure of the test's.
   XErrorHandler previous = setErrorHandler([](::Display*, XErrorEvent*) { return 0; });
-  for (unsigned i = 0; i < count && !found; ++i) {
-    char* name = nullptr;
-    if (fetchName(display, children[i], &name) && name) {
-      if (Name == name) found = children[i];
-      xFree(name);
-    }
-  }
+  Window found = 0;
+  const std::vector<Window> top = childrenOf(root_(display_));
+  for (size_t i = 0; i < top.size() && !found; ++i)
+    if (named(top[i])) found = top[i];
+  for (size_t i = 0; i < top.size() && !found; ++i)
+    for (const Window inner : childrenOf(top[i]))
+      if (!found && named(inner)) found = inner;
   sync_(display_, 0);
   setErrorHandler(previous);
-  if (children) xFree(children);
   return found;
 }
 
@@ -126,6 +138,36 @@ void XTestInput::KillClientOf(unsigned long Window) {
   if (!display_ || !kill) return;
   kill(display_, Window);
   sync_(display_, 0);
+}
+
+void XTestInput::AskToClose(unsigned long Window) {
+  auto internAtom = reinterpret_cast<Atom (*)(::Display*, const char*, int)>(dlsym(x11_, "XInternAtom"));
+  auto sendEvent =
+      reinterpret_cast<Status (*)(::Display*, ::Window, int, long, XEvent*)>(dlsym(x11_, "XSendEvent"));
+  if (!display_ || !internAtom || !sendEvent) return;
+  auto* display = static_cast<::Display*>(display_);
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = Window;
+  event.xclient.message_type = internAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = long(internAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  sendEvent(display, Window, False, NoEventMask, &event);
+  sync_(display_, 0);
+}
+
+bool XTestInput::PressTogether(const std::vector<unsigned long>& KeySymbols) {
+  if (!display_) return false;
+  std::vector<unsigned> keys;
+  for (const unsigned long symbol : KeySymbols) {
+    keys.push_back(keycode_(display_, symbol));
+    if (keys.back() == 0) return false;
+  }
+  for (const unsigned key : keys) key_(display_, key, 1, 0);
+  for (auto key = keys.rbegin(); key != keys.rend(); ++key) key_(display_, *key, 0, 0);
+  sync_(display_, 0);
+  return true;
 }
 
 void XTestInput::Left(bool Held) {

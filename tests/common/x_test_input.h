@@ -37,8 +37,8 @@ class XTestInput {
   // Lets go of the connection without a word to the server, which has gone away. Its memory is
   // kept till the process ends: freeing it would ask the server first.
   void Abandon();
-  // A window on the root (a client's own where no window manager frames it) with that name; 0 when
-  // there is none.
+  // A top-level window with that name: on the root, or inside the frame a window manager put
+  // around it; 0 when there is none.
   unsigned long TopWindowNamed(const std::string& Name);
   // What another client may do to a window: destroy it, or have the server drop the connection of
   // the client that made it (as xkill does).
@@ -46,6 +46,12 @@ class XTestInput {
   // Gives the keyboard's focus to the window, or to none (0), as another program taking it does.
   void Focus(unsigned long Window);
   void KillClientOf(unsigned long Window);
+  // Asks the window's client to close it, as a window manager's close button does: the
+  // WM_DELETE_WINDOW message of the desktop conventions.
+  void AskToClose(unsigned long Window);
+  // The keys (X key symbols) pressed in order, held together and let go in the opposite order, as
+  // Alt+F4 is pressed; false when the server's keyboard lacks one.
+  bool PressTogether(const std::vector<unsigned long>& KeySymbols);
 
  private:
   static constexpr unsigned long kShiftLeft = 0xFFE1;

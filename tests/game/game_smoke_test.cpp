@@ -259,6 +259,18 @@ void PausingUpdate(double dt) {
   dynamic_cast<platform::HeadlessWindow&>(zgl::wnd_Backend()).PushEvent(event);
 }
 
+// The run ended through the game's orderly stop, with the reason in the log: the update after the
+// request stopped it, and the settings and the profile were saved.
+void ExpectStoppedWithEverythingSaved(const HeadlessProgram& Program, const std::string& Profile,
+                                      const std::string& Logged) {
+  EXPECT_EQ(FramesRun, FramesToRun + 1);
+  EXPECT_EQ(Game_Main::Game, nullptr);
+  const std::string folder = "xdg/Orvelle/Quorin - Velkaris/";
+  EXPECT_NE(Program.dir.read(folder + "config.dat").find("Player = " + Profile), std::string::npos);
+  EXPECT_FALSE(Program.dir.read(folder + Profile).empty()) << "the profile is saved";
+  EXPECT_NE(Program.dir.read("log.txt").find(Logged), std::string::npos);
+}
+
 TEST(GameSmoke_Program, AStopSignalWhilePausedEndsTheRunWithEverythingSaved) {
   const struct {
     platform::WindowEventKind pausing;
@@ -285,19 +297,49 @@ TEST(GameSmoke_Program, AStopSignalWhilePausedEndsTheRunWithEverythingSaved) {
     zgl::hooks.clockSleep = [](uint32_t) {};
 
     EXPECT_EQ(pausedPasses, 1) << "the pass after the signal runs the update";
-    EXPECT_EQ(FramesRun, FramesToRun + 1);
-    EXPECT_EQ(Game_Main::Game, nullptr);
-    const std::string folder = "xdg/Orvelle/Quorin - Velkaris/";
-    EXPECT_NE(program.dir.read(folder + "config.dat").find("Player = " + profile), std::string::npos);
-    EXPECT_FALSE(program.dir.read(folder + profile).empty()) << "the profile is saved";
-    EXPECT_NE(program.dir.read("log.txt").find(c.logged), std::string::npos);
+    ExpectStoppedWithEverythingSaved(program, profile, c.logged);
     zgl::wnd_SetBackend(nullptr);
   }
+}
+
+// A window whose display never takes the frame before (an X server that hangs): from some frame on
+// every pass is told that no frame can be shown now. A stop signal that comes while a pass waits
+// for its frame is taken all the same, by that pass's update.
+int StalledWaits = 0;
+void StallingUpdate(double dt) {
+  GameEntry::Update(dt);
+  if (++FramesRun != FramesToRun) return;
+  // The frame this pass draws is never taken.
+  dynamic_cast<platform::HeadlessWindow&>(zgl::wnd_Backend())
+      .SetPacing(platform::HeadlessWindow::Pacing::Scripted);
+}
+
+TEST(GameSmoke_Program, AStopWhileNoFrameCanBeShownEndsTheRunWithEverythingSaved) {
+  HeadlessProgram program;
+  FramesToRun = 3;
+  program.CreateGame(&StallingUpdate);
+  auto player = std::make_unique<Player::TPlayer>("anna");
+  const std::string profile = player->GetFileName();
+  Game_Main::Game->SetPlayer(std::move(player));
+  StalledWaits = 0;
+  zgl::hooks.windowAwaitFrame = [] {
+    const bool shown = zgl::wnd_Backend().WaitForFrameSlot();
+    if (!shown && ++StalledWaits == 1) raise(SIGTERM);
+    // A run that never takes the stop is ended after many.
+    if (StalledWaits > 1000) zgl::appWork = false;
+    return shown;
+  };
+  zgl::zgl_Init(0, 0);
+
+  EXPECT_EQ(StalledWaits, 1) << "the pass that waited when the signal came runs the update";
+  ExpectStoppedWithEverythingSaved(program, profile, "Stopping: SIGTERM received");
 }
 
 TEST(GameSmoke_Program, SigtermEndsTheRunWithEverythingSaved) {
   ExpectSignalStopsWithEverythingSaved(SIGTERM);
 }
 TEST(GameSmoke_Program, SigintEndsTheRunWithEverythingSaved) { ExpectSignalStopsWithEverythingSaved(SIGINT); }
+// The terminal the program was started from closed.
+TEST(GameSmoke_Program, SighupEndsTheRunWithEverythingSaved) { ExpectSignalStopsWithEverythingSaved(SIGHUP); }
 
 }  // namespace

@@ -1,20 +1,24 @@
 // The program itself, started as a person starts it, in a real window on an X server of the
-// test's own, ended from outside: its window destroyed by another client or its connection dropped
-// by the server (as xkill does) while frames are put, a stop signal while another window has the
-// focus, the server gone while another window has the focus. Each time the program takes its
-// orderly stop, saving the settings and the profile, says in its log why, and ends with status 0.
+// test's own, ended from outside: its window asked to close (the window manager's close button,
+// Alt+F4 under a window manager), its window destroyed by another client or its connection dropped
+// by the server (as xkill does) while frames are put, a stop signal (its terminal closed among
+// them) while another window has the focus, the server gone while another window has the focus.
+// Each time the program takes its orderly stop, saving the settings and the profile, says in its
+// log why, and ends with status 0.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 
 #include "game/Game.h"
 #include "game/Player.h"
 #include "tests/common/child_process.h"
+#include "tests/common/window_manager.h"
 #include "tests/common/x_test_input.h"
 #include "tests/common/xvfb_server.h"
 #include "tests/game/play_test.h"
@@ -23,7 +27,20 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-enum class Ending { DestroyWindow, KillClient, SigtermUnfocused, SigintUnfocused, ServerGoneUnfocused };
+// X key symbols.
+constexpr unsigned long kAltLeft = 0xFFE9;
+constexpr unsigned long kF4 = 0xFFC1;
+
+enum class Ending {
+  AskToClose,
+  AltF4UnderAWindowManager,
+  DestroyWindow,
+  KillClient,
+  SigtermUnfocused,
+  SigintUnfocused,
+  SighupUnfocused,
+  ServerGoneUnfocused
+};
 
 struct EndingCase {
   Ending ending;
@@ -106,12 +123,25 @@ class ProgramStop : public play_test::PlayFixture, public testing::WithParamInte
 
 TEST_P(ProgramStop, EndsInOrderWithEverythingSaved) {
   const EndingCase& c = GetParam();
+  std::unique_ptr<testing_support::WindowManager> manager;
+  if (c.ending == Ending::AltF4UnderAWindowManager) {
+    manager = std::make_unique<testing_support::WindowManager>(server.display());
+    if (!manager->Ready()) GTEST_SKIP() << "openbox is not available (scripts/deps installs it)";
+  }
   for (int round = 0; round < c.rounds; ++round) {
     const std::string profile = WriteSaves();
-    const auto profileWritten = std::filesystem::last_write_time(SaveFolder() + profile);
     const unsigned long window = Start();
     ASSERT_NE(window, 0u) << "round " << round << ": the window never showed the game";
+    // The profile is written back as soon as it is loaded: from here on only the stop writes it.
+    const auto profileWritten = std::filesystem::last_write_time(SaveFolder() + profile);
     switch (c.ending) {
+      case Ending::AskToClose:
+        input.AskToClose(window);
+        break;
+      case Ending::AltF4UnderAWindowManager:
+        input.Focus(window);
+        ASSERT_TRUE(input.PressTogether({kAltLeft, kF4}));
+        break;
       case Ending::DestroyWindow:
         input.DestroyWindow(window);
         break;
@@ -120,6 +150,7 @@ TEST_P(ProgramStop, EndsInOrderWithEverythingSaved) {
         break;
       case Ending::SigtermUnfocused:
       case Ending::SigintUnfocused:
+      case Ending::SighupUnfocused:
       case Ending::ServerGoneUnfocused:
         // Another program takes the focus: the game pauses itself.
         input.Focus(window);
@@ -129,7 +160,9 @@ TEST_P(ProgramStop, EndsInOrderWithEverythingSaved) {
           input.Abandon();
           server.Stop();
         } else {
-          kill(pid, c.ending == Ending::SigtermUnfocused ? SIGTERM : SIGINT);
+          kill(pid, c.ending == Ending::SigtermUnfocused  ? SIGTERM
+                    : c.ending == Ending::SigintUnfocused ? SIGINT
+                                                          : SIGHUP);
         }
         break;
     }
@@ -156,18 +189,22 @@ TEST_P(ProgramStop, EndsInOrderWithEverythingSaved) {
 }
 
 std::string EndingName(const testing::TestParamInfo<EndingCase>& Info) {
-  const char* const names[] = {"DestroyWindow", "KillClient", "SigtermUnfocused", "SigintUnfocused",
-                               "ServerGoneUnfocused"};
+  const char* const names[] = {"AskToClose",      "AltF4UnderAWindowManager", "DestroyWindow",
+                               "KillClient",      "SigtermUnfocused",         "SigintUnfocused",
+                               "SighupUnfocused", "ServerGoneUnfocused"};
   return names[int(Info.param.ending)];
 }
 
-INSTANTIATE_TEST_SUITE_P(Endings, ProgramStop,
-                         testing::Values(EndingCase{Ending::DestroyWindow, 4, "the window was lost"},
-                                         EndingCase{Ending::KillClient, 4, "the display was lost",
-                                                    "the window was lost"},
-                                         EndingCase{Ending::SigtermUnfocused, 1, "SIGTERM received"},
-                                         EndingCase{Ending::SigintUnfocused, 1, "SIGINT received"},
-                                         EndingCase{Ending::ServerGoneUnfocused, 1, "the display was lost"}),
-                         EndingName);
+INSTANTIATE_TEST_SUITE_P(
+    Endings, ProgramStop,
+    testing::Values(EndingCase{Ending::AskToClose, 2, "the window was closed"},
+                    EndingCase{Ending::AltF4UnderAWindowManager, 1, "the window was closed"},
+                    EndingCase{Ending::DestroyWindow, 4, "the window was lost"},
+                    EndingCase{Ending::KillClient, 4, "the display was lost", "the window was lost"},
+                    EndingCase{Ending::SigtermUnfocused, 1, "SIGTERM received"},
+                    EndingCase{Ending::SigintUnfocused, 1, "SIGINT received"},
+                    EndingCase{Ending::SighupUnfocused, 1, "SIGHUP received"},
+                    EndingCase{Ending::ServerGoneUnfocused, 1, "the display was lost"}),
+    EndingName);
 
 }  // namespace

@@ -582,7 +582,7 @@ TEST(PlatformSdlWindow_XvfbDepths, ShowsTheFramesOnDesktopsOfOtherDepths) {
 // and answers a box as a person does.
 class OtherClient {
  public:
-  explicit OtherClient(const std::string& DisplayName) {
+  explicit OtherClient(const std::string& DisplayName) : input_(DisplayName) {
     xlib_ = dlopen("libX11.so.6", RTLD_NOW);
     if (!xlib_) return;
     Display* (*open)(const char*) = nullptr;
@@ -590,11 +590,8 @@ class OtherClient {
     Get(queryTree_, "XQueryTree");
     Get(transientFor_, "XGetTransientForHint");
     Get(free_, "XFree");
-    Get(internAtom_, "XInternAtom");
-    Get(sendEvent_, "XSendEvent");
-    Get(sync_, "XSync");
     Get(close_, "XCloseDisplay");
-    if (open && queryTree_ && transientFor_ && free_ && internAtom_ && sendEvent_ && sync_ && close_)
+    if (open && queryTree_ && transientFor_ && free_ && close_ && input_.Ready())
       display_ = open(DisplayName.c_str());
   }
   ~OtherClient() {
@@ -626,17 +623,7 @@ class OtherClient {
     }
   }
   // Asks the window to close, as a window manager's close button does.
-  void AskToClose(::Window Client) {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = Client;
-    event.xclient.message_type = internAtom_(display_, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = long(internAtom_(display_, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    sendEvent_(display_, Client, False, NoEventMask, &event);
-    sync_(display_, False);
-  }
+  void AskToClose(::Window Client) { input_.AskToClose(Client); }
 
  private:
   template <typename F>
@@ -654,14 +641,13 @@ class OtherClient {
     return list;
   }
 
+  // Speaks to the other windows as a window manager would.
+  XTestInput input_;
   void* xlib_ = nullptr;
   Display* display_ = nullptr;
   Status (*queryTree_)(Display*, ::Window, ::Window*, ::Window*, ::Window**, unsigned*) = nullptr;
   Status (*transientFor_)(Display*, ::Window, ::Window*) = nullptr;
   int (*free_)(void*) = nullptr;
-  Atom (*internAtom_)(Display*, const char*, Bool) = nullptr;
-  Status (*sendEvent_)(Display*, ::Window, Bool, long, XEvent*) = nullptr;
-  int (*sync_)(Display*, Bool) = nullptr;
   int (*close_)(Display*) = nullptr;
 };
 
