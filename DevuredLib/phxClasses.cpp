@@ -284,8 +284,7 @@ void TPHXColor::SaveToFile(const std::string& FileName) const {
 }
 
 void TPHXColor::LoadFromFile(const std::string& FileName) {
-  TFileStream file(FileName, fmOpenRead | fmShareDenyWrite);
-  LoadFromStream(file);
+  ReadFromFile(FileName, fmOpenRead | fmShareDenyWrite, [this](TStream& file) { LoadFromStream(file); });
 }
 
 bool TPHXRecti::PointInRect(int32_t X, int32_t Y) const {
@@ -317,8 +316,7 @@ void TPHXRecti::SaveToFile(const std::string& FileName) const {
 }
 
 void TPHXRecti::LoadFromFile(const std::string& FileName) {
-  TFileStream file(FileName, fmOpenRead | fmShareDenyWrite);
-  LoadFromStream(file);
+  ReadFromFile(FileName, fmOpenRead | fmShareDenyWrite, [this](TStream& file) { LoadFromStream(file); });
 }
 
 // ---- the "PHXLIST" framing ------------------------------------------------------------------
@@ -348,8 +346,7 @@ void TPHXList::SaveToFile(const std::string& FileName) {
 }
 
 void TPHXList::LoadFromFile(const std::string& FileName) {
-  TFileStream file(FileName, fmOpenRead | fmShareDenyWrite);
-  LoadFromStream(file);
+  ReadFromFile(FileName, fmOpenRead | fmShareDenyWrite, [this](TStream& file) { LoadFromStream(file); });
 }
 
 // ---- growable arrays ------------------------------------------------------------------------

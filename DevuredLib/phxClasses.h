@@ -298,8 +298,7 @@ class TPHXRecordArray : public TPHXGrowableArray<T> {
     SaveToStream(file);
   }
   void LoadFromFile(const std::string& FileName) {
-    TFileStream file(FileName, fmOpenRead | fmShareDenyWrite);
-    LoadFromStream(file);
+    ReadFromFile(FileName, fmOpenRead | fmShareDenyWrite, [this](TStream& file) { LoadFromStream(file); });
   }
 };
 

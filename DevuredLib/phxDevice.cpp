@@ -86,8 +86,8 @@ void TPHXTexture::TakeOver(TPHXGraphic& Graphic) {
 }
 
 void TPHXTexture::LoadTexture(const std::string& FileName, TPHXTextureLoadOptions Options) {
-  TFileStream file(FileName, fmOpenRead | fmShareDenyWrite);
-  LoadTexture(FileName, file, Options);
+  ReadFromFile(FileName, fmOpenRead | fmShareDenyWrite,
+               [&](TStream& file) { LoadTexture(FileName, file, Options); });
 }
 
 void TPHXTexture::LoadTexture(const std::string& FileName, TStream& Stream, TPHXTextureLoadOptions Options) {
@@ -103,8 +103,7 @@ void TPHXTexture::LoadTexture(const std::string& FileName, TStream& Stream, TPHX
 }
 
 void TPHXTexture::LoadFromFile(const std::string& FileName) {
-  TFileStream file(FileName, fmOpenRead | fmShareDenyWrite);
-  LoadFromStream(file);
+  ReadFromFile(FileName, fmOpenRead | fmShareDenyWrite, [this](TStream& file) { LoadFromStream(file); });
 }
 
 void TPHXTexture::SaveToFile(const std::string& FileName) {

@@ -124,8 +124,7 @@ void TPHXTextMetric::SaveToStream(TStream& Stream) const {
 }
 
 void TPHXTextMetric::LoadFromFile(const std::string& FileName) {
-  TFileStream file(FileName, fmOpenRead | fmShareDenyWrite);
-  LoadFromStream(file);
+  ReadFromFile(FileName, fmOpenRead | fmShareDenyWrite, [this](TStream& file) { LoadFromStream(file); });
 }
 
 void TPHXTextMetric::SaveToFile(const std::string& FileName) const {
@@ -196,8 +195,7 @@ void TPHXFont::LoadFromFile(const std::string& AFileName) {
   FFontType = ftDevured;
   FExternalTexture = zgl::file_Exists(ChangeExtension(AFileName, ".png"));
   {
-    TFileStream file(AFileName, fmOpenRead | fmShareDenyWrite);
-    LoadFromStream(file);
+    ReadFromFile(AFileName, fmOpenRead | fmShareDenyWrite, [this](TStream& file) { LoadFromStream(file); });
   }
   TPHXTextureInfo info = EngineLink().TextureInfo(FTexture);
   char line[160];

@@ -129,8 +129,7 @@ void TPHXGraphicExporter::Register(TPHXGraphicExporter& Exporter) {
 }
 
 void TPHXGraphicExporter::Read(const std::string& FileName, TPHXGraphic& Graphic) {
-  TFileStream file(FileName, fmOpenRead | fmShareDenyWrite);
-  Read(file, Graphic);
+  ReadFromFile(FileName, fmOpenRead | fmShareDenyWrite, [&](TStream& file) { Read(file, Graphic); });
 }
 
 void TPHXGraphicExporter::Write(const std::string& FileName, const TPHXGraphic& Graphic) {
@@ -410,8 +409,7 @@ void TPHXBitmap::TakeOver(TPHXGraphic& Graphic) {
 }
 
 void TPHXBitmap::LoadBitmap(const std::string& FileName) {
-  TFileStream file(FileName, fmOpenRead | fmShareDenyWrite);
-  LoadBitmap(FileName, file);
+  ReadFromFile(FileName, fmOpenRead | fmShareDenyWrite, [&](TStream& file) { LoadBitmap(FileName, file); });
 }
 
 void TPHXBitmap::LoadBitmap(const std::string& FileName, TStream& Stream) {
@@ -435,8 +433,7 @@ void TPHXBitmap::SaveToStream(TStream& Stream) {
 }
 
 void TPHXBitmap::LoadFromFile(const std::string& FileName) {
-  TFileStream file(FileName, fmOpenRead | fmShareDenyWrite);
-  LoadFromStream(file);
+  ReadFromFile(FileName, fmOpenRead | fmShareDenyWrite, [this](TStream& file) { LoadFromStream(file); });
 }
 
 void TPHXBitmap::SaveToFile(const std::string& FileName) {
@@ -470,8 +467,7 @@ void TPHXTextureSettingsBase::SaveToStream(TStream& Stream) const {
 }
 
 void TPHXTextureSettingsBase::LoadFromFile(const std::string& FileName) {
-  TFileStream file(FileName, fmOpenRead | fmShareDenyWrite);
-  LoadFromStream(file);
+  ReadFromFile(FileName, fmOpenRead | fmShareDenyWrite, [this](TStream& file) { LoadFromStream(file); });
 }
 
 void TPHXTextureSettingsBase::SaveToFile(const std::string& FileName) const {

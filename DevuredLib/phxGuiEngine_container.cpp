@@ -136,8 +136,7 @@ void TPHXControlList::SaveToStream(TStream& Stream) {
 }
 
 void TPHXControlList::LoadFromFile(const std::string& FileName) {
-  TFileStream file(FileName, fmOpenRead | fmShareDenyNone);
-  LoadFromStream(file, true);
+  ReadFromFile(FileName, fmOpenRead | fmShareDenyNone, [this](TStream& file) { LoadFromStream(file, true); });
 }
 
 void TPHXControlList::SaveToFile(const std::string& FileName) {

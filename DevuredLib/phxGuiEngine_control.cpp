@@ -529,8 +529,7 @@ void TPHXControl::SaveToStream(TStream& Stream) {
 }
 
 void TPHXControl::LoadFromFile(const std::string& FileName) {
-  TFileStream file(FileName, fmOpenRead | fmShareDenyNone);
-  LoadFromStream(file);
+  ReadFromFile(FileName, fmOpenRead | fmShareDenyNone, [this](TStream& file) { LoadFromStream(file); });
 }
 
 void TPHXControl::SaveToFile(const std::string& FileName) {

@@ -158,8 +158,7 @@ void TPHXGuiPolygon::SaveToFile(const std::string& FileName) const {
 }
 
 void TPHXGuiPolygon::LoadFromFile(const std::string& FileName) {
-  TFileStream file(FileName, fmOpenRead | fmShareDenyNone);
-  LoadFromStream(file);
+  ReadFromFile(FileName, fmOpenRead | fmShareDenyNone, [this](TStream& file) { LoadFromStream(file); });
 }
 
 // ---- TPivot -----------------------------------------------------------------------------------

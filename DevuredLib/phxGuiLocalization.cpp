@@ -134,8 +134,7 @@ void TPHXGuiLanguage::SaveToStream(TStream& Stream) const {
 }
 
 void TPHXGuiLanguage::LoadFromFile(const std::string& FileName) {
-  TFileStream stream(FileName, fmOpenRead);
-  LoadFromStream(stream);
+  ReadFromFile(FileName, fmOpenRead, [this](TStream& stream) { LoadFromStream(stream); });
 }
 
 void TPHXGuiLanguage::SaveToFile(const std::string& FileName) const { SaveStreamToFile(FileName, *this); }
@@ -197,8 +196,7 @@ void TPHXGuiTranslations::SaveToStream(TStream& Stream) const {
 }
 
 void TPHXGuiTranslations::LoadFromFile(const std::string& FileName) {
-  TFileStream stream(FileName, fmOpenRead);
-  LoadFromStream(stream);
+  ReadFromFile(FileName, fmOpenRead, [this](TStream& stream) { LoadFromStream(stream); });
 }
 
 void TPHXGuiTranslations::SaveToFile(const std::string& FileName) const { SaveStreamToFile(FileName, *this); }

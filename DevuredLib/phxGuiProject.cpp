@@ -229,7 +229,7 @@ void TPHXGuiProject::LoadFromFile(const std::string& AFileName, bool AEmpty, boo
     SetFileName(AFileName);
     if (FEngine) FEngine->WaitToUpdate = 0;
   }
-  LoadFromStream(file, AEmpty, AOnlyLoadingInfo);
+  NamingFile(AFileName, [&] { LoadFromStream(file, AEmpty, AOnlyLoadingInfo); });
 }
 
 void TPHXGuiProject::LoadFromStream(TStream& Stream, bool AEmpty, bool AOnlyLoadingInfo) {

@@ -244,7 +244,7 @@ void TPHXImage::LoadFromFile(const std::string& FileName) {
   FExternalTexture = zgl::file_Exists(WithExtension(FileName, ".png"));
   {
     TBytesStream file(ReadWholeFile(FileName));
-    LoadFromStream(file);
+    NamingFile(FileName, [&] { LoadFromStream(file); });
   }
   LogTexture(FileName, EngineLink(), FTexture);
 }

@@ -78,8 +78,7 @@ void TPHXAnimationFrameList::SaveToStream(TStream& Stream) const {
 }
 
 void TPHXAnimationFrameList::LoadFromFile(const std::string& FileName) {
-  TFileStream file(FileName, fmOpenRead | fmShareDenyWrite);
-  LoadFromStream(file);
+  ReadFromFile(FileName, fmOpenRead | fmShareDenyWrite, [this](TStream& file) { LoadFromStream(file); });
 }
 
 void TPHXAnimationFrameList::SaveToFile(const std::string& FileName) const {
@@ -161,8 +160,7 @@ void TPHXAnimation::SaveToStream(TStream& Stream) const {
 }
 
 void TPHXAnimation::LoadFromFile(const std::string& FileName) {
-  TFileStream file(FileName, fmOpenRead | fmShareDenyWrite);
-  LoadFromStream(file);
+  ReadFromFile(FileName, fmOpenRead | fmShareDenyWrite, [this](TStream& file) { LoadFromStream(file); });
 }
 
 void TPHXAnimation::SaveToFile(const std::string& FileName) const {

@@ -261,8 +261,7 @@ void TPHXPatternList::SaveToStream(TStream& Stream) const {
 }
 
 void TPHXPatternList::LoadFromFile(const std::string& FileName) {
-  TFileStream file(FileName, fmOpenRead | fmShareDenyWrite);
-  LoadFromStream(file);
+  ReadFromFile(FileName, fmOpenRead | fmShareDenyWrite, [this](TStream& file) { LoadFromStream(file); });
 }
 
 void TPHXPatternList::SaveToFile(const std::string& FileName) const {
@@ -412,8 +411,7 @@ void TPHXTagList::SaveToStream(TStream& Stream) const {
 }
 
 void TPHXTagList::LoadFromFile(const std::string& FileName) {
-  TFileStream file(FileName, fmOpenRead | fmShareDenyWrite);
-  LoadFromStream(file);
+  ReadFromFile(FileName, fmOpenRead | fmShareDenyWrite, [this](TStream& file) { LoadFromStream(file); });
 }
 
 void TPHXTagList::SaveToFile(const std::string& FileName) const {

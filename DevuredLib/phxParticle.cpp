@@ -155,8 +155,7 @@ void TPHXParticleList::SetCount(int32_t Value) {
 // ---- affectors ------------------------------------------------------------------------------
 
 void TPHXParticleAffector::LoadFromFile(const std::string& FileName) {
-  TFileStream file(FileName, fmOpenRead | fmShareDenyWrite);
-  LoadFromStream(file);
+  ReadFromFile(FileName, fmOpenRead | fmShareDenyWrite, [this](TStream& file) { LoadFromStream(file); });
 }
 
 void TPHXParticleAffector::SaveToFile(const std::string& FileName) {
@@ -227,8 +226,7 @@ void TPHXParticleAffectorList::SaveToStream(TStream& Stream) const {
 }
 
 void TPHXParticleAffectorList::LoadFromFile(const std::string& FileName) {
-  TFileStream file(FileName, fmOpenRead | fmShareDenyWrite);
-  LoadFromStream(file);
+  ReadFromFile(FileName, fmOpenRead | fmShareDenyWrite, [this](TStream& file) { LoadFromStream(file); });
 }
 
 void TPHXParticleAffectorList::SaveToFile(const std::string& FileName) const {
@@ -380,8 +378,7 @@ void TPHXParticleEffect::SetTexture(zglPTexture Value) {
 }
 
 void TPHXParticleEffect::LoadFromFile(const std::string& FileName) {
-  TFileStream file(FileName, fmOpenRead | fmShareDenyWrite);
-  LoadFromStream(file);
+  ReadFromFile(FileName, fmOpenRead | fmShareDenyWrite, [this](TStream& file) { LoadFromStream(file); });
 }
 
 void TPHXParticleEffect::SaveToFile(const std::string& FileName) {

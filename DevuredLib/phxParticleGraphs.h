@@ -126,8 +126,7 @@ class TPHXGraph {
   virtual void LoadFromStream(TStream& Stream) = 0;
   virtual void SaveToStream(TStream& Stream) const = 0;
   void LoadFromFile(const std::string& FileName) {
-    TFileStream file(FileName, fmOpenRead | fmShareDenyWrite);
-    LoadFromStream(file);
+    ReadFromFile(FileName, fmOpenRead | fmShareDenyWrite, [this](TStream& file) { LoadFromStream(file); });
   }
   void SaveToFile(const std::string& FileName) const {
     TFileStream file(FileName, fmCreate);

@@ -147,8 +147,7 @@ void TPHXPathKeyList::SaveToFile(const std::string& FileName) const {
 }
 
 void TPHXPathKeyList::LoadFromFile(const std::string& FileName) {
-  TFileStream file(FileName, fmOpenRead | fmShareDenyWrite);
-  LoadFromStream(file);
+  ReadFromFile(FileName, fmOpenRead | fmShareDenyWrite, [this](TStream& file) { LoadFromStream(file); });
 }
 
 // ---- path -----------------------------------------------------------------------------------
@@ -231,8 +230,7 @@ void TPHXPath::SaveToFile(const std::string& FileName) const {
 }
 
 void TPHXPath::LoadFromFile(const std::string& FileName) {
-  TFileStream file(FileName, fmOpenRead | fmShareDenyWrite);
-  LoadFromStream(file);
+  ReadFromFile(FileName, fmOpenRead | fmShareDenyWrite, [this](TStream& file) { LoadFromStream(file); });
 }
 
 // ---- playback state -------------------------------------------------------------------------

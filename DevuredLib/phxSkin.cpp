@@ -127,8 +127,7 @@ void TPHXSkinElement::SaveToStream(TStream& Stream) const {
 }
 
 void TPHXSkinElement::LoadFromFile(const std::string& FileName) {
-  TFileStream file(FileName, fmOpenRead | fmShareDenyNone);
-  LoadFromStream(file);
+  ReadFromFile(FileName, fmOpenRead | fmShareDenyNone, [this](TStream& file) { LoadFromStream(file); });
 }
 
 void TPHXSkinElement::SaveToFile(const std::string& FileName) const {
@@ -280,8 +279,7 @@ TPHXSkin::TPHXSkin(void* ADevice) : TPHXSkin(static_cast<zgl::zglPTexture>(nullp
 
 void TPHXSkin::LoadFromFile(const std::string& AFileName) {
   FileName = AFileName;
-  TFileStream file(AFileName, fmOpenRead | fmShareDenyNone);
-  LoadFromStream(file);
+  ReadFromFile(AFileName, fmOpenRead | fmShareDenyNone, [this](TStream& file) { LoadFromStream(file); });
 }
 
 void TPHXSkin::LoadFromStream(TStream& Stream) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
+#include <string_view>
 
 #include "platform/files.h"
 
@@ -102,8 +104,7 @@ void TMemoryStream::SaveToStream(TStream& Stream) {
 }
 
 void TMemoryStream::LoadFromFile(const std::string& FileName) {
-  TFileStream file(FileName, fmOpenRead | fmShareDenyWrite);
-  LoadFromStream(file);
+  ReadFromFile(FileName, fmOpenRead | fmShareDenyWrite, [this](TStream& file) { LoadFromStream(file); });
 }
 
 void TMemoryStream::SaveToFile(const std::string& FileName) {
@@ -160,6 +161,13 @@ void TFileStream::SetSize(int64_t NewSize) {
     WriteBuffer(zeros.data(), static_cast<int64_t>(zeros.size()));
   }
   SetPosition(position);
+}
+
+void NameFileIn(platform::Exception& Error, const std::string& FileName) {
+  const std::string context = "Cannot read \"" + platform::ResolveName(FileName) + "\": ";
+  if (std::string_view(Error.what()).starts_with(context)) return;
+  // The error keeps its type (the catcher raises it on with `throw;`); only its text grows.
+  static_cast<std::runtime_error&>(Error) = std::runtime_error(context + Error.what());
 }
 
 void WriteFileReplacing(const std::string& FileName, const std::string& Bytes) {

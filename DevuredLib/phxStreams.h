@@ -139,6 +139,34 @@ class TFileStream : public TStream {
   int FHandle = -1;
 };
 
+// Puts "Cannot read "name": " ahead of the error's text, the name as the file layer finds it.
+void NameFileIn(platform::Exception& Error, const std::string& FileName);
+
+// Runs Read, which reads what it needs of the file FileName (through a stream of its own or bytes
+// taken from it), and hands back what Read returns. An error Read raises leaves with its type and
+// its own text, the file named ahead of it: "Cannot read "name": Stream read error". An open
+// error, which names its file already, leaves as it is, and so does an error that names this file
+// already (one loader reading through another of the same file).
+template <class Reader>
+decltype(auto) NamingFile(const std::string& FileName, Reader&& Read) {
+  try {
+    return Read();
+  } catch (EFOpenError&) {
+    throw;
+  } catch (platform::Exception& error) {
+    NameFileIn(error, FileName);
+    throw;
+  }
+}
+
+// Opens FileName with Mode (an open error as TFileStream raises it) and reads it with
+// Read(stream), naming the file in what the reading raises as NamingFile does.
+template <class Reader>
+void ReadFromFile(const std::string& FileName, uint32_t Mode, Reader&& Read) {
+  TFileStream file(FileName, Mode);
+  NamingFile(FileName, [&] { Read(file); });
+}
+
 // Whole-file writes that never leave a cut file behind: the bytes go to a temporary file of their
 // own beside the target, flushed to the disk, which is then renamed over it in one step. Raises
 // EFCreateError ("Cannot create file ..." and the system's reason) when the file cannot be

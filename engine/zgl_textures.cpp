@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "engine/zgl_direct3d.h"
 #include "engine/zgl_direct3d_all.h"
@@ -376,6 +377,21 @@ zglPTexture tex_CreateZero(uint16_t Width, uint16_t Height, uint32_t Color, uint
 
 namespace {
 
+// Why the picture the reader on this thread delivered last is not whole; empty when it is.
+thread_local std::string pictureNotWhole;
+
+// Runs one reader and hands back why what it delivered is not whole.
+template <class Loader>
+std::string RunReader(Loader&& Load) {
+  pictureNotWhole.clear();
+  Load();
+  return std::exchange(pictureNotWhole, std::string());
+}
+
+void LogPartRead(const std::string& Source, const std::string& Why) {
+  if (!Why.empty()) log_Add("Texture read only in part: " + Source + " (" + Why + ")");
+}
+
 // Colour key, edge bleeding and the texture, shared by both loaders; frees the data.
 zglPTexture Finish(void*& data, uint16_t width, uint16_t height, uint16_t format, uint32_t transparentColor,
                    uint32_t flags) {
@@ -401,6 +417,10 @@ zglPTexture QueueTextureLoad(zglTResourceItem item, uint32_t transparentColor, u
 
 }  // namespace
 
+void tex_ReadOnlyInPart(const std::string& Why) {
+  if (pictureNotWhole.empty()) pictureNotWhole = Why;
+}
+
 zglPTexture tex_LoadFromFile(const std::string& FileName, uint32_t TransparentColor, uint32_t Flags) {
   zglPTexture result = managerZeroTexture;
   if (!file_Exists(FileName)) {
@@ -415,13 +435,16 @@ zglPTexture tex_LoadFromFile(const std::string& FileName, uint32_t TransparentCo
   void* data = nullptr;
   uint16_t width = 0, height = 0, format = 0;
   const std::string extension = u_StrUp(file_GetExtension(FileName));
-  for (int32_t i = texFormats.Count - 1; i >= 0; --i)
-    if (texFormats.Formats[i].Extension == extension && texFormats.Formats[i].FileLoader)
-      texFormats.Formats[i].FileLoader(FileName, data, width, height, format);
+  const std::string notWhole = RunReader([&] {
+    for (int32_t i = texFormats.Count - 1; i >= 0; --i)
+      if (texFormats.Formats[i].Extension == extension && texFormats.Formats[i].FileLoader)
+        texFormats.Formats[i].FileLoader(FileName, data, width, height, format);
+  });
   if (!data) {
     log_Add("Unable to load texture: \"" + FileName + "\"");
     return result;
   }
+  LogPartRead("\"" + FileName + "\"", notWhole);
   result = Finish(data, width, height, format, TransparentColor, Flags);
   if (result == managerZeroTexture)
     log_Add("Unable to load texture: \"" + FileName + "\"");
@@ -444,13 +467,16 @@ zglPTexture tex_LoadFromMemory(zglTMemory& Memory, const std::string& Extension,
   void* data = nullptr;
   uint16_t width = 0, height = 0, format = 0;
   const std::string extension = u_StrUp(Extension);
-  for (int32_t i = texFormats.Count - 1; i >= 0; --i)
-    if (texFormats.Formats[i].Extension == extension && texFormats.Formats[i].MemLoader)
-      texFormats.Formats[i].MemLoader(Memory, data, width, height, format);
+  const std::string notWhole = RunReader([&] {
+    for (int32_t i = texFormats.Count - 1; i >= 0; --i)
+      if (texFormats.Formats[i].Extension == extension && texFormats.Formats[i].MemLoader)
+        texFormats.Formats[i].MemLoader(Memory, data, width, height, format);
+  });
   if (!data) {
     log_Add("Unable to load texture: From Memory");
     return result;
   }
+  LogPartRead("From Memory", notWhole);
   result = Finish(data, width, height, format, TransparentColor, Flags);
   if (result == managerZeroTexture) log_Add("Unable to load texture: From Memory");
   return result;

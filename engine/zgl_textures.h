@@ -99,6 +99,12 @@ extern zglPTexture managerZeroTexture;
 void tex_RegisterFormat(const char* Extension, zglTTextureFileLoader FileLoader,
                         zglTTextureMemLoader MemLoader);
 
+// Called by a reader that delivers a picture whose data end early or are damaged, the part it could
+// not read filled in: the load running the reader logs "Texture read only in part: " with the file
+// name in double quotes (or "From Memory") and Why, ahead of its own line. A reader's signature
+// has no room for it, so it is kept for the thread that loads.
+void tex_ReadOnlyInPart(const std::string& Why);
+
 zglPTexture tex_Add();
 // Deletes the texture and clears the pointer; nil or the shared zero texture: only the pointer.
 void tex_Del(zglPTexture& Texture);

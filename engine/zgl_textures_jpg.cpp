@@ -17,13 +17,20 @@ namespace {
 struct JpegErrorManager {
   jpeg_error_mgr base;
   std::jmp_buf jump;
+  char firstWarning[JMSG_LENGTH_MAX];
 };
 
 [[noreturn]] void JumpBack(j_common_ptr info) {
   std::longjmp(reinterpret_cast<JpegErrorManager*>(info->err)->jump, 1);
 }
 
-void Silent(j_common_ptr) {}
+// Damaged or missing data are no fatal error to libjpeg: it warns, fills what it could not read
+// (grey where the data end) and goes on. The first warning's text is kept, the rest only counted.
+void KeepFirstWarning(j_common_ptr info, int level) {
+  if (level >= 0) return;  // trace messages
+  auto* errors = reinterpret_cast<JpegErrorManager*>(info->err);
+  if (errors->base.num_warnings++ == 0) errors->base.format_message(info, errors->firstWarning);
+}
 
 // What one picture may cost libjpeg. A progressive file runs the whole picture once a scan and
 // keeps every coefficient of it, so the scans are counted and the memory is capped: no encoder
@@ -49,7 +56,7 @@ bool DecodeInto(JpegJob* job) {
   jpeg_decompress_struct* info = &job->info;
   info->err = jpeg_std_error(&job->errors.base);
   job->errors.base.error_exit = JumpBack;
-  job->errors.base.output_message = Silent;
+  job->errors.base.emit_message = KeepFirstWarning;
   if (setjmp(job->errors.jump)) {
     void* pixels = job->target->Pixels;
     zgl_FreeMem(pixels);
@@ -87,6 +94,7 @@ bool DecodeInto(JpegJob* job) {
   jpeg_destroy_decompress(info);
   job->target->Width = static_cast<uint16_t>(width);
   job->target->Height = static_cast<uint16_t>(height);
+  if (job->errors.base.num_warnings > 0) job->target->Damage = job->errors.firstWarning;
   return true;
 }
 
@@ -106,6 +114,7 @@ void jpg_LoadFromMemory(zglTMemory& Memory, void*& Data, uint16_t& Width, uint16
   jpeg.Source = static_cast<const uint8_t*>(Memory.Memory) + Memory.Position;
   jpeg.SourceSize = Memory.Size - Memory.Position;
   if (!jpg_FillData(jpeg)) return;
+  if (!jpeg.Damage.empty()) tex_ReadOnlyInPart(jpeg.Damage);
   Data = jpeg.Pixels;
   Width = jpeg.Width;
   Height = jpeg.Height;

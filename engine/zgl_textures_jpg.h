@@ -18,6 +18,9 @@ struct zglTJPGData {
   uint16_t Width = 0;
   uint16_t Height = 0;
   uint8_t* Pixels = nullptr;  // the RGBA output, from the engine's allocator
+  // libjpeg's first warning when the data were damaged or ended early and the picture was filled
+  // in where they failed; empty for a picture read whole.
+  std::string Damage;
 };
 
 void jpg_LoadFromFile(const std::string& FileName, void*& Data, uint16_t& Width, uint16_t& Height,

@@ -49,26 +49,31 @@ void* ToRgba(const zglTTGAHeader& header, const std::vector<uint8_t>& pixels) {
 
 }  // namespace
 
-void tga_RLEDecode(zglTMemory& Memory, zglTTGAHeader& Header, std::vector<uint8_t>& Data) {
+bool tga_RLEDecode(zglTMemory& Memory, zglTTGAHeader& Header, std::vector<uint8_t>& Data) {
   const size_t pixelSize = Header.ImgSpec.Depth / 8;
   const size_t total = pixelSize * PixelCount(Header);
   Data.assign(total, 0);
   size_t filled = 0;
+  bool whole = true;
   uint8_t pixel[4] = {};
-  while (filled < total) {
+  while (filled < total && whole) {
     uint8_t packet = 0;
-    if (mem_Read(Memory, &packet, 1) == 0) break;  // the data end early: the rest stays zero
+    if (mem_Read(Memory, &packet, 1) == 0) {
+      whole = false;  // the data end early: the rest stays zero
+      break;
+    }
     size_t bytes = std::min(((packet & 0x7Fu) + 1) * pixelSize, total - filled);
     if (packet & 0x80) {
-      mem_Read(Memory, pixel, static_cast<uint32_t>(pixelSize));
+      whole = mem_Read(Memory, pixel, static_cast<uint32_t>(pixelSize)) == pixelSize;
       for (size_t k = 0; k + pixelSize <= bytes; k += pixelSize)
         std::memcpy(Data.data() + filled + k, pixel, pixelSize);
     } else {
-      mem_Read(Memory, Data.data() + filled, static_cast<uint32_t>(bytes));
+      whole = mem_Read(Memory, Data.data() + filled, static_cast<uint32_t>(bytes)) == bytes;
     }
     filled += bytes;
   }
   Header.ImageType -= 8;
+  return whole;
 }
 
 bool tga_PaletteDecode(zglTTGAHeader& Header, std::vector<uint8_t>& Data,
@@ -123,18 +128,19 @@ void tga_LoadFromMemory(zglTMemory& Memory, void*& Data, uint16_t& Width, uint16
   if (!HeaderIsReadable(header)) return;
   mem_Seek(memory, header.IDLength, FSM_CUR);
 
+  bool whole = true;
   std::vector<uint8_t> palette;
   if (header.CPalType == 1) {
     palette.resize(static_cast<size_t>(header.CPalSpec.Length) * header.CPalSpec.EntrySize / 8);
-    mem_Read(memory, palette.data(), static_cast<uint32_t>(palette.size()));
+    whole = mem_Read(memory, palette.data(), static_cast<uint32_t>(palette.size())) == palette.size();
   }
 
   std::vector<uint8_t> pixels;
   if (header.ImageType >= 9) {
-    tga_RLEDecode(memory, header, pixels);
+    whole = tga_RLEDecode(memory, header, pixels) && whole;
   } else {
     pixels.assign(PixelCount(header) * (header.ImgSpec.Depth / 8), 0);
-    mem_Read(memory, pixels.data(), static_cast<uint32_t>(pixels.size()));
+    whole = mem_Read(memory, pixels.data(), static_cast<uint32_t>(pixels.size())) == pixels.size() && whole;
   }
   if (header.ImageType != 2 && !tga_PaletteDecode(header, pixels, palette)) return;
   if (header.ImgSpec.Depth != 24 && header.ImgSpec.Depth != 32) return;
@@ -146,6 +152,7 @@ void tga_LoadFromMemory(zglTMemory& Memory, void*& Data, uint16_t& Width, uint16
   Format = TEX_FORMAT_RGBA;
   if (header.ImgSpec.Desc & 0x10) tga_FlipHorizontally(static_cast<uint8_t*>(rgba), Width, Height);
   if (header.ImgSpec.Desc & 0x20) tga_FlipVertically(static_cast<uint8_t*>(rgba), Width, Height);
+  if (!whole) tex_ReadOnlyInPart("TGA - Data end before the picture");
   Data = rgba;
 }
 

@@ -38,8 +38,9 @@ void tga_LoadFromFile(const std::string& FileName, void*& Data, uint16_t& Width,
 void tga_LoadFromMemory(zglTMemory& Memory, void*& Data, uint16_t& Width, uint16_t& Height, uint16_t& Format);
 
 // Expands run-length encoded pixels into Data (Width x Height pixels of Depth / 8 bytes; a packet
-// running past the end is cut there) and lowers ImageType by 8.
-void tga_RLEDecode(zglTMemory& Memory, zglTTGAHeader& Header, std::vector<uint8_t>& Data);
+// running past the end is cut there) and lowers ImageType by 8. False when the data end before
+// the picture does; its rest is then left zero.
+bool tga_RLEDecode(zglTMemory& Memory, zglTTGAHeader& Header, std::vector<uint8_t>& Data);
 // Turns colour-mapped or gray 8-bit pixels into 24-bit ones and rewrites the header as 24-bit
 // true colour; false (Data unchanged) when the picture cannot be turned: colour-map entries that
 // are not 24-bit, a pixel depth other than 8, or an index outside the colour map.

@@ -145,7 +145,8 @@ void TBoard::ImportOldQuorin(const std::string& AFileName) {
                                : AFileName;
   phxStreams::TMemoryStream opcoes;
   opcoes.LoadFromFile(base + ".opt");
-  const LevelFile::TLevelOptions options = LevelFile::ReadLevelOptions(opcoes);
+  const LevelFile::TLevelOptions options =
+      phxStreams::NamingFile(base + ".opt", [&opcoes] { return LevelFile::ReadLevelOptions(opcoes); });
   phxStreams::TMemoryStream celulas;
   celulas.LoadFromFile(AFileName);
   const std::vector<LevelFile::TBrickSave> bricks = LevelFile::ReadBricks(celulas);

@@ -184,6 +184,8 @@ class TGame : public phxTemplate::TPHXApplication {
   MusicSFX::TMusicSFXEngine* GetMusicSfxEngine() const { return MusicSfxEngine.get(); }
   const TPHXEvent& GetEvent() const { return FEvent; }
   const SaveNotice::TSaveNotice& GetSaveNotice() const { return FSaveNotice; }
+  // Tells the player, in the save notice's line over the screen, what no window shows.
+  void TellPlayer(const std::string& ALine) { FSaveNotice.Tell(ALine); }
 
   std::unique_ptr<MusicSFX::TMusicSFXEngine> MusicSfxEngine;
   TGameSave GameSave;

@@ -209,7 +209,7 @@ std::string MapLevelFileName(int32_t ANumber) {
 TLevelFile LoadLevelFile(const std::string& AFileName) {
   phxStreams::TMemoryStream stream;
   stream.LoadFromFile(AFileName);
-  return ReadLevelFile(stream);
+  return phxStreams::NamingFile(AFileName, [&stream] { return ReadLevelFile(stream); });
 }
 
 void SaveLevelFile(const std::string& AFileName, const TLevelFile& ALevel) {

@@ -143,12 +143,15 @@ bool TGameScreen_Level::BoardJoga() const {
 
 bool TGameScreen_Level::CarregaLevel() {
   Player::TPlayer* jogador = Jogador();
+  const int32_t level = jogador != nullptr ? jogador->GetActiveLevel() : 0;
   try {
-    const int32_t level = jogador != nullptr ? jogador->GetActiveLevel() : 0;
     FMatch3Engine->LoadLevel(DataFolder + "levels/" + LevelFile::MapLevelFileName(level));
     return FMatch3Engine->GetBoard() != nullptr;
   } catch (const std::exception& error) {
     zgl::log_Add(std::string("The level cannot be played: ") + error.what());
+    if (Game != nullptr)
+      Game->TellPlayer("Level " + std::to_string(level) +
+                       " could not be read: its file is missing or damaged.");
     return false;
   }
 }

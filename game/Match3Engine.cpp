@@ -142,11 +142,9 @@ std::vector<std::pair<std::string, TRectf>> TMatch3Engine::CaixasDoSeletor() con
 // ---- levels -----------------------------------------------------------------------------------
 
 void TMatch3Engine::LoadLevel(const std::string& ALevelName) {
-  phxStreams::TMemoryStream arquivo;
-  arquivo.LoadFromFile(ALevelName);
   GameRoutines::LogaCompleto("Loading level " + ALevelName);
   // The whole file is read and checked before the board that is there goes.
-  const LevelFile::TLevelFile level = LevelFile::ReadLevelFile(arquivo);
+  const LevelFile::TLevelFile level = LevelFile::LoadLevelFile(ALevelName);
   GameRoutines::LogaCompleto("Tipo Level Carregado");
   if (FBoard) {
     FBoard->SetLoading(true);

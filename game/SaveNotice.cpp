@@ -33,7 +33,11 @@ void TSaveNotice::Report(const std::string& SettingsError, const std::string& Pr
   const std::string line = LineFor(SettingsError, ProfileError);
   if (std::find(FTold.begin(), FTold.end(), line) != FTold.end()) return;
   FTold.push_back(line);
-  FLine = line;
+  Tell(line);
+}
+
+void TSaveNotice::Tell(const std::string& Line) {
+  FLine = Line;
   FLeft = ShownSeconds;
 }
 

@@ -250,8 +250,8 @@ void TWindowPegaPedacos::SaveToStream(TStream& Stream) const {
 }
 
 void TWindowPegaPedacos::LoadFromFile(const std::string& FileName) {
-  phxStreams::TFileStream stream(FileName, phxStreams::fmOpenRead | phxStreams::fmShareDenyNone);
-  LoadFromStream(stream);
+  phxStreams::ReadFromFile(FileName, phxStreams::fmOpenRead | phxStreams::fmShareDenyNone,
+                           [this](phxStreams::TStream& stream) { LoadFromStream(stream); });
 }
 
 void TWindowPegaPedacos::SaveToFile(const std::string& FileName) const {
@@ -260,8 +260,8 @@ void TWindowPegaPedacos::SaveToFile(const std::string& FileName) const {
 }
 
 void TWindowPegaPedacos::LoadPresetFromFile(const std::string& AFileName) {
-  phxStreams::TFileStream stream(AFileName, phxStreams::fmOpenRead | phxStreams::fmShareDenyNone);
-  ReadBlock(stream, VERSION_NEWEST, true);
+  phxStreams::ReadFromFile(AFileName, phxStreams::fmOpenRead | phxStreams::fmShareDenyNone,
+                           [this](phxStreams::TStream& stream) { ReadBlock(stream, VERSION_NEWEST, true); });
   PatternLeftIndex = -1;
   VerifyNeedSetPattern();
 }

@@ -166,10 +166,7 @@ void TPHXGameVariables::LoadGlobalFromFile(const std::string& AFileName) {
     return;
   }
   TPHXGameVariables read;
-  {
-    TFileStream file(AFileName, fmOpenRead);
-    read.LoadGlobalFromStream(file);
-  }
+  ReadFromFile(AFileName, fmOpenRead, [&read](TStream& file) { read.LoadGlobalFromStream(file); });
   GlobalVersion = read.GlobalVersion;
   FVariaveisString = std::move(read.FVariaveisString);
   FVariaveisInteger = std::move(read.FVariaveisInteger);

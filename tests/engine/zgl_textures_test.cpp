@@ -9,11 +9,15 @@
 #include "engine/zgl_formats.h"
 #include "engine/zgl_main.h"
 #include "engine/zgl_resources.h"
+#include "engine/zgl_textures_jpg.h"
 #include "engine/zgl_textures_png.h"
+#include "engine/zgl_textures_tga.h"
 #include "platform/png_writer.h"
 #include "tests/common/temp_dir.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/engine/reader_support.h"
+#include "tools/lib/jpeg_writer.h"
+#include "tools/lib/tga_writer.h"
 
 namespace {
 
@@ -138,6 +142,70 @@ TEST(ZglTextures_Load, FailuresFallBackToTheWhiteTextureWithTheirLogLines) {
   EXPECT_EQ(log.Lines(),
             (std::vector<std::string>{"PNG - Invalid header", "Unable to load texture: From Memory"}));
   EXPECT_EQ(zgl::managerTexture.Count.Items, 1);
+}
+
+// A picture whose file ends early is drawn with what could be read and the rest filled in (grey for
+// JPEG, zero for TGA); the log says so, naming the file, ahead of the line of every load. PNG
+// refuses a cut file outright, also naming it.
+TEST(ZglTextures_Load, APictureReadOnlyInPartIsLoggedAsSuch) {
+  engine_testing::EngineFixture engine(64, 64,
+                                       {.textureTGA = zgl::tga_Register,
+                                        .texturePNG = zgl::png_Register,
+                                        .textureJPG = zgl::jpg_Register,
+                                        .textures = zgl::tex_StartUp});
+  testing_support::TempDir dir;
+  const std::vector<uint8_t> rgba = reader_support::SamplePicture(64, 64, false);
+  tools::JpegImage jpeg;
+  jpeg.width = jpeg.height = 64;
+  for (size_t i = 0; i < rgba.size(); i += 4) jpeg.pixels.insert(jpeg.pixels.end(), &rgba[i], &rgba[i + 3]);
+  tools::JpegImage progressive = jpeg;
+  progressive.progressive = true;
+  tools::TgaImage tga;
+  tga.width = tga.height = 64;
+  tga.pixels = rgba;
+  tools::TgaImage rle = tga;
+  rle.imageType = 10;
+  auto third = [](const std::string& Bytes) { return Bytes.substr(0, Bytes.size() / 3); };
+  const std::string jpegEnds = "Premature end of JPEG file";
+  const std::string tgaEnds = "TGA - Data end before the picture";
+  struct Case {
+    std::string file;
+    std::string bytes;
+    std::string whyNotWhole;  // empty: read whole, or refused when Refused
+    bool refused = false;
+  };
+  const Case cases[] = {
+      {"whole.jpg", tools::EncodeJpeg(jpeg), ""},
+      {"cut.jpg", third(tools::EncodeJpeg(jpeg)), jpegEnds},
+      {"cut_progressive.jpeg", third(tools::EncodeJpeg(progressive)), jpegEnds},
+      {"whole.tga", tools::EncodeTga(tga), ""},
+      {"cut.tga", third(tools::EncodeTga(tga)), tgaEnds},
+      {"cut_rle.tga", third(tools::EncodeTga(rle)), tgaEnds},
+      {"cut.png", third(PngOf(64, 64, rgba)), "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string fileName = dir.write(c.file, c.bytes);
+    LogCapture log;
+    zgl::zglPTexture texture = zgl::tex_LoadFromFile(fileName);
+    EXPECT_EQ(texture == zgl::managerZeroTexture, c.refused);
+    std::vector<std::string> lines;
+    if (!c.whyNotWhole.empty())
+      lines.push_back("Texture read only in part: \"" + fileName + "\" (" + c.whyNotWhole + ")");
+    lines.push_back((c.refused ? "Unable to load texture: \"" : "Texture loaded: \"") + fileName + "\"");
+    std::vector<std::string> logged = log.Lines();
+    if (c.refused) logged.erase(logged.begin(), logged.end() - 1);  // the reader's own lines first
+    EXPECT_EQ(logged, lines);
+    zgl::tex_Del(texture);
+  }
+  // From memory, with no file to name.
+  const std::string cut = third(tools::EncodeTga(tga));
+  zgl::zglTMemory memory{const_cast<char*>(cut.data()), static_cast<uint32_t>(cut.size()), 0};
+  LogCapture log;
+  zgl::zglPTexture texture = zgl::tex_LoadFromMemory(memory, "tga");
+  EXPECT_EQ(log.Lines(),
+            std::vector<std::string>{"Texture read only in part: From Memory (" + tgaEnds + ")"});
+  zgl::tex_Del(texture);
 }
 
 TEST(ZglTextures_Create, FormatsTheDeviceCannotHold) {

@@ -265,15 +265,20 @@ TEST_F(LevelScreenTest, TheLastLevelLeadsToTheEndingWithTheFinalAchievement) {
   }
 }
 
-// A level the map does not hold, a missing file and a file the reader refuses are logged, and the
-// screen goes back to the map instead of ending the game.
+// A level the map does not hold, a missing file, a file the reader refuses and one cut short are
+// logged, the file named, and the screen goes back to the map instead of ending the game; the
+// player is told over the map that the level could not be read.
 TEST_F(LevelScreenTest, ALevelThatCannotBeReadLeadsBackToTheMap) {
   dir.write("data/levels/2.lvl", std::string("\x01garbage that is no level", 25));
+  WriteLevel(3, "");
+  std::filesystem::resize_file(DataFolder + "levels/3.lvl", 40);
+  const std::string cannotRead = "The level cannot be played: Cannot read \"" + DataFolder + "levels/";
   struct Case {
     int32_t level;
-    const char* logged;
-  } cases[] = {{2, "The level cannot be played"},
-               {4, "The level cannot be played"},
+    std::string logged;
+  } cases[] = {{2, cannotRead + "2.lvl\": "},
+               {3, cannotRead + "3.lvl\": Stream read error"},
+               {4, "The level cannot be played: Cannot open file \"" + DataFolder + "levels/4.lvl\"."},
                {0, "There is no level 0 on the map"},
                {111, "There is no level 111 on the map"}};
   int shown = 0;
@@ -283,11 +288,13 @@ TEST_F(LevelScreenTest, ALevelThatCannotBeReadLeadsBackToTheMap) {
     player().SetActiveLevel(c.level);
     manager().ShowScreen(GameScreens::ScreenLevel);
     EXPECT_FALSE(level->GetLevelCarregado());
-    EXPECT_TRUE(log.Has(c.logged));
+    EXPECT_TRUE(log.Has(c.logged)) << testing::PrintToString(log.Lines());
     Frames(0.2f);
     level->Render();
     EXPECT_EQ(Top(), int32_t(GameScreens::ScreenMap));
     EXPECT_EQ(standIns[GameScreens::ScreenMap]->Shown, ++shown);
+    EXPECT_EQ(game->GetSaveNotice().GetLine(),
+              "Level " + std::to_string(c.level) + " could not be read: its file is missing or damaged.");
   }
 }
 

@@ -131,21 +131,26 @@ TEST(GameSmoke_Program, StartsRunsFramesAndStopsCleanly) {
   EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
 }
 
-// A required data file that is missing ends the game: the player is shown its message in a box
-// (the desktop's, which the window backend installs only where a display is), with the path as
-// the file was looked for; the log and standard error carry it too.
+// A required data file that is missing or cut short ends the game: the player is shown its message
+// in a box (the desktop's, which the window backend installs only where a display is), naming the
+// file as it was looked for; the log and standard error carry it too.
 std::vector<std::string> Boxes;
 void RecordBox(platform::BoxKind Kind, const std::string& Title, const std::string& Text) {
   Boxes.push_back((Kind == platform::BoxKind::Error ? "error|" : "warning|") + Title + "|" + Text);
 }
 
-TEST(GameSmoke_Program, AMissingDataFileEndsTheGameWithItsMessageShownToThePlayer) {
+// One program a process: each damage runs in a test of its own. Message names the file with %s.
+void ExpectADamagedFileEndsTheGame(const std::string& File, size_t KeptBytes, const std::string& Message) {
   HeadlessProgram program;
   // The splash and loading screens pass by the clock, not by frames: a fast build runs a thousand
   // frames before the menu asks for its project, so the count only bounds a run that never fails.
   FramesToRun = 100000;
   program.CreateGame(&CountingUpdate);
-  std::filesystem::remove(program.dir.path() + "data/gui/MainMenu.phxgui");
+  const std::string fileName = program.dir.path() + File;
+  if (KeptBytes == 0)
+    std::filesystem::remove(fileName);
+  else
+    std::filesystem::resize_file(fileName, KeptBytes);
   Boxes.clear();
   struct Hook {
     Hook() : previous(platform::SetMessageBoxHook(&RecordBox)) {}
@@ -157,12 +162,23 @@ TEST(GameSmoke_Program, AMissingDataFileEndsTheGameWithItsMessageShownToThePlaye
   const std::string errors = testing::internal::GetCapturedStderr();
 
   EXPECT_EQ(status, 1);
-  const std::string message = "Cannot open file \"" + program.dir.path() + "data/gui/MainMenu.phxgui\".";
+  std::string message = Message;
+  message.replace(message.find("%s"), 2, fileName);
   EXPECT_EQ(Boxes, std::vector<std::string>{"error|ERROR!|" + message});
   EXPECT_NE(errors.find(message), std::string::npos) << errors;
   EXPECT_LT(FramesRun, FramesToRun);
   zgl::log_Close();
   EXPECT_NE(program.dir.read("log.txt").find("ERROR: " + message), std::string::npos);
+}
+
+TEST(GameSmoke_Program, AMissingDataFileEndsTheGameWithItsMessageShownToThePlayer) {
+  ExpectADamagedFileEndsTheGame("data/gui/MainMenu.phxgui", 0, "Cannot open file \"%s\".");
+}
+
+TEST(GameSmoke_Program, ADataFileCutShortEndsTheGameWithItsNameShownToThePlayer) {
+  ExpectADamagedFileEndsTheGame(
+      "data/gui/formOptions.phxgui", 40,
+      "Cannot read \"%s\": Stream read errror: String length larger then stream length");
 }
 
 // SIGINT and SIGTERM end a headless run through the orderly stop: the loop ends after the next
