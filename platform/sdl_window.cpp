@@ -107,9 +107,12 @@ std::chrono::steady_clock::duration RefreshOf(SDL_Window* window) {
 SdlWindow::SdlWindow() = default;
 
 std::unique_ptr<SdlWindow> SdlWindow::Create(SdlPresentPath path) {
-  // The program asks itself whether to close; a full-screen window that loses the focus stays.
+  // The program asks itself whether to close.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // A full-screen window that loses the focus is minimised, as full-screen programs are: kept full
+  // screen and above the others, it would hide the window the player switched to behind a still
+  // game. The window manager gives it back full screen when the player switches to it again.
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) return nullptr;
   if (SDL_GetNumVideoDisplays() < 1) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER);
@@ -201,9 +204,8 @@ bool SdlWindow::Open(const std::string& caption, const WindowPlacement& placemen
     if (!shared_) path_ = SdlPresentPath::Surface;
   }
   openWindow = this;
-  SDL_GetWindowPosition(window_, &pointerLeft_, &pointerTop_);
   pointerNoted_ = false;
-  SDL_AddEventWatch(NotePointerOrigin, this);
+  SDL_AddEventWatch(NotePointer, this);
   if (path_ == SdlPresentPath::Texture) {
     renderer_ = SDL_CreateRenderer(window_, rendererIndex_, SDL_RENDERER_ACCELERATED);
     if (!renderer_) {
@@ -229,7 +231,7 @@ void SdlWindow::Close() {
   StopMoveTimer();
   if (!window_) return;
   if (openWindow == this) openWindow = nullptr;
-  SDL_DelEventWatch(NotePointerOrigin, this);
+  SDL_DelEventWatch(NotePointer, this);
   if (Gone()) {
     // Destroying it would wait for the server's answer, or ask about a window that is no more
     // (SDL waits for it to be hidden): it goes with the process, as do its renderer and texture.
@@ -294,6 +296,12 @@ void SdlWindow::Restore() {
 
 bool SdlWindow::HasFocus() const {
   return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
+void SdlWindow::AwaitFocusBack(uint32_t milliseconds) {
+  const Uint32 until = SDL_GetTicks() + milliseconds;
+  while (!X11WindowHasFocus(window_) && !Gone() && !SDL_TICKS_PASSED(SDL_GetTicks(), until)) SDL_Delay(5);
+  SDL_PumpEvents();
 }
 
 void SdlWindow::SetCursor(CursorShape shape) {
@@ -445,30 +453,30 @@ void SdlWindow::GlobalPointer(int32_t& x, int32_t& y) {
   SDL_PumpEvents();
   eventsRead_ = true;
   if (window_ && SDL_GetMouseFocus() == window_) {
+    if (pointerNoted_) {
+      x = pointerX_;
+      y = pointerY_;
+      return;
+    }
+    // A system whose events tell no place on the desktop: the place in the window, from where the
+    // window stands now.
+    int left = 0, top = 0;
+    SDL_GetWindowPosition(window_, &left, &top);
     SDL_GetMouseState(&x, &y);
-    x += pointerLeft_;
-    y += pointerTop_;
+    x += left;
+    y += top;
     return;
   }
   SDL_GetGlobalMouseState(&x, &y);
 }
 
-int SdlWindow::NotePointerOrigin(void* self, SDL_Event* event) {
-  // Pointer motion is pushed by the main thread as SDL reads the server's events (a timer's events
-  // come from another thread and are only looked at).
+int SdlWindow::NotePointer(void* self, SDL_Event* event) {
+  // The server's events are pushed by the main thread as SDL reads them (a timer's events come
+  // from another thread and are only looked at).
   auto* window = static_cast<SdlWindow*>(self);
-  if (event->type != SDL_MOUSEMOTION || !window->window_ ||
-      event->motion.windowID != SDL_GetWindowID(window->window_))
-    return 1;
-  // A motion that repeats the last place without moving (SDL sends one of its own when the window
-  // changes its screen mode under a still pointer) gives the place relative to where the window
-  // stood before: the origin of that place stays.
-  const bool repeat = window->pointerNoted_ && event->motion.xrel == 0 && event->motion.yrel == 0 &&
-                      event->motion.x == window->pointerX_ && event->motion.y == window->pointerY_;
-  if (!repeat) SDL_GetWindowPosition(window->window_, &window->pointerLeft_, &window->pointerTop_);
-  window->pointerX_ = event->motion.x;
-  window->pointerY_ = event->motion.y;
-  window->pointerNoted_ = true;
+  if (event->type != SDL_SYSWMEVENT || !window->window_) return 1;
+  if (X11PointerOnScreen(window->window_, *event, window->pointerX_, window->pointerY_))
+    window->pointerNoted_ = true;
   return 1;
 }
 
@@ -620,10 +628,16 @@ void SdlWindow::ShowOwnedBox(bool warning, const std::string& title, const std::
   const Uint32 flags = SDL_GetWindowFlags(window_);
   const bool fullScreen = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   const bool topmost = (flags & SDL_WINDOW_ALWAYS_ON_TOP) != 0;
+  const bool focused = HasFocus();
   if (fullScreen) SDL_SetWindowFullscreen(window_, 0);
   if (topmost) SDL_SetWindowAlwaysOnTop(window_, SDL_FALSE);
   SDL_ShowSimpleMessageBox(kind, title.c_str(), text.c_str(), window_);
   if (!window_ || Gone()) return;
+  // The box took the window's focus, and the window manager gives it back as the box goes. SDL
+  // reads both changes before the window is full screen again (once the server has the focus back,
+  // a second at most): a full-screen window that SDL finds losing the focus is minimised, as one the
+  // player switches away from is.
+  if (fullScreen && focused) AwaitFocusBack(1000);
   if (fullScreen) {
     SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     CoverDisplayWithoutWindowManager(window_);

@@ -99,14 +99,18 @@ class SdlWindow : public Window {
   bool Translate(const SDL_Event& sdl, WindowEvent& event) const;
   bool TranslateWindowEvent(const SDL_WindowEvent& sdl, WindowEvent& event) const;
   void DestroyRenderer();
-  // An event watch: at each pointer motion over the window, notes where the window stands.
-  static int NotePointerOrigin(void* self, SDL_Event* event);
+  // An event watch: at each of the server's pointer events on the window, notes where on the
+  // desktop the pointer stood.
+  static int NotePointer(void* self, SDL_Event* event);
   // Shows the frame through the streaming texture; false when the texture cannot be had.
   bool PresentTexture(const uint32_t* argb, int32_t width, int32_t height, int32_t pitch);
   // Shows the frame through the window surface, stretched when its size differs.
   void PresentSurface(const uint32_t* argb, int32_t width, int32_t height, int32_t pitch);
   // Whether a frame of that size goes through the shared images.
   bool SharedFits(uint32_t width, uint32_t height) const;
+  // Waits until the server has the focus on the window again (for that long at most), then reads
+  // its events.
+  void AwaitFocusBack(uint32_t milliseconds);
   // Nothing is asked of the server about the window: it or its display went away.
   bool Gone() const { return DisplayLost() || WindowLost(); }
 
@@ -133,12 +137,11 @@ class SdlWindow : public Window {
   uint32_t moveTimerMs_ = 0;
   std::array<SDL_Cursor*, 13> cursors_{};
   int currentCursor_ = -1;
-  // SDL keeps the pointer's place in the window as its last motion over it gave it, relative to
-  // where the window stood then. A window moved under a still pointer (a change of screen mode)
-  // gets no motion, and that place is still relative to the old spot: it is noted here, so that
-  // the pointer's place on the desktop stays right.
-  int pointerLeft_ = 0, pointerTop_ = 0;
-  // The place the last motion over the window gave, relative to the window.
+  // Where on the desktop the pointer stood at the server's last pointer event on the window. SDL
+  // keeps the pointer's place in the window as that event gave it, relative to where the window
+  // stood then, and the window may have moved since: under a still pointer (a change of screen mode
+  // without a window manager) it gets no event, and where the manager moves it SDL warps the
+  // pointer to keep its place in the window. The event's own place on the desktop is right in both.
   int pointerX_ = 0, pointerY_ = 0;
   bool pointerNoted_ = false;
   // The server's events were read since polling last found none waiting. Reading them costs a

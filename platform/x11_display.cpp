@@ -3,12 +3,14 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
 #include <X11/extensions/XShm.h>
 #include <dlfcn.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <list>
@@ -141,6 +143,92 @@ bool X11WindowDestroyed(SDL_Window* Window, const SDL_Event& Event) {
   ::Window window = 0;
   return event.type == DestroyNotify && X11WindowOf(Window, display, window) &&
          event.xdestroywindow.window == window;
+}
+
+bool X11WindowHasFocus(SDL_Window* Window) {
+  Display* display = nullptr;
+  ::Window window = 0;
+  if (!X11WindowOf(Window, display, window)) return true;
+  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (!xlib) return true;
+  auto getInputFocus = reinterpret_cast<int (*)(Display*, ::Window*, int*)>(dlsym(xlib, "XGetInputFocus"));
+  ::Window focus = 0;
+  int revert = 0;
+  const bool asked = getInputFocus && getInputFocus(display, &focus, &revert);
+  dlclose(xlib);
+  return !asked || focus == window;
+}
+
+namespace {
+
+// The XInput extension's major opcode on the connection, or -1. SDL reads the pointer's motion
+// through XInput 2 where the server has it. Asked of the server once for each connection.
+int XInputOpcode(Display* display) {
+  static Display* asked = nullptr;
+  static int opcode = -1;
+  if (display == asked) return opcode;
+  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (!xlib) return -1;
+  auto queryExtension =
+      reinterpret_cast<Bool (*)(Display*, const char*, int*, int*, int*)>(dlsym(xlib, "XQueryExtension"));
+  int event = 0, error = 0;
+  if (!queryExtension || !queryExtension(display, "XInputExtension", &opcode, &event, &error)) opcode = -1;
+  dlclose(xlib);
+  asked = display;
+  return opcode;
+}
+
+// The window a core pointer event is on and where the pointer stood on the screen.
+template <typename PointerEvent>
+bool OnScreen(const PointerEvent& event, ::Window& on, double& x, double& y) {
+  on = event.window;
+  x = event.x_root;
+  y = event.y_root;
+  return true;
+}
+
+// The window the pointer's event is on and where the pointer stood on the screen; false for an
+// event of another kind.
+bool PointerEvent(Display* display, const XEvent& event, ::Window& on, double& x, double& y) {
+  switch (event.type) {
+    case MotionNotify:
+      return OnScreen(event.xmotion, on, x, y);
+    case EnterNotify:
+    case LeaveNotify:
+      return OnScreen(event.xcrossing, on, x, y);
+    case ButtonPress:
+    case ButtonRelease:
+      return OnScreen(event.xbutton, on, x, y);
+    case GenericEvent: {
+      // Its data is there while SDL hands the event over.
+      const XGenericEventCookie& cookie = event.xcookie;
+      if (cookie.evtype != XI_Motion || !cookie.data || cookie.extension != XInputOpcode(display))
+        return false;
+      const auto* motion = static_cast<const XIDeviceEvent*>(cookie.data);
+      on = motion->event;
+      x = motion->root_x;
+      y = motion->root_y;
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+bool X11PointerOnScreen(SDL_Window* Window, const SDL_Event& Event, int& X, int& Y) {
+  if (Event.type != SDL_SYSWMEVENT || !Event.syswm.msg || Event.syswm.msg->subsystem != SDL_SYSWM_X11)
+    return false;
+  Display* display = nullptr;
+  ::Window window = 0, on = 0;
+  double x = 0, y = 0;
+  if (!X11WindowOf(Window, display, window) ||
+      !PointerEvent(display, Event.syswm.msg->msg.x11.event, on, x, y) || on != window)
+    return false;
+  X = int(std::lround(x));
+  Y = int(std::lround(y));
+  return true;
 }
 
 // ---- frames through shared memory ----

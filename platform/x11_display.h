@@ -43,6 +43,12 @@ void UnwatchX11Window(SDL_Window* Window);
 // Whether the event (SDL_SYSWMEVENT, which SDL sends only when asked) tells that the server
 // destroyed the window.
 bool X11WindowDestroyed(SDL_Window* Window, const SDL_Event& Event);
+// Whether the server has the keyboard's focus on the window now (true for a window on another
+// system, which is not asked).
+bool X11WindowHasFocus(SDL_Window* Window);
+// Where on the screen the pointer stood at the event (SDL_SYSWMEVENT) when it is one of the
+// pointer's events on the window (a motion, a crossing, a button); false for any other event.
+bool X11PointerOnScreen(SDL_Window* Window, const SDL_Event& Event, int& X, int& Y);
 
 // Frames shown on an X11 window through images in memory shared with the server (MIT-SHM). A
 // thread of its own puts them, on a connection of its own, so that handing a frame over never waits

@@ -125,6 +125,19 @@ void XTestInput::DestroyWindow(unsigned long Window) {
   sync_(display_, 0);
 }
 
+bool XTestInput::PointerIn(unsigned long Window, int32_t& X, int32_t& Y) {
+  auto queryPointer = reinterpret_cast<Bool (*)(void*, unsigned long, ::Window*, ::Window*, int*, int*, int*,
+                                                int*, unsigned*)>(dlsym(x11_, "XQueryPointer"));
+  if (!display_ || !queryPointer) return false;
+  ::Window root = 0, child = 0;
+  int rootX = 0, rootY = 0, x = 0, y = 0;
+  unsigned buttons = 0;
+  if (!queryPointer(display_, Window, &root, &child, &rootX, &rootY, &x, &y, &buttons)) return false;
+  X = x;
+  Y = y;
+  return true;
+}
+
 void XTestInput::Focus(unsigned long Window) {
   auto setFocus =
       reinterpret_cast<int (*)(void*, unsigned long, int, unsigned long)>(dlsym(x11_, "XSetInputFocus"));

@@ -43,6 +43,9 @@ class XTestInput {
   // What another client may do to a window: destroy it, or have the server drop the connection of
   // the client that made it (as xkill does).
   void DestroyWindow(unsigned long Window);
+  // Where the pointer is relative to the window's top left corner, as the server tells it
+  // (XQueryPointer); false when it cannot tell.
+  bool PointerIn(unsigned long Window, int32_t& X, int32_t& Y);
   // Gives the keyboard's focus to the window, or to none (0), as another program taking it does.
   void Focus(unsigned long Window);
   void KillClientOf(unsigned long Window);

@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <functional>
 #include <iterator>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #ifdef __SANITIZE_ADDRESS__
@@ -29,6 +31,7 @@
 #include "game/Player.h"
 #include "platform/sdl_window.h"
 #include "tests/common/temp_dir.h"
+#include "tests/common/window_manager.h"
 #include "tests/common/x_test_input.h"
 #include "tests/common/xvfb_server.h"
 #include "tests/game/frame_pixels.h"
@@ -38,6 +41,9 @@
 #include "tools/lib/game_data.h"
 #include "tools/lib/game_data_names.h"
 #include "tools/lib/game_driver.h"
+
+// Last: Xlib's headers define names (None, Status, ...) that the others use for their own.
+#include <SDL_syswm.h>
 
 // SDL reaches the session bus through libdbus, which keeps a buffer for the whole run.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
@@ -215,6 +221,107 @@ TEST_F(MenuXvfb, BackToFullScreenTheCursorIsWhereThePointerIs) {
     EXPECT_NEAR(window.y + Driver::WindowY(int32_t(at.Y)), pointerY, 2);
   }));
   EXPECT_TRUE(Run(std::move(s)));
+}
+
+// The place of the X server's pointer in the game's window, as the server tells it; false when
+// there is no window.
+bool PointerInTheWindow(testing_support::XTestInput& Input, int32_t& X, int32_t& Y) {
+  auto* window = dynamic_cast<platform::SdlWindow*>(&zgl::wnd_Backend());
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !window->Handle() || !SDL_GetWindowWMInfo(window->Handle(), &info)) return false;
+  return Input.PointerIn(info.info.x11.window, X, Y);
+}
+
+// Where in the window the game's cursor is drawn, and where a click would act: the game's mouse,
+// and the place the top screen's GUI took its last mouse event at.
+struct CursorPlaces {
+  int32_t drawnX = -1, drawnY = -1, guiX = -1, guiY = -1;
+};
+
+CursorPlaces CursorNow() {
+  CursorPlaces at;
+  const auto drawn = Game_Main::GameMouse->GetMousePos();
+  at.drawnX = Driver::WindowX(int32_t(drawn.X));
+  at.drawnY = Driver::WindowY(int32_t(drawn.Y));
+  phxTemplate::TPHXScreenManager* manager = Game_Main::Game->GetScreenManager();
+  auto* screen = manager ? dynamic_cast<GameScreenEX::TPHXGameScreenEX*>(manager->GetActive()) : nullptr;
+  if (screen && screen->GetGuiEngine()) {
+    const auto gui = screen->GetGuiEngine()->GetMousePos();
+    at.guiX = Driver::WindowX(int32_t(gui.X));
+    at.guiY = Driver::WindowY(int32_t(gui.Y));
+  }
+  return at;
+}
+
+// The player's way between a window and full screen, with a window manager (which moves the
+// window, and SDL the pointer along with it to keep its place in the window) and without one (the
+// window moves under a still pointer): Options, Full screen ticked or cleared, the pointer over OK
+// and a click without moving. Right after each switch the game's cursor is drawn where the X
+// server's pointer is, and a click without moving acts there.
+TEST_F(MenuXvfb, AfterTheSwitchFromTheOptionsTheCursorIsWhereThePointerIs) {
+  std::filesystem::create_directories(SaveFolder());
+  Game_Main::SaveGameFolder = SaveFolder();
+  Player::TPlayer ada("Ada");
+  ada.Save();
+  for (const bool managed : {false, true}) {
+    SCOPED_TRACE(managed ? "under a window manager" : "without a window manager");
+    // The window of the run before goes before the manager comes.
+    zgl::wnd_SetBackend(nullptr);
+    std::unique_ptr<testing_support::WindowManager> manager;
+    if (managed) {
+      manager = std::make_unique<testing_support::WindowManager>(server.display());
+      if (!manager->Ready()) GTEST_SKIP() << "openbox is not available (scripts/deps installs it)";
+    }
+    dir.write("home/Orvelle/Quorin - Velkaris/config.dat",
+              "[ Config ]\r\nFullScreen = FALSE\r\nCustomCursom = "
+              "TRUE\r\nPlayer = " +
+                  ada.GetFileName() + "\r\n");
+    int switches = 0;
+    std::vector<Step> s = ToTheMenu();
+    for (const bool toFullScreen : {true, false}) {
+      s.push_back(WaitSeconds(0.5));
+      Append(s, ClickControl("btOptions"));
+      s.push_back(WaitSeconds(0.5));
+      Append(s, ClickControl("cbFullScreen"));
+      s.push_back(WaitFrames(2));
+      Append(s, ClickControl("btOptionsOk"));
+      s.push_back(WaitUntil([toFullScreen](Driver&) {
+        const platform::WindowPlacement window = zgl::wnd_Backend().Placement();
+        return window.fullScreen == toFullScreen && window.width == (toFullScreen ? 1280 : 800);
+      }));
+      // Until the game's cursor has caught up with the pointer, for at most a second.
+      int frames = 0;
+      s.push_back(WaitUntil([this, frames](Driver&) mutable {
+        int32_t x = 0, y = 0;
+        const CursorPlaces at = CursorNow();
+        return ++frames > 30 || (PointerInTheWindow(input, x, y) && std::abs(at.drawnX - x) <= 2 &&
+                                 std::abs(at.drawnY - y) <= 2);
+      }));
+      auto pointer = std::make_shared<std::pair<int32_t, int32_t>>(-1, -1);
+      const char* mode = toFullScreen ? "in full screen" : "back in a window";
+      s.push_back(Do([this, pointer, mode](Driver&) {
+        SCOPED_TRACE(mode);
+        ASSERT_TRUE(PointerInTheWindow(input, pointer->first, pointer->second));
+        const CursorPlaces at = CursorNow();
+        EXPECT_NEAR(at.drawnX, pointer->first, 2) << "the cursor is drawn where the pointer is";
+        EXPECT_NEAR(at.drawnY, pointer->second, 2) << "the cursor is drawn where the pointer is";
+        input.Left(true);
+      }));
+      s.push_back(WaitFrames(2));
+      s.push_back(Do([this, pointer, mode, &switches](Driver&) {
+        SCOPED_TRACE(mode);
+        const CursorPlaces at = CursorNow();
+        EXPECT_NEAR(at.guiX, pointer->first, 2) << "the click acts where the pointer is";
+        EXPECT_NEAR(at.guiY, pointer->second, 2) << "the click acts where the pointer is";
+        input.Left(false);
+        ++switches;
+      }));
+    }
+    s.push_back(WaitFrames(2));
+    EXPECT_TRUE(Run(std::move(s)));
+    EXPECT_EQ(switches, 2);
+  }
 }
 
 // A tap on the X server's pointer, its press and release sent at once as touchpads and remote

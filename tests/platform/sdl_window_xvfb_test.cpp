@@ -38,6 +38,7 @@
 
 // Last: Xlib's headers define names (None, Status, ...) that the others use for their own.
 #include <SDL_syswm.h>
+#include <X11/Xutil.h>
 
 // SDL reaches the session bus through libdbus, which keeps a buffer for the whole run.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
@@ -431,19 +432,23 @@ SDL_Rect ServerGeometry(SDL_Window* Window) {
   return rect;
 }
 
-// Waits until the server has the window where Stands says it should be: the server carries requests
-// out in its own time, so its events are read, a few at a time, until the window stands as asked
-// (or long past when it would have).
-bool WaitUntilTheWindow(SdlWindow& Sdl, const std::function<bool(const SDL_Rect&)>& Stands) {
-  SDL_Rect now{};
+// Reads the window's events, a few at a time, until Done holds (or long past when it would have):
+// the server and its window manager carry requests out in their own time.
+bool ReadEventsUntil(SdlWindow& Sdl, const std::function<bool()>& Done) {
   for (int pass = 0; pass < 150; ++pass) {
     WindowEvent event;
     while (Sdl.PollEvent(event)) {
     }
-    now = ServerGeometry(Sdl.Handle());
-    if (Stands(now)) return true;
+    if (Done()) return true;
     SDL_WaitEventTimeout(nullptr, 20);
   }
+  return false;
+}
+
+// Waits until the server has the window where Stands says it should be.
+bool WaitUntilTheWindow(SdlWindow& Sdl, const std::function<bool(const SDL_Rect&)>& Stands) {
+  SDL_Rect now{};
+  if (ReadEventsUntil(Sdl, [&] { return Stands(now = ServerGeometry(Sdl.Handle())); })) return true;
   ADD_FAILURE() << "the window stands at " << now.x << ", " << now.y << ", " << now.w << " x " << now.h;
   return false;
 }
@@ -591,7 +596,15 @@ class OtherClient {
     Get(transientFor_, "XGetTransientForHint");
     Get(free_, "XFree");
     Get(close_, "XCloseDisplay");
-    if (open && queryTree_ && transientFor_ && free_ && close_ && input_.Ready())
+    Get(internAtom_, "XInternAtom");
+    Get(sendEvent_, "XSendEvent");
+    Get(sync_, "XSync");
+    Get(createWindow_, "XCreateSimpleWindow");
+    Get(storeName_, "XStoreName");
+    Get(map_, "XMapWindow");
+    Get(getProperty_, "XGetWindowProperty");
+    if (open && queryTree_ && transientFor_ && free_ && internAtom_ && sendEvent_ && sync_ && close_ &&
+        createWindow_ && storeName_ && map_ && getProperty_ && input_.Ready())
       display_ = open(DisplayName.c_str());
   }
   ~OtherClient() {
@@ -622,6 +635,39 @@ class OtherClient {
       for (::Window client : clients) AskToClose(client);
     }
   }
+  // A window of this program's own, shown.
+  ::Window OpenWindow(const char* Name) {
+    const ::Window window = createWindow_(display_, DefaultRootWindow(display_), 100, 100, 320, 200, 0, 0, 0);
+    storeName_(display_, window, Name);
+    map_(display_, window);
+    sync_(display_, False);
+    return window;
+  }
+  // Asks the window manager to switch to the window, as a pager, a task bar or Alt+Tab does.
+  void Activate(::Window Client) {
+    const long fromAPager = 2;
+    Send(DefaultRootWindow(display_), SubstructureRedirectMask | SubstructureNotifyMask, Client,
+         "_NET_ACTIVE_WINDOW", fromAPager);
+  }
+  // Whether the window manager stacks the window above the other (_NET_CLIENT_LIST_STACKING lists
+  // its windows from the bottom up).
+  bool StackedAbove(::Window Upper, ::Window Lower) {
+    const std::vector<unsigned long> stack =
+        Property(DefaultRootWindow(display_), "_NET_CLIENT_LIST_STACKING");
+    const auto upper = std::find(stack.begin(), stack.end(), Upper),
+               lower = std::find(stack.begin(), stack.end(), Lower);
+    return upper != stack.end() && lower != stack.end() && upper > lower;
+  }
+  // Whether the window is minimised (its WM_STATE iconic).
+  bool Iconic(::Window Client) {
+    const std::vector<unsigned long> state = Property(Client, "WM_STATE");
+    return !state.empty() && state[0] == IconicState;
+  }
+  // Whether the window's _NET_WM_STATE holds that state.
+  bool InState(::Window Client, const char* State) {
+    const std::vector<unsigned long> states = Property(Client, "_NET_WM_STATE");
+    return std::find(states.begin(), states.end(), internAtom_(display_, State, False)) != states.end();
+  }
   // Asks the window to close, as a window manager's close button does.
   void AskToClose(::Window Client) { input_.AskToClose(Client); }
 
@@ -643,33 +689,89 @@ class OtherClient {
 
   // Speaks to the other windows as a window manager would.
   XTestInput input_;
+
+  // Sends a client message of that type about the window (its first item given, its second the
+  // time) to a window, for the clients that asked for the events of the mask.
+  void Send(::Window To, long Mask, ::Window About, const char* Type, long First) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = About;
+    event.xclient.message_type = internAtom_(display_, Type, False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = First;
+    event.xclient.data.l[1] = CurrentTime;
+    sendEvent_(display_, To, False, Mask, &event);
+    sync_(display_, False);
+  }
+  // The 32-bit items of a window's property, whatever their type; empty when it has none.
+  std::vector<unsigned long> Property(::Window Of, const char* Name) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* value = nullptr;
+    std::vector<unsigned long> items;
+    if (getProperty_(display_, Of, internAtom_(display_, Name, False), 0, 1024, False, AnyPropertyType, &type,
+                     &format, &count, &after, &value) == Success &&
+        format == 32 && value) {
+      const auto* longs = reinterpret_cast<const unsigned long*>(value);
+      items.assign(longs, longs + count);
+    }
+    if (value) free_(value);
+    return items;
+  }
+
   void* xlib_ = nullptr;
   Display* display_ = nullptr;
   Status (*queryTree_)(Display*, ::Window, ::Window*, ::Window*, ::Window**, unsigned*) = nullptr;
   Status (*transientFor_)(Display*, ::Window, ::Window*) = nullptr;
   int (*free_)(void*) = nullptr;
+  Atom (*internAtom_)(Display*, const char*, Bool) = nullptr;
+  Status (*sendEvent_)(Display*, ::Window, Bool, long, XEvent*) = nullptr;
+  int (*sync_)(Display*, Bool) = nullptr;
   int (*close_)(Display*) = nullptr;
+  ::Window (*createWindow_)(Display*, ::Window, int, int, unsigned, unsigned, unsigned, unsigned long,
+                            unsigned long) = nullptr;
+  int (*storeName_)(Display*, ::Window, const char*) = nullptr;
+  int (*map_)(Display*, ::Window) = nullptr;
+  int (*getProperty_)(Display*, ::Window, Atom, long, long, Bool, Atom, Atom*, int*, unsigned long*,
+                      unsigned long*, unsigned char**) = nullptr;
+};
+
+// A game's window under a window manager, placed as the engine places a full-screen one (full
+// screen and above the others), and another program on the desktop.
+class FullScreenUnderAManager : public PlatformSdlWindow_Xvfb {
+ protected:
+  void SetUp() override {
+    PlatformSdlWindow_Xvfb::SetUp();
+    if (IsSkipped()) return;
+    manager_ = std::make_unique<WindowManager>(server_.display());
+    if (!manager_->Ready()) GTEST_SKIP() << "openbox is not available (scripts/deps installs it)";
+    ASSERT_TRUE(other.Ready());
+    sdl = SdlWindow::Create();
+    ASSERT_NE(sdl, nullptr);
+    ASSERT_TRUE(sdl->Open("The game", WindowPlacement{0, 0, 1920, 1080, true, true}));
+    ASSERT_TRUE(WaitUntilTheWindow(*sdl, WholeDisplay));
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(sdl->Handle(), &info));
+    game = info.info.x11.window;
+  }
+  void TearDown() override {
+    if (sdl) sdl->Close();
+  }
+  static bool WholeDisplay(const SDL_Rect& Now) { return At(Now, {0, 0, 1920, 1080}); }
+
+  std::unique_ptr<WindowManager> manager_;
+  OtherClient other{server_.display()};
+  std::unique_ptr<SdlWindow> sdl;
+  ::Window game = 0;  // the window's own on the server
 };
 
 // The error box of a full-screen game under a window manager: a box of no window's own opened
 // behind the game's window, kept above the others, and the player saw the game stand still. The
-// box is the window's own and opens above it; once it is answered, the window is full screen again.
-TEST_F(PlatformSdlWindow_Xvfb, AnErrorBoxOpensAboveTheFullScreenWindow) {
-  WindowManager manager(server_.display());
-  if (!manager.Ready()) GTEST_SKIP() << "openbox is not available (scripts/deps installs it)";
-  OtherClient other(server_.display());
-  ASSERT_TRUE(other.Ready());
-  std::unique_ptr<SdlWindow> sdl = SdlWindow::Create();
-  ASSERT_NE(sdl, nullptr);
-  // As the engine places a full-screen window: full screen and above the others.
-  ASSERT_TRUE(sdl->Open("The game", WindowPlacement{0, 0, 1920, 1080, true, true}));
-  auto wholeDisplay = [](const SDL_Rect& Now) { return At(Now, {0, 0, 1920, 1080}); };
-  ASSERT_TRUE(WaitUntilTheWindow(*sdl, wholeDisplay));
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  ASSERT_TRUE(SDL_GetWindowWMInfo(sdl->Handle(), &info));
-  const ::Window game = info.info.x11.window;
-
+// box is the window's own and opens above it; once it is answered, the window is full screen again
+// (and not minimised as one that lost the focus to another program).
+TEST_F(FullScreenUnderAManager, AnErrorBoxOpensAboveTheFullScreenWindow) {
   // The person waits for the box and answers it once the window manager has stacked it (or, when
   // time is up, answers whatever box there is, to end the test).
   int boxAt = -1, gameAt = -1;
@@ -689,8 +791,36 @@ TEST_F(PlatformSdlWindow_Xvfb, AnErrorBoxOpensAboveTheFullScreenWindow) {
   person.join();
   EXPECT_GE(gameAt, 0);
   EXPECT_GT(boxAt, gameAt) << "the box is stacked above the game's window";
-  EXPECT_TRUE(WaitUntilTheWindow(*sdl, wholeDisplay)) << "full screen again";
-  sdl->Close();
+  EXPECT_TRUE(WaitUntilTheWindow(*sdl, WholeDisplay)) << "full screen again";
+}
+
+// Switched away from (Alt+Tab, a pager, a click on another window), a full-screen window kept above
+// the others left the window the player chose under a still game. It gets out of the way, and once
+// switched to again it is full screen and shows its frames.
+TEST_F(FullScreenUnderAManager, AFullScreenWindowSwitchedAwayFromGetsOutOfTheWay) {
+  XTestInput screen(server_.display());
+  ASSERT_TRUE(screen.Ready());
+  ASSERT_TRUE(ReadEventsUntil(*sdl, [&] { return sdl->HasFocus(); }));
+
+  const ::Window chosen = other.OpenWindow("The window switched to");
+  other.Activate(chosen);
+  EXPECT_TRUE(ReadEventsUntil(*sdl, [&] { return other.Iconic(game) || other.StackedAbove(chosen, game); }))
+      << "the window switched to is under the game";
+  EXPECT_FALSE(sdl->HasFocus());
+
+  other.Activate(game);
+  EXPECT_TRUE(ReadEventsUntil(*sdl, [&] {
+    return sdl->HasFocus() && !other.Iconic(game) && other.InState(game, "_NET_WM_STATE_FULLSCREEN");
+  })) << "the game is full screen again";
+  EXPECT_TRUE(WaitUntilTheWindow(*sdl, WholeDisplay));
+  EXPECT_TRUE(other.StackedAbove(game, chosen));
+  const std::vector<uint32_t> frame = Noise(64, 48, 7);
+  sdl->Present(frame.data(), 64, 48, 64 * 4);
+  sdl->Settle();
+  const std::vector<uint32_t> shown = screen.Screen(0, 0, 1920, 1080);
+  ASSERT_EQ(shown.size(), 1920u * 1080u);
+  EXPECT_EQ(shown[0], frame[0] & 0xFFFFFFu) << "the frame shows";
+  EXPECT_EQ(shown[1080u * 1920u - 1], frame[48u * 64u - 1] & 0xFFFFFFu) << "the frame shows";
 }
 
 }  // namespace
