@@ -118,7 +118,9 @@ void TGameScreen_Level::Show() {
     GameRoutines::CarregaImagem("images/" + board.GetBackgroundName() + ".jpg", board.GetBackgroundName());
   NeedResetTimer = true;
   Player::TPlayer* jogador = Jogador();
-  ApresentaLevel(jogador != nullptr ? jogador->GetActiveLevel() : 1);
+  const int32_t level = jogador != nullptr ? jogador->GetActiveLevel() : 1;
+  board.SetNumeroDoLevel(level);
+  ApresentaLevel(level);
   board.SetLevelStartTickCount(0);
   GuiEngineEX = FGuiEngine.get();
   UsouElemental = false;

@@ -101,6 +101,20 @@ TEST_F(BoardInterface_Draw, LivesScoreAndLevelShowTheirValuesInTheirSlots) {
   EXPECT_NE(Claros(600, 645, 682, 690), antes[0]);
 }
 
+// A won level moves the player on while its board still fades out: the display keeps the number of
+// the level on the board.
+TEST_F(BoardInterface_Draw, TheLevelSlotShowsTheLevelOnTheBoard) {
+  atual().SetActiveLevel(1);
+  Desenha();
+  const std::vector<bool> one = Claros(600, 645, 682, 690);
+  atual().SetActiveLevel(2);
+  Desenha();
+  ASSERT_NE(Claros(600, 645, 682, 690), one) << "02 differs from 01";
+  board->SetNumeroDoLevel(1);
+  Desenha();
+  EXPECT_EQ(Claros(600, 645, 682, 690), one) << "the board's level 1";
+}
+
 TEST_F(BoardInterface_Draw, TheClockBarShortensFromTheRightAsTheLevelTimePasses) {
   const int32_t topo = Display().GetTimeInterface()->GetTop() + 16 + 20;  // the middle of the bar
   Desenha();

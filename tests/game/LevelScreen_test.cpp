@@ -240,6 +240,19 @@ TEST_F(LevelScreenTest, LevelCompletedActsOncePerWin) {
   EXPECT_EQ(player().GetActiveLevel(), 7);
 }
 
+// The win moves the player on at once; the board fading out still tells the level it holds.
+TEST_F(LevelScreenTest, TheBoardKeepsTheNumberOfItsLevelWhileItFadesOut) {
+  WriteLevel(2, "");
+  player().SetActiveLevel(2);
+  Show();
+  ASSERT_TRUE(level->GetLevelCarregado());
+  EXPECT_EQ(level->GetMatch3Engine()->GetBoard()->GetNumeroDoLevel(), 2);
+  Call("LevelCompleted");
+  Frames(0.2f);
+  EXPECT_EQ(player().GetActiveLevel(), 3);
+  EXPECT_EQ(level->GetMatch3Engine()->GetBoard()->GetNumeroDoLevel(), 2);
+}
+
 TEST_F(LevelScreenTest, TheLastLevelLeadsToTheEndingWithTheFinalAchievement) {
   struct Case {
     Player::TGameType type;
