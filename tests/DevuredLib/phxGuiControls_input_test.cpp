@@ -186,10 +186,7 @@ TEST(PhxGuiControls_Edit, DrawingFrameTextSelectionAndBlinkingCaret) {
   rec.Add("TPHXEdit.Cursor", 2, 20);
   rec.Add("TPHXEdit.Selection");
   phxFont::TPHXFontList fonts;
-  auto* font = new phxFont::TPHXFont();
-  phxStreams::TBytesStream bytes(phxfont_fixture::FontBytes());
-  font->LoadFromStream(bytes);
-  fonts.Add(font);
+  phxFont::TPHXFont* font = phxfont_fixture::AddFixtureFont(fonts);
   RecordingEngine engine;
   engine.SetFonts(&fonts);
   engine.SetSkin(&rec.skin);
@@ -246,10 +243,7 @@ TEST(PhxGuiControls_Edit, TheCaretIsCentredOnTheTextsLine) {
     rec.Add("TPHXEdit.Normal");
     rec.Add("TPHXEdit.Cursor", 3, c.caretHeight);
     phxFont::TPHXFontList fonts;
-    auto* font = new phxFont::TPHXFont();
-    phxStreams::TBytesStream bytes(phxfont_fixture::FontBytes());
-    font->LoadFromStream(bytes);
-    fonts.Add(font);
+    phxFont::TPHXFont* font = phxfont_fixture::AddFixtureFont(fonts);
     RecordingEngine engine;
     engine.SetFonts(&fonts);
     engine.SetSkin(&rec.skin);
