@@ -87,7 +87,7 @@ void TGuiInterface::DoMove(float MoveCount) {
     if (!dentro) continue;
     if (poderes.GetLocked(elemento)) {
       MostraHintPoder(elemento, poderes);
-    } else if (link.MouseLeftDown() && poderes.GetManaNow(elemento) >= info.Custo) {
+    } else if (link.BoardLeftDown() && poderes.GetManaNow(elemento) >= info.Custo) {
       board->SetPoderAtivo(TTipoPoder(info.Poder));
     }
   }
