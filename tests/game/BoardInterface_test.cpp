@@ -11,6 +11,7 @@
 #include "DevuredLib/phxFont.h"
 #include "game/BoardGame.h"
 #include "game/BoardSwap.h"
+#include "game/Tutorials.h"
 #include "scene/phxHiddenObject_engine.h"
 #include "tests/game/board_fixture.h"
 #include "tests/game/hud_fixture.h"
@@ -205,11 +206,14 @@ TEST_F(BoardInterface_Draw, AGaugeBecomingFullSoundsAndOpensItsTutorialOncePerPr
   poderes.SetBlueManaNow(75);
   EXPECT_EQ(poderes.GetBlueManaNow(), 70) << "cut to the cost";
   EXPECT_EQ(sound.Count("sfx_powerfull"), 1);
-  EXPECT_FALSE(atual().HelpInfo.helpwaterfull);
+  EXPECT_TRUE(atual().HelpInfo.helpwaterfull) << "not seen yet";
   auto* texto = dynamic_cast<phxGuiControls::TPHXLabel*>(tela.GetRoot()->ComponentByName("lbUnlockText"));
   EXPECT_EQ(texto->GetCaption(), u"helpwaterfull");
   EXPECT_EQ(tela.GetRoot()->ComponentByName("fmUnlockPower")->GetLeft(), 643);
   EXPECT_EQ(tela.GetRoot()->ComponentByName("fmUnlockPower")->GetTop(), 380);
+  tela.Update(2);
+  Tutorials::ContaTutorialVisto(atual());
+  EXPECT_FALSE(atual().HelpInfo.helpwaterfull) << "seen";
   Passa();
   poderes.SetBlueManaNow(75);
   EXPECT_EQ(sound.Count("sfx_powerfull"), 1) << "already full";
