@@ -218,7 +218,9 @@ void TPHXEdit::Render(TPHXGuiRenderer* Renderer) {
   const float caretX = textX + static_cast<float>(font->TextWidth(chars.substr(0, before)));
   const bool blinkOn = static_cast<int64_t>(std::trunc(FTime * 2)) % 2 == 0;
   if ((FControlStates & csFocused) && blinkOn && cursor) {
-    DrawElement(cursor, Renderer, caretX - cursor->GetWidth() / 2.0f, r.Top, cursor->GetSize(), alpha);
+    // Centred on the text's line, as the text is in the box, whatever their heights.
+    const float caretY = textY + (textHeight - cursor->GetHeight()) / 2;
+    DrawElement(cursor, Renderer, caretX - cursor->GetWidth() / 2.0f, caretY, cursor->GetSize(), alpha);
   }
 }
 

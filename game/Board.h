@@ -396,6 +396,10 @@ class TBoard {
   void SetBonusMatchTickCount(float Value) { FBonusMatchTickCount = Value; }
   float GetLevelCompletedTickCount() const { return FLevelCompletedTickCount; }
   void SetLevelCompletedTickCount(float Value) { FLevelCompletedTickCount = Value; }
+  // The number of the map's level this board plays; 0 when no screen gave one (the display then
+  // shows the player's active level).
+  int32_t GetNumeroDoLevel() const { return FNumeroDoLevel; }
+  void SetNumeroDoLevel(int32_t Value) { FNumeroDoLevel = Value; }
   float GetLevelStartTickCount() const { return FLevelStartTickCount; }
   void SetLevelStartTickCount(float Value) { FLevelStartTickCount = Value; }
   float GetTokenSpecialTickCount() const { return FTokenSpecialTickCount; }
@@ -505,6 +509,7 @@ class TBoard {
   float FBonusMatchTickCount = 0;
   float FLevelCompletedTickCount = 0;
   float FLevelStartTickCount = 0;
+  int32_t FNumeroDoLevel = 0;
   float FTokenSpecialTickCount = 0;
   float FSpecialTokenHint = 30;
   float FShuffleTickCount = 0;

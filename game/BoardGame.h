@@ -45,6 +45,15 @@ class TBoardGameLink {
   virtual bool MouseRightDown();
   // The game's own left-button flag (cleared when a board click has been handled).
   virtual void SetMouseLeftDown(bool Value);
+  // A press that is not the board's (the screen around it decides: it began on a window, or
+  // closed one): while it is set, the left button as the board takes it (below) reads as neither
+  // held, nor clicked, nor let go.
+  void SetPressaoAlheia(bool Value) { FPressaoAlheia = Value; }
+  bool GetPressaoAlheia() const { return FPressaoAlheia; }
+  // The left button as the board's own play takes it: held, clicked, let go.
+  bool BoardLeftDown() { return !FPressaoAlheia && MouseLeftDown(); }
+  bool BoardLeftClick() { return !FPressaoAlheia && MouseLeftClick(); }
+  bool BoardLeftUp() { return !FPressaoAlheia && MouseLeftUp(); }
   // An image of the game's image list, or none.
   virtual phxImage::TPHXImage* FindImage(const std::string& AName);
   // Loads an image file (relative to the data folder) into the game's image list under a name.
@@ -84,6 +93,7 @@ class TBoardGameLink {
 
  protected:
   std::mt19937 FRandom;
+  bool FPressaoAlheia = false;
 };
 
 // The link in use; the game's own unless another is installed.

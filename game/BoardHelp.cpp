@@ -1,6 +1,7 @@
 // The tutorials of the first levels: after more than 3 s of play the first one the player has not
 // seen yet opens in the level screen's help window ("formHelp"), with its text, its picture and
-// its narration; one per call, and only while the player wants hints.
+// its narration; one per call, and only while the player wants hints. When none is due, a power's
+// tutorial the player has not seen opens in its own window.
 #include "DevuredLib/phxClasses.h"
 #include "DevuredLib/phxGuiControls.h"
 #include "game/Board.h"
@@ -38,6 +39,7 @@ constexpr float EsperaAjuda = 3;
 
 void TBoard::ControlaHelp() {
   Player::TPlayer* jogador = BoardLink().Jogador();
+  if (jogador != nullptr) Tutorials::ContaTutorialVisto(*jogador);
   if (FLevelStatus != lsPlaying || jogador == nullptr || !jogador->GetMostraHints() ||
       !(FTickCountHelp > EsperaAjuda))
     return;
@@ -58,6 +60,9 @@ void TBoard::ControlaHelp() {
       engine->CenterWindow(janela, true, 0.2f, phxHiddenObject::anMove, true);
       return;
     }
+    // No tutorial of the board is due: a power's the player should have met and has not seen
+    // (its window was covered by the level-completed window, or went with its level) opens now.
+    if (Tutorials::MostraTutorialDePoderDevido(*jogador)) FTickCountHelp = 0;
   } catch (const std::exception& error) {
     // A help window that cannot be filled is skipped; play goes on.
     GameLog::Add(std::string("Board: help window could not be shown: ") + error.what());

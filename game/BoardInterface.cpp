@@ -87,7 +87,7 @@ void TGuiInterface::DoMove(float MoveCount) {
     if (!dentro) continue;
     if (poderes.GetLocked(elemento)) {
       MostraHintPoder(elemento, poderes);
-    } else if (link.MouseLeftDown() && poderes.GetManaNow(elemento) >= info.Custo) {
+    } else if (link.BoardLeftDown() && poderes.GetManaNow(elemento) >= info.Custo) {
       board->SetPoderAtivo(TTipoPoder(info.Poder));
     }
   }
@@ -126,8 +126,11 @@ void TGuiInterface::DoDraw() {
   const char* const rotulos[] = {"level", "lives", "score"};
   const float lefts[] = {600, 710, 820}, widths[] = {82, 80, 145};
   Player::TPlayer* jogador = Jogador();
+  // The level on the board, also while it fades out after its win has already moved the player on.
+  const int32_t noTabuleiro = FParent->GetParent() != nullptr ? FParent->GetParent()->GetNumeroDoLevel() : 0;
+  const int32_t level = noTabuleiro > 0 ? noTabuleiro : jogador != nullptr ? jogador->GetActiveLevel() : 0;
   const std::string valores[] = {
-      Game_Main::TGame::FormataNumero(jogador != nullptr ? jogador->GetActiveLevel() : 0, 2),
+      Game_Main::TGame::FormataNumero(level, 2),
       Game_Main::TGame::FormataNumero(jogador != nullptr ? jogador->GetLives() : 0, 2),
       Game_Main::TGame::FormataNumero(jogador != nullptr ? platform::RoundToInt(jogador->GetScore()) : 0, 7)};
   for (int i = 0; i < 3; ++i) {

@@ -158,7 +158,7 @@ bool TBoard::PoderExplodir(int32_t AX, int32_t AY) const {
 
 bool TBoard::VerificaClicouPoderes() {
   TBoardGameLink& link = BoardLink();
-  if (FTokenMouseEmCima == nullptr || FPoderAtivo == tpNone || !link.MouseLeftUp()) return false;
+  if (FTokenMouseEmCima == nullptr || FPoderAtivo == tpNone || !link.BoardLeftUp()) return false;
   TBoardTab* alvo = FTokenMouseEmCima->GetAnexadoEm();
   if (alvo == nullptr) return false;
   const TTipoPoder poder = FPoderAtivo;

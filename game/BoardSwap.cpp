@@ -269,7 +269,7 @@ void TBoardSwap::MouseMoveorClick(TBoardMouseOperation AOperation, int32_t x, in
 
 bool TBoardSwap::ControlaLogica(double X, double Y) {
   TBoardGameLink& link = BoardLink();
-  if (!link.MouseLeftDown()) PrecisaSoltarDedo = false;
+  if (!link.BoardLeftDown()) PrecisaSoltarDedo = false;
   if (FLevelStatus != lsPlaying) return false;
 
   TBoardObject* object = nullptr;
@@ -287,7 +287,7 @@ bool TBoardSwap::ControlaLogica(double X, double Y) {
   if (object == nullptr) return false;
 
   if (!object->PodeFocar()) {
-    if (link.MouseLeftClick() && !PrecisaSoltarDedo)
+    if (link.BoardLeftClick() && !PrecisaSoltarDedo)
       link.PlaySfx("sfx_wrong", object->GetX(), object->GetY());
     return false;
   }
@@ -298,8 +298,8 @@ bool TBoardSwap::ControlaLogica(double X, double Y) {
   };
   if (FTokenSelecionado == nullptr) {
     focar(object);
-    if (link.MouseLeftDown() && !PrecisaSoltarDedo) {
-      if (link.MouseLeftClick()) link.PlaySfx("sfx_click", object->GetX(), object->GetY());
+    if (link.BoardLeftDown() && !PrecisaSoltarDedo) {
+      if (link.BoardLeftClick()) link.PlaySfx("sfx_click", object->GetX(), object->GetY());
       FTokenSelecionado = FTokenEmFoco;
       PrecisaSoltarDedo = true;
     }
@@ -307,7 +307,7 @@ bool TBoardSwap::ControlaLogica(double X, double Y) {
   }
 
   focar(object);
-  if (object != FTokenSelecionado && link.MouseLeftDown()) {
+  if (object != FTokenSelecionado && link.BoardLeftDown()) {
     PrecisaSoltarDedo = true;
     TBoardObject* focado = FTokenEmFoco;
     TBoardObject* selecionado = FTokenSelecionado;
@@ -323,7 +323,7 @@ bool TBoardSwap::ControlaLogica(double X, double Y) {
       FTokenSelecionado = nullptr;
       return true;
     }
-    if (link.MouseLeftClick()) link.PlaySfx("sfx_click", object->GetX(), object->GetY());
+    if (link.BoardLeftClick()) link.PlaySfx("sfx_click", object->GetX(), object->GetY());
     FTokenSelecionado = FTokenEmFoco;
     SetTokenEmFoco(nullptr);
   }

@@ -4,7 +4,9 @@
 #include "DevuredLib/phxParticle.h"
 #include "engine/zgl_camera_2d.h"
 #include "engine/zgl_log.h"
+#include "engine/zgl_mouse.h"
 #include "game/Board.h"
+#include "game/BoardGame.h"
 #include "game/FontEffects.h"
 #include "game/Game.h"
 #include "game/GameRoutines.h"
@@ -106,6 +108,10 @@ void TGameScreen_Level::Show() {
   if (Game != nullptr) CarregaImagensDoTabuleiro();
   FLevelMessage = FLevelMessageStart = nullptr;
   EsqueceLevelAnterior();
+  // The press that started the level (the map's is held until the level comes) is not a move.
+  FPressao = {};
+  FPressao.ComecaSegurado();
+  Board::BoardLink().SetPressaoAlheia(FPressao.GetAlheia());
   FLevelCarregado = CarregaLevel();
   if (!FLevelCarregado) {
     // Nothing to play: back to the map, where the player may try again.
@@ -118,7 +124,9 @@ void TGameScreen_Level::Show() {
     GameRoutines::CarregaImagem("images/" + board.GetBackgroundName() + ".jpg", board.GetBackgroundName());
   NeedResetTimer = true;
   Player::TPlayer* jogador = Jogador();
-  ApresentaLevel(jogador != nullptr ? jogador->GetActiveLevel() : 1);
+  const int32_t level = jogador != nullptr ? jogador->GetActiveLevel() : 1;
+  board.SetNumeroDoLevel(level);
+  ApresentaLevel(level);
   board.SetLevelStartTickCount(0);
   GuiEngineEX = FGuiEngine.get();
   UsouElemental = false;
@@ -139,6 +147,14 @@ bool TGameScreen_Level::BoardJoga() const {
   const phxTemplate::TPHXScreenState estado = GetState();
   return (estado == phxTemplate::scTransitionOn || estado == phxTemplate::scActive) &&
          FGuiEngine->GetGameDialog() == nullptr && FGuiEngine->GetModal() == nullptr;
+}
+
+void TGameScreen_Level::ControlaPressaoDoTabuleiro(float MoveCount) {
+  // A window that holds the board (a modal one or a game dialog) takes the press; the windows
+  // that stay open beside or over the board while it plays (the tutorial of a power, its display's
+  // hints) leave it to the board.
+  FPressao.Atualiza(MoveCount, zgl::mouse_Down(0), FGuiEngine->GetMousePos(), BoardJoga());
+  Board::BoardLink().SetPressaoAlheia(FPressao.GetAlheia());
 }
 
 bool TGameScreen_Level::CarregaLevel() {
@@ -182,6 +198,7 @@ void TGameScreen_Level::Update(float MoveCount) {
   if (GameMouse != nullptr) FGuiEngine->SetMousePos(GameMouse->GetMousePos());
   FGuiEngine->Update(MoveCount);
   if (board == nullptr) return;
+  ControlaPressaoDoTabuleiro(MoveCount);
   if (BoardJoga()) FMatch3Engine->DoMove(MoveCount);
   // The board may have been replaced by its own frame: look it up again.
   board = FMatch3Engine->GetBoard();
@@ -207,7 +224,10 @@ void TGameScreen_Level::Render() {
   DrawTransition();
 }
 
-void TGameScreen_Level::Hide() { GameScreenEX::SaveGame(); }
+void TGameScreen_Level::Hide() {
+  Board::BoardLink().SetPressaoAlheia(false);
+  GameScreenEX::SaveGame();
+}
 
 // ---- script functions ---------------------------------------------------------------------------
 

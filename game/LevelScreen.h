@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/BoardPress.h"
 #include "game/GameScreenEX.h"
 
 namespace FontEffects {
@@ -75,10 +76,13 @@ class TGameScreen_Level : public GameScreenEX::TPHXGameScreenEX {
   // Whether the board plays this frame: while the screen is on (not while it leaves, when a
   // tutorial it opened would be spent on a level no longer seen) and no window holds it.
   bool BoardJoga() const;
+  // Decides whether the left button's press is the board's before the board reads it this frame.
+  void ControlaPressaoDoTabuleiro(float MoveCount);
 
   // The windows of the level's GUI that are hidden when it is loaded: each level starts with
   // them hidden again.
   std::vector<phxGuiEngine::TPHXControl*> FJanelasFechadas;
+  Board::TPressaoDoTabuleiro FPressao;
 
   float MusicTickCount = 0;
   // Board sprites: the board's sprite engine frees them once their animation is over.

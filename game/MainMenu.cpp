@@ -179,13 +179,20 @@ void TMainMenu::ShowFirstWindow() {
       SetPlayerName(Game->GetPlayer()->GetName());
       engine->CenterWindow("formPlayer", true, 1.0f, anMove, true);
     }
-  } else if (!FilePlayers.empty()) {
+  } else {
+    AskForAPlayer(1.0f);
+  }
+}
+
+void TMainMenu::AskForAPlayer(float ShowTime) {
+  phxHiddenObject::TPHXGuiEngineEX* engine = FGuiEngine.get();
+  if (!FilePlayers.empty()) {
     if (!IsVisible(engine, "formSelectPlayer"))
-      engine->CenterWindow("formSelectPlayer", true, 1.0f, anMove, true);
+      engine->CenterWindow("formSelectPlayer", true, ShowTime, anMove, true);
   } else if (!IsVisible(engine, "formCreatePlayer")) {
     if (TPHXEdit* edit = Control<TPHXEdit>(engine, "PlayerName")) edit->SetText("");
     SetPlayerName("");
-    engine->CenterWindow("formCreatePlayer", true, 1.0f, anMove, true);
+    engine->CenterWindow("formCreatePlayer", true, ShowTime, anMove, true);
     FocusNameBox();
   }
 }
@@ -216,6 +223,13 @@ void TMainMenu::SetPlayerName(const std::string& AName) {
   if (TPHXLabel* label = Control<TPHXLabel>(FGuiEngine.get(), "lbPlayerName")) {
     label->SetCaption(phxClasses::Utf8ToUtf16(AName));
   }
+}
+
+void TMainMenu::GreetThePlayer() {
+  SetPlayerName(Game && Game->GetPlayer() ? Game->GetPlayer()->GetName() : "");
+  if (IsVisible(FGuiEngine.get(), "formPlayer")) return;
+  if (TPHXControl* form = Control<TPHXControl>(FGuiEngine.get(), "formPlayer"))
+    form->GetAnimation().AnimateAlpha(1, 1, 0, 0.2f, false);
 }
 
 void TMainMenu::Shutdown() {
@@ -297,7 +311,12 @@ void TMainMenu::Hide() {
 
 void TMainMenu::StartGame() {
   Player::TPlayer* player = Game ? Game->GetPlayer() : nullptr;
-  if (!player) return;
+  if (!player) {
+    // The windows that ask for a player were closed without one: Play asks again, so that the
+    // menu never stands with nothing but Exit leading on.
+    AskForAPlayer(0.2f);
+    return;
+  }
   if (player->GetTipoJogo() != Player::tjMustDefine) {
     const uint32_t next =
         player->GetActiveLevel() <= 110 ? GameScreens::ScreenMap : GameScreens::ScreenEnding;
@@ -368,12 +387,7 @@ void TMainMenu::CreateNewPlayer(const std::string& ATyped) {
   Game->SetPlayer(nullptr);
   Game->SetPlayer(std::make_unique<Player::TPlayer>(AName));
   FadeOut(FGuiEngine.get(), "formCreatePlayer");
-  SetPlayerName(AName);
-  if (!IsVisible(FGuiEngine.get(), "formPlayer")) {
-    if (TPHXControl* form = Control<TPHXControl>(FGuiEngine.get(), "formPlayer")) {
-      form->GetAnimation().AnimateAlpha(1, 1, 0, 0.2f, false);
-    }
-  }
+  GreetThePlayer();
   if (TPHXControl* select = Control<TPHXControl>(FGuiEngine.get(), "formSelectPlayer"))
     select->SetVisible(false);
   SetEnabled(FGuiEngine.get(), "btspCancel", true);
@@ -444,7 +458,7 @@ void TMainMenu::SelectPlayer() {
     return;
   }
   Game->SetPlayer(std::move(chosen));
-  SetPlayerName(Game->GetPlayer()->GetName());
+  GreetThePlayer();
   FGuiEngine->HideWindow("formSelectPlayer", 0.2f, anMove);
   GameScreenEX::SaveGame();
 }

@@ -80,6 +80,9 @@ class TMainMenu : public GameScreenEX::TPHXGameScreenEX {
   // damaged profiles.
   void ListPlayers();
   void ShowFirstWindow();
+  // Without a current player: the list of stored players to choose from, or the new player's
+  // window when none is stored; shown in ShowTime seconds.
+  void AskForAPlayer(float ShowTime);
   // Gives the name box the focus while the new player's window is open, so that typing fills it.
   void FocusNameBox();
   void KeepTheNameBoxFocused();
@@ -90,6 +93,9 @@ class TMainMenu : public GameScreenEX::TPHXGameScreenEX {
   // The first window, held back while the message about damaged profiles is shown.
   void ShowFirstWindowAfterTheMessage();
   void SetPlayerName(const std::string& AName);
+  // The current player's name in the corner, which comes in when it is not shown: the greeting
+  // and its Change player follow every player made or chosen.
+  void GreetThePlayer();
   void ShowAchievementBadges();
   // The game-mode window with its boxes ticked as the menu's project has them: each player who
   // must choose meets it as the first one did, never with another player's choice.

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "DevuredLib/phxGuiControls.h"
 #include "game/BoardGame.h"
 #include "game/Game.h"
+#include "game/Player.h"
 #include "scene/phxHiddenObject_engine.h"
 #include "scene/phxHiddenObject_translations.h"
 
@@ -31,6 +33,16 @@ class TNarracaoATocar : public phxHiddenObject::TStreamATocar {
 
 TNarracaoATocar* NarracaoPendente = nullptr;
 
+// The flag of the power's tutorial the window was last filled with; none once it was seen.
+bool Player::THelpInfo::*TutorialNaJanela = nullptr;
+
+TPHXControl* JanelaDoTutorial() { return Controle(Game_Main::GuiEngineEX, "fmUnlockPower"); }
+
+// Waiting for its delay, fading in, or shown.
+bool JanelaOcupada(TPHXControl& AJanela) {
+  return AJanela.GetVisible() || AJanela.GetAnimation().GetActive();
+}
+
 TNarracaoATocar::~TNarracaoATocar() {
   if (NarracaoPendente == this) NarracaoPendente = nullptr;
 }
@@ -51,9 +63,11 @@ std::string Traduz(const std::string& ATag) {
 void MostraTutorialPoder(Player::TPlayer& AJogador, const Elements::TTutorialPoder& ATutorial,
                          Player::TElemento AElemento, bool AParaAnterior) {
   if (!AJogador.GetMostraHints() || !(AJogador.HelpInfo.*ATutorial.Flag)) return;
-  AJogador.HelpInfo.*ATutorial.Flag = false;
   TPHXGuiEngineEX* engine = Game_Main::GuiEngineEX;
   if (engine == nullptr) return;
+  TPHXControl* aberta = JanelaDoTutorial();
+  if (aberta != nullptr && TutorialNaJanela == ATutorial.Flag && JanelaOcupada(*aberta)) return;
+  TutorialNaJanela = ATutorial.Flag;
   if (auto* texto = dynamic_cast<phxGuiControls::TPHXLabel*>(Controle(engine, "lbUnlockText")))
     texto->SetCaption(phxClasses::Utf8ToUtf16(Traduz(ATutorial.TextTag)));
   if (auto* figura = dynamic_cast<phxGuiControls::TPHXPicture*>(Controle(engine, "manaUnLocked")))
@@ -65,6 +79,34 @@ void MostraTutorialPoder(Player::TPlayer& AJogador, const Elements::TTutorialPod
   }
   if (AParaAnterior && Game_Main::Game != nullptr) Game_Main::Game->StopStream(phxHiddenObject::StreamId);
   TocaNarracao(*engine, ATutorial.Narration, ATutorial.Delay);
+}
+
+void ContaTutorialVisto(Player::TPlayer& AJogador) {
+  TPHXControl* janela = JanelaDoTutorial();
+  if (TutorialNaJanela == nullptr || janela == nullptr) return;
+  // Taken away before it was seen: its flag stays set.
+  if (!JanelaOcupada(*janela)) TutorialNaJanela = nullptr;
+  if (TutorialNaJanela == nullptr || !janela->GetVisible() || janela->GetAnimation().GetActive()) return;
+  AJogador.HelpInfo.*TutorialNaJanela = false;
+  TutorialNaJanela = nullptr;
+}
+
+bool MostraTutorialDePoderDevido(Player::TPlayer& AJogador) {
+  TPHXControl* janela = JanelaDoTutorial();
+  if (!AJogador.GetMostraHints() || janela == nullptr || JanelaOcupada(*janela)) return false;
+  const Player::TPowers& poderes = *AJogador.GetPowers();
+  for (Player::TElemento elemento : Elements::Todos) {
+    const Elements::TElementoInfo& info = Elements::Elemento(elemento);
+    const std::pair<const Elements::TTutorialPoder*, bool> devidos[] = {
+        {&info.Desbloqueado, !poderes.GetLocked(elemento)},
+        {&info.Cheio, poderes.GetManaNow(elemento) >= info.Custo}};
+    for (const auto& [tutorial, devido] : devidos) {
+      if (!devido || !(AJogador.HelpInfo.*tutorial->Flag)) continue;
+      MostraTutorialPoder(AJogador, *tutorial, elemento, false);
+      return true;
+    }
+  }
+  return false;
 }
 
 void TocaNarracao(TPHXGuiEngineEX& AEngine, const std::string& AName, float ADelay) {

@@ -21,12 +21,21 @@ phxGuiEngine::TPHXControl* Controle(phxHiddenObject::TPHXGuiEngineEX* AEngine, c
 // Text of a tag of the game's translation table (the tag itself without one).
 std::string Traduz(const std::string& ATag);
 
-// Opens a power's tutorial window ("fmUnlockPower") once per profile, while the player wants
-// hints: the flag is cleared, the window is filled, placed and faded in after the tutorial's
-// delay, and its narration starts after the same delay. AParaAnterior first stops the stream the
-// scene engine started last.
+// Opens a power's tutorial window ("fmUnlockPower") while the player wants hints and has not seen
+// that tutorial (its flag is still set) and the window does not hold it already: the window is
+// filled, placed and faded in after the tutorial's delay, and its narration starts after the same
+// delay. AParaAnterior first stops the stream the scene engine started last. The flag stays set
+// until the player has seen the window (ContaTutorialVisto).
 void MostraTutorialPoder(Player::TPlayer& AJogador, const Elements::TTutorialPoder& ATutorial,
                          Player::TElemento AElemento, bool AParaAnterior);
+// Called on each frame the level plays (no window over the board): once the window has faded in,
+// the tutorial it holds is seen and its flag cleared. A window covered until the level ended, or
+// taken away with it, leaves its tutorial unseen.
+void ContaTutorialVisto(Player::TPlayer& AJogador);
+// A power's tutorial the player should have met and has not seen (the power is unlocked, or its
+// gauge full, and its flag still set): the first of them opens when the window is free. True when
+// one opened.
+bool MostraTutorialDePoderDevido(Player::TPlayer& AJogador);
 
 // Starts a narration through the engine (found under the data folder's sound folders by name),
 // after ADelay seconds or at once; its stream id goes to QuorinStreamId (0 while it waits, its

@@ -64,6 +64,14 @@ std::string FontBytes(const std::string& Png, bool WithReturn) {
   return s.ToString() + TextureBlock(Png);
 }
 
+TPHXFont* AddFixtureFont(TPHXFontList& Fonts) {
+  auto* font = new TPHXFont();
+  phxStreams::TBytesStream bytes(FontBytes());
+  font->LoadFromStream(bytes);
+  Fonts.Add(font);
+  return font;
+}
+
 zgl::zglPTexture TRecordingBackend::LoadTextureFromMemory(const std::vector<uint8_t>& Data,
                                                           const std::string& Extension,
                                                           uint32_t TransparentColor, uint32_t Flags) {

@@ -20,6 +20,8 @@ TPHXCharacter Glyph(uint32_t Code, int32_t Width = 8, int32_t Advance = kAdvance
 std::string FontBytes(const std::string& Png = "PNGDATA", bool WithReturn = true);
 // The texture block alone.
 std::string TextureBlock(const std::string& Png);
+// The font of FontBytes read and added to Fonts, which owns it.
+TPHXFont* AddFixtureFont(TPHXFontList& Fonts);
 
 struct TDrawnGlyph {
   uint32_t Code;  // from the cut rectangle

@@ -186,10 +186,7 @@ TEST(PhxGuiControls_Edit, DrawingFrameTextSelectionAndBlinkingCaret) {
   rec.Add("TPHXEdit.Cursor", 2, 20);
   rec.Add("TPHXEdit.Selection");
   phxFont::TPHXFontList fonts;
-  auto* font = new phxFont::TPHXFont();
-  phxStreams::TBytesStream bytes(phxfont_fixture::FontBytes());
-  font->LoadFromStream(bytes);
-  fonts.Add(font);
+  phxFont::TPHXFont* font = phxfont_fixture::AddFixtureFont(fonts);
   RecordingEngine engine;
   engine.SetFonts(&fonts);
   engine.SetSkin(&rec.skin);
@@ -228,6 +225,40 @@ TEST(PhxGuiControls_Edit, DrawingFrameTextSelectionAndBlinkingCaret) {
     ASSERT_EQ(rec.drawn.size(), 2u);
     EXPECT_EQ(rec.drawn[1].X, sel.Left);
     EXPECT_EQ(rec.drawn[1].W, sel.Right - sel.Left + (length > 0 ? 4 : 0)) << length;
+  }
+}
+
+// The caret stands on the text's line: its middle is the text's, for any box, caret and font offset.
+TEST(PhxGuiControls_Edit, TheCaretIsCentredOnTheTextsLine) {
+  struct Case {
+    float boxHeight;
+    int32_t caretHeight;
+    float offsetY;
+  };
+  for (const Case& c : {Case{25, 20, 0}, Case{48, 32, 0}, Case{48, 32, 6}, Case{20, 30, -2}}) {
+    SCOPED_TRACE(testing::Message() << c.boxHeight << " " << c.caretHeight << " " << c.offsetY);
+    KeyboardState keys;
+    phxfont_fixture::TRecordingBackend backend;
+    SkinRecorder rec;
+    rec.Add("TPHXEdit.Normal");
+    rec.Add("TPHXEdit.Cursor", 3, c.caretHeight);
+    phxFont::TPHXFontList fonts;
+    phxFont::TPHXFont* font = phxfont_fixture::AddFixtureFont(fonts);
+    RecordingEngine engine;
+    engine.SetFonts(&fonts);
+    engine.SetSkin(&rec.skin);
+    std::unique_ptr<TPHXEdit> e(NewControl<TPHXEdit>(&engine, nullptr));
+    e->SetTop(100);
+    e->SetHeight(c.boxHeight);
+    e->GetFont().SetOffsetY(c.offsetY);
+    e->SetText("Anna");
+    e->SetControlStates(csFocused);
+    e->Render(engine.GetRenderer());
+    ASSERT_EQ(rec.Names(), (std::vector<std::string>{"TPHXEdit.Normal", "TPHXEdit.Cursor"}));
+    const float textHeight = float(font->TextHeight(std::string("Anna"), 1000000));
+    const float textMiddle = 100 + c.offsetY + (c.boxHeight - textHeight) / 2 + textHeight / 2;
+    // Within the half pixel the drawing rounds to.
+    EXPECT_NEAR(rec.drawn[1].Y + rec.drawn[1].H / 2, textMiddle, 0.5f);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "DevuredLib/phxFont.h"
 #include "game/BoardGame.h"
 #include "game/BoardSwap.h"
+#include "game/Tutorials.h"
 #include "scene/phxHiddenObject_engine.h"
 #include "tests/game/board_fixture.h"
 #include "tests/game/hud_fixture.h"
@@ -99,6 +100,20 @@ TEST_F(BoardInterface_Draw, LivesScoreAndLevelShowTheirValuesInTheirSlots) {
   Desenha();
   EXPECT_NE(Claros(820, 645, 965, 690), antes[2]);
   EXPECT_NE(Claros(600, 645, 682, 690), antes[0]);
+}
+
+// A won level moves the player on while its board still fades out: the display keeps the number of
+// the level on the board.
+TEST_F(BoardInterface_Draw, TheLevelSlotShowsTheLevelOnTheBoard) {
+  atual().SetActiveLevel(1);
+  Desenha();
+  const std::vector<bool> one = Claros(600, 645, 682, 690);
+  atual().SetActiveLevel(2);
+  Desenha();
+  ASSERT_NE(Claros(600, 645, 682, 690), one) << "02 differs from 01";
+  board->SetNumeroDoLevel(1);
+  Desenha();
+  EXPECT_EQ(Claros(600, 645, 682, 690), one) << "the board's level 1";
 }
 
 TEST_F(BoardInterface_Draw, TheClockBarShortensFromTheRightAsTheLevelTimePasses) {
@@ -191,11 +206,14 @@ TEST_F(BoardInterface_Draw, AGaugeBecomingFullSoundsAndOpensItsTutorialOncePerPr
   poderes.SetBlueManaNow(75);
   EXPECT_EQ(poderes.GetBlueManaNow(), 70) << "cut to the cost";
   EXPECT_EQ(sound.Count("sfx_powerfull"), 1);
-  EXPECT_FALSE(atual().HelpInfo.helpwaterfull);
+  EXPECT_TRUE(atual().HelpInfo.helpwaterfull) << "not seen yet";
   auto* texto = dynamic_cast<phxGuiControls::TPHXLabel*>(tela.GetRoot()->ComponentByName("lbUnlockText"));
   EXPECT_EQ(texto->GetCaption(), u"helpwaterfull");
   EXPECT_EQ(tela.GetRoot()->ComponentByName("fmUnlockPower")->GetLeft(), 643);
   EXPECT_EQ(tela.GetRoot()->ComponentByName("fmUnlockPower")->GetTop(), 380);
+  tela.Update(2);
+  Tutorials::ContaTutorialVisto(atual());
+  EXPECT_FALSE(atual().HelpInfo.helpwaterfull) << "seen";
   Passa();
   poderes.SetBlueManaNow(75);
   EXPECT_EQ(sound.Count("sfx_powerfull"), 1) << "already full";

@@ -240,6 +240,19 @@ TEST_F(LevelScreenTest, LevelCompletedActsOncePerWin) {
   EXPECT_EQ(player().GetActiveLevel(), 7);
 }
 
+// The win moves the player on at once; the board fading out still tells the level it holds.
+TEST_F(LevelScreenTest, TheBoardKeepsTheNumberOfItsLevelWhileItFadesOut) {
+  WriteLevel(2, "");
+  player().SetActiveLevel(2);
+  Show();
+  ASSERT_TRUE(level->GetLevelCarregado());
+  EXPECT_EQ(level->GetMatch3Engine()->GetBoard()->GetNumeroDoLevel(), 2);
+  Call("LevelCompleted");
+  Frames(0.2f);
+  EXPECT_EQ(player().GetActiveLevel(), 3);
+  EXPECT_EQ(level->GetMatch3Engine()->GetBoard()->GetNumeroDoLevel(), 2);
+}
+
 TEST_F(LevelScreenTest, TheLastLevelLeadsToTheEndingWithTheFinalAchievement) {
   struct Case {
     Player::TGameType type;
@@ -412,6 +425,42 @@ TEST_F(LevelScreenTest, ATutorialDueAsTheLevelFadesOutWaitsForTheLevelItBelongsT
   Show();
   EXPECT_FALSE(Shown("formHelp"));
   EXPECT_EQ(level->GetGuiEngine()->GetModal(), nullptr);
+}
+
+// The win's last match unlocks a power: its tutorial waits for its delay while the level-completed
+// window opens over it, and goes with the level. It is not spent: the next level shows it after
+// its three seconds of play, and it is spent once its window has faded in there.
+TEST_F(LevelScreenTest, APowersTutorialTheWinCoveredIsShownInTheNextLevel) {
+  WriteLevel(2, "");
+  player().HelpInfo.helpmatch3 = player().HelpInfo.helpwood = false;
+  const auto playing = [this] {
+    const Board::TBoard& board = *level->GetMatch3Engine()->GetBoard();
+    for (int frame = 0; frame < 400 && board.GetLevelStatus() != Board::lsPlaying; ++frame) Frames(Frame);
+    ASSERT_EQ(board.GetLevelStatus(), Board::lsPlaying);
+  };
+  Show();
+  playing();
+  // As the orb of the winning match does: the power unlocks and its tutorial is asked for.
+  player().GetPowers()->SetLocked(Player::elRed, false);
+  Tutorials::MostraTutorialPoder(player(), Elements::Elemento(Player::elRed).Desbloqueado, Player::elRed,
+                                 false);
+  level->GetMatch3Engine()->GetBoard()->CompletouLevel();
+  Frames(3);
+  ASSERT_TRUE(Shown("formLevelCompleted"));
+  Call("LevelCompleted");
+  Frames(1.2f);
+  ASSERT_EQ(Top(), int32_t(GameScreens::ScreenMap));
+  EXPECT_TRUE(player().HelpInfo.helpmountainmana) << "never seen";
+
+  Show();
+  playing();
+  Frames(2.5f);
+  EXPECT_FALSE(Shown("fmUnlockPower")) << "after three seconds of play";
+  Frames(2.5f);
+  EXPECT_TRUE(Shown("fmUnlockPower"));
+  EXPECT_EQ(level->GetGuiEngine()->ComponentByName("fmUnlockPower")->GetLeft(),
+            float(Elements::Elemento(Player::elRed).Desbloqueado.Left));
+  EXPECT_FALSE(player().HelpInfo.helpmountainmana) << "seen";
 }
 
 // Whatever opens as a level fades out, shown, fading in or still waiting to, the next level (even

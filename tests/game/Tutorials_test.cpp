@@ -155,7 +155,7 @@ struct Tutorials_Narration : LevelFixture {
 
 TEST_F(Tutorials_Narration, APowersTutorialOpensOnceWithItsNarrationAfterItsDelay) {
   MostraDesbloqueio(Player::elGreen);
-  EXPECT_FALSE(link.Player.HelpInfo.helptreemana);
+  EXPECT_TRUE(link.Player.HelpInfo.helptreemana) << "until the player has seen it";
   EXPECT_EQ(Caption("lbUnlockText"), u"helptreemana") << "the game's table; none here";
   phxGuiEngine::TPHXControl* janela = Control("fmUnlockPower");
   EXPECT_EQ(janela->GetLeft(), 595);
@@ -169,6 +169,11 @@ TEST_F(Tutorials_Narration, APowersTutorialOpensOnceWithItsNarrationAfterItsDela
   EXPECT_EQ(Game_Main::QuorinStreamId, 1) << "the tutorial's stream once it plays";
   gui->Update(0.3f);
   EXPECT_TRUE(janela->GetVisible());
+  Tutorials::ContaTutorialVisto(link.Player);
+  EXPECT_TRUE(link.Player.HelpInfo.helptreemana) << "still fading in";
+  gui->Update(0.3f);
+  Tutorials::ContaTutorialVisto(link.Player);
+  EXPECT_FALSE(link.Player.HelpInfo.helptreemana) << "seen";
 
   MostraDesbloqueio(Player::elGreen);
   gui->Update(5);

@@ -11,6 +11,7 @@
 #include "DevuredLib/phxGuiControls.h"
 #include "engine/zgl_screen.h"
 #include "engine/zgl_window.h"
+#include "game/BoardGame.h"
 #include "game/BoardInterface.h"
 #include "game/Game.h"
 #include "game/GameRoutines.h"
@@ -388,5 +389,93 @@ INSTANTIATE_TEST_SUITE_P(Sizes, InputPlayWindow,
                          [](const testing::TestParamInfo<WindowCase>& info) {
                            return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });
+
+// A returning player on level 1 of the map, in relaxed play.
+class ClickThrough : public InputPlay {
+ protected:
+  game_data::DataParts Parts() const override {
+    game_data::DataParts parts = InputPlay::Parts();
+    parts.Levels = 1;
+    return parts;
+  }
+  std::vector<Step> ToLevelOne(Player::TGameType Type) {
+    LeaveOutTheSplash();
+    ReturningPlayer(true);
+    options.FrameMilliseconds = 50;
+    std::vector<Step> s = ToTheMenu();
+    s.push_back(Do([Type](Driver&) {
+      Player::TPlayer& player = *Game_Main::Game->GetPlayer();
+      player.SetTipoJogo(Type);
+      player.SetActiveLevel(1);
+    }));
+    Append(s, ClickControl("btPlay"));
+    s.push_back(WaitForScreen(GameScreens::ScreenMap));
+    s.push_back(WaitSeconds(2.0));
+    s.push_back(Do([](Driver& D) { D.SetLeftButton(true); }));
+    s.push_back(WaitUntil([](Driver& D) { return D.TopScreen() == int32_t(GameScreens::ScreenLevel); }));
+    s.push_back(Do([](Driver& D) { D.SetLeftButton(false); }));
+    s.push_back(WaitUntil([](Driver&) {
+      Board::TBoard* board = game_testing::LevelBoard();
+      return board && board->GetLevelStatus() == Board::lsPlaying;
+    }));
+    return s;
+  }
+};
+
+// A double click on a control: the first click may close its window; the second falls where the
+// first did. While its button is held, the board must read it as up.
+std::vector<Step> DoubleClickControl(const std::string& Name) {
+  std::vector<Step> s = ClickControl(Name);
+  s.push_back(Do([](Driver& D) { D.SetLeftButton(true); }));
+  s.push_back(WaitFrames(1));
+  s.push_back(Do([Name](Driver&) {
+    EXPECT_FALSE(Board::BoardLink().BoardLeftDown()) << "the second click on " << Name << " is no move";
+  }));
+  s.push_back(WaitFrames(1));
+  s.push_back(Do([](Driver& D) { D.SetLeftButton(false); }));
+  s.push_back(WaitFrames(3));
+  return s;
+}
+
+// The board's gem under the pointer, or none.
+const Board::TBoardObject* GemUnderThePointer() {
+  const phxTypes::TVector2f at = Game_Main::GameMouse->GetMousePos();
+  const Board::TBoardTab* tab = game_testing::LevelBoard()->BoardTabIn(int32_t(at.X), int32_t(at.Y));
+  return tab ? tab->GetBoardToken() : nullptr;
+}
+
+// The board reads the mouse itself: a double click on a button that closes a window over the board
+// (the first tutorial's OK, the level menu's Resume) is no move on the board, and selects no gem
+// under it, while a click of the board's own, there, still does.
+TEST_F(ClickThrough, AClickThatClosesAWindowOverTheBoardSelectsNoGemUnderIt) {
+  std::vector<Step> s = ToLevelOne(Player::tjRelaxed);
+  const auto closed = [](const char* Window) {
+    return Do(
+        [Window](Driver&) { EXPECT_FALSE(game_testing::LevelGui()->ComponentByName(Window)->GetVisible()); });
+  };
+  // The first tutorial, after three seconds of play.
+  s.push_back(WaitUntil([](Driver&) { return game_testing::Visible("formHelp"); }));
+  Append(s, DoubleClickControl("btCloseHelp"));
+  s.push_back(closed("formHelp"));
+  s.push_back(WaitSeconds(1.0));
+  Append(s, ClickControl("btLevelMenu"));
+  s.push_back(WaitUntil([](Driver&) { return game_testing::Visible("formLevelMenu"); }));
+  Append(s, DoubleClickControl("btLevelResume"));
+  s.push_back(closed("formLevelMenu"));
+  s.push_back(Do([](Driver&) {
+    ASSERT_NE(GemUnderThePointer(), nullptr) << "a gem lies under Resume";
+    EXPECT_EQ(game_testing::LevelBoard()->GetTokenSelecionado(), nullptr);
+  }));
+  // Later, a click there is the board's.
+  s.push_back(WaitSeconds(1.0));
+  s.push_back(Do([](Driver& D) { D.SetLeftButton(true); }));
+  s.push_back(WaitFrames(2));
+  s.push_back(Do([](Driver& D) { D.SetLeftButton(false); }));
+  s.push_back(WaitFrames(1));
+  s.push_back(Do([](Driver&) {
+    EXPECT_EQ(game_testing::LevelBoard()->GetTokenSelecionado(), GemUnderThePointer()) << "the board's click";
+  }));
+  EXPECT_TRUE(Driver::Run(options, std::move(s)));
+}
 
 }  // namespace

@@ -500,4 +500,64 @@ TEST_F(MenuPlay, NamesAreCheckedAndAFailedSaveIsLoggedOnTheWayOut) {
   EXPECT_NE(Log().find("could not be saved"), std::string::npos) << Log();
 }
 
+// The window that asks for a player closed with its Cancel leaves the menu without one: Play then
+// asks again, with the new player's window when no profile is stored and with the list when some
+// are, and the player made or chosen there is greeted.
+TEST_F(MenuPlay, PlayWithoutAPlayerAsksForOneAgain) {
+  struct Case {
+    std::vector<std::string> stored;
+    const char* window;
+    const char* cancel;
+  };
+  for (const Case& c : {Case{{}, "formCreatePlayer", "btcpCancel"},
+                        Case{{"Anna", "Bob"}, "formSelectPlayer", "btspCancel"}}) {
+    SCOPED_TRACE(c.window);
+    TempDir home;
+    options.HomeFolder = home.path() + "home";
+    if (!c.stored.empty()) MakeProfiles(SaveFolder(), c.stored);
+    const auto shown = [](const char* Window) {
+      return Control<phxGuiEngine::TPHXControl>(Window)->GetVisible();
+    };
+    std::vector<Step> s = ToTheMenu();
+    s.push_back(WaitSeconds(1.5));
+    s.push_back(Do([&](Driver&) { ASSERT_TRUE(shown(c.window)); }));
+    Append(s, ClickControl(c.cancel));
+    s.push_back(WaitSeconds(0.5));
+    s.push_back(Do([&](Driver&) {
+      EXPECT_FALSE(shown(c.window)) << "Cancel closes it";
+      EXPECT_EQ(Game_Main::Game->GetPlayer(), nullptr);
+      EXPECT_FALSE(shown("formPlayer")) << "no greeting without a player";
+    }));
+    Append(s, ClickControl("btPlay"));
+    s.push_back(WaitSeconds(0.5));
+    s.push_back(Do([&](Driver&) {
+      EXPECT_TRUE(shown(c.window)) << "Play asks for a player";
+      EXPECT_EQ(Menu()->GetGuiEngine()->GetModal(), Control<phxGuiEngine::TPHXControl>(c.window));
+    }));
+    if (c.stored.empty()) {
+      s.push_back(Type("Zoe"));
+      s.push_back(WaitFrames(2));
+      Append(s, ClickControl("btcpOk"));
+    } else {
+      // The first name of the list, then OK.
+      s.push_back(Do([](Driver& D) {
+        const phxTypes::TRectf list = Control<phxGuiEngine::TPHXControl>("playerList")->GetClientRect();
+        D.MoveTo(int32_t(list.Left) + 60, int32_t(list.Top) + 24);
+      }));
+      s.push_back(Do([](Driver& D) { D.SetLeftButton(true); }));
+      s.push_back(WaitFrames(2));
+      s.push_back(Do([](Driver& D) { D.SetLeftButton(false); }));
+      s.push_back(WaitFrames(2));
+      Append(s, ClickControl("btspOk"));
+    }
+    s.push_back(WaitSeconds(1.0));
+    s.push_back(Do([&](Driver&) {
+      ASSERT_NE(Game_Main::Game->GetPlayer(), nullptr);
+      EXPECT_EQ(Game_Main::Game->GetPlayer()->GetName(), c.stored.empty() ? "Zoe" : c.stored.front());
+      EXPECT_TRUE(shown("formPlayer")) << "the greeting";
+    }));
+    ASSERT_TRUE(Driver::Run(options, std::move(s)));
+  }
+}
+
 }  // namespace
