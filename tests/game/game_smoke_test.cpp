@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
@@ -153,7 +154,7 @@ TEST(GameSmoke_Program, AMissingDataFileEndsTheGameWithItsMessageShownToThePlaye
     platform::MessageBoxHook previous;
   } hook;
   testing::internal::CaptureStderr();
-  const int status = GameEntry::RunProgram([] { zgl::zgl_Init(0, 0); });
+  const int status = GameEntry::RunProgram([] { return zgl::zgl_Init(0, 0); });
   const std::string errors = testing::internal::GetCapturedStderr();
 
   EXPECT_EQ(status, 1);
@@ -163,6 +164,43 @@ TEST(GameSmoke_Program, AMissingDataFileEndsTheGameWithItsMessageShownToThePlaye
   EXPECT_LT(FramesRun, FramesToRun);
   zgl::log_Close();
   EXPECT_NE(program.dir.read("log.txt").find("ERROR: " + message), std::string::npos);
+}
+
+// A start that cannot run (a desktop the window cannot show the frames on, a window that cannot be
+// made) shows why and ends the program with a failure status, having run no frame.
+TEST(GameSmoke_Program, AStartThatCannotRunEndsWithAFailureStatus) {
+  struct Case {
+    const char* what;
+    std::function<void(platform::HeadlessWindow&)> block;
+    std::string box;
+  } cases[] = {
+      {"a desktop of a palette",
+       [](platform::HeadlessWindow& Window) {
+         Window.SetDesktopMode({640, 480, 8, 1, 60});
+       },
+       "error|ERROR!|Desktop doesn't support 32-bit color mode."},
+      {"a window that cannot be made", [](platform::HeadlessWindow& Window) { Window.SetOpenFails(true); },
+       "error|ERROR!|Cannot create window"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HeadlessProgram program;
+    FramesToRun = 5;
+    program.CreateGame(&CountingUpdate);
+    auto window = std::make_unique<platform::HeadlessWindow>();
+    c.block(*window);
+    zgl::wnd_SetBackend(std::move(window));
+    Boxes.clear();
+    const platform::MessageBoxHook previous = platform::SetMessageBoxHook(&RecordBox);
+    const int status = GameEntry::RunProgram([] { return zgl::zgl_Init(0, 0); });
+    platform::SetMessageBoxHook(previous);
+
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(Boxes, std::vector<std::string>{c.box});
+    EXPECT_EQ(FramesRun, 0);
+    GameStartUp::StopUnits();
+    zgl::log_Close();
+  }
 }
 
 // SIGINT and SIGTERM end a headless run through the orderly stop: the loop ends after the next
@@ -228,7 +266,7 @@ TEST(GameSmoke_Program, ASecondCopyOnTheSameSaveFolderEndsWithoutWritingAnything
   const auto run = [&program] {
     return GameEntry::RunProgram([&program] {
       program.Start(&CountingUpdate);
-      zgl::zgl_Init(0, 0);
+      return zgl::zgl_Init(0, 0);
     });
   };
   testing::internal::CaptureStderr();
