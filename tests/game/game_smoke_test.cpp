@@ -273,7 +273,7 @@ TEST(GameSmoke_Program, ASecondCopyOnTheSameSaveFolderEndsWithoutWritingAnything
   const int refused = run();
   const std::string errors = testing::internal::GetCapturedStderr();
   EXPECT_EQ(refused, 1);
-  EXPECT_NE(errors.find("The game is already running"), std::string::npos) << errors;
+  EXPECT_EQ(errors.rfind("Quorin - Velkaris: The game is already running", 0), 0u) << errors;
   EXPECT_EQ(FramesRun, 0);
   EXPECT_EQ(FilesUnder(dir.path()), before) << "the second copy wrote nothing";
 
