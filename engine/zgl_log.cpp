@@ -1,10 +1,15 @@
 #include "engine/zgl_log.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/zgl_file.h"
 #include "engine/zgl_timers.h"
+#include "platform/files.h"
 #include "platform/rounding.h"
 
 namespace zgl {
@@ -28,6 +33,23 @@ const char* const BANNER = "=== Tessary 0.3.4 (2012.09.23) ===";
 
 int64_t ClockMs() { return platform::RoundToInt64(timer_GetTicks()); }
 
+// Whether standard error has said that the open log cannot be written.
+bool toldUnwritable = false;
+
+// A log that cannot be written (a folder the program may not write in, a full disk) is said once
+// on standard error, with the file and the system's reason: nothing else would tell the player
+// that the log they look for is not there.
+void TellUnwritable(int Error) {
+  if (toldUnwritable) return;
+  toldUnwritable = true;
+  std::error_code ignored;
+  const std::filesystem::path where =
+      std::filesystem::absolute(platform::ResolveName(filePath + logFile), ignored);
+  std::fprintf(stderr, "The log cannot be written: %s (%s)\n", where.string().c_str(),
+               platform::ErrorText(Error).c_str());
+  std::fflush(stderr);
+}
+
 char* CopyOf(const char* text) {
   size_t length = std::strlen(text) + 1;
   char* copy = new char[length];
@@ -47,7 +69,8 @@ void log_Init(bool UseLog) {
     ownedName = copy;
     logFile = copy;
   }
-  file_Open(log, logFile, FOM_CREATE);
+  toldUnwritable = false;
+  if (!file_Open(log, logFile, FOM_CREATE)) TellUnwritable(errno);
   log_Add(SEPARATOR, false);
   log_Add(BANNER, false);
   log_Add(SEPARATOR, false);
@@ -63,7 +86,8 @@ void log_Add(const std::string& Message, bool Timings) {
   line += Message;
   std::replace(line.begin(), line.end(), '\\', '/');
   line += "\r\n";
-  file_Write(log, line.data(), static_cast<uint32_t>(line.size()));
+  errno = 0;
+  if (file_Write(log, line.data(), static_cast<uint32_t>(line.size())) < line.size()) TellUnwritable(errno);
 }
 
 void log_Close() {

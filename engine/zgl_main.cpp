@@ -109,17 +109,17 @@ void InitSoundVideo() {
 
 }  // namespace
 
-void zgl_Init(uint8_t FSAA, uint8_t StencilBits) {
+bool zgl_Init(uint8_t FSAA, uint8_t StencilBits) {
   hooks.deviceRequest(FSAA, StencilBits);
   zgl_GetSysDir();
   log_Init((appFlags & APP_USE_LOG) != 0);
-  if (!hooks.screenCreate()) return;
+  if (!hooks.screenCreate()) return false;
   appInitialized = true;
   const auto windowHeight = static_cast<int32_t>(zgl_Get(WINDOW_HEIGHT));
   const auto desktopHeight = static_cast<int32_t>(zgl_Get(DESKTOP_HEIGHT));
   if (windowHeight >= desktopHeight) hooks.windowSetFullScreen();
-  if (!hooks.windowCreate()) return;
-  if (!hooks.deviceCreate()) return;
+  if (!hooks.windowCreate()) return false;
+  if (!hooks.deviceCreate()) return false;
   InitSoundVideo();
   hooks.windowShowCursor(appShowCursor);
   hooks.windowApplyCaption();
@@ -130,6 +130,7 @@ void zgl_Init(uint8_t FSAA, uint8_t StencilBits) {
   if (app_PLoop) app_PLoop();
   hooks.deviceEndScene();
   zgl_Destroy();
+  return true;
 }
 
 void zgl_Destroy() {

@@ -94,9 +94,10 @@ constexpr uint32_t ENGINE_VERSION_NUMBER = 772;
 constexpr const char* ENGINE_VERSION_TEXT = "Tessary 0.3.4";
 constexpr const char* ENGINE_DATE_TEXT = "2012.09.23";
 
-// Runs the program: start-up, load callback, main loop, shutdown. Returns when the program ends,
-// or at once when the screen, window or device cannot be set up.
-void zgl_Init(uint8_t FSAA = 0, uint8_t StencilBits = 0);
+// Runs the program: start-up, load callback, main loop, shutdown. Returns true when the program
+// ends, or false at once when the screen, window or device cannot be set up (the step that failed
+// has shown why), so that a start that could not run ends the process with a failure status.
+bool zgl_Init(uint8_t FSAA = 0, uint8_t StencilBits = 0);
 // The shutdown sequence; zgl_Init calls it after the loop.
 void zgl_Destroy();
 // Ends the main loop after the current pass.

@@ -55,9 +55,14 @@ bool scr_Create() {
   // A desktop of 4-byte pixels counts as 32-bit (X11 reports its 24-bit depth that way). Another
   // desktop is not switched to 32 bits: the device draws 32-bit frames wherever it runs, and the
   // window converts them to the desktop's pixels as it shows them. The program ends only on a
-  // desktop the window cannot show them on.
-  if (scrDesktop.BytesPerPixel != 4 && !wnd_Backend().ShowsFramesOnDesktop()) {
-    u_Error("Desktop doesn't support 32-bit color mode.");
+  // desktop the window cannot show them on, saying why.
+  const platform::DesktopFrames frames =
+      scrDesktop.BytesPerPixel == 4 ? platform::DesktopFrames::Shown : wnd_Backend().FramesOnDesktop();
+  if (frames != platform::DesktopFrames::Shown) {
+    u_Error(frames == platform::DesktopFrames::NoSharedMemory
+                ? "Desktop's color format needs memory shared with the X server (MIT-SHM), which this "
+                  "server does not share."
+                : "Desktop doesn't support 32-bit color mode.");
     zgl_Exit();
     return false;
   }

@@ -138,7 +138,8 @@ class TGame : public phxTemplate::TPHXApplication {
   // the player (GetSaveNotice), never raised.
   void Save();
   // Loads a profile into a new player that becomes the current one only when the load succeeds,
-  // so a damaged file never hands its name to the player playing now.
+  // so a damaged file never hands its name to the player playing now. A profile that cannot be
+  // written back at once is logged and told to the player (GetSaveNotice) as a failed save.
   bool LoadPlayer(const std::string& AFileName);
 
   bool GetDebug() const { return FDebug; }

@@ -87,9 +87,9 @@ void CreateGame() {
   std::srand(static_cast<unsigned>(std::time(nullptr)));
 }
 
-int RunProgram(const std::function<void()>& Body) {
+int RunProgram(const std::function<bool()>& Body) {
   try {
-    Body();
+    if (!Body()) return 1;
   } catch (const GameSettings::EGameRunning& refused) {
     // Before the window and the log: the player is told in a box of its own.
     platform::ShowMessageBoxBeforeWindow(platform::BoxKind::Warning, "Quorin - Velkaris", refused.what());
@@ -101,10 +101,10 @@ int RunProgram(const std::function<void()>& Body) {
   return 0;
 }
 
-void StartWindowsMac() {
+bool StartWindowsMac() {
   RegisterGame();
   CreateGame();
-  zgl::zgl_Init(0, 0);
+  return zgl::zgl_Init(0, 0);
 }
 
 }  // namespace GameEntry

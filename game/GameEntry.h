@@ -4,12 +4,14 @@
 
 namespace GameEntry {
 
-// Runs the program's body and answers its exit status. A failure the body does not handle (a
-// required data file that cannot be read) ends it with status 1: its message goes to the log, to
-// standard error and, on a desktop, into a message box the player closes. A start refused because
-// the game is already running on the same save folder ends with status 1 too, having written
-// nothing: the player is told on standard error and, on a desktop, in a box.
-int RunProgram(const std::function<void()>& Body);
+// Runs the program's body and answers its exit status: 0 when the body answers that the program
+// ran. A start that could not run (a desktop the window cannot show the frames on, a window or a
+// device that cannot be made), which the engine has told in its box, ends with status 1. So does a
+// failure the body does not handle (a required data file that cannot be read): its message goes to
+// the log, to standard error and, on a desktop, into a message box the player closes. A start
+// refused because the game is already running on the same save folder ends with status 1 too,
+// having written nothing: the player is told on standard error and, on a desktop, in a box.
+int RunProgram(const std::function<bool()>& Body);
 
 // Steps before the game object exists: the folders from the engine, the four callbacks and the
 // close query (a close asked of the window takes the orderly stop), SIGINT, SIGTERM and SIGHUP as a
@@ -18,9 +20,9 @@ void RegisterGame();
 // Creates the game object and runs its first start-up stage, applies the stored screen mode and
 // seeds the random generator.
 void CreateGame();
-// RegisterGame, CreateGame, then the engine's start-up, load callback and main loop; returns when
-// the loop has ended.
-void StartWindowsMac();
+// RegisterGame, CreateGame, then the engine's start-up, load callback and main loop; returns true
+// when the loop has ended, false when the engine could not start.
+bool StartWindowsMac();
 
 // The callbacks given to the engine.
 void Init();

@@ -195,6 +195,13 @@ void TGame::Load() {
 bool TGame::LoadPlayer(const std::string& AFileName) {
   auto player = std::make_unique<Player::TPlayer>("");
   if (!player->Load(AFileName)) return false;
+  // A profile that cannot be written back now will not take this player's progress either: the
+  // player is told, as of any save that fails.
+  const Player::TSaveFailure& writeBack = player->GetWriteBackFailure();
+  if (!writeBack.Error.empty()) {
+    GameLog::Add("Profile " + AFileName + " could not be written back: " + writeBack.Error);
+    FSaveNotice.Report("", writeBack.Reason);
+  }
   SetPlayer(std::move(player));
   return true;
 }
@@ -227,12 +234,10 @@ std::string TGame::WriteProfile() {
   try {
     FPlayer->Save();
     return {};
-  } catch (const phxStreams::EFCreateError& error) {
-    GameLog::Add(std::string("Game could not be saved: ") + error.what());
-    return error.Reason();
   } catch (const std::exception& error) {
-    GameLog::Add(std::string("Game could not be saved: ") + error.what());
-    return error.what();
+    const Player::TSaveFailure failure = Player::TSaveFailure::Of(error);
+    GameLog::Add("Game could not be saved: " + failure.Error);
+    return failure.Reason;
   }
 }
 

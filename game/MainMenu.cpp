@@ -450,14 +450,12 @@ void TMainMenu::SelectPlayer() {
   const std::string name = list->GetItems().Get(index);
   // The chosen profile is read whole before it replaces the current one: a file that cannot be
   // read leaves the current player (and its file) as it was.
-  auto chosen = std::make_unique<Player::TPlayer>(name);
   const std::string fileName = FPlayerList->getFileName(name);
-  if (fileName.empty() || !chosen->Load(fileName)) {
+  if (fileName.empty() || !Game->LoadPlayer(fileName)) {
     zgl::log_Add("The profile of " + name + " could not be loaded");
     LoadPlayers();
     return;
   }
-  Game->SetPlayer(std::move(chosen));
   GreetThePlayer();
   FGuiEngine->HideWindow("formSelectPlayer", 0.2f, anMove);
   GameScreenEX::SaveGame();

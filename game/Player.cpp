@@ -231,8 +231,14 @@ void TPlayer::SetNextExtraLife(float Value) {
   if (Game_Main::Game) Game_Main::Game->PlaySfx("sfx_extralife");
 }
 
+TSaveFailure TSaveFailure::Of(const std::exception& Failure) {
+  const auto* notCreated = dynamic_cast<const EFCreateError*>(&Failure);
+  return TSaveFailure{Failure.what(), notCreated ? notCreated->Reason() : Failure.what()};
+}
+
 bool TPlayer::Load(const std::string& AFileName) {
   const std::string what = "Profile " + AFileName;
+  FWriteBackFailure = TSaveFailure{};
   std::string damage;  // why the file cannot be read whole
   try {
     TFileStream stream(ProfilePath(AFileName), fmOpenRead | fmShareDenyNone);
@@ -261,7 +267,7 @@ bool TPlayer::Load(const std::string& AFileName) {
   try {
     Save();
   } catch (const std::exception& error) {
-    GameLog::Add(what + " could not be written back: " + error.what());
+    FWriteBackFailure = TSaveFailure::Of(error);
   }
   return true;
 }

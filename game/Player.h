@@ -4,6 +4,7 @@
 // folder, named by the moment it was created.
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -163,6 +164,15 @@ class TPlayerStatistics {
   int32_t FLevelsWithOutElementalPower = 0;
 };
 
+// A save that failed: the whole error, for the log, and its reason in the system's words, for the
+// player (a file that could not be created gives the system's reason alone). Empty when the save
+// went through.
+struct TSaveFailure {
+  std::string Error;
+  std::string Reason;
+  static TSaveFailure Of(const std::exception& Failure);
+};
+
 class TPlayer {
  public:
   // A new profile named AName, its file name taken from the current date and time.
@@ -176,8 +186,11 @@ class TPlayer {
   // Reads the profile AFileName of the save folder; false (never an exception) when it cannot be
   // opened or read whole. A file that opens but cannot be read whole is damaged: it is renamed
   // aside (never written over), with a log line, and TakeDamagedProfiles names it. A profile read
-  // whole is written back at once.
+  // whole is written back at once; why it could not be is kept (GetWriteBackFailure) for whoever
+  // takes the profile into play to tell.
   bool Load(const std::string& AFileName);
+  // Why the last Load could not write the profile back; empty when it did, or read nothing whole.
+  const TSaveFailure& GetWriteBackFailure() const { return FWriteBackFailure; }
   // Writes the whole profile to its file in the save folder; errors reach the caller.
   void Save();
   void ProximoLevel();
@@ -234,6 +247,7 @@ class TPlayer {
   std::unique_ptr<TPowers> FPowers;
   std::unique_ptr<TAchievementsSave> FAchievementsSave;
   std::unique_ptr<TPlayerStatistics> FStatistics;
+  TSaveFailure FWriteBackFailure;
 };
 
 // The names damaged profiles were kept aside under since the last call, in the order they were

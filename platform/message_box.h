@@ -14,7 +14,9 @@ using MessageBoxHook = void (*)(BoxKind kind, const std::string& title, const st
 // Installs the hook (nullptr removes it) and returns the previous one.
 MessageBoxHook SetMessageBoxHook(MessageBoxHook hook);
 
-// Writes "title: text" to standard error, then calls the hook when one is installed.
+// Writes the box's line to standard error, then calls the hook when one is installed. The line is
+// "ERROR! text" for a title that ends in its own mark, "title: text" for another ("Quorin -
+// Velkaris: The game is already running: ...").
 void ShowMessageBox(BoxKind kind, const std::string& title, const std::string& text);
 
 }  // namespace platform

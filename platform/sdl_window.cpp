@@ -149,23 +149,27 @@ DisplayMode SdlWindow::DesktopMode() {
   return FromSdl(sdl);
 }
 
-bool SdlWindow::ShowsFramesOnDesktop() {
+DesktopFrames SdlWindow::FramesOnDesktop() {
   SDL_DisplayMode sdl{};
   int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
   if (display < 0) display = 0;
-  if (SDL_GetDesktopDisplayMode(display, &sdl) != 0) return false;
+  if (SDL_GetDesktopDisplayMode(display, &sdl) != 0) return DesktopFrames::NotTaken;
   // SDL's surface converts the frames to any format of colour in fields that it tells.
-  if (ModeTakesFrames(FromSdl(sdl)) && !SDL_ISPIXELFORMAT_FOURCC(sdl.format)) return true;
+  if (ModeTakesFrames(FromSdl(sdl)) && !SDL_ISPIXELFORMAT_FOURCC(sdl.format)) return DesktopFrames::Shown;
   // One it does not tell (X11's depth of 30 bits) only the window's own shared images convert to:
   // tried once on a hidden window.
   if (!tried_ || triedFormat_ != sdl.format) {
     SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
-    showsOnTried_ = probe && X11SharedFrames::Create(probe, RefreshOf(probe)) != nullptr;
+    bool noSharedMemory = false;
+    framesOnTried_ = probe && X11SharedFrames::Create(probe, RefreshOf(probe), nullptr, &noSharedMemory)
+                         ? DesktopFrames::Shown
+                     : noSharedMemory ? DesktopFrames::NoSharedMemory
+                                      : DesktopFrames::NotTaken;
     if (probe) SDL_DestroyWindow(probe);
     tried_ = true;
     triedFormat_ = sdl.format;
   }
-  return showsOnTried_;
+  return framesOnTried_;
 }
 
 std::vector<DisplayMode> SdlWindow::DisplayModes() {
@@ -616,10 +620,41 @@ void SdlWindow::PresentSurface(const uint32_t* argb, int32_t width, int32_t heig
   SDL_UpdateWindowSurface(window_);
 }
 
+namespace {
+
+// The box's colours, as SDL draws it on a desktop of 8 bits a channel: light text on dark grey.
+constexpr SDL_MessageBoxColorScheme kBoxColours{{
+    {56, 54, 53},     // background
+    {209, 207, 205},  // text
+    {140, 135, 129},  // button border
+    {105, 102, 99},   // button background
+    {205, 202, 53},   // button selected
+}};
+
+// A box with only an OK button, which Enter and Escape answer too, owned by Owner (nullptr for
+// none), in the box's colours as the desktop shows them.
+void ShowBoxWithOk(bool warning, const std::string& title, const std::string& text, SDL_Window* Owner) {
+  SDL_MessageBoxButtonData ok{};
+  ok.flags = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+  ok.text = "OK";
+  const X11BoxColours colours(kBoxColours);
+  SDL_MessageBoxData box{};
+  box.flags = warning ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_ERROR;
+  box.window = Owner;
+  box.title = title.c_str();
+  box.message = text.c_str();
+  box.numbuttons = 1;
+  box.buttons = &ok;
+  box.colorScheme = &colours.Scheme();
+  int answered = 0;
+  SDL_ShowMessageBox(&box, &answered);
+}
+
+}  // namespace
+
 void SdlWindow::ShowOwnedBox(bool warning, const std::string& title, const std::string& text) {
-  const Uint32 kind = warning ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_ERROR;
   if (!window_ || Gone()) {
-    SDL_ShowSimpleMessageBox(kind, title.c_str(), text.c_str(), nullptr);
+    ShowBoxWithOk(warning, title, text, nullptr);
     return;
   }
   // A full-screen window, kept above the others, covers a box of its own: the player would see
@@ -631,7 +666,7 @@ void SdlWindow::ShowOwnedBox(bool warning, const std::string& title, const std::
   const bool focused = HasFocus();
   if (fullScreen) SDL_SetWindowFullscreen(window_, 0);
   if (topmost) SDL_SetWindowAlwaysOnTop(window_, SDL_FALSE);
-  SDL_ShowSimpleMessageBox(kind, title.c_str(), text.c_str(), window_);
+  ShowBoxWithOk(warning, title, text, window_);
   if (!window_ || Gone()) return;
   // The box took the window's focus, and the window manager gives it back as the box goes. SDL
   // reads both changes before the window is full screen again (once the server has the focus back,
@@ -650,8 +685,7 @@ void ShowSdlMessageBox(bool warning, const std::string& title, const std::string
     openWindow->ShowOwnedBox(warning, title, text);
     return;
   }
-  SDL_ShowSimpleMessageBox(warning ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_ERROR, title.c_str(),
-                           text.c_str(), nullptr);
+  ShowBoxWithOk(warning, title, text, nullptr);
 }
 
 }  // namespace platform

@@ -41,7 +41,7 @@ class SdlWindow : public Window {
   SdlWindow& operator=(const SdlWindow&) = delete;
 
   DisplayMode DesktopMode() override;
-  bool ShowsFramesOnDesktop() override;
+  DesktopFrames FramesOnDesktop() override;
   std::vector<DisplayMode> DisplayModes() override;
   bool Open(const std::string& caption, const WindowPlacement& placement) override;
   void Close() override;
@@ -125,10 +125,10 @@ class SdlWindow : public Window {
   std::chrono::steady_clock::duration refresh_{};
   RefreshBeat beat_{refresh_};  // the frames that do not go through the shared images
   bool sharedLast_ = false;     // the frame presented last went through them
-  // The desktop format ShowsFramesOnDesktop last tried a window on, and its answer.
+  // The desktop format FramesOnDesktop last tried a window on, and its answer.
   bool tried_ = false;
   uint32_t triedFormat_ = SDL_PIXELFORMAT_UNKNOWN;
-  bool showsOnTried_ = false;
+  DesktopFrames framesOnTried_ = DesktopFrames::NotTaken;
   std::shared_ptr<WindowLoss> loss_;  // the open window's
   bool abandoned_ = false;            // a window lost was left to the process's end
   uint64_t presents_ = 0, copies_ = 0;

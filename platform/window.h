@@ -26,6 +26,16 @@ struct DisplayMode {
 // colour of 15 bits and more, in 2 to 4 bytes. A palette or a format not told cannot take them.
 bool ModeTakesFrames(const DisplayMode& mode);
 
+// Whether the window shows frames of 32-bit pixels on the desktop, or why it cannot.
+enum class DesktopFrames : uint8_t {
+  Shown,
+  // Its pixels take no such frames: a palette, or a format of colour not told.
+  NotTaken,
+  // Only images shared with the display's server convert the frames to its pixels (X11's depth of
+  // 30 bits), and the server shares no memory with this program.
+  NoSharedMemory,
+};
+
 // Physical keys, numbered as the USB HID keyboard usage table numbers them (which is also the
 // numbering of SDL's scan codes). Only the keys the engine gives a code to are named.
 enum class Key : uint16_t {
@@ -222,9 +232,12 @@ class Window {
   // Desktop.
   virtual DisplayMode DesktopMode() = 0;
   // Whether the window shows frames of 32-bit pixels on this desktop, converting them to its
-  // pixels where they differ: a desktop of another depth is not switched to 32 bits, the window
-  // converts instead.
-  virtual bool ShowsFramesOnDesktop() { return ModeTakesFrames(DesktopMode()); }
+  // pixels where they differ, or why it cannot: a desktop of another depth is not switched to 32
+  // bits, the window converts instead.
+  virtual DesktopFrames FramesOnDesktop() {
+    return ModeTakesFrames(DesktopMode()) ? DesktopFrames::Shown : DesktopFrames::NotTaken;
+  }
+  bool ShowsFramesOnDesktop() { return FramesOnDesktop() == DesktopFrames::Shown; }
   // Every mode the default display offers, in the system's order (duplicates included).
   virtual std::vector<DisplayMode> DisplayModes() = 0;
 

@@ -428,7 +428,11 @@ bool ChannelsOf(const Visual& v, std::vector<uint32_t>& channels) {
 
 std::unique_ptr<X11SharedFrames> X11SharedFrames::Create(SDL_Window* Window,
                                                          std::chrono::steady_clock::duration Refresh,
-                                                         std::shared_ptr<WindowLoss> Loss) {
+                                                         std::shared_ptr<WindowLoss> Loss,
+                                                         bool* NoSharedMemory) {
+  bool unused = false;
+  bool& noSharedMemory = NoSharedMemory ? *NoSharedMemory : unused;
+  noSharedMemory = false;
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!Window || !SDL_GetWindowWMInfo(Window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
@@ -444,7 +448,8 @@ std::unique_ptr<X11SharedFrames> X11SharedFrames::Create(SDL_Window* Window,
                                                       return raw->TakeError();
                                                     }});
   pool->window = info.info.x11.window;
-  if (!pool->x.shmQueryExtension(pool->display)) return nullptr;
+  noSharedMemory = !pool->x.shmQueryExtension(pool->display);
+  if (noSharedMemory) return nullptr;
   XWindowAttributes attributes{};
   if (!pool->x.getWindowAttributes(pool->display, pool->window, &attributes) || !attributes.visual)
     return nullptr;
@@ -460,6 +465,7 @@ std::unique_ptr<X11SharedFrames> X11SharedFrames::Create(SDL_Window* Window,
   pool->depth = unsigned(attributes.depth);
   // One small image tells whether the server takes our memory at all.
   Segment* probe = pool->Make(1, 1);
+  noSharedMemory = !probe && pool->refused;
   if (!probe) return nullptr;
   pool->Erase(probe);
   XGCValues values{};
@@ -657,6 +663,71 @@ bool X11SharedFrames::Show(const uint32_t* Argb, int32_t Width, int32_t Height, 
   ++copied_;
   Hand(SharedFrame{std::move(own), uint32_t(Width), uint32_t(Height)});
   return true;
+}
+
+namespace {
+
+// The colour SDL writes as that pixel (0xRRGGBB).
+SDL_MessageBoxColor FromSdlPixel(unsigned long Pixel) {
+  return SDL_MessageBoxColor{Uint8(Pixel >> 16), Uint8(Pixel >> 8), Uint8(Pixel)};
+}
+
+// The pixel of a true-colour visual (its channels' tables as ChannelsOf makes them) for the colour,
+// each field held to the bits below 24 that SDL writes.
+unsigned long TrueColourPixel(const Visual& V, const std::vector<uint32_t>& Channels,
+                              const SDL_MessageBoxColor& Colour) {
+  const unsigned long masks[] = {V.red_mask, V.green_mask, V.blue_mask};
+  const Uint8 values[] = {Colour.r, Colour.g, Colour.b};
+  unsigned long pixel = 0;
+  for (size_t c = 0; c < 3; ++c) {
+    // A field's bits below 24 are its lowest ones, all set in the largest value SDL can write.
+    const unsigned long reached = masks[c] & 0xFFFFFFul;
+    pixel |= std::min<unsigned long>(Channels[c * 256 + values[c]], reached);
+  }
+  return pixel;
+}
+
+}  // namespace
+
+X11BoxColours::X11BoxColours(const SDL_MessageBoxColorScheme& Wanted) : scheme_(Wanted) {
+  xlib_ = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (!xlib_) return;
+  auto open = reinterpret_cast<Display* (*)(const char*)>(dlsym(xlib_, "XOpenDisplay"));
+  auto allocColor = reinterpret_cast<Status (*)(Display*, Colormap, XColor*)>(dlsym(xlib_, "XAllocColor"));
+  if (!open || !allocColor || !dlsym(xlib_, "XCloseDisplay") || !dlsym(xlib_, "XFreeColors")) return;
+  // SDL's box opens the default display too.
+  Display* display = open(nullptr);
+  display_ = display;
+  if (!display) return;
+  const int screen = DefaultScreen(display);
+  const Visual& visual = *DefaultVisual(display, screen);
+  colormap_ = DefaultColormap(display, screen);
+  std::vector<uint32_t> channels;
+  const bool trueColour = visual.c_class == TrueColor && ChannelsOf(visual, channels);
+  for (SDL_MessageBoxColor& colour : scheme_.colors) {
+    if (trueColour) {
+      colour = FromSdlPixel(TrueColourPixel(visual, channels, colour));
+      continue;
+    }
+    XColor asked{};
+    asked.red = uint16_t(colour.r * 257);
+    asked.green = uint16_t(colour.g * 257);
+    asked.blue = uint16_t(colour.b * 257);
+    asked.flags = DoRed | DoGreen | DoBlue;
+    if (!allocColor(display, colormap_, &asked)) continue;
+    cells_.push_back(asked.pixel);
+    if (asked.pixel <= 0xFFFFFFul) colour = FromSdlPixel(asked.pixel);
+  }
+}
+
+X11BoxColours::~X11BoxColours() {
+  if (auto* display = static_cast<Display*>(display_)) {
+    auto freeColors = reinterpret_cast<int (*)(Display*, Colormap, unsigned long*, int, unsigned long)>(
+        dlsym(xlib_, "XFreeColors"));
+    if (!cells_.empty()) freeColors(display, colormap_, cells_.data(), int(cells_.size()), 0);
+    reinterpret_cast<int (*)(Display*)>(dlsym(xlib_, "XCloseDisplay"))(display);
+  }
+  if (xlib_) dlclose(xlib_);
 }
 
 void CoverDisplayWithoutWindowManager(SDL_Window* Window) {

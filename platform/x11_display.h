@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "platform/shared_frame.h"
 
@@ -66,10 +67,12 @@ class X11SharedFrames {
   // colour in 32 bits in this machine's byte order. Pixels other than xRGB of 8 bits a channel (a
   // depth of 30 bits) are converted to as frames are copied, and no memory is lent for them. An
   // error on the putting connection (the window is no more) loses the window through Loss, when
-  // given, and no frame is put from then on.
+  // given, and no frame is put from then on. NoSharedMemory, when given, tells whether a nullptr
+  // came of the server's sharing no memory with this process (it lacks MIT-SHM, or refuses ours).
   static std::unique_ptr<X11SharedFrames> Create(SDL_Window* Window,
                                                  std::chrono::steady_clock::duration Refresh,
-                                                 std::shared_ptr<WindowLoss> Loss = nullptr);
+                                                 std::shared_ptr<WindowLoss> Loss = nullptr,
+                                                 bool* NoSharedMemory = nullptr);
   ~X11SharedFrames();
   X11SharedFrames(const X11SharedFrames&) = delete;
   X11SharedFrames& operator=(const X11SharedFrames&) = delete;
@@ -120,6 +123,31 @@ class X11SharedFrames {
   bool stopping_ = false;  // the putting thread is to end
   std::thread putter_;
   std::atomic<uint64_t> shown_{0}, copied_{0};
+};
+
+// The colours a message box SDL draws on X11 is given in. SDL makes each colour's pixel as
+// 0xRRGGBB, which is that colour on a desktop of 8 bits a channel alone: on a palette it names a
+// cell of some other colour, and on 10 bits a channel it moves each channel into its neighbour's
+// bits. Here each colour goes to SDL as the one whose 0xRRGGBB is the desktop's pixel for it: the
+// palette's cell for it, held while this object lives (on a connection of its own), or, for
+// channels wider than 8 bits, the nearest that the 24 bits SDL writes reach (red, whose field
+// starts highest, keeps only its lowest bits). The colours stay as wanted where the default
+// display is not X11's or its pixels are of 8 bits a channel already.
+class X11BoxColours {
+ public:
+  explicit X11BoxColours(const SDL_MessageBoxColorScheme& Wanted);
+  ~X11BoxColours();
+  X11BoxColours(const X11BoxColours&) = delete;
+  X11BoxColours& operator=(const X11BoxColours&) = delete;
+
+  const SDL_MessageBoxColorScheme& Scheme() const { return scheme_; }
+
+ private:
+  SDL_MessageBoxColorScheme scheme_;
+  void* xlib_ = nullptr;
+  void* display_ = nullptr;  // Xlib's Display
+  unsigned long colormap_ = 0;
+  std::vector<unsigned long> cells_;  // the palette's cells held
 };
 
 // Full screen on X11 is asked of the window manager; with none running nobody grants it and the

@@ -86,6 +86,12 @@ int WaitForChild(pid_t Pid) {
   return WEXITSTATUS(status);
 }
 
+int EndedStatus(pid_t Pid) {
+  int status = 0;
+  if (Pid <= 0 || waitpid(Pid, &status, WNOHANG) != Pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
 void KillChild(pid_t Pid) {
   if (Pid <= 0) return;
   kill(Pid, SIGKILL);

@@ -24,6 +24,9 @@ pid_t StartChildRunning(const std::function<void()>& Body);
 void StopChild(pid_t Pid);
 // Waits for the child to end: its exit status, or -1 when it did not end by exiting.
 int WaitForChild(pid_t Pid);
+// The child's status once it has ended (its exit status, or 128 + the signal that ended it),
+// having waited for it; -1 while it runs.
+int EndedStatus(pid_t Pid);
 // Ends the child as a crash would (SIGKILL: nothing of its own runs) and waits for it.
 void KillChild(pid_t Pid);
 

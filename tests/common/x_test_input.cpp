@@ -2,10 +2,13 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <dlfcn.h>
 
 #include <bit>
 #include <cctype>
+#include <map>
+#include <thread>
 
 namespace testing_support {
 
@@ -18,6 +21,21 @@ uint32_t ChannelByte(unsigned long pixel, unsigned long mask) {
   const int shift = std::countr_zero(mask);
   const unsigned long top = mask >> shift;
   return uint32_t((((pixel & mask) >> shift) * 255 + top / 2) / top);
+}
+
+// Asks the questions with the server's errors taken as no failure of the test's: a window may go
+// between the list and a question about it (a client's short-lived one). False when Xlib lacks
+// what that takes.
+template <typename Questions>
+bool AskingQuietly(void* X11, ::Display* Display, Questions Ask) {
+  auto setErrorHandler = reinterpret_cast<XErrorHandler (*)(XErrorHandler)>(dlsym(X11, "XSetErrorHandler"));
+  auto sync = reinterpret_cast<int (*)(::Display*, Bool)>(dlsym(X11, "XSync"));
+  if (!setErrorHandler || !sync) return false;
+  XErrorHandler previous = setErrorHandler([](::Display*, XErrorEvent*) { return 0; });
+  Ask();
+  sync(Display, False);
+  setErrorHandler(previous);
+  return true;
 }
 
 }  // namespace
@@ -82,10 +100,11 @@ void XTestInput::HoldServer(bool Held) {
 unsigned long XTestInput::TopWindowNamed(const std::string& Name) {
   auto queryTree = reinterpret_cast<Status (*)(::Display*, Window, Window*, Window*, Window**, unsigned*)>(
       dlsym(x11_, "XQueryTree"));
-  auto fetchName = reinterpret_cast<Status (*)(::Display*, Window, char**)>(dlsym(x11_, "XFetchName"));
+  // The name as it is stored, in whatever encoding: a name in UTF-8 (SDL's boxes) is no plain
+  // string to XFetchName.
+  auto getName = reinterpret_cast<Status (*)(::Display*, Window, XTextProperty*)>(dlsym(x11_, "XGetWMName"));
   auto xFree = reinterpret_cast<int (*)(void*)>(dlsym(x11_, "XFree"));
-  auto setErrorHandler = reinterpret_cast<XErrorHandler (*)(XErrorHandler)>(dlsym(x11_, "XSetErrorHandler"));
-  if (!display_ || !queryTree || !fetchName || !xFree || !setErrorHandler) return 0;
+  if (!display_ || !queryTree || !getName || !xFree) return 0;
   auto* display = static_cast<::Display*>(display_);
   // The windows on the root, then those one level down (a frame's client).
   const auto childrenOf = [&](Window Parent) {
@@ -98,23 +117,25 @@ unsigned long XTestInput::TopWindowNamed(const std::string& Name) {
     return list;
   };
   const auto named = [&](Window Candidate) {
-    char* name = nullptr;
-    const bool same = fetchName(display, Candidate, &name) && name && Name == name;
-    if (name) xFree(name);
+    XTextProperty name{};
+    bool same = false;
+    if (getName(display, Candidate, &name) && name.value) {
+      same = name.format == 8 && Name == std::string(reinterpret_cast<const char*>(name.value), name.nitems);
+      xFree(name.value);
+    }
     return same;
   };
   // A window may go between the list and the question about its name (a client's short-lived
   // one): the error the server answers with is no failure of the test's.
-  XErrorHandler previous = setErrorHandler([](::Display*, XErrorEvent*) { return 0; });
   Window found = 0;
-  const std::vector<Window> top = childrenOf(root_(display_));
-  for (size_t i = 0; i < top.size() && !found; ++i)
-    if (named(top[i])) found = top[i];
-  for (size_t i = 0; i < top.size() && !found; ++i)
-    for (const Window inner : childrenOf(top[i]))
-      if (!found && named(inner)) found = inner;
-  sync_(display_, 0);
-  setErrorHandler(previous);
+  AskingQuietly(x11_, display, [&] {
+    const std::vector<Window> top = childrenOf(root_(display_));
+    for (size_t i = 0; i < top.size() && !found; ++i)
+      if (named(top[i])) found = top[i];
+    for (size_t i = 0; i < top.size() && !found; ++i)
+      for (const Window inner : childrenOf(top[i]))
+        if (!found && named(inner)) found = inner;
+  });
   return found;
 }
 
@@ -142,8 +163,8 @@ void XTestInput::Focus(unsigned long Window) {
   auto setFocus =
       reinterpret_cast<int (*)(void*, unsigned long, int, unsigned long)>(dlsym(x11_, "XSetInputFocus"));
   if (!display_ || !setFocus) return;
-  setFocus(display_, Window, RevertToNone, CurrentTime);
-  sync_(display_, 0);
+  AskingQuietly(x11_, static_cast<::Display*>(display_),
+                [&] { setFocus(display_, Window, RevertToNone, CurrentTime); });
 }
 
 void XTestInput::KillClientOf(unsigned long Window) {
@@ -196,15 +217,74 @@ std::vector<uint32_t> XTestInput::Screen(int32_t X, int32_t Y, int32_t Width, in
       getImage_(display_, root_(display_), X, Y, unsigned(Width), unsigned(Height), AllPlanes, ZPixmap));
   if (!image) return pixels;
   pixels.resize(size_t(Width) * size_t(Height));
+  // A screen of a palette gives its pixels no channels: each is its colour map's cell.
+  std::map<unsigned long, uint32_t> cells;
   for (int32_t y = 0; y < Height; ++y)
     for (int32_t x = 0; x < Width; ++x) {
       const unsigned long pixel = XGetPixel(image, x, y);
+      if (image->red_mask == 0) cells[pixel] = 0;
       pixels[size_t(y) * size_t(Width) + size_t(x)] = ChannelByte(pixel, image->red_mask) << 16 |
                                                       ChannelByte(pixel, image->green_mask) << 8 |
                                                       ChannelByte(pixel, image->blue_mask);
     }
+  if (!cells.empty()) {
+    auto* display = static_cast<::Display*>(display_);
+    auto queryColors =
+        reinterpret_cast<int (*)(::Display*, Colormap, XColor*, int)>(dlsym(x11_, "XQueryColors"));
+    std::vector<XColor> colours;
+    for (const auto& [pixel, colour] : cells) colours.push_back(XColor{pixel, 0, 0, 0, 0, 0});
+    if (queryColors)
+      queryColors(display, DefaultColormap(display, DefaultScreen(display)), colours.data(),
+                  int(colours.size()));
+    for (const XColor& c : colours)
+      cells[c.pixel] = uint32_t(c.red >> 8) << 16 | uint32_t(c.green >> 8) << 8 | uint32_t(c.blue >> 8);
+    for (int32_t y = 0; y < Height; ++y)
+      for (int32_t x = 0; x < Width; ++x)
+        pixels[size_t(y) * size_t(Width) + size_t(x)] = cells[XGetPixel(image, x, y)];
+  }
   XDestroyImage(image);
   return pixels;
+}
+
+bool XTestInput::Place(unsigned long Window, int32_t& X, int32_t& Y, int32_t& Width, int32_t& Height) {
+  auto attributesOf = reinterpret_cast<Status (*)(::Display*, ::Window, XWindowAttributes*)>(
+      dlsym(x11_, "XGetWindowAttributes"));
+  XWindowAttributes attributes{};
+  Status asked = 0;
+  if (!display_ || !attributesOf ||
+      !AskingQuietly(x11_, static_cast<::Display*>(display_),
+                     [&] { asked = attributesOf(static_cast<::Display*>(display_), Window, &attributes); }) ||
+      !asked)
+    return false;
+  X = attributes.x;
+  Y = attributes.y;
+  Width = attributes.width;
+  Height = attributes.height;
+  return true;
+}
+
+bool XTestInput::Press(unsigned long Keysym) {
+  const unsigned key = display_ ? keycode_(display_, Keysym) : 0;
+  if (key == 0) return false;
+  key_(display_, key, 1, 0);
+  key_(display_, key, 0, 0);
+  sync_(display_, 0);
+  return true;
+}
+
+bool XTestInput::AnswerBoxUntil(const std::string& Title, const std::function<bool()>& Done,
+                                std::chrono::milliseconds Within) {
+  const auto giveUp = std::chrono::steady_clock::now() + Within;
+  bool showed = false;
+  while (!Done() && std::chrono::steady_clock::now() < giveUp) {
+    if (const unsigned long box = TopWindowNamed(Title)) {
+      showed = true;
+      Focus(box);
+      Press(XK_Return);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return showed;
 }
 
 bool XTestInput::Type(const std::string& Text) {

@@ -3,7 +3,9 @@
 // remote desktops and input tools work them, and the pixels its screen shows. Xlib and the
 // extension are loaded when the object is made; Ready() is false when either is missing or the
 // display cannot be opened.
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,13 +25,21 @@ class XTestInput {
   // warps it, and no input device reports a motion.
   void Warp(int32_t X, int32_t Y);
   void Left(bool Held);
+  // The key of that keysym (XK_Return, ...) pressed and let go; false when the server's keyboard
+  // lacks it.
+  bool Press(unsigned long Keysym);
+  // Answers the box of that title as a person does (Enter) whenever it shows, until Done says so
+  // or the time is up: a key the box does not listen for yet is lost, so it is pressed again.
+  // Whether a box showed.
+  bool AnswerBoxUntil(const std::string& Title, const std::function<bool()>& Done,
+                      std::chrono::milliseconds Within);
   // Letters, digits and spaces pressed and let go one by one, capitals with the left Shift held; false
   // when the server's keyboard lacks a key.
   bool Type(const std::string& Text);
   // The pixels (0xRRGGBB, rows top first) the server shows in a rectangle of its screen, which
   // must lie on the screen, each channel rounded to 8 bits from the screen's depth (a true-colour
-  // screen's); empty when not Ready. What other connections asked of the server
-  // before this call is shown only once they have waited for it.
+  // screen's) or taken from its colour map's cell (a palette's); empty when not Ready. What other connections
+  // asked of the server before this call is shown only once they have waited for it.
   std::vector<uint32_t> Screen(int32_t X, int32_t Y, int32_t Width, int32_t Height);
   // While held, the server serves this connection alone: every other client's requests wait (the
   // server is grabbed).
@@ -40,13 +50,17 @@ class XTestInput {
   // A top-level window with that name: on the root, or inside the frame a window manager put
   // around it; 0 when there is none.
   unsigned long TopWindowNamed(const std::string& Name);
+  // Where the window stands in its parent (the screen, for a window on the root), and its size;
+  // false when there is no such window.
+  bool Place(unsigned long Window, int32_t& X, int32_t& Y, int32_t& Width, int32_t& Height);
   // What another client may do to a window: destroy it, or have the server drop the connection of
   // the client that made it (as xkill does).
   void DestroyWindow(unsigned long Window);
   // Where the pointer is relative to the window's top left corner, as the server tells it
   // (XQueryPointer); false when it cannot tell.
   bool PointerIn(unsigned long Window, int32_t& X, int32_t& Y);
-  // Gives the keyboard's focus to the window, or to none (0), as another program taking it does.
+  // Gives the keyboard's focus to the window, or to none (0), as another program taking it does;
+  // nothing for a window that is gone.
   void Focus(unsigned long Window);
   void KillClientOf(unsigned long Window);
   // Asks the window's client to close it, as a window manager's close button does: the

@@ -6,11 +6,13 @@
 
 namespace testing_support {
 
-XvfbServer::XvfbServer(const std::string& Screen) {
+XvfbServer::XvfbServer(const std::string& Screen, const std::vector<std::string>& More) {
   int fds[2];
   if (pipe(fds) != 0) return;
-  pid_ = StartChild("/usr/bin/Xvfb", {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", Screen,
-                                      "-nolisten", "tcp"});
+  std::vector<std::string> arguments = {
+      "Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", Screen, "-nolisten", "tcp"};
+  arguments.insert(arguments.end(), More.begin(), More.end());
+  pid_ = StartChild("/usr/bin/Xvfb", arguments);
   close(fds[1]);
   // The server writes its display number once it accepts connections; a server that did not start
   // closes the pipe without a word.

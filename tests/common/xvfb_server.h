@@ -4,13 +4,15 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
 class XvfbServer {
  public:
-  // Screen is Xvfb's "WxHxD" (for example "1920x1080x24").
-  explicit XvfbServer(const std::string& Screen = "1920x1080x24");
+  // Screen is Xvfb's "WxHxD" (for example "1920x1080x24"); More are further arguments of Xvfb's
+  // (for example {"-extension", "MIT-SHM"} for a server without shared memory).
+  explicit XvfbServer(const std::string& Screen = "1920x1080x24", const std::vector<std::string>& More = {});
   ~XvfbServer();
   XvfbServer(const XvfbServer&) = delete;
   XvfbServer& operator=(const XvfbServer&) = delete;

@@ -1,12 +1,16 @@
 #include "engine/zgl_log.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <optional>
 #include <string>
 
 #include "engine/zgl_timers.h"
 #include "engine/zgl_utils.h"
 #include "platform/message_box.h"
+#include "tests/common/file_size_limit.h"
 #include "tests/common/temp_dir.h"
 
 namespace {
@@ -122,10 +126,81 @@ TEST_F(ZglLog_Format, ReopeningEmptiesTheFile) {
 TEST_F(ZglLog_Format, UnwritableLogFailsSilently) {
   std::string missing = dir.file("no/such/folder/log.txt");
   logFile = missing.data();
+  testing::internal::CaptureStderr();
   log_Init();
   EXPECT_TRUE(appLog);
   EXPECT_EQ(zgl::log, FILE_ERROR);
   log_Add("goes nowhere");
+  testing::internal::GetCapturedStderr();
+}
+
+// What the process writes to standard error while this lives, taken through a pipe.
+class StandardErrorPipe {
+ public:
+  StandardErrorPipe() {
+    std::fflush(stderr);
+    if (pipe(fds_) != 0) return;
+    saved_ = dup(2);
+    dup2(fds_[1], 2);
+  }
+  ~StandardErrorPipe() { Said(); }
+  std::string Said() {
+    if (saved_ < 0) return said_;
+    std::fflush(stderr);
+    dup2(saved_, 2);
+    close(saved_);
+    close(fds_[1]);
+    saved_ = -1;
+    char buffer[4096];
+    for (ssize_t n; (n = read(fds_[0], buffer, sizeof buffer)) > 0;) said_.append(buffer, size_t(n));
+    close(fds_[0]);
+    return said_;
+  }
+
+ private:
+  int fds_[2] = {-1, -1};
+  int saved_ = -1;
+  std::string said_;
+};
+
+// A log that cannot be written (no folder where it is to be, a folder of its name, a disk that
+// fills up) is said once on standard error, with the file and the system's reason; nothing else
+// would tell the player why there is none. The program goes on without it, and a log opened again
+// says it again.
+TEST_F(ZglLog_Format, AnUnwritableLogIsSaidOnceOnStandardError) {
+  struct Case {
+    const char* what;
+    const char* file;
+    uint64_t diskLeft;  // bytes a file may still take; 0 for no limit
+    const char* reason;
+  } cases[] = {
+      {"no folder", "no/such/folder/log.txt", 0, "No such file or directory"},
+      {"a folder of its name", "taken/log.txt", 0, "Is a directory"},
+      {"a full disk", "full/log.txt", 10, "File too large"},
+  };
+  dir.write("taken/log.txt/inside", "");
+  dir.write("full/.keep", "");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string file = dir.file(c.file);
+    std::string said;
+    for (int opened = 0; opened < 2; ++opened) {
+      logFile = file.data();
+      // Through a pipe: a file taking standard error would meet the full disk too.
+      StandardErrorPipe pipe;
+      {
+        std::optional<testing_support::ScopedFileSizeLimit> disk;
+        if (c.diskLeft) disk.emplace(c.diskLeft);
+        log_Init();
+        log_Add("one line");
+        log_Add("and another");
+      }
+      said += pipe.Said();
+      log_Close();
+    }
+    const std::string line = "The log cannot be written: " + file + " (" + c.reason + ")\n";
+    EXPECT_EQ(said, line + line);
+  }
 }
 
 std::string lastBox;

@@ -613,6 +613,44 @@ TEST_F(GameSettingsTest, ADiskFullUnderASaveKeepsTheOldFilesWhole) {
   EXPECT_EQ(files.size(), 2u) << "no temporary file is left";
 }
 
+// A profile read whole that cannot be written back at once (the disk is full) would not take the
+// player's progress either: loaded at start (the settings name it) or chosen in the list, it is
+// told to the player as a failed save, and logged once, though the menu's list reads it again. The
+// player plays on with it. (The log opens after the load, as at start: the game keeps its lines.)
+TEST_F(GameSettingsTest, AProfileThatCannotBeWrittenBackIsToldOnce) {
+  for (const bool atStart : {true, false}) {
+    SCOPED_TRACE(atStart ? "at start" : "chosen in the list");
+    TGame game;
+    Player::TPlayer anna("anna");
+    anna.SetActiveLevel(7);
+    anna.Save();
+    WriteSettings("[ Config ]\r\nPlayer = " + anna.GetFileName() + "\r\n");
+    {
+      testing_support::ScopedFileSizeLimit diskFull(10);
+      if (atStart)
+        game.Load();
+      else
+        EXPECT_TRUE(game.LoadPlayer(anna.GetFileName()));
+      Player::TPlayer listed("");
+      EXPECT_TRUE(listed.Load(anna.GetFileName()));
+    }
+    LogCapture log;
+    GameLog::Flush();
+
+    ASSERT_NE(game.GetPlayer(), nullptr);
+    EXPECT_EQ(game.GetPlayer()->GetActiveLevel(), 7);
+    EXPECT_EQ(game.GetSaveNotice().GetLine(), "Your progress could not be saved: File too large");
+    const std::vector<std::string> lines = log.Lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& Line) {
+                              return Line.find(" could not be written back: Cannot create file") !=
+                                     std::string::npos;
+                            }),
+              1)
+        << testing::PrintToString(lines);
+  }
+}
+
 // The orderly stop frees the screens before the lists they draw with, and so does the destructor.
 TEST_F(GameSettingsTest, ScreensGoBeforeTheImageAndFontLists) {
   struct ListWatcher : phxTemplate::TPHXGameScreen {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
@@ -158,7 +159,7 @@ void ExpectADamagedFileEndsTheGame(const std::string& File, size_t KeptBytes, co
     platform::MessageBoxHook previous;
   } hook;
   testing::internal::CaptureStderr();
-  const int status = GameEntry::RunProgram([] { zgl::zgl_Init(0, 0); });
+  const int status = GameEntry::RunProgram([] { return zgl::zgl_Init(0, 0); });
   const std::string errors = testing::internal::GetCapturedStderr();
 
   EXPECT_EQ(status, 1);
@@ -179,6 +180,43 @@ TEST(GameSmoke_Program, ADataFileCutShortEndsTheGameWithItsNameShownToThePlayer)
   ExpectADamagedFileEndsTheGame(
       "data/gui/formOptions.phxgui", 40,
       "Cannot read \"%s\": Stream read errror: String length larger then stream length");
+}
+
+// A start that cannot run (a desktop the window cannot show the frames on, a window that cannot be
+// made) shows why and ends the program with a failure status, having run no frame.
+TEST(GameSmoke_Program, AStartThatCannotRunEndsWithAFailureStatus) {
+  struct Case {
+    const char* what;
+    std::function<void(platform::HeadlessWindow&)> block;
+    std::string box;
+  } cases[] = {
+      {"a desktop of a palette",
+       [](platform::HeadlessWindow& Window) {
+         Window.SetDesktopMode({640, 480, 8, 1, 60});
+       },
+       "error|ERROR!|Desktop doesn't support 32-bit color mode."},
+      {"a window that cannot be made", [](platform::HeadlessWindow& Window) { Window.SetOpenFails(true); },
+       "error|ERROR!|Cannot create window"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HeadlessProgram program;
+    FramesToRun = 5;
+    program.CreateGame(&CountingUpdate);
+    auto window = std::make_unique<platform::HeadlessWindow>();
+    c.block(*window);
+    zgl::wnd_SetBackend(std::move(window));
+    Boxes.clear();
+    const platform::MessageBoxHook previous = platform::SetMessageBoxHook(&RecordBox);
+    const int status = GameEntry::RunProgram([] { return zgl::zgl_Init(0, 0); });
+    platform::SetMessageBoxHook(previous);
+
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(Boxes, std::vector<std::string>{c.box});
+    EXPECT_EQ(FramesRun, 0);
+    GameStartUp::StopUnits();
+    zgl::log_Close();
+  }
 }
 
 // SIGINT and SIGTERM end a headless run through the orderly stop: the loop ends after the next
@@ -244,14 +282,14 @@ TEST(GameSmoke_Program, ASecondCopyOnTheSameSaveFolderEndsWithoutWritingAnything
   const auto run = [&program] {
     return GameEntry::RunProgram([&program] {
       program.Start(&CountingUpdate);
-      zgl::zgl_Init(0, 0);
+      return zgl::zgl_Init(0, 0);
     });
   };
   testing::internal::CaptureStderr();
   const int refused = run();
   const std::string errors = testing::internal::GetCapturedStderr();
   EXPECT_EQ(refused, 1);
-  EXPECT_NE(errors.find("The game is already running"), std::string::npos) << errors;
+  EXPECT_EQ(errors.rfind("Quorin - Velkaris: The game is already running", 0), 0u) << errors;
   EXPECT_EQ(FramesRun, 0);
   EXPECT_EQ(FilesUnder(dir.path()), before) << "the second copy wrote nothing";
 

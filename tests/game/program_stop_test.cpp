@@ -105,11 +105,10 @@ class ProgramStop : public play_test::PlayFixture, public testing::WithParamInte
   // The program's end: its status, -1 when it had not ended within the time given.
   int WaitForTheEnd(std::chrono::seconds Within) {
     const auto giveUp = Clock::now() + Within;
-    int status = 0;
     while (Clock::now() < giveUp) {
-      if (waitpid(pid, &status, WNOHANG) == pid) {
+      if (const int status = testing_support::EndedStatus(pid); status >= 0) {
         pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return status;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }

@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/dynlib.h"
 #include "platform/folders.h"
+#include "platform/message_box.h"
 #include "tests/common/temp_dir.h"
 
 namespace {
@@ -44,6 +45,29 @@ TEST(PlatformDynlib, LoadsByNameAndReportsFailures) {
   EXPECT_EQ(platform::LibraryLoad("libno-such-library.so.9"), nullptr);
   EXPECT_NE(platform::LibraryLastError().find("libno-such-library.so.9"), std::string::npos);
   EXPECT_EQ(platform::LibrarySymbol(nullptr, "cos"), nullptr);
+}
+
+// A box's line on standard error keeps its title apart from its text: a title that ends in its own
+// mark reads as the start of the line, any other is followed by a colon.
+TEST(PlatformMessageBox, TheLineOnStandardErrorSetsTheTitleOff) {
+  struct Case {
+    const char* title;
+    const char* text;
+    const char* line;
+  } cases[] = {
+      {"ERROR!", "Desktop doesn't support 32-bit color mode.",
+       "ERROR! Desktop doesn't support 32-bit color mode.\n"},
+      {"WARNING!", "Low memory", "WARNING! Low memory\n"},
+      {"Quorin - Velkaris", "The game is already running: its save folder is in use.",
+       "Quorin - Velkaris: The game is already running: its save folder is in use.\n"},
+  };
+  const platform::MessageBoxHook previous = platform::SetMessageBoxHook(nullptr);
+  for (const Case& c : cases) {
+    testing::internal::CaptureStderr();
+    platform::ShowMessageBox(platform::BoxKind::Error, c.title, c.text);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
+  }
+  platform::SetMessageBoxHook(previous);
 }
 
 TEST(PlatformClock, NeverGoesBack) {

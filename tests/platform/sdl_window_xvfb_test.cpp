@@ -18,6 +18,7 @@
 #include <memory>
 #include <mutex>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -30,6 +31,7 @@
 #include "platform/sdl_window.h"
 #include "platform/software_device.h"
 #include "platform/stop_signals.h"
+#include "tests/common/child_process.h"
 #include "tests/common/temp_dir.h"
 #include "tests/common/window_manager.h"
 #include "tests/common/x_test_input.h"
@@ -533,19 +535,23 @@ std::string FarthestChannel(const std::vector<uint32_t>& expected, const std::ve
 // On desktops of 16 bits (5, 6 and 5 bits a channel, which SDL's surface converts to) and of 30
 // (10 bits a channel, which SDL does not tell, and the shared images convert to) the window shows
 // the device's 32-bit frames, each colour to the desktop's precision: frames of the caller's and
-// frames the device drew. A desktop of 8 bits (a palette) cannot show them.
+// frames the device drew. A desktop of 8 bits (a palette) cannot show them, nor one of 30 bits
+// whose server shares no memory, which the window tells apart.
 TEST(PlatformSdlWindow_XvfbDepths, ShowsTheFramesOnDesktopsOfOtherDepths) {
   struct Case {
     const char* screen;
-    bool shows;
+    std::vector<std::string> server;  // Xvfb's further arguments
+    DesktopFrames frames;
     SdlPresentPath path;
     int precision;  // the most a channel can be off
-  } cases[] = {{"320x240x16", true, SdlPresentPath::Surface, 8},
-               {"320x240x30", true, SdlPresentPath::SharedMemory, 1},
-               {"320x240x8", false, SdlPresentPath::Choose, 0}};
+  } cases[] = {
+      {"320x240x16", {}, DesktopFrames::Shown, SdlPresentPath::Surface, 8},
+      {"320x240x30", {}, DesktopFrames::Shown, SdlPresentPath::SharedMemory, 1},
+      {"320x240x8", {}, DesktopFrames::NotTaken, SdlPresentPath::Choose, 0},
+      {"320x240x30", {"-extension", "MIT-SHM"}, DesktopFrames::NoSharedMemory, SdlPresentPath::Choose, 0}};
   constexpr int32_t kWidth = 64, kHeight = 48;
   for (const Case& c : cases) {
-    XvfbServer server(c.screen);
+    XvfbServer server(c.screen, c.server);
     if (server.display().empty()) GTEST_SKIP() << "Xvfb is not available (scripts/deps installs it)";
     ScopedEnv display("DISPLAY", server.display().c_str());
     ScopedEnv video("TESSARY_VIDEO", nullptr);
@@ -556,8 +562,9 @@ TEST(PlatformSdlWindow_XvfbDepths, ShowsTheFramesOnDesktopsOfOtherDepths) {
     std::unique_ptr<SdlWindow> sdl = SdlWindow::Create();
     ASSERT_NE(sdl, nullptr) << c.screen;
     EXPECT_NE(sdl->DesktopMode().bytesPerPixel, 4) << c.screen;
-    ASSERT_EQ(sdl->ShowsFramesOnDesktop(), c.shows) << c.screen;
-    if (!c.shows) continue;
+    ASSERT_EQ(sdl->FramesOnDesktop(), c.frames) << c.screen;
+    EXPECT_EQ(sdl->ShowsFramesOnDesktop(), c.frames == DesktopFrames::Shown) << c.screen;
+    if (c.frames != DesktopFrames::Shown) continue;
     ASSERT_TRUE(sdl->Open("Depth", WindowPlacement{0, 0, kWidth, kHeight, false, false})) << c.screen;
     EXPECT_EQ(sdl->PresentPath(), c.path) << c.screen;
     std::vector<uint32_t> presented;
@@ -821,6 +828,91 @@ TEST_F(FullScreenUnderAManager, AFullScreenWindowSwitchedAwayFromGetsOutOfTheWay
   ASSERT_EQ(shown.size(), 1920u * 1080u);
   EXPECT_EQ(shown[0], frame[0] & 0xFFFFFFu) << "the frame shows";
   EXPECT_EQ(shown[1080u * 1920u - 1], frame[48u * 64u - 1] & 0xFFFFFFu) << "the frame shows";
+}
+
+// The colours of the error box, on a screen of that size with no other window and no window
+// manager, as the screen shows them once it is drawn and still: each distinct colour of its
+// pixels; the box is then answered as a person does (Enter). Empty when no box showed. SDL shows
+// its box from a copy of the process: the box is shown from a process of its own, where no other
+// thread of the test's can hold a lock the copy would wait for.
+std::set<uint32_t> ColoursOfTheErrorBox(const std::string& DisplayName, int32_t ScreenWidth,
+                                        int32_t ScreenHeight) {
+  XTestInput person(DisplayName);
+  std::set<uint32_t> colours;
+  if (!person.Ready()) return colours;
+  const pid_t shower = testing_support::StartChildRunning([] {
+    std::unique_ptr<SdlWindow> sdl = SdlWindow::Create();
+    if (sdl) ShowSdlMessageBox(false, "ERROR!", "Desktop doesn't support 32-bit color mode.");
+  });
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  unsigned long box = 0;
+  std::vector<uint32_t> before, now;
+  int still = 0;  // looks in a row that found it drawn and as it was
+  while (still < 3 && std::chrono::steady_clock::now() < giveUp) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    int32_t x = 0, y = 0, width = 0, height = 0;
+    box = person.TopWindowNamed("ERROR!");
+    if (!box || !person.Place(box, x, y, width, height)) continue;
+    // SDL places the box after it shows it: the place goes into what is compared.
+    now = {uint32_t(x), uint32_t(y)};
+    x = std::clamp(x, 0, ScreenWidth - 1), y = std::clamp(y, 0, ScreenHeight - 1);
+    const std::vector<uint32_t> pixels =
+        person.Screen(x, y, std::min(width, ScreenWidth - x), std::min(height, ScreenHeight - y));
+    now.insert(now.end(), pixels.begin(), pixels.end());
+    const bool drawn = std::set<uint32_t>(pixels.begin(), pixels.end()).size() > 1;
+    still = drawn && now == before ? still + 1 : 0;
+    before = now;
+  }
+  if (box && now.size() > 2) colours.insert(now.begin() + 2, now.end());
+  bool ended = false;
+  person.AnswerBoxUntil(
+      "ERROR!",
+      [&] {
+        ended = testing_support::EndedStatus(shower) >= 0;
+        return ended;
+      },
+      std::chrono::seconds(20));
+  if (!ended) testing_support::KillChild(shower);
+  return colours;
+}
+
+// SDL writes each colour of its box as the pixel 0xRRGGBB, whatever the desktop's pixels are: on a
+// palette its OK button came out black on black. On desktops of 8 bits (a palette), 16 and 30 the
+// box shows the colours it shows on a desktop of 24 bits (light text, a grey button, on dark grey),
+// each to the desktop's precision; but red on 30 bits, whose field starts above the 24 bits SDL
+// writes: there the box is drawn without it.
+TEST(PlatformSdlWindow_XvfbDepths, TheErrorBoxShowsItsColoursOnDesktopsOfOtherDepths) {
+  struct Case {
+    const char* depth;
+    int precision;  // the most a channel can be off
+    bool red;       // red is shown
+  } cases[] = {{"24", 0, true}, {"8", 1, true}, {"16", 8, true}, {"30", 1, false}};
+  std::set<uint32_t> onTwentyFourBits;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.depth);
+    XvfbServer server(std::string("640x480x") + c.depth);
+    if (server.display().empty()) GTEST_SKIP() << "Xvfb is not available (scripts/deps installs it)";
+    ScopedEnv display("DISPLAY", server.display().c_str());
+    ScopedEnv video("TESSARY_VIDEO", nullptr);
+    ScopedEnv driver("SDL_VIDEODRIVER", "x11");
+    const std::set<uint32_t> colours = ColoursOfTheErrorBox(server.display(), 640, 480);
+    EXPECT_GT(colours.size(), 2u) << "text and a button on the box";
+    if (onTwentyFourBits.empty()) {
+      onTwentyFourBits = colours;
+      continue;
+    }
+    for (const uint32_t wanted : onTwentyFourBits) {
+      const auto near = [&](uint32_t shown) {
+        for (const int shift : {16, 8, 0}) {
+          if (shift == 16 && !c.red) continue;
+          if (std::abs(int(shown >> shift & 0xFF) - int(wanted >> shift & 0xFF)) > c.precision) return false;
+        }
+        return true;
+      };
+      EXPECT_TRUE(std::any_of(colours.begin(), colours.end(), near))
+          << std::hex << "0x" << wanted << " is not shown";
+    }
+  }
 }
 
 }  // namespace
