@@ -19,9 +19,9 @@ struct Seed {
   int frames;
 };
 
-// Seeds whose games reach the map, levels won, a clock run out and the game over within the CI's
-// budget.
-const Seed kFixedSeeds[] = {{14, 2000}, {2, 2000}};
+// Within the CI's budget: a timed game whose clocks run out, through the pause menu and the
+// options, until the game over and back to the menu.
+const Seed kFixedSeeds[] = {{7, 5000}};
 
 std::vector<Seed> KeptSeeds() {
   std::ifstream file(std::string(QUORIN_SOURCE_DIR) + "/tests/game/random_player_seeds.txt");
