@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
-#include <filesystem>
 #include <functional>
-#include <memory>
 #include <random>
 #include <sstream>
 #include <utility>
@@ -190,7 +188,7 @@ class RandomPlayer {
     Observe();
     Check(D);
     if (FReport.Fault || FFramesLeft <= 0) return true;
-    if (FQueue.empty()) Plan(D);
+    if (FQueue.empty()) Plan();
     if (!FQueue.empty()) {
       Action next = std::move(FQueue.front());
       FQueue.pop_front();
@@ -320,7 +318,7 @@ class RandomPlayer {
     return Between(31, 120);
   }
 
-  void Plan(Driver&) {
+  void Plan() {
     Wait(PickWait());
     phxTemplate::TPHXGameScreen* top = TopScreen();
     phxHiddenObject::TPHXGuiEngineEX* gui = top ? GuiOf(top) : nullptr;
