@@ -155,6 +155,7 @@ void TPHXGuiEngine::Update(float FrameTime) {
     if (FScript && WaitToUpdate >= WAIT_TO_UPDATE_FRAMES) RunScriptUpdate(FrameTime);
     root->Update(FrameTime);
   }
+  KeepModalsAnswerable();
   if (RunEnterButtons()) return;
   if (CameraNeedReset) StepCameraReset(FrameTime);
 }

@@ -614,7 +614,8 @@ class TPHXGuiEngine : public virtual IPHXSceneEngine {
   // Publishes the engine and the root's children to Lua, runs the project script and, with
   // ACallLoaded, the tree's Loaded and the script's "Loaded".
   virtual void Init(bool ACallLoaded);
-  // Input lock, the script's "Update", the tree, Enter for default buttons, the camera reset.
+  // Input lock, the script's "Update", the tree, the modal windows kept answerable, Enter for
+  // default buttons, the camera reset.
   virtual void Update(float FrameTime);
   virtual void Render();
   virtual void RenderFront();
@@ -808,6 +809,11 @@ class TPHXGuiEngine : public virtual IPHXSceneEngine {
   // when one ran from the focused control's siblings.
   bool RunEnterButtons();
   void StepCameraReset(float FrameTime);
+  // A modal window holds the whole screen, so it must be one the player sees and can answer: one
+  // hidden, faded out or taken out of the tree without closing (and with no fade under way to
+  // bring it back) gives its modal state back; one left wholly outside the screen with nothing
+  // moving it comes to the middle of the screen.
+  void KeepModalsAnswerable();
   // Moves the focus to the next visible sibling, wrapping around.
   void FocusNextSibling();
 };

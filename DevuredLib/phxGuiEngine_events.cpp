@@ -280,6 +280,51 @@ void TPHXGuiEngine::SetModal(TPHXControl* Control, bool IsModal) {
   }
 }
 
+namespace {
+
+// The animator's own threshold: below it a fade makes its control invisible.
+constexpr float FADED_OUT_ALPHA = 0.01f;
+
+bool Moving(TPHXControl& Control) { return Control.HasAnimation() && Control.GetAnimation().GetActive(); }
+
+bool InTree(const TPHXControl& Control, const TPHXControl* Root) {
+  for (const TPHXControl* c = &Control; c; c = c->GetParent())
+    if (c == Root) return true;
+  return false;
+}
+
+// The screen the project was designed for, else the viewport.
+TVector2f ScreenArea(const TPHXGuiEngine& Engine) {
+  const TPHXGuiProject* project = Engine.GetProject();
+  if (project && project->GetWidth() > 0 && project->GetHeight() > 0)
+    return {static_cast<float>(project->GetWidth()), static_cast<float>(project->GetHeight())};
+  const TViewporti viewport = Engine.GetViewport();
+  return {static_cast<float>(viewport.Width), static_cast<float>(viewport.Height)};
+}
+
+bool WhollyOutside(const TRectf& R, const TVector2f& Area) {
+  return R.Right <= 0 || R.Bottom <= 0 || R.Left >= Area.X || R.Top >= Area.Y;
+}
+
+}  // namespace
+
+void TPHXGuiEngine::KeepModalsAnswerable() {
+  const std::vector<TPHXControl*> modals = FModals;
+  for (TPHXControl* modal : modals) {
+    // A fade or a slide under way decides for itself where the window ends.
+    if (Moving(*modal)) continue;
+    if (!modal->GetVisible() || modal->GetAlpha() < FADED_OUT_ALPHA || !InTree(*modal, GetRoot())) {
+      SetModal(modal, false);
+      continue;
+    }
+    const TVector2f area = ScreenArea(*this);
+    const TRectf r = modal->GetClientRect();
+    if (modal->GetUseCamera() || !WhollyOutside(r, area)) continue;
+    modal->SetLeft(modal->GetLeft() + (area.X - (r.Right - r.Left)) / 2 - r.Left);
+    modal->SetTop(modal->GetTop() + (area.Y - (r.Bottom - r.Top)) / 2 - r.Top);
+  }
+}
+
 TPHXControl* TPHXGuiEngine::GetGameDialog() const {
   for (auto it = FGamesDialog->rbegin(); it != FGamesDialog->rend(); ++it) {
     if ((*it)->IsModalGameDialog()) return *it;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -536,4 +537,58 @@ TEST(PhxGuiEngine_Tree, ReferencesToAFreedControlAreCleared) {
   EXPECT_EQ(engine.GetRoot()->GetControls()->GetCount(), 0);
   EXPECT_EQ(engine.GetModal(), nullptr);
   EXPECT_TRUE(engine.GetGamesDialog().empty());
+}
+
+// A modal window holds the whole screen, so the engine keeps it one the player sees and can
+// answer: one hidden without closing, faded out or taken out of the tree gives the screen back
+// (unless a fade under way is bringing it in), and one left wholly outside the screen with nothing
+// moving it comes to the middle, where the click on its control reaches it.
+TEST(PhxGuiEngine_Modal, AModalWindowIsOneThePlayerSeesAndCanAnswer) {
+  struct Case {
+    const char* what;
+    std::function<void(TPHXControl&)> change;
+    bool staysModal;
+    bool onScreen;
+  };
+  const Case cases[] = {
+      {"shown on the screen", [](TPHXControl&) {}, true, true},
+      {"hidden without closing", [](TPHXControl& W) { W.SetVisible(false); }, false, true},
+      {"faded out", [](TPHXControl& W) { W.SetAlphaField(0); }, false, true},
+      {"taken out of the tree", [](TPHXControl& W) { W.SetParent(nullptr); }, false, true},
+      {"hidden, with a fade bringing it in",
+       [](TPHXControl& W) {
+         W.SetVisible(false);
+         W.GetAnimation().AnimateAlpha(0, 1, 0.5f, 0.2f, false);
+       },
+       true, true},
+      {"slid out of the screen above", [](TPHXControl& W) { W.SetTop(-W.GetHeight()); }, true, true},
+      {"slid out of the screen to the right", [](TPHXControl& W) { W.SetLeft(1280 + 20); }, true, true},
+      {"sliding in from outside",
+       [](TPHXControl& W) {
+         W.GetAnimation().AnimatePosition({1300, 125}, {400, 125}, 0, 10, false);
+       },
+       true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TPHXGuiEngine engine;
+    engine.GetProject()->SetWidth(1280);
+    engine.GetProject()->SetHeight(720);
+    Place<Probe>(engine, engine.GetRoot(), "Behind", 0, 0, 1280, 720);
+    Box* window = Place<Box>(engine, engine.GetRoot(), "Window", 400, 125, 480, 470);
+    Probe* answer = Place<Probe>(engine, window, "Answer", 40, 362, 190, 46);
+    engine.SetModal(window, true);
+    c.change(*window);
+    engine.Update(0.01f);
+    EXPECT_EQ(engine.GetModal(), c.staysModal ? window : nullptr);
+    const phxTypes::TRectf r = window->GetClientRect();
+    EXPECT_EQ(r.Left >= 0 && r.Right <= 1280 && r.Top >= 0 && r.Bottom <= 720, c.onScreen)
+        << r.Left << "," << r.Top;
+    if (c.staysModal && c.onScreen && window->GetVisible()) {
+      const phxTypes::TRectf button = answer->GetClientRect();
+      Click(engine, (button.Left + button.Right) / 2, (button.Top + button.Bottom) / 2);
+      EXPECT_NE(std::find(answer->log.begin(), answer->log.end(), "press"), answer->log.end());
+    }
+    if (!window->GetParent()) delete window;
+  }
 }

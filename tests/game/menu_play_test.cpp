@@ -380,6 +380,44 @@ TEST_F(MenuPlay, ChoosingAndDeletingPlayersActOnlyOnTheirOwnFiles) {
   ASSERT_TRUE(Driver::Run(options, std::move(s)));
 }
 
+// The player list slides off the screen as a player is chosen with its OK, and Change player shows
+// it again where it stands: it came back off the screen, modal, and the menu lay locked under it
+// with nothing to answer. Opened again, the list stands on the screen, its Cancel closes it and
+// the menu is the player's again.
+TEST_F(MenuPlay, ThePlayerListChosenFromOpensOnTheScreenAgain) {
+  const std::vector<std::string> files = MakeProfiles(SaveFolder(), {"Anna", "Bob"});
+  dir.write("home/Orvelle/Quorin - Velkaris/config.dat", "[ Config ]\r\nPlayer = " + files[0] + "\r\n");
+  auto list = [] { return Control<phxGuiEngine::TPHXControl>("formSelectPlayer"); };
+  std::vector<Step> s = ToTheMenu();
+  s.push_back(WaitSeconds(1.2));
+  // Anna is greeted; Change player, Bob's row, then OK: the list slides away.
+  Append(s, ClickControl("btChangePlayer"));
+  s.push_back(WaitSeconds(1.0));
+  Append(s, Click(640, 125 + 84 + 8 + 36 + 18));
+  Append(s, ClickControl("btspOk"));
+  s.push_back(WaitSeconds(1.0));
+  s.push_back(Do([list](Driver&) {
+    ASSERT_EQ(Game_Main::Game->GetPlayer()->GetName(), "Bob");
+    EXPECT_FALSE(list()->GetVisible());
+  }));
+  Append(s, ClickControl("btChangePlayer"));
+  s.push_back(WaitSeconds(1.0));
+  s.push_back(Do([list](Driver&) {
+    EXPECT_EQ(Menu()->GetGuiEngine()->GetModal(), list());
+    const phxTypes::TRectf r = list()->GetClientRect();
+    EXPECT_TRUE(r.Left >= 0 && r.Top >= 0 && r.Right <= 1280 && r.Bottom <= 720)
+        << "the list at " << r.Left << ", " << r.Top;
+  }));
+  // Its Cancel, where the list shows it in the middle of the screen.
+  Append(s, Click(400 + 250 + 95, 125 + 362 + 23));
+  s.push_back(WaitSeconds(1.0));
+  s.push_back(Do([](Driver&) {
+    EXPECT_EQ(Menu()->GetGuiEngine()->GetModal(), nullptr);
+    play_test::ExpectTheMenuAsAReturningPlayerMeetsIt();
+  }));
+  ASSERT_TRUE(Driver::Run(options, std::move(s)));
+}
+
 // Profiles that cannot be read whole are kept aside untouched, the log names each, and the menu
 // tells the player in one line: the current player's, cut short, and one of random bytes.
 TEST_F(MenuPlay, DamagedProfilesAreKeptAsideAndTheMenuSaysSo) {

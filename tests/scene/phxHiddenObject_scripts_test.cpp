@@ -248,7 +248,10 @@ TEST(SceneScripts_Windows, ShowCloseAndCloseModal) {
   const int before = s.sound.Count("play");
   ASSERT_TRUE(s.Run("CloseModal('nobody')"));
   EXPECT_EQ(s.sound.Count("play"), before + 1);  // "closemenu" all the same
+  // Hidden, the window gave its modal state back; shown again, it takes it as a dialog's show does.
+  EXPECT_EQ(s.engine->GetModal(), nullptr);
   window->SetVisible(true);
+  s.engine->SetModal(window, true);
   s.music.Update(1);
   ASSERT_TRUE(s.Run("CloseModal()"));
   EXPECT_FALSE(window->GetVisible());

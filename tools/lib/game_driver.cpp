@@ -198,7 +198,7 @@ void Driver::SetLeftButton(bool Held) {
   }
 }
 
-void Driver::TapLeftButton() {
+void Driver::TapLeftButton(uint8_t Clicks) {
   if (current && current->options.RealWindow()) {
     current->options.Button(true);
     current->options.Button(false);
@@ -208,8 +208,21 @@ void Driver::TapLeftButton() {
       platform::WindowEvent event;
       event.kind = kind;
       event.button = platform::Button::Left;
+      event.clicks = Clicks;
       window->PushEvent(event);
     }
+  }
+}
+
+void Driver::PressKey(platform::Key Key) {
+  platform::HeadlessWindow* window = Window();
+  if (!window) return;
+  for (platform::WindowEventKind kind :
+       {platform::WindowEventKind::KeyDown, platform::WindowEventKind::KeyUp}) {
+    platform::WindowEvent event;
+    event.kind = kind;
+    event.key = Key;
+    window->PushEvent(event);
   }
 }
 

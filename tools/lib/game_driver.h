@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/window.h"
 #include "tools/lib/image_samples.h"
 
 namespace game_driver {
@@ -56,8 +57,11 @@ class Driver {
   // Moves the pointer to virtual coordinates; holds or lets go of the left button.
   void MoveTo(int32_t VirtualX, int32_t VirtualY);
   void SetLeftButton(bool Held);
-  // A press and its release both reported before the next frame, as a quick tap sends them.
-  void TapLeftButton();
+  // A press and its release both reported before the next frame, as a quick tap sends them; with
+  // Clicks 2 the press is the second of a double click.
+  void TapLeftButton(uint8_t Clicks = 1);
+  // A key pressed and let go before the next frame (headless runs only).
+  void PressKey(platform::Key Key);
   // A virtual point to window pixels, through the game's own fit of its screen to the window.
   static int32_t WindowX(int32_t VirtualX);
   static int32_t WindowY(int32_t VirtualY);

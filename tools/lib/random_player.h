@@ -1,0 +1,69 @@
+#pragma once
+// A seeded random player of the whole game, headless, through the game driver: it clicks,
+// double-clicks, holds and drags, presses Escape and Enter and types names, at random moments
+// (also while windows fade and screens change), across the menu, the player list, the options, the
+// credits, the mode window, the story, the map, the levels with their menu, a clock running out
+// and the game over. It leans towards what leads deeper (the menu's Play, the mode window's Start,
+// the story's Continue, a held button on the map, swaps that match on the board), so that it does
+// not stay in the menu. Every frame it checks that the player can act: the top screen, once faded
+// in, shows a modal window the player sees and can answer, or, with none, controls of its own
+// that take the mouse. A state where the player cannot act that lasts longer than any fade is a
+// fault; the run stops there and tells the actions that led to it. A crash ends the process.
+// The same seed plays the same game.
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace random_play {
+
+struct TFault {
+  int Frame = 0;
+  std::string Screen;
+  std::string What;
+};
+
+struct Report {
+  uint64_t Seed = 0;
+  int Frames = 0;  // frames played
+  int Starts = 0;  // program starts (the player may leave by Exit and come back)
+  double FrameMilliseconds = 0;
+  // How often each screen or window was reached ("menu", "level", "pause menu", "time over", ...),
+  // and the highest level entered ("level 3").
+  std::map<std::string, int> Reached;
+  int HighestLevel = 0;
+  std::optional<TFault> Fault;
+  std::deque<std::string> LastActions;  // the actions before the end, oldest first
+};
+
+struct Options {
+  uint64_t Seed = 1;
+  int Frames = 3000;
+  std::string ProgramFolder;  // holds "data/"; the log is written there
+  std::string HomeFolder;     // the settings and profiles; empty at the first start of a fresh game
+};
+
+// The map's levels the player's data folder holds: enough for the menus, the map, the story, the
+// clock and the game over, and for a player some levels on; few, as each is played to a win when
+// it is written.
+constexpr int kDataLevels = 6;
+
+// The clock of a timed game on those levels, in seconds: shorter than the map's own, so that clocks
+// run out and games end in the game over within the frames a run affords.
+constexpr int kDataLevelSeconds = 40;
+
+// The data folder the player plays over: the game's data without the sounds (which take long to
+// make), with the map's first kDataLevels levels on kDataLevelSeconds clocks. The folder is
+// ProgramFolder + "/data". A seed plays the same game over the same data.
+void WriteData(const std::string& ProgramFolder);
+
+// Plays Options.Frames frames from the start of the program, or until the first fault.
+Report Play(const Options& Options);
+
+// One line: the seed, the frames, the screens reached and the fault, if any.
+std::string Summary(const Report& Report);
+// The fault and the actions that led to it, one a line.
+std::string Details(const Report& Report);
+
+}  // namespace random_play
