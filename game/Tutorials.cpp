@@ -84,9 +84,13 @@ void MostraTutorialPoder(Player::TPlayer& AJogador, const Elements::TTutorialPod
 void ContaTutorialVisto(Player::TPlayer& AJogador) {
   TPHXControl* janela = JanelaDoTutorial();
   if (TutorialNaJanela == nullptr || janela == nullptr) return;
-  // Taken away before it was seen: its flag stays set.
-  if (!JanelaOcupada(*janela)) TutorialNaJanela = nullptr;
-  if (TutorialNaJanela == nullptr || !janela->GetVisible() || janela->GetAnimation().GetActive()) return;
+  if (!JanelaOcupada(*janela)) {
+    // Taken away before it was seen: its flag stays set.
+    TutorialNaJanela = nullptr;
+    return;
+  }
+  // Still waiting for its delay or fading in: not seen yet.
+  if (janela->GetAnimation().GetActive()) return;
   AJogador.HelpInfo.*TutorialNaJanela = false;
   TutorialNaJanela = nullptr;
 }
