@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "DevuredLib/MusicSFX.h"
 #include "DevuredLib/phxClasses.h"
 #include "DevuredLib/phxFont.h"
 #include "engine/zgl_fx.h"
@@ -196,8 +197,30 @@ void TSCREEN_CREDITS::Update(float MoveCount) {
   }
   if (!FSaindo && Game_Main::Game && Game_Main::Game->GetMouseLeftDown()) {
     FSaindo = true;
-    ExitScreen(static_cast<uint32_t>(Game_Main::TelaVoltaCreditos));
+    ReturnToTheOpener();
   }
+}
+
+void TSCREEN_CREDITS::ReturnToTheOpener() {
+  const auto opener = static_cast<uint32_t>(Game_Main::TelaVoltaCreditos);
+  // Opened over a screen that still stands under them, the credits only leave; otherwise the
+  // screen they return to is shown anew.
+  if (GetManager()->IsVisible(opener))
+    ExitScreen();
+  else
+    ExitScreen(opener);
+}
+
+void TSCREEN_CREDITS::UncoverTheOpener() {
+  phxTemplate::TPHXGameScreen* under = GetManager()->GetActive();
+  if (under == nullptr || under->GetIdent() != static_cast<uint32_t>(Game_Main::TelaVoltaCreditos)) return;
+  // It comes back as it was left, fading in from black, with its own engine answering the
+  // options' functions again; the credits' music goes with them.
+  under->SetState(phxTemplate::scTransitionOn);
+  under->SetTransitionPosition(0);
+  if (auto* screen = dynamic_cast<TPHXGameScreenEX*>(under)) Game_Main::GuiEngineEX = screen->GetGuiEngine();
+  if (Game_Main::Game && Game_Main::Game->GetMusicSfxEngine())
+    Game_Main::Game->GetMusicSfxEngine()->FadeOutMusicas(1.0f);
 }
 
 void TSCREEN_CREDITS::Render() {
@@ -230,6 +253,7 @@ void TSCREEN_CREDITS::Hide() {
   FreeTextures();
   FUltimoCredito = nullptr;
   TPHXGameScreenEX::Hide();
+  UncoverTheOpener();
 }
 
 void TSCREEN_CREDITS::Shutdown() {
