@@ -11,6 +11,7 @@
 #include "game/Game.h"
 #include "game/GameText.h"
 #include "platform/rounding.h"
+#include "scene/phxHiddenObject_engine.h"
 
 namespace CreditsScreen {
 
@@ -215,10 +216,14 @@ void TSCREEN_CREDITS::UncoverTheOpener() {
   phxTemplate::TPHXGameScreen* under = GetManager()->GetActive();
   if (under == nullptr || under->GetIdent() != static_cast<uint32_t>(Game_Main::TelaVoltaCreditos)) return;
   // It comes back as it was left, fading in from black, with its own engine answering the
-  // options' functions again; the credits' music goes with them.
+  // options' functions again, and no control lit by a pointer that has moved on meanwhile; the
+  // credits' music goes with them.
   under->SetState(phxTemplate::scTransitionOn);
   under->SetTransitionPosition(0);
-  if (auto* screen = dynamic_cast<TPHXGameScreenEX*>(under)) Game_Main::GuiEngineEX = screen->GetGuiEngine();
+  if (auto* screen = dynamic_cast<TPHXGameScreenEX*>(under)) {
+    Game_Main::GuiEngineEX = screen->GetGuiEngine();
+    if (Game_Main::GuiEngineEX) Game_Main::GuiEngineEX->SetHover(nullptr);
+  }
   if (Game_Main::Game && Game_Main::Game->GetMusicSfxEngine())
     Game_Main::Game->GetMusicSfxEngine()->FadeOutMusicas(1.0f);
 }

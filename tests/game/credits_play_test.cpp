@@ -88,6 +88,8 @@ TEST_F(CreditsPlay, CreditsFromTheLevelsOptionsReturnToThePausedLevel) {
     EXPECT_TRUE(Visible("formLevelMenu"));
     EXPECT_TRUE(Visible("formOptions"));
     EXPECT_EQ(Game_Main::GuiEngineEX, LevelGui()) << "the options' functions act on the level's windows";
+    EXPECT_NE(LevelGui()->GetHover(), LevelGui()->ComponentByName("btOptionsCredits"))
+        << "the pointer moved on";
   }));
   Append(s, ClickControl("btOptionsCancel"));
   s.push_back(WaitSeconds(0.5));
