@@ -240,6 +240,24 @@ TEST_F(LevelScreenTest, LevelCompletedActsOncePerWin) {
   EXPECT_EQ(player().GetActiveLevel(), 7);
 }
 
+// The stop keeps a win whose last goal is broken while the board still settles, before the board
+// declares it; not one on a level the player left for the menu before the stop.
+TEST_F(LevelScreenTest, TheStopKeepsAWinTheBoardHasNotDeclaredYet) {
+  for (const bool leftForTheMenu : {false, true}) {
+    SCOPED_TRACE(leftForTheMenu ? "left for the menu" : "on the level");
+    player().SetActiveLevel(1);
+    Show();
+    Board::TBoard& board = *level->GetMatch3Engine()->GetBoard();
+    for (int frame = 0; frame < 400 && board.GetLevelStatus() != Board::lsPlaying; ++frame) Frames(Frame);
+    ASSERT_EQ(board.GetLevelStatus(), Board::lsPlaying);
+    board.SetSpecialTokenAEncontrar(0);
+    if (leftForTheMenu) QuitToTheMenu();
+    GameScreens::KeepProgressAtStop();
+    EXPECT_FALSE(board.GetLevelCompleted()) << "not declared";
+    EXPECT_EQ(player().GetActiveLevel(), leftForTheMenu ? 1 : 2);
+  }
+}
+
 // The win moves the player on at once; the board fading out still tells the level it holds.
 TEST_F(LevelScreenTest, TheBoardKeepsTheNumberOfItsLevelWhileItFadesOut) {
   WriteLevel(2, "");
