@@ -5,48 +5,29 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "DevuredLib/phxGuiControls.h"
-#include "engine/zgl_textures.h"
-#include "engine/zgl_textures_png.h"
 #include "game/Game.h"
 #include "game/GameLog.h"
 #include "game/GameScreens.h"
 #include "game/MainMenu.h"
 #include "game/Player.h"
-#include "scene/phxHiddenObject_container.h"
 #include "scene/phxHiddenObject_engine.h"
 #include "tests/common/file_size_limit.h"
-#include "tests/common/temp_dir.h"
-#include "tests/engine/engine_fixture.h"
 #include "tests/engine/log_capture.h"
-#include "tools/lib/game_data_art.h"
-#include "tools/lib/game_data_gui.h"
-#include "tools/lib/game_data_text.h"
+#include "tests/game/screen_fixture.h"
 
 namespace {
 
 using namespace Game_Main;
 
-class PlayerListTest : public ::testing::Test {
+class PlayerListTest : public game_testing::ScreenFixture {
  protected:
-  PlayerListTest() : engine(1280, 720, {.texturePNG = zgl::png_Register, .textures = zgl::tex_StartUp}) {}
-
   void SetUp() override {
-    phxGuiControls::RegisterGuiControls();
-    phxHiddenObject::RegisterSceneControls();
-    InitGlobals();
-    DataFolder = dir.path() + "data/";
-    SaveGameFolder = dir.path() + "saves/";
-    std::filesystem::create_directories(SaveGameFolder);
-    std::filesystem::create_directories(DataFolder);
-    game_data::WriteTranslations(DataFolder);
-    game_data::WriteSkin(DataFolder);
-    game_data::WriteGuiProjects(DataFolder);
+    SetUpFolders();
     game = std::make_unique<TGame>();
     Game = game.get();
     game->CreateLists();
@@ -58,8 +39,6 @@ class PlayerListTest : public ::testing::Test {
     game.reset();
   }
 
-  testing_support::TempDir dir;
-  engine_testing::EngineFixture engine;
   std::unique_ptr<TGame> game;
 };
 
