@@ -30,6 +30,7 @@
 #include "game/MapScreen.h"
 #include "game/Player.h"
 #include "platform/sdl_window.h"
+#include "tests/common/needed_tool.h"
 #include "tests/common/temp_dir.h"
 #include "tests/common/window_manager.h"
 #include "tests/common/x_test_input.h"
@@ -132,8 +133,8 @@ class MenuXvfb : public play_test::PlayFixture {
     return parts;
   }
   void SetUp() override {
-    if (server.display().empty()) GTEST_SKIP() << "Xvfb is not available (scripts/deps installs it)";
-    if (!input.Ready()) GTEST_SKIP() << "the X test extension is not available";
+    NEED_TOOL(!server.display().empty(), "Xvfb is not available (scripts/deps installs it)");
+    NEED_TOOL(input.Ready(), "the X test extension is not available");
     PlayFixture::SetUp();
     LeaveOutTheSplash();
     // A window left by an earlier run in this process goes: the run opens the environment's.
@@ -271,7 +272,8 @@ TEST_F(MenuXvfb, AfterTheSwitchFromTheOptionsTheCursorIsWhereThePointerIs) {
     std::unique_ptr<testing_support::WindowManager> manager;
     if (managed) {
       manager = std::make_unique<testing_support::WindowManager>(server.display());
-      if (!manager->Ready()) GTEST_SKIP() << "openbox is not available (scripts/deps installs it)";
+      NEED_TOOL(manager->Ready(),
+                "openbox is missing or did not manage the screen (scripts/deps installs it)");
     }
     dir.write("home/Orvelle/Quorin - Velkaris/config.dat",
               "[ Config ]\r\nFullScreen = FALSE\r\nCustomCursom = "
@@ -322,6 +324,123 @@ TEST_F(MenuXvfb, AfterTheSwitchFromTheOptionsTheCursorIsWhereThePointerIs) {
     EXPECT_TRUE(Run(std::move(s)));
     EXPECT_EQ(switches, 2);
   }
+}
+
+// The X window of the game's SDL window; 0 when there is none.
+unsigned long GameXWindow() {
+  auto* window = dynamic_cast<platform::SdlWindow*>(&zgl::wnd_Backend());
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !window->Handle() || !SDL_GetWindowWMInfo(window->Handle(), &info)) return 0;
+  return info.info.x11.window;
+}
+
+// Back in a window from full screen through the Options, with a window manager and without one,
+// the pointer over the black bars above and below the picture (800 x 450 in the window of 800 x
+// 600) shows the system's cursor, where the game draws none; over the picture the game's own.
+TEST_F(MenuXvfb, OverTheBlackBarsTheSystemCursorShows) {
+  std::filesystem::create_directories(SaveFolder());
+  Game_Main::SaveGameFolder = SaveFolder();
+  Player::TPlayer ada("Ada");
+  ada.Save();
+  for (const bool managed : {false, true}) {
+    SCOPED_TRACE(managed ? "under a window manager" : "without a window manager");
+    zgl::wnd_SetBackend(nullptr);
+    std::unique_ptr<testing_support::WindowManager> manager;
+    if (managed) {
+      manager = std::make_unique<testing_support::WindowManager>(server.display());
+      NEED_TOOL(manager->Ready(),
+                "openbox is missing or did not manage the screen (scripts/deps installs it)");
+    }
+    dir.write(
+        "home/Orvelle/Quorin - Velkaris/config.dat",
+        "[ Config ]\r\nFullScreen = TRUE\r\nCustomCursom = TRUE\r\nPlayer = " + ada.GetFileName() + "\r\n");
+    struct Place {
+      const char* where;
+      int32_t y;  // in the window
+      bool systemCursor;
+    };
+    const Place places[] = {{"the bar above", 20, true},
+                            {"the picture", 300, false},
+                            {"the bar below", 590, true},
+                            {"the picture's last row", 524, false}};
+    int looked = 0;
+    std::vector<Step> s = ToTheMenu();
+    s.push_back(WaitSeconds(0.5));
+    Append(s, ClickControl("btOptions"));
+    s.push_back(WaitSeconds(0.5));
+    Append(s, ClickControl("cbFullScreen"));
+    s.push_back(WaitFrames(2));
+    Append(s, ClickControl("btOptionsOk"));
+    s.push_back(WaitUntil([](Driver&) {
+      const platform::WindowPlacement window = zgl::wnd_Backend().Placement();
+      return !window.fullScreen && window.width == 800 && window.height == 600;
+    }));
+    for (const Place& place : places) {
+      s.push_back(Do([this, place](Driver&) {
+        const platform::WindowPlacement window = zgl::wnd_Backend().Placement();
+        input.Move(window.x + 400, window.y + place.y);
+      }));
+      s.push_back(WaitFrames(3));
+      s.push_back(Do([this, place, &looked](Driver&) {
+        SCOPED_TRACE(place.where);
+        bool shown = false;
+        ASSERT_TRUE(input.CursorShown(shown)) << "the X server tells what cursor it shows";
+        EXPECT_EQ(shown, place.systemCursor);
+        ++looked;
+      }));
+    }
+    EXPECT_TRUE(Run(std::move(s)));
+    EXPECT_EQ(looked, int(std::size(places)));
+  }
+}
+
+// The window manager's own full-screen switch (its shortcut, a pager: the _NET_WM_STATE message)
+// is the Options' Full screen: the picture fills the screen, the setting follows and is saved, and
+// its removal brings the game's window back, the setting with it.
+TEST_F(MenuXvfb, TheWindowManagersFullScreenSwitchIsTheOptionsOne) {
+  testing_support::WindowManager manager(server.display());
+  NEED_TOOL(manager.Ready(), "openbox is missing or did not manage the screen (scripts/deps installs it)");
+  const std::string config = "home/Orvelle/Quorin - Velkaris/config.dat";
+  dir.write(config, "[ Config ]\r\nFullScreen = FALSE\r\n");
+  // How many of 16 points down the window's right part, which a picture left at the window's size
+  // leaves black, the game lights (the trees at the bottom are dark).
+  const auto rightPartCovered = [this] {
+    int lit = 0;
+    for (int32_t y = 40; y < 680; y += 40) {
+      const uint32_t p = shown.Pixel(1100, y);
+      if (Brightness(Rgb{Red(p), int((p >> 8) & 0xFF), Blue(p)}) > 20) ++lit;
+    }
+    return lit;
+  };
+  int checked = 0;
+  std::vector<Step> s = ToTheMenu();
+  s.push_back(WaitSeconds(0.5));
+  for (const bool toFullScreen : {true, false}) {
+    s.push_back(Do([this, toFullScreen](Driver&) {
+      ASSERT_NE(GameXWindow(), 0u);
+      input.AskFullScreen(GameXWindow(), toFullScreen);
+    }));
+    s.push_back(WaitUntil([toFullScreen](Driver&) {
+      const platform::WindowPlacement window = zgl::wnd_Backend().Placement();
+      return Game_Main::Game->GameSave.FullScreen == toFullScreen && window.fullScreen == toFullScreen &&
+             window.width == (toFullScreen ? 1280 : 800);
+    }));
+    s.push_back(WaitFrames(5));
+    s.push_back(Do([&, toFullScreen](Driver&) {
+      SCOPED_TRACE(toFullScreen ? "full screen" : "back in a window");
+      EXPECT_EQ(Game_Main::Game->GameSave.FullScreen, toFullScreen);
+      EXPECT_NE(dir.read(config).find(toFullScreen ? "FullScreen = TRUE" : "FullScreen = FALSE"),
+                std::string::npos)
+          << "the setting is saved";
+      if (toFullScreen) {
+        EXPECT_GT(rightPartCovered(), 8) << "the picture fills the screen";
+      }
+      ++checked;
+    }));
+  }
+  EXPECT_TRUE(Run(std::move(s)));
+  EXPECT_EQ(checked, 2);
 }
 
 // A tap on the X server's pointer, its press and release sent at once as touchpads and remote
