@@ -165,6 +165,41 @@ class MenuXvfb : public play_test::PlayFixture {
     return s;
   }
 
+  // The Options opened, Full screen ticked or cleared, and OK.
+  static std::vector<Step> SwitchInTheOptions() {
+    std::vector<Step> s = {WaitSeconds(0.5)};
+    Append(s, ClickControl("btOptions"));
+    s.push_back(WaitSeconds(0.5));
+    Append(s, ClickControl("cbFullScreen"));
+    s.push_back(WaitFrames(2));
+    Append(s, ClickControl("btOptionsOk"));
+    return s;
+  }
+
+  // Runs Run once without a window manager and once under openbox, on a player Ada's settings
+  // (Settings: the config file's lines after its section and before Ada's), each run with a window
+  // of its own.
+  void WithAndWithoutAManager(const std::string& Settings, const std::function<void()>& Run) {
+    std::filesystem::create_directories(SaveFolder());
+    Game_Main::SaveGameFolder = SaveFolder();
+    Player::TPlayer ada("Ada");
+    ada.Save();
+    for (const bool managed : {false, true}) {
+      SCOPED_TRACE(managed ? "under a window manager" : "without a window manager");
+      // The window of the run before goes before the manager comes.
+      zgl::wnd_SetBackend(nullptr);
+      std::unique_ptr<testing_support::WindowManager> manager;
+      if (managed) {
+        manager = std::make_unique<testing_support::WindowManager>(server.display());
+        NEED_TOOL(manager->Ready(),
+                  "openbox is missing or did not manage the screen (scripts/deps installs it)");
+      }
+      dir.write("home/Orvelle/Quorin - Velkaris/config.dat",
+                "[ Config ]\r\n" + Settings + "Player = " + ada.GetFileName() + "\r\n");
+      Run();
+    }
+  }
+
   testing_support::XvfbServer server{"1280x720x24"};
   testing_support::XTestInput input{server.display()};
   ShownWindow shown{input};
@@ -261,33 +296,11 @@ CursorPlaces CursorNow() {
 // and a click without moving. Right after each switch the game's cursor is drawn where the X
 // server's pointer is, and a click without moving acts there.
 TEST_F(MenuXvfb, AfterTheSwitchFromTheOptionsTheCursorIsWhereThePointerIs) {
-  std::filesystem::create_directories(SaveFolder());
-  Game_Main::SaveGameFolder = SaveFolder();
-  Player::TPlayer ada("Ada");
-  ada.Save();
-  for (const bool managed : {false, true}) {
-    SCOPED_TRACE(managed ? "under a window manager" : "without a window manager");
-    // The window of the run before goes before the manager comes.
-    zgl::wnd_SetBackend(nullptr);
-    std::unique_ptr<testing_support::WindowManager> manager;
-    if (managed) {
-      manager = std::make_unique<testing_support::WindowManager>(server.display());
-      NEED_TOOL(manager->Ready(),
-                "openbox is missing or did not manage the screen (scripts/deps installs it)");
-    }
-    dir.write("home/Orvelle/Quorin - Velkaris/config.dat",
-              "[ Config ]\r\nFullScreen = FALSE\r\nCustomCursom = "
-              "TRUE\r\nPlayer = " +
-                  ada.GetFileName() + "\r\n");
+  WithAndWithoutAManager("FullScreen = FALSE\r\nCustomCursom = TRUE\r\n", [this] {
     int switches = 0;
     std::vector<Step> s = ToTheMenu();
     for (const bool toFullScreen : {true, false}) {
-      s.push_back(WaitSeconds(0.5));
-      Append(s, ClickControl("btOptions"));
-      s.push_back(WaitSeconds(0.5));
-      Append(s, ClickControl("cbFullScreen"));
-      s.push_back(WaitFrames(2));
-      Append(s, ClickControl("btOptionsOk"));
+      Append(s, SwitchInTheOptions());
       s.push_back(WaitUntil([toFullScreen](Driver&) {
         const platform::WindowPlacement window = zgl::wnd_Backend().Placement();
         return window.fullScreen == toFullScreen && window.width == (toFullScreen ? 1280 : 800);
@@ -323,7 +336,7 @@ TEST_F(MenuXvfb, AfterTheSwitchFromTheOptionsTheCursorIsWhereThePointerIs) {
     s.push_back(WaitFrames(2));
     EXPECT_TRUE(Run(std::move(s)));
     EXPECT_EQ(switches, 2);
-  }
+  });
 }
 
 // The X window of the game's SDL window; 0 when there is none.
@@ -339,22 +352,7 @@ unsigned long GameXWindow() {
 // the pointer over the black bars above and below the picture (800 x 450 in the window of 800 x
 // 600) shows the system's cursor, where the game draws none; over the picture the game's own.
 TEST_F(MenuXvfb, OverTheBlackBarsTheSystemCursorShows) {
-  std::filesystem::create_directories(SaveFolder());
-  Game_Main::SaveGameFolder = SaveFolder();
-  Player::TPlayer ada("Ada");
-  ada.Save();
-  for (const bool managed : {false, true}) {
-    SCOPED_TRACE(managed ? "under a window manager" : "without a window manager");
-    zgl::wnd_SetBackend(nullptr);
-    std::unique_ptr<testing_support::WindowManager> manager;
-    if (managed) {
-      manager = std::make_unique<testing_support::WindowManager>(server.display());
-      NEED_TOOL(manager->Ready(),
-                "openbox is missing or did not manage the screen (scripts/deps installs it)");
-    }
-    dir.write(
-        "home/Orvelle/Quorin - Velkaris/config.dat",
-        "[ Config ]\r\nFullScreen = TRUE\r\nCustomCursom = TRUE\r\nPlayer = " + ada.GetFileName() + "\r\n");
+  WithAndWithoutAManager("FullScreen = TRUE\r\nCustomCursom = TRUE\r\n", [this] {
     struct Place {
       const char* where;
       int32_t y;  // in the window
@@ -366,12 +364,7 @@ TEST_F(MenuXvfb, OverTheBlackBarsTheSystemCursorShows) {
                             {"the picture's last row", 524, false}};
     int looked = 0;
     std::vector<Step> s = ToTheMenu();
-    s.push_back(WaitSeconds(0.5));
-    Append(s, ClickControl("btOptions"));
-    s.push_back(WaitSeconds(0.5));
-    Append(s, ClickControl("cbFullScreen"));
-    s.push_back(WaitFrames(2));
-    Append(s, ClickControl("btOptionsOk"));
+    Append(s, SwitchInTheOptions());
     s.push_back(WaitUntil([](Driver&) {
       const platform::WindowPlacement window = zgl::wnd_Backend().Placement();
       return !window.fullScreen && window.width == 800 && window.height == 600;
@@ -392,7 +385,7 @@ TEST_F(MenuXvfb, OverTheBlackBarsTheSystemCursorShows) {
     }
     EXPECT_TRUE(Run(std::move(s)));
     EXPECT_EQ(looked, int(std::size(places)));
-  }
+  });
 }
 
 // The window manager's own full-screen switch (its shortcut, a pager: the _NET_WM_STATE message)
