@@ -16,6 +16,7 @@
 #include "game/GameObjects.h"
 #include "game/GameScreenEX.h"
 #include "game/GameSettings.h"
+#include "game/LuaEvents.h"
 #include "platform/stop_signals.h"
 #include "platform/window.h"
 
@@ -46,7 +47,9 @@ void FullScreenAsked(bool FullScreen) {
   // takes the setting's placement again.
   const bool change = Game->GameSave.FullScreen != FullScreen;
   Game->ChangeFullScreen(change);
-  if (change) GameScreenEX::SaveGame();
+  if (!change) return;
+  if (LuaEvents::TLuaEvents* events = LuaEvents::TLuaEvents::AccessInstance(0)) events->FullScreenChanged();
+  GameScreenEX::SaveGame();
 }
 }  // namespace
 

@@ -390,12 +390,17 @@ TEST_F(MenuXvfb, OverTheBlackBarsTheSystemCursorShows) {
 
 // The window manager's own full-screen switch (its shortcut, a pager: the _NET_WM_STATE message)
 // is the Options' Full screen: the picture fills the screen, the setting follows and is saved, and
-// its removal brings the game's window back, the setting with it.
+// its removal brings the game's window back, the setting with it. Made while the Options show, it
+// clears their Full screen too, so that their OK keeps it.
 TEST_F(MenuXvfb, TheWindowManagersFullScreenSwitchIsTheOptionsOne) {
   testing_support::WindowManager manager(server.display());
   NEED_TOOL(manager.Ready(), "openbox is missing or did not manage the screen (scripts/deps installs it)");
+  std::filesystem::create_directories(SaveFolder());
+  Game_Main::SaveGameFolder = SaveFolder();
+  Player::TPlayer ada("Ada");
+  ada.Save();
   const std::string config = "home/Orvelle/Quorin - Velkaris/config.dat";
-  dir.write(config, "[ Config ]\r\nFullScreen = FALSE\r\n");
+  dir.write(config, "[ Config ]\r\nFullScreen = FALSE\r\nPlayer = " + ada.GetFileName() + "\r\n");
   // How many of 16 points down the window's right part, which a picture left at the window's size
   // leaves black, the game lights (the trees at the bottom are dark).
   const auto rightPartCovered = [this] {
@@ -410,6 +415,10 @@ TEST_F(MenuXvfb, TheWindowManagersFullScreenSwitchIsTheOptionsOne) {
   std::vector<Step> s = ToTheMenu();
   s.push_back(WaitSeconds(0.5));
   for (const bool toFullScreen : {true, false}) {
+    if (!toFullScreen) {
+      Append(s, ClickControl("btOptions"));
+      s.push_back(WaitSeconds(0.5));
+    }
     s.push_back(Do([this, toFullScreen](Driver&) {
       ASSERT_NE(GameXWindow(), 0u);
       input.AskFullScreen(GameXWindow(), toFullScreen);
@@ -428,12 +437,23 @@ TEST_F(MenuXvfb, TheWindowManagersFullScreenSwitchIsTheOptionsOne) {
           << "the setting is saved";
       if (toFullScreen) {
         EXPECT_GT(rightPartCovered(), 8) << "the picture fills the screen";
+      } else {
+        auto* box = dynamic_cast<phxGuiControls::TPHXCheckbox*>(TopScreenControl("cbFullScreen"));
+        ASSERT_NE(box, nullptr);
+        EXPECT_FALSE(box->GetChecked()) << "the Options show the window";
       }
       ++checked;
     }));
   }
+  Append(s, ClickControl("btOptionsOk"));
+  s.push_back(WaitFrames(10));
+  s.push_back(Do([&](Driver&) {
+    EXPECT_FALSE(Game_Main::Game->GameSave.FullScreen) << "the Options' OK keeps the window";
+    EXPECT_FALSE(zgl::wnd_Backend().Placement().fullScreen);
+    ++checked;
+  }));
   EXPECT_TRUE(Run(std::move(s)));
-  EXPECT_EQ(checked, 2);
+  EXPECT_EQ(checked, 3);
 }
 
 // A tap on the X server's pointer, its press and release sent at once as touchpads and remote
