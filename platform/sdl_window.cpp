@@ -696,6 +696,8 @@ void SdlWindow::ShowOwnedBox(bool warning, const std::string& title, const std::
   if (fullScreen && focused) AwaitFocusBack(1000);
   if (fullScreen) {
     SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // The manager's state left full screen for the box, and takes it again: neither is the player's.
+    awaitingManager_ = !X11ManagerHoldsFullScreen(window_);
     CoverDisplayWithoutWindowManager(window_);
   }
   if (topmost) SDL_SetWindowAlwaysOnTop(window_, SDL_TRUE);

@@ -437,11 +437,12 @@ SDL_Rect ServerGeometry(SDL_Window* Window) {
 
 // Reads the window's events, a few at a time, until Done holds (or long past when it would have):
 // the server and its window manager carry requests out in their own time.
-bool ReadEventsUntil(SdlWindow& Sdl, const std::function<bool()>& Done) {
+bool ReadEventsUntil(SdlWindow& Sdl, const std::function<bool()>& Done,
+                     std::vector<WindowEventKind>* Kinds = nullptr) {
   for (int pass = 0; pass < 150; ++pass) {
     WindowEvent event;
-    while (Sdl.PollEvent(event)) {
-    }
+    while (Sdl.PollEvent(event))
+      if (Kinds) Kinds->push_back(event.kind);
     if (Done()) return true;
     SDL_WaitEventTimeout(nullptr, 20);
   }
@@ -800,7 +801,14 @@ TEST_F(FullScreenUnderAManager, AnErrorBoxOpensAboveTheFullScreenWindow) {
   person.join();
   EXPECT_GE(gameAt, 0);
   EXPECT_GT(boxAt, gameAt) << "the box is stacked above the game's window";
-  EXPECT_TRUE(WaitUntilTheWindow(*sdl, WholeDisplay)) << "full screen again";
+  // Full screen again, and for half a second more. The manager took the window out of full screen
+  // for the box and back: no change the player asked for, which the program would follow.
+  std::vector<WindowEventKind> kinds;
+  int settled = 0;
+  EXPECT_TRUE(ReadEventsUntil(
+      *sdl, [&] { return WholeDisplay(ServerGeometry(sdl->Handle())) && ++settled > 25; }, &kinds))
+      << "full screen again";
+  EXPECT_EQ(std::count(kinds.begin(), kinds.end(), WindowEventKind::FullScreenAsked), 0);
 }
 
 // Switched away from (Alt+Tab, a pager, a click on another window), a full-screen window kept above
