@@ -703,7 +703,12 @@ std::set<pid_t> OwnChildren() {
 // before the box are left alone.
 class BoxGivesWayToStop {
  public:
-  BoxGivesWayToStop() : before_(OwnChildren()), watcher_([this] { Watch(); }) {}
+  // Returns once the watch is under way: SDL copies the process for its box, and a thread still
+  // starting (allocating what it needs) would leave the copy's memory allocator locked for good.
+  BoxGivesWayToStop() : before_(OwnChildren()), watcher_([this] { Watch(); }) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return watching_; });
+  }
   ~BoxGivesWayToStop() {
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -718,6 +723,8 @@ class BoxGivesWayToStop {
  private:
   void Watch() {
     std::unique_lock<std::mutex> lock(mutex_);
+    watching_ = true;
+    changed_.notify_all();
     while (!changed_.wait_for(lock, std::chrono::milliseconds(20), [this] { return answered_; })) {
       // Again at each look: the box's process may start after the stop.
       if (!StopSignalled()) continue;
@@ -729,6 +736,7 @@ class BoxGivesWayToStop {
   const std::set<pid_t> before_;
   std::mutex mutex_;
   std::condition_variable changed_;
+  bool watching_ = false;
   bool answered_ = false;
   std::thread watcher_;  // last: it reads the others
 };
