@@ -14,6 +14,7 @@
 #include "engine/zgl_utils.h"
 #include "platform/folders.h"
 #include "platform/rounding.h"
+#include "platform/stop_signals.h"
 
 namespace zgl {
 
@@ -107,22 +108,35 @@ void InitSoundVideo() {
     log_Add(std::string("Theora: Error while loading library: ") + LIB_THEORA);
 }
 
+// A stop asked before the main loop runs (a stop signal, a display lost) is taken as the loop takes
+// it, without waiting for the rest of start-up: the program's load callback and loop never run,
+// what start-up made is freed, and nothing the program keeps has changed since it was read.
+bool StopBeforeTheLoop() {
+  log_Add("Stopping: " + platform::StopReason());
+  zgl_Destroy();
+  return true;
+}
+
 }  // namespace
 
 bool zgl_Init(uint8_t FSAA, uint8_t StencilBits) {
   hooks.deviceRequest(FSAA, StencilBits);
   zgl_GetSysDir();
   log_Init((appFlags & APP_USE_LOG) != 0);
+  if (platform::StopSignalled()) return StopBeforeTheLoop();
   if (!hooks.screenCreate()) return false;
   appInitialized = true;
   const auto windowHeight = static_cast<int32_t>(zgl_Get(WINDOW_HEIGHT));
   const auto desktopHeight = static_cast<int32_t>(zgl_Get(DESKTOP_HEIGHT));
   if (windowHeight >= desktopHeight) hooks.windowSetFullScreen();
   if (!hooks.windowCreate()) return false;
+  // The window's showing gives way to a stop, which is taken here.
+  if (platform::StopSignalled()) return StopBeforeTheLoop();
   if (!hooks.deviceCreate()) return false;
   InitSoundVideo();
   hooks.windowShowCursor(appShowCursor);
   hooks.windowApplyCaption();
+  if (platform::StopSignalled()) return StopBeforeTheLoop();
 
   appWork = true;
   hooks.deviceBeginScene();

@@ -97,7 +97,9 @@ constexpr const char* ENGINE_DATE_TEXT = "2012.09.23";
 
 // Runs the program: start-up, load callback, main loop, shutdown. Returns true when the program
 // ends, or false at once when the screen, window or device cannot be set up (the step that failed
-// has shown why), so that a start that could not run ends the process with a failure status.
+// has shown why), so that a start that could not run ends the process with a failure status. A stop
+// asked (platform::StopSignalled) before the main loop runs ends start-up after the step under way,
+// in order (the log says why, the shutdown runs): true, the load callback and the loop not run.
 bool zgl_Init(uint8_t FSAA = 0, uint8_t StencilBits = 0);
 // The shutdown sequence; zgl_Init calls it after the loop.
 void zgl_Destroy();

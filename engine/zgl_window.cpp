@@ -1,5 +1,7 @@
 #include "engine/zgl_window.h"
 
+#include <stdexcept>
+
 #include "engine/zgl_application.h"
 #include "engine/zgl_hooks.h"
 #include "engine/zgl_joystick.h"
@@ -78,8 +80,19 @@ bool OverPicture(int32_t x, int32_t y) {
 
 }  // namespace
 
+bool wnd_Connect() {
+  if (backend) return true;
+  std::string unreachable;
+  backend = platform::CreateWindowBackend(&unreachable);
+  if (!backend) u_Error(unreachable);
+  return backend != nullptr;
+}
+
 platform::Window& wnd_Backend() {
-  if (!backend) backend = platform::CreateWindowBackend();
+  if (backend) return *backend;
+  std::string unreachable;
+  backend = platform::CreateWindowBackend(&unreachable);
+  if (!backend) throw std::runtime_error(unreachable);
   return *backend;
 }
 
@@ -110,7 +123,7 @@ bool wnd_Create(int32_t Width, int32_t Height) {
   wndY = 0;
   if (!wndFullScreen && (appFlags & WND_USE_AUTOCENTER)) CenterOnDesktop();
   if (!window.Open(wndCaption, CurrentPlacement())) {
-    u_Error("Cannot create window");
+    u_Error(window.OpenFailure());
     return false;
   }
   window.Raise();
@@ -130,8 +143,8 @@ void wnd_Update() {
 
 void wnd_SetCaption(const std::string& NewCaption) {
   wndCaption = NewCaption;
-  platform::Window& window = wnd_Backend();
-  if (window.IsOpen()) window.SetCaption(wndCaption);
+  // The caption is kept for the window to come: a program sets it before it connects.
+  if (backend && backend->IsOpen()) backend->SetCaption(wndCaption);
 }
 
 void wnd_SetSize(int32_t Width, int32_t Height) {

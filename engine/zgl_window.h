@@ -42,7 +42,12 @@ platform::CursorShape wnd_CursorShape(bool OverPicture);
 // cursor; unknown numbers the arrow.
 platform::CursorShape wnd_CursorOf(uint32_t Number);
 
-// The window backend, made on first use (SDL2, or headless without a display).
+// Makes the window backend of this run unless it is made: false, having told why, when none can
+// be (no display reached, and no run without a window asked). A program calls it before it reads
+// or writes anything, so that a start that can show no window changes nothing.
+bool wnd_Connect();
+// The window backend, made on first use (SDL2, or headless when asked); one that cannot be made
+// throws std::runtime_error with the reason.
 platform::Window& wnd_Backend();
 // The backend if one is made, else nullptr; asking makes none.
 platform::Window* wnd_BackendIfMade();

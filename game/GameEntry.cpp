@@ -120,6 +120,9 @@ int RunProgram(const std::function<bool()>& Body) {
 
 bool StartWindowsMac() {
   RegisterGame();
+  // Before the settings and the profile are read (and written back): a start that can show no
+  // window ends here, having said why, and changes nothing.
+  if (!zgl::wnd_Connect()) return false;
   CreateGame();
   return zgl::zgl_Init(0, 0);
 }

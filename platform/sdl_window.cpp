@@ -1,10 +1,21 @@
 #include "platform/sdl_window.h"
 
+#include <dirent.h>
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <condition_variable>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <mutex>
+#include <set>
+#include <sstream>
 #include <string>
+#include <thread>
 
 #include "platform/stop_signals.h"
 
@@ -191,12 +202,26 @@ bool SdlWindow::Open(const std::string& caption, const WindowPlacement& placemen
   // The window surface is shown as it is (the environment's SDL_FRAMEBUFFER_ACCELERATION still
   // wins: SDL's hints from the environment come first).
   if (path_ != SdlPresentPath::Texture) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  Uint32 flags = SDL_WINDOW_SHOWN;
+  // Made hidden, and shown once made (Show).
+  Uint32 flags = SDL_WINDOW_HIDDEN;
   if (placement.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   if (placement.topmost) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+  openFailure_ = "Cannot create window";
   window_ =
       SDL_CreateWindow(caption.c_str(), placement.x, placement.y, placement.width, placement.height, flags);
   if (!window_) return false;
+  if (Show() == Showing::NotMapped) {
+    // Never shown to SDL, it is destroyed without waiting for it to be hidden.
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    // A desktop that shows none of the program's windows would not show its error box either, which
+    // would wait for an answer for ever: from now on the player is told on standard error alone.
+    SetMessageBoxHook(nullptr);
+    openFailure_ = "Cannot create window: the desktop did not show it within " +
+                   std::to_string((showWithin_.count() + 999) / 1000) +
+                   " seconds (its window manager is still starting, or hangs).";
+    return false;
+  }
   // A window made full screen asks the manager as it maps the window.
   awaitingManager_ = placement.fullScreen && !X11ManagerHoldsFullScreen(window_);
   loss_ = std::make_shared<WindowLoss>(LoseWindow);
@@ -221,6 +246,24 @@ bool SdlWindow::Open(const std::string& caption, const WindowPlacement& placemen
   }
   SDL_StartTextInput();
   return true;
+}
+
+SdlWindow::Showing SdlWindow::Show() {
+  // SDL shows a window on X11 by asking the server to map it and then waiting, for as long as it
+  // takes, for the word that it is mapped: a window manager that takes the request and never maps
+  // the window (one still starting, or one that hangs) would hold the start for ever, deaf to a
+  // stop. The window is mapped here and waited for a bounded time; SDL then finds it mapped and
+  // waits no more.
+  if (X11MapWindow(window_)) {
+    const Uint64 giveUp = SDL_GetTicks64() + static_cast<Uint64>(showWithin_.count());
+    while (!X11WindowMapped(window_)) {
+      if (StopSignalled()) return Showing::Stopped;
+      if (SDL_GetTicks64() >= giveUp) return Showing::NotMapped;
+      SDL_Delay(10);
+    }
+  }
+  SDL_ShowWindow(window_);
+  return Showing::Shown;
 }
 
 bool SdlWindow::DisplayLost() { return displayLost; }
@@ -652,9 +695,78 @@ constexpr SDL_MessageBoxColorScheme kBoxColours{{
     {205, 202, 53},   // button selected
 }};
 
+// The processes this one started that run now (or have ended unwaited for).
+std::set<pid_t> OwnChildren() {
+  std::set<pid_t> children;
+  const pid_t self = getpid();
+  DIR* processes = opendir("/proc");
+  if (!processes) return children;
+  while (const dirent* entry = readdir(processes)) {
+    if (!std::isdigit(static_cast<unsigned char>(entry->d_name[0]))) continue;
+    std::ifstream stat(std::string("/proc/") + entry->d_name + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    // "pid (name) state parent ...": the name may hold spaces and parentheses of its own.
+    const size_t nameEnd = line.rfind(')');
+    if (nameEnd == std::string::npos) continue;
+    std::istringstream rest(line.substr(nameEnd + 1));
+    char state = 0;
+    pid_t parent = 0;
+    if (rest >> state >> parent && parent == self) children.insert(std::atoi(entry->d_name));
+  }
+  closedir(processes);
+  return children;
+}
+
+// SDL shows a box on X11 from a process of its own and waits for that process, deaf to a stop
+// signal: a box nobody answers would hold the program for ever. While a box shows, a stop asked
+// ends the box's process, and with it the box, as if it were answered. The processes started
+// before the box are left alone.
+class BoxGivesWayToStop {
+ public:
+  // Returns once the watch is under way: SDL copies the process for its box, and a thread still
+  // starting (allocating what it needs) would leave the copy's memory allocator locked for good.
+  BoxGivesWayToStop() : before_(OwnChildren()), watcher_([this] { Watch(); }) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return watching_; });
+  }
+  ~BoxGivesWayToStop() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      answered_ = true;
+    }
+    changed_.notify_all();
+    watcher_.join();
+  }
+  BoxGivesWayToStop(const BoxGivesWayToStop&) = delete;
+  BoxGivesWayToStop& operator=(const BoxGivesWayToStop&) = delete;
+
+ private:
+  void Watch() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    watching_ = true;
+    changed_.notify_all();
+    while (!changed_.wait_for(lock, std::chrono::milliseconds(20), [this] { return answered_; })) {
+      // Again at each look: the box's process may start after the stop.
+      if (!StopSignalled()) continue;
+      for (const pid_t child : OwnChildren())
+        if (before_.count(child) == 0) kill(child, SIGKILL);
+    }
+  }
+
+  const std::set<pid_t> before_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool watching_ = false;
+  bool answered_ = false;
+  std::thread watcher_;  // last: it reads the others
+};
+
 // A box with only an OK button, which Enter and Escape answer too, owned by Owner (nullptr for
-// none), in the box's colours as the desktop shows them.
+// none), in the box's colours as the desktop shows them. A stop asked closes it, or keeps it from
+// showing.
 void ShowBoxWithOk(bool warning, const std::string& title, const std::string& text, SDL_Window* Owner) {
+  if (StopSignalled()) return;
   SDL_MessageBoxButtonData ok{};
   ok.flags = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
   ok.text = "OK";
@@ -668,6 +780,7 @@ void ShowBoxWithOk(bool warning, const std::string& title, const std::string& te
   box.buttons = &ok;
   box.colorScheme = &colours.Scheme();
   int answered = 0;
+  const BoxGivesWayToStop givesWay;
   SDL_ShowMessageBox(&box, &answered);
 }
 
@@ -693,7 +806,7 @@ void SdlWindow::ShowOwnedBox(bool warning, const std::string& title, const std::
   // reads both changes before the window is full screen again (once the server has the focus back,
   // a second at most): a full-screen window that SDL finds losing the focus is minimised, as one the
   // player switches away from is.
-  if (fullScreen && focused) AwaitFocusBack(1000);
+  if (fullScreen && focused && !StopSignalled()) AwaitFocusBack(1000);
   if (fullScreen) {
     SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     // The manager's state left full screen for the box, and takes it again: neither is the player's.

@@ -43,7 +43,11 @@ class SdlWindow : public Window {
   DisplayMode DesktopMode() override;
   DesktopFrames FramesOnDesktop() override;
   std::vector<DisplayMode> DisplayModes() override;
+  // The window is shown once the server has mapped it; a window not mapped within the time
+  // ShowWithin sets (5 seconds unless set) is not made: no window manager let it show.
   bool Open(const std::string& caption, const WindowPlacement& placement) override;
+  std::string OpenFailure() const override { return openFailure_; }
+  void ShowWithin(std::chrono::milliseconds Within) { showWithin_ = Within; }
   void Close() override;
   bool IsOpen() const override { return window_ != nullptr; }
   void SetCaption(const std::string& caption) override;
@@ -96,6 +100,10 @@ class SdlWindow : public Window {
 
  private:
   SdlWindow();
+  enum class Showing : uint8_t { Shown, NotMapped, Stopped };
+  // Shows the window just created, waiting for the server to map it for the time given at most; a
+  // stop asked meanwhile ends the wait and leaves the window to be shown when it is mapped.
+  Showing Show();
   bool Translate(const SDL_Event& sdl, WindowEvent& event) const;
   bool TranslateWindowEvent(const SDL_WindowEvent& sdl, WindowEvent& event) const;
   void DestroyRenderer();
@@ -118,6 +126,8 @@ class SdlWindow : public Window {
   bool Gone() const { return DisplayLost() || WindowLost(); }
 
   SDL_Window* window_ = nullptr;
+  std::chrono::milliseconds showWithin_{5000};
+  std::string openFailure_ = "Cannot create window";
   SdlPresentPath asked_ = SdlPresentPath::Choose, path_ = SdlPresentPath::Surface;
   int rendererIndex_ = -1;  // the accelerated render driver the texture path uses (-1: SDL's choice)
   SDL_Renderer* renderer_ = nullptr;

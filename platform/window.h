@@ -246,7 +246,11 @@ class Window {
   virtual std::vector<DisplayMode> DisplayModes() = 0;
 
   // The window. Open creates it (false when it cannot); the other calls do nothing while closed.
+  // A stop asked (platform::StopSignalled) while the window waits to be shown ends the wait: the
+  // window is then open but may not show yet.
   virtual bool Open(const std::string& caption, const WindowPlacement& placement) = 0;
+  // Why the last Open failed, for the player.
+  virtual std::string OpenFailure() const { return "Cannot create window"; }
   virtual void Close() = 0;
   virtual bool IsOpen() const = 0;
   virtual void SetCaption(const std::string& caption) = 0;
@@ -294,9 +298,11 @@ class Window {
   virtual bool WaitForFrameSlot() { return true; }
 };
 
-// The backend for this run: headless when TESSARY_VIDEO is "headless" or no display can be
-// opened, else SDL2, which on a desktop also shows the error and warning boxes.
-std::unique_ptr<Window> CreateWindowBackend();
+// The backend for this run: headless when TESSARY_VIDEO is "headless", else SDL2, which on a
+// desktop also shows the error and warning boxes. A run without a window is never taken for one
+// that cannot reach its display: then nullptr, and Unreachable (when given) says why and what to
+// do, for the player.
+std::unique_ptr<Window> CreateWindowBackend(std::string* Unreachable = nullptr);
 
 // A message for the player before the window exists (a start that cannot go on): standard error
 // always, and on a desktop (TESSARY_VIDEO not "headless", and a display SDL can show a box on) a

@@ -208,6 +208,40 @@ bool X11WindowHasFocus(SDL_Window* Window) {
   return !asked || focus == window;
 }
 
+bool X11MapWindow(SDL_Window* Window) {
+  Display* display = nullptr;
+  ::Window window = 0;
+  if (!X11WindowOf(Window, display, window)) return false;
+  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (!xlib) return false;
+  auto mapRaised = reinterpret_cast<int (*)(Display*, ::Window)>(dlsym(xlib, "XMapRaised"));
+  auto flush = reinterpret_cast<int (*)(Display*)>(dlsym(xlib, "XFlush"));
+  const bool asked = mapRaised && flush;
+  if (asked) {
+    mapRaised(display, window);
+    flush(display);
+  }
+  dlclose(xlib);
+  return asked;
+}
+
+bool X11WindowMapped(SDL_Window* Window) {
+  Display* display = nullptr;
+  ::Window window = 0;
+  if (!X11WindowOf(Window, display, window)) return true;
+  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (!xlib) return true;
+  auto getAttributes = reinterpret_cast<Status (*)(Display*, ::Window, XWindowAttributes*)>(
+      dlsym(xlib, "XGetWindowAttributes"));
+  XWindowAttributes attributes{};
+  // Asking reads the server's events into the connection's queue, where SDL finds them: none is
+  // taken away. A window mapped inside a parent not yet shown counts, as it does for SDL.
+  const bool mapped =
+      !getAttributes || !getAttributes(display, window, &attributes) || attributes.map_state != IsUnmapped;
+  dlclose(xlib);
+  return mapped;
+}
+
 namespace {
 
 // The XInput extension's major opcode on the connection, or -1. SDL reads the pointer's motion

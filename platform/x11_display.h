@@ -53,6 +53,12 @@ bool X11WindowStateChanged(SDL_Window* Window, const SDL_Event& Event);
 // Whether the window manager holds the window full screen now (_NET_WM_STATE_FULLSCREEN in its
 // state); false where it cannot tell (a window on another system).
 bool X11ManagerHoldsFullScreen(SDL_Window* Window);
+// Asks the server to map the window, raised above its siblings, and returns at once: a window
+// manager maps it in its own time, or never. False for a window on another system.
+bool X11MapWindow(SDL_Window* Window);
+// Whether the server has mapped the window (true for a window on another system, which is not
+// asked).
+bool X11WindowMapped(SDL_Window* Window);
 // Where on the screen the pointer stood at the event (SDL_SYSWMEVENT) when it is one of the
 // pointer's events on the window (a motion, a crossing, a button); false for any other event.
 bool X11PointerOnScreen(SDL_Window* Window, const SDL_Event& Event, int& X, int& Y);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -6,6 +7,7 @@
 #include "engine/zgl_log.h"
 #include "engine/zgl_startup.h"
 #include "engine/zgl_types.h"
+#include "platform/stop_signals.h"
 #include "tests/common/temp_dir.h"
 #include "tests/engine/spine_fixture.h"
 
@@ -259,6 +261,52 @@ TEST_F(ZglApplication_Run, FailedStartUpStepsStopAtOnce) {
     EXPECT_EQ(std::count(state.journal.begin(), state.journal.end(), "load"), 0);
     EXPECT_EQ(std::count(state.journal.begin(), state.journal.end(), "exit"), 0);
   }
+}
+
+// A stop asked while the program starts (a stop signal while its window waits to be shown, say) is
+// taken after the step under way, as the loop would take it: the rest of start-up, the load
+// callback and the loop never run, the shutdown does, and the log says why.
+TEST_F(ZglApplication_Run, AStopAskedDuringStartUpEndsItInOrder) {
+  struct Case {
+    const char* askedIn;  // the step during which it is asked; empty: before the start
+    const char* notRun;   // the first step that does not run
+  };
+  for (const Case& c : {Case{"", "screen"}, Case{"window", "device"}, Case{"device", "begin"}}) {
+    zgl_StartUp();
+    FillHooks();
+    zgl_Reg(SYS_LOAD, OnLoad);
+    zgl_Reg(SYS_EXIT, OnExit);
+    state.journal.clear();
+    platform::CatchStopSignals();
+    const std::string askedIn = c.askedIn;
+    const auto asking = [askedIn](const std::string& Step) {
+      return [askedIn, Step] {
+        Note(Step);
+        if (Step == askedIn) platform::RequestStop(platform::StopCause::Terminate);
+        return true;
+      };
+    };
+    hooks.windowCreate = asking("window");
+    hooks.deviceCreate = asking("device");
+    if (askedIn.empty()) platform::RequestStop(platform::StopCause::Terminate);
+    EXPECT_TRUE(zgl_Init()) << askedIn;
+    const auto ran = [&](const char* Step) {
+      return std::count(state.journal.begin(), state.journal.end(), Step);
+    };
+    EXPECT_EQ(ran(c.askedIn), askedIn.empty() ? 0 : 1) << askedIn;
+    EXPECT_EQ(ran(c.notRun), 0) << askedIn;
+    EXPECT_EQ(ran("load"), 0) << askedIn;
+    EXPECT_EQ(ran("exit"), 1) << askedIn;
+    EXPECT_EQ(ran("device destroy"), 1) << askedIn;
+    EXPECT_FALSE(appInitialized);
+    const std::vector<std::string> lines = LogLines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Stopping: SIGTERM received"), 1) << askedIn;
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "End");
+  }
+  // Stop signals end the test's process again.
+  platform::CatchStopSignals();
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, SIG_DFL);
 }
 
 TEST_F(ZglApplication_Run, LostDeviceSkipsTheFrameAndTheTimers) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/frame_pacing.h"
@@ -333,15 +334,38 @@ TEST(PlatformSoftwareDevice_WindowMemory, TheDeviceDrawsOverAFrameTheWindowLetsG
   EXPECT_EQ(withdrawn, 4);
 }
 
-TEST(PlatformWindowBackend_Choice, HeadlessWhenAskedOrWithoutDisplay) {
-  {
-    ScopedEnv video("TESSARY_VIDEO", "headless");
-    EXPECT_NE(dynamic_cast<HeadlessWindow*>(CreateWindowBackend().get()), nullptr);
-  }
-  {
+TEST(PlatformWindowBackend_Choice, HeadlessWhenAskedEvenWithoutADisplay) {
+  ScopedEnv video("TESSARY_VIDEO", "headless");
+  ScopedEnv display("DISPLAY", nullptr);
+  std::string unreachable;
+  EXPECT_NE(dynamic_cast<HeadlessWindow*>(CreateWindowBackend(&unreachable).get()), nullptr);
+  EXPECT_EQ(unreachable, "");
+}
+
+// A display that cannot be reached is never taken for a run without a window, which would play on
+// unseen (SDL itself falls back to its driver without a display): no backend, and the reason says
+// what to set.
+TEST(PlatformWindowBackend_Choice, NoBackendWhenTheDisplayCannotBeReached) {
+  struct Case {
+    const char* display;  // nullptr: not set
+    const char* driver;   // SDL_VIDEODRIVER; nullptr: SDL's choice
+    const char* why;
+  } cases[] = {
+      {nullptr, nullptr, "(DISPLAY is not set)"},
+      {"50", nullptr, "(the display \"50\" cannot be opened)"},  // the colon forgotten
+      {nullptr, "x11", "(DISPLAY is not set)"},
+      {":0", "no-such-driver", "(the display \":0\" cannot be opened)"},
+  };
+  for (const Case& c : cases) {
     ScopedEnv video("TESSARY_VIDEO", nullptr);
-    ScopedEnv driver("SDL_VIDEODRIVER", "no-such-driver");
-    EXPECT_NE(dynamic_cast<HeadlessWindow*>(CreateWindowBackend().get()), nullptr);
+    ScopedEnv display("DISPLAY", c.display);
+    ScopedEnv driver("SDL_VIDEODRIVER", c.driver);
+    std::string unreachable;
+    EXPECT_EQ(CreateWindowBackend(&unreachable), nullptr) << c.why;
+    EXPECT_EQ(unreachable.rfind("No display can be reached ", 0), 0u) << unreachable;
+    EXPECT_NE(unreachable.find(c.why), std::string::npos) << unreachable;
+    EXPECT_NE(unreachable.find("set DISPLAY"), std::string::npos) << unreachable;
+    EXPECT_NE(unreachable.find("TESSARY_VIDEO=headless"), std::string::npos) << unreachable;
   }
 }
 

@@ -1,5 +1,7 @@
 #include "tools/lib/drawing_steps.h"
 
+#include <cstdlib>
+
 #include "engine/zgl_direct3d.h"
 #include "engine/zgl_font.h"
 #include "engine/zgl_main.h"
@@ -8,6 +10,7 @@
 #include "engine/zgl_screen.h"
 #include "engine/zgl_startup.h"
 #include "engine/zgl_textures.h"
+#include "engine/zgl_window.h"
 
 namespace tools {
 
@@ -30,6 +33,8 @@ void RunDrawing(int Width, int Height, void (*Load)(), void (*Draw)(), void (*Ex
   zgl::zgl_Reg(zgl::SYS_LOAD, Load);
   zgl::zgl_Reg(zgl::SYS_DRAW, Draw);
   zgl::zgl_Reg(zgl::SYS_EXIT, Exit);
+  // Without a display (and TESSARY_VIDEO=headless not asked) the tool says why and ends.
+  if (!zgl::wnd_Connect()) std::exit(1);
   zgl::scr_SetOptions(Width, Height, 0, false, false);
   zgl::zgl_Init();
 }
