@@ -141,6 +141,9 @@ class TGame : public phxTemplate::TPHXApplication {
   // so a damaged file never hands its name to the player playing now. A profile that cannot be
   // written back at once is logged and told to the player (GetSaveNotice) as a failed save.
   bool LoadPlayer(const std::string& AFileName);
+  // The profile Load read, written back once the start can run: the window and its device are
+  // there. A start that cannot run has rewritten nothing.
+  void WriteBackStartingPlayer();
 
   bool GetDebug() const { return FDebug; }
   void SetDebug(bool Value) { FDebug = Value; }
@@ -200,6 +203,9 @@ class TGame : public phxTemplate::TPHXApplication {
   std::string WriteSettings();
   std::string WriteProfile();
   void TakeSaveFolder();
+  // LoadPlayer without the writing back.
+  bool ReadPlayer(const std::string& AFileName);
+  void WriteBackPlayer();
 
   bool FDebug = false;
   std::unique_ptr<phxTemplate::TPHXScreenManager> FScreenManager;

@@ -237,6 +237,12 @@ TSaveFailure TSaveFailure::Of(const std::exception& Failure) {
 }
 
 bool TPlayer::Load(const std::string& AFileName) {
+  if (!Read(AFileName)) return false;
+  WriteBack();
+  return true;
+}
+
+bool TPlayer::Read(const std::string& AFileName) {
   const std::string what = "Profile " + AFileName;
   FWriteBackFailure = TSaveFailure{};
   std::string damage;  // why the file cannot be read whole
@@ -263,13 +269,17 @@ bool TPlayer::Load(const std::string& AFileName) {
   }
   if (FPassouLevel) ProximoLevel();
   FPassouLevel = false;
+  return true;
+}
+
+void TPlayer::WriteBack() {
+  FWriteBackFailure = TSaveFailure{};
   // The profile was read whole: it stands even when it cannot be written back now.
   try {
     Save();
   } catch (const std::exception& error) {
     FWriteBackFailure = TSaveFailure::Of(error);
   }
-  return true;
 }
 
 void TPlayer::ReadFields(TStream& Stream, const std::string& What) {
