@@ -159,6 +159,7 @@ void TGame::Init() {
 void TGame::Comeca() {
   // The log is open now: what start-up found wrong before goes into it first.
   GameLog::Flush();
+  WriteBackStartingPlayer();
   GameComecou = true;
   AdjustCorrectResolution();
   AjustaCamera();

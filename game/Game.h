@@ -146,6 +146,9 @@ class TGame : public phxTemplate::TPHXApplication {
   // menu reads every stored profile again each time it lists them, and a disk that refused one
   // write-back refuses the next.
   void LogWriteBackFailure(const Player::TPlayer& AProfile);
+  // The profile Load read, written back once the start can run: the window and its device are
+  // there. A start that cannot run has rewritten nothing.
+  void WriteBackStartingPlayer();
 
   bool GetDebug() const { return FDebug; }
   void SetDebug(bool Value) { FDebug = Value; }
@@ -205,6 +208,9 @@ class TGame : public phxTemplate::TPHXApplication {
   std::string WriteSettings();
   std::string WriteProfile();
   void TakeSaveFolder();
+  // LoadPlayer without the writing back.
+  bool ReadPlayer(const std::string& AFileName);
+  void WriteBackPlayer();
 
   bool FDebug = false;
   std::unique_ptr<phxTemplate::TPHXScreenManager> FScreenManager;

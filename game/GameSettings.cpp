@@ -189,19 +189,18 @@ void TGame::Load() {
     return;
   }
   if (!zgl::file_Exists(SaveGameFolder + "/" + playerFile)) return;
-  LoadPlayer(playerFile);
+  ReadPlayer(playerFile);
 }
 
 bool TGame::LoadPlayer(const std::string& AFileName) {
+  if (!ReadPlayer(AFileName)) return false;
+  WriteBackPlayer();
+  return true;
+}
+
+bool TGame::ReadPlayer(const std::string& AFileName) {
   auto player = std::make_unique<Player::TPlayer>("");
-  if (!player->Load(AFileName)) return false;
-  // A profile that cannot be written back now will not take this player's progress either: the
-  // player is told, as of any save that fails.
-  const Player::TSaveFailure& writeBack = player->GetWriteBackFailure();
-  if (!writeBack.Error.empty()) {
-    LogWriteBackFailure(*player);
-    FSaveNotice.Report("", writeBack.Reason);
-  }
+  if (!player->Read(AFileName)) return false;
   SetPlayer(std::move(player));
   return true;
 }
@@ -210,6 +209,21 @@ void TGame::LogWriteBackFailure(const Player::TPlayer& AProfile) {
   const Player::TSaveFailure& writeBack = AProfile.GetWriteBackFailure();
   if (writeBack.Error.empty() || !FWriteBackFailuresLogged.insert(AProfile.GetFileName()).second) return;
   GameLog::Add("Profile " + AProfile.GetFileName() + " could not be written back: " + writeBack.Error);
+}
+
+void TGame::WriteBackStartingPlayer() {
+  if (FPlayer) WriteBackPlayer();
+}
+
+void TGame::WriteBackPlayer() {
+  FPlayer->WriteBack();
+  // A profile that cannot be written back now will not take this player's progress either: the
+  // player is told, as of any save that fails.
+  const Player::TSaveFailure& writeBack = FPlayer->GetWriteBackFailure();
+  if (!writeBack.Error.empty()) {
+    LogWriteBackFailure(*FPlayer);
+    FSaveNotice.Report("", writeBack.Reason);
+  }
 }
 
 void TGame::Save() {

@@ -243,6 +243,12 @@ TSaveFailure TSaveFailure::Of(const std::exception& Failure) {
 }
 
 bool TPlayer::Load(const std::string& AFileName) {
+  if (!Read(AFileName)) return false;
+  WriteBack();
+  return true;
+}
+
+bool TPlayer::Read(const std::string& AFileName) {
   const std::string what = "Profile " + AFileName;
   FWriteBackFailure = TSaveFailure{};
   std::string damage;  // why the file cannot be read whole
@@ -271,13 +277,17 @@ bool TPlayer::Load(const std::string& AFileName) {
   FPassouLevel = false;
   // The score read holds whatever was still being counted when it was saved.
   FPontosAContar = 0;
+  return true;
+}
+
+void TPlayer::WriteBack() {
+  FWriteBackFailure = TSaveFailure{};
   // The profile was read whole: it stands even when it cannot be written back now.
   try {
     Save();
   } catch (const std::exception& error) {
     FWriteBackFailure = TSaveFailure::Of(error);
   }
-  return true;
 }
 
 void TPlayer::ReadFields(TStream& Stream, const std::string& What) {

@@ -186,10 +186,16 @@ class TPlayer {
   // Reads the profile AFileName of the save folder; false (never an exception) when it cannot be
   // opened or read whole. A file that opens but cannot be read whole is damaged: it is renamed
   // aside (never written over), with a log line, and TakeDamagedProfiles names it. A profile read
-  // whole is written back at once; why it could not be is kept (GetWriteBackFailure) for whoever
-  // loaded it to log (the game does, once per profile) and, taking it into play, to tell.
+  // whole is written back at once (WriteBack); why it could not be is kept (GetWriteBackFailure) for
+  // whoever loaded it to log (the game does, once per profile) and, taking it into play, to tell.
   bool Load(const std::string& AFileName);
-  // Why the last Load could not write the profile back; empty when it did, or read nothing whole.
+  // Load without the writing back: the start reads the profile before it knows whether it can
+  // run, and a start that cannot run writes nothing.
+  bool Read(const std::string& AFileName);
+  // Writes the profile just read back whole; why it could not is kept (GetWriteBackFailure) for
+  // whoever takes the profile into play to tell.
+  void WriteBack();
+  // Why the last WriteBack could not write the profile; empty when it did, or after a Read.
   const TSaveFailure& GetWriteBackFailure() const { return FWriteBackFailure; }
   // Writes the whole profile to its file in the save folder; errors reach the caller.
   void Save();

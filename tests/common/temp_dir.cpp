@@ -20,6 +20,17 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ec);  // never follows symbolic links
 }
 
+std::map<std::string, std::string> FilesUnder(const std::string& Folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(Folder)) {
+    std::string state = entry.is_directory() ? "folder" : std::to_string(entry.file_size());
+    state += ' ';
+    state += std::to_string(entry.last_write_time().time_since_epoch().count());
+    files[entry.path().string().substr(Folder.size())] = state;
+  }
+  return files;
+}
+
 std::string TempDir::write(const std::string& name, const std::string& bytes) const {
   std::string full = path_ + name;
   std::filesystem::create_directories(std::filesystem::path(full).parent_path());

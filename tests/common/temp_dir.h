@@ -1,6 +1,7 @@
 #pragma once
 // A folder of the test's own under the system's temporary folder, removed with everything in it
 // when the test ends. Tests run in parallel, so nothing may be written outside it.
+#include <map>
 #include <string>
 
 namespace testing_support {
@@ -24,6 +25,10 @@ class TempDir {
  private:
   std::string path_;
 };
+
+// Every file and folder under Folder (named from there) with its size and time of change: a file
+// written again, even with the same bytes, shows.
+std::map<std::string, std::string> FilesUnder(const std::string& Folder);
 
 // Sets an environment variable for the scope of the object and restores it afterwards.
 class ScopedEnv {

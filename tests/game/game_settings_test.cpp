@@ -614,9 +614,10 @@ TEST_F(GameSettingsTest, ADiskFullUnderASaveKeepsTheOldFilesWhole) {
 }
 
 // A profile read whole that cannot be written back at once (the disk is full) would not take the
-// player's progress either: loaded at start (the settings name it) or chosen in the list, it is
-// told to the player as a failed save, and logged once, though the menu's list reads it again. The
-// player plays on with it. (The log opens after the load, as at start: the game keeps its lines.)
+// player's progress either: loaded at start (the settings name it, and it is written back once the
+// start can run) or chosen in the list, it is told to the player as a failed save, and logged once,
+// though the menu's list reads it again. The player plays on with it. (The log opens after the
+// load, as at start: the game keeps its lines.)
 TEST_F(GameSettingsTest, AProfileThatCannotBeWrittenBackIsToldOnce) {
   for (const bool atStart : {true, false}) {
     SCOPED_TRACE(atStart ? "at start" : "chosen in the list");
@@ -627,10 +628,12 @@ TEST_F(GameSettingsTest, AProfileThatCannotBeWrittenBackIsToldOnce) {
     WriteSettings("[ Config ]\r\nPlayer = " + anna.GetFileName() + "\r\n");
     {
       testing_support::ScopedFileSizeLimit diskFull(10);
-      if (atStart)
+      if (atStart) {
         game.Load();
-      else
+        game.WriteBackStartingPlayer();
+      } else {
         EXPECT_TRUE(game.LoadPlayer(anna.GetFileName()));
+      }
       Player::TPlayer listed("");
       EXPECT_TRUE(listed.Load(anna.GetFileName()));
     }

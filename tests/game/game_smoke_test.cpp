@@ -36,6 +36,7 @@
 
 namespace {
 
+using testing_support::FilesUnder;
 using testing_support::ScopedEnv;
 using testing_support::TempDir;
 
@@ -236,18 +237,6 @@ void ExpectSignalStopsWithEverythingSaved(int Signal) {
   const std::string folder = "xdg/Orvelle/Quorin - Velkaris/";
   EXPECT_NE(program.dir.read(folder + "config.dat").find("Player = " + profile), std::string::npos);
   EXPECT_FALSE(program.dir.read(folder + profile).empty()) << "the profile is saved";
-}
-
-// Every file under the folder with its size and time of change.
-std::map<std::string, std::string> FilesUnder(const std::string& Folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(Folder)) {
-    std::string state = entry.is_directory() ? "folder" : std::to_string(entry.file_size());
-    state += ' ';
-    state += std::to_string(entry.last_write_time().time_since_epoch().count());
-    files[entry.path().string().substr(Folder.size())] = state;
-  }
-  return files;
 }
 
 // Two copies of the game on one save folder would undo each other's saves. While a first copy

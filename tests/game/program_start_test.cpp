@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <ostream>
 #include <set>
 #include <string>
@@ -41,6 +42,19 @@ void PrintTo(const StartCase& Case, std::ostream* Out) { *Out << Case.name; }
 
 class ProgramStart : public testing::TestWithParam<StartCase> {
  protected:
+  // The settings, the profile they name and the save folder's lock, as a previous run left them.
+  void WriteSaves() {
+    const std::string folder = dir.path() + "home/Orvelle/Quorin - Velkaris/";
+    std::filesystem::create_directories(folder);
+    Game_Main::SaveGameFolder = folder;
+    Player::TPlayer ada("Ada");
+    ada.SetActiveLevel(5);
+    ada.Save();
+    dir.write("home/Orvelle/Quorin - Velkaris/config.dat",
+              "[ Config ]\r\nPlayer = " + ada.GetFileName() + "\r\nMusicVolume = 33\r\n");
+    dir.write("home/Orvelle/Quorin - Velkaris/game.lock", "");
+  }
+
   void TearDown() override {
     // A program that did not end (the box never answered) is ended here for good.
     if (pid > 0) testing_support::KillChild(pid);
@@ -60,6 +74,8 @@ TEST_P(ProgramStart, ShowsWhyAndEndsWithAFailureStatus) {
   std::filesystem::create_directories(dir.path() + "program");
   std::filesystem::copy_file(QUORIN_PROGRAM, dir.path() + "program/quorin");
   std::filesystem::current_path(dir.path() + "program");
+  WriteSaves();
+  const std::map<std::string, std::string> saves = testing_support::FilesUnder(dir.path() + "home");
   pid = testing_support::StartChild(dir.path() + "program/quorin", {"quorin"},
                                     {"DISPLAY=" + server.display(), "SDL_VIDEODRIVER=x11", "TESSARY_VIDEO=",
                                      "XDG_DATA_HOME=" + dir.path() + "home", "ASAN_OPTIONS=detect_leaks=0"});
@@ -73,6 +89,8 @@ TEST_P(ProgramStart, ShowsWhyAndEndsWithAFailureStatus) {
   EXPECT_EQ(status, 1);
   const std::string log = dir.read("program/log.txt");
   EXPECT_NE(log.find(std::string("ERROR: ") + c.reason), std::string::npos) << log;
+  EXPECT_EQ(testing_support::FilesUnder(dir.path() + "home"), saves)
+      << "the settings and the profile are not written";
 }
 
 std::string CaseName(const testing::TestParamInfo<StartCase>& Info) { return Info.param.name; }

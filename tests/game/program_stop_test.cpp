@@ -4,13 +4,16 @@
 // by the server (as xkill does) while frames are put, a stop signal (its terminal closed among
 // them) while another window has the focus, the server gone while another window has the focus.
 // Each time the program takes its orderly stop, saving the settings and the profile, says in its
-// log why, and ends with status 0.
+// log why, and ends with status 0. Started from a terminal (an interactive shell in xterm), it
+// does the same when the terminal's window is closed, which sends it SIGHUP several times at once.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -52,7 +55,7 @@ struct EndingCase {
   const char* otherReason = nullptr;
 };
 
-class ProgramStop : public play_test::PlayFixture, public testing::WithParamInterface<EndingCase> {
+class ProgramRun : public play_test::PlayFixture {
  protected:
   void SetUp() override {
     NEED_TOOL(!server.display().empty(), "Xvfb is not available (scripts/deps installs it)");
@@ -80,17 +83,26 @@ class ProgramStop : public play_test::PlayFixture, public testing::WithParamInte
     return ada.GetFileName();
   }
 
+  // What the program is started with, in the program's folder.
+  std::vector<std::string> Environment() {
+    std::filesystem::current_path(dir.path() + "program");
+    return {"DISPLAY=" + server.display(), "SDL_VIDEODRIVER=x11",
+            "TESSARY_VIDEO=", "XDG_DATA_HOME=" + dir.path() + "home",
+            // What SDL and X's libraries keep for the process (a lost window among it) is not the
+            // game's to free.
+            "ASAN_OPTIONS=detect_leaks=0"};
+  }
+
   // Starts the program and waits until its window shows its frames; the window's id, 0 when it
   // never did.
   unsigned long Start() {
-    std::filesystem::current_path(dir.path() + "program");
-    pid = testing_support::StartChild(dir.path() + "program/quorin", {"quorin"},
-                                      {"DISPLAY=" + server.display(), "SDL_VIDEODRIVER=x11",
-                                       "TESSARY_VIDEO=", "XDG_DATA_HOME=" + dir.path() + "home",
-                                       // What SDL and X's libraries keep for the process (a lost
-                                       // window among it) is not the game's to free.
-                                       "ASAN_OPTIONS=detect_leaks=0"});
+    pid = testing_support::StartChild(dir.path() + "program/quorin", {"quorin"}, Environment());
     if (pid <= 0) return 0;
+    return WaitForTheWindow();
+  }
+
+  // The program's window once it shows the loading screen's frames; 0 when it never did.
+  unsigned long WaitForTheWindow() {
     const auto giveUp = Clock::now() + std::chrono::seconds(60);
     while (Clock::now() < giveUp) {
       if (const unsigned long window = input.TopWindowNamed("Quorin - Velkaris")) {
@@ -116,10 +128,28 @@ class ProgramStop : public play_test::PlayFixture, public testing::WithParamInte
     return -1;
   }
 
+  // The settings and the profile WriteSaves wrote, saved again by the program's stop: the profile
+  // after Since, which is when it was last written before the stop.
+  void ExpectEverythingSaved(const std::string& Profile, std::filesystem::file_time_type Since, int Round) {
+    const std::string settings = dir.read("home/Orvelle/Quorin - Velkaris/config.dat");
+    EXPECT_NE(settings.find("MusicVolume = 33"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("FullScreen = "), std::string::npos)
+        << "the settings are written again: " << settings;
+    EXPECT_GT(std::filesystem::last_write_time(SaveFolder() + Profile), Since)
+        << "round " << Round << ": the profile is saved";
+    Game_Main::SaveGameFolder = SaveFolder();
+    Player::TPlayer saved("");
+    ASSERT_TRUE(saved.Load(Profile));
+    EXPECT_EQ(saved.GetActiveLevel(), 5);
+    std::filesystem::remove(SaveFolder() + Profile);
+  }
+
   testing_support::XvfbServer server{"1280x720x24"};
   testing_support::XTestInput input{server.display()};
   pid_t pid = -1;
 };
+
+class ProgramStop : public ProgramRun, public testing::WithParamInterface<EndingCase> {};
 
 TEST_P(ProgramStop, EndsInOrderWithEverythingSaved) {
   const EndingCase& c = GetParam();
@@ -132,7 +162,8 @@ TEST_P(ProgramStop, EndsInOrderWithEverythingSaved) {
     const std::string profile = WriteSaves();
     const unsigned long window = Start();
     ASSERT_NE(window, 0u) << "round " << round << ": the window never showed the game";
-    // The profile is written back as soon as it is loaded: from here on only the stop writes it.
+    // The profile is written back once the start can run, before the first frame: from here on
+    // only the stop writes it.
     const auto profileWritten = std::filesystem::last_write_time(SaveFolder() + profile);
     switch (c.ending) {
       case Ending::AskToClose:
@@ -174,17 +205,7 @@ TEST_P(ProgramStop, EndsInOrderWithEverythingSaved) {
         (c.otherReason && log.find(std::string("Stopping: ") + c.otherReason) != std::string::npos);
     EXPECT_TRUE(saysWhy) << "round " << round << log;
     EXPECT_NE(log.find("] End"), std::string::npos) << "round " << round;
-    const std::string settings = dir.read("home/Orvelle/Quorin - Velkaris/config.dat");
-    EXPECT_NE(settings.find("MusicVolume = 33"), std::string::npos) << settings;
-    EXPECT_NE(settings.find("FullScreen = "), std::string::npos)
-        << "the settings are written again: " << settings;
-    EXPECT_GT(std::filesystem::last_write_time(SaveFolder() + profile), profileWritten)
-        << "round " << round << ": the profile is saved";
-    Game_Main::SaveGameFolder = SaveFolder();
-    Player::TPlayer saved("");
-    ASSERT_TRUE(saved.Load(profile));
-    EXPECT_EQ(saved.GetActiveLevel(), 5);
-    std::filesystem::remove(SaveFolder() + profile);
+    ExpectEverythingSaved(profile, profileWritten, round);
   }
 }
 
@@ -206,5 +227,56 @@ INSTANTIATE_TEST_SUITE_P(
                     EndingCase{Ending::SighupUnfocused, 1, "SIGHUP received"},
                     EndingCase{Ending::ServerGoneUnfocused, 1, "the display was lost"}),
     EndingName);
+
+// Whether the process has ended (gone, or a zombie nobody has reaped yet); the game started from a
+// terminal is the shell's child, not the test's.
+bool Ended(pid_t Pid) {
+  std::ifstream stat("/proc/" + std::to_string(Pid) + "/stat");
+  std::string number, name, state;
+  return !(stat >> number >> name >> state) || state == "Z" || state == "X";
+}
+
+// The program started from a terminal as a person starts it (an interactive shell in xterm, under
+// a window manager), the terminal's window closed with Alt+F4 once the game shows its frames: the
+// terminal sends the game SIGHUP, the shell passes it on, and the terminal's hang-up sends it
+// again, all within a millisecond. Every time, the program takes its orderly stop and saves.
+TEST_F(ProgramRun, ClosingTheTerminalItWasStartedFromSavesEveryTime) {
+  testing_support::WindowManager manager(server.display());
+  if (!manager.Ready()) GTEST_SKIP() << "openbox is not available (scripts/deps installs it)";
+  if (access("/usr/bin/xterm", X_OK) != 0)
+    GTEST_SKIP() << "xterm is not available (scripts/deps installs it)";
+  // The shell runs the game in front as a person's command line does; the game says which process
+  // it is before it starts (sh hands its process over to it).
+  const std::string shellStart =
+      dir.write("shell_start", "unset HISTFILE\nsh -c 'echo $$ > ../game.pid; exec ./quorin'\n");
+  const char* const title = "Terminal of the game";
+  for (int round = 0; round < 3; ++round) {
+    const std::string profile = WriteSaves();
+    std::filesystem::remove(dir.path() + "game.pid");
+    std::vector<std::string> environment = Environment();
+    environment.push_back("HOME=" + dir.path() + "home");
+    pid = testing_support::StartChild(
+        "/usr/bin/xterm", {"xterm", "-T", title, "-e", "bash", "--rcfile", shellStart, "-i"}, environment);
+    ASSERT_GT(pid, 0);
+    ASSERT_NE(WaitForTheWindow(), 0u) << "round " << round << ": the window never showed the game";
+    const auto profileWritten = std::filesystem::last_write_time(SaveFolder() + profile);
+    const pid_t game = std::stoi("0" + dir.read("game.pid"));
+    ASSERT_GT(game, 0);
+    const unsigned long terminal = input.TopWindowNamed(title);
+    ASSERT_NE(terminal, 0u);
+    input.Focus(terminal);
+    ASSERT_TRUE(input.PressTogether({kAltLeft, kF4}));
+    EXPECT_GE(WaitForTheEnd(std::chrono::seconds(20)), 0) << "round " << round << ": the terminal closes";
+    // Far beyond the moment it takes, which bench figures tell; a program that hangs ends here.
+    const auto giveUp = Clock::now() + std::chrono::seconds(20);
+    while (!Ended(game) && Clock::now() < giveUp) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (!Ended(game)) kill(game, SIGKILL);
+    const std::string log = dir.read("program/log.txt");
+    EXPECT_NE(log.find("Stopping: SIGHUP received"), std::string::npos) << "round " << round << log;
+    EXPECT_EQ(log.rfind("] End\r\n"), log.size() - 7) << "round " << round << ": the log ends with the stop\n"
+                                                      << log;
+    ExpectEverythingSaved(profile, profileWritten, round);
+  }
+}
 
 }  // namespace
