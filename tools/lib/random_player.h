@@ -12,6 +12,7 @@
 // The same seed plays the same game.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -42,6 +43,11 @@ struct Options {
   int Frames = 3000;
   std::string ProgramFolder;  // holds "data/"; the log is written there
   std::string HomeFolder;     // the settings and profiles; empty at the first start of a fresh game
+  // A frame that runs this long by the machine's clock hangs: the report of the hang goes to
+  // OnHang (else to the standard output) and the process ends with status 1, as nothing else can
+  // end a frame that does not return.
+  double HangSeconds = 30;
+  std::function<void(const Report&)> OnHang;
 };
 
 // The map's levels the player's data folder holds: enough for the menus, the map, the story, the
