@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -56,6 +57,9 @@ constexpr double kLockSeconds = 5;
 constexpr double kStuckFadeSeconds = 10;
 // A screen's fade moves on every frame; one that stands still this long never ends.
 constexpr double kStillFadeSeconds = 2;
+// Four times the longest fade of a screen (the splash's): a fade at a pace that takes longer
+// crawls.
+constexpr double kLongestFadeSeconds = 16;
 // How often, on average, the player stops the game and starts it again, in frames.
 constexpr int kFramesBetweenStops = 5000;
 // The map's last levels a game near the end starts from, which its data holds too.
@@ -345,8 +349,8 @@ class RandomPlayer {
     FSeeded = false;
     FLastScreen = -1;
     FLeaving = FStopping = false;
-    FCannotActFor = FFadeStillFor = 0;
-    FLastFade = -1;
+    FCannotActFor = 0;
+    FFade = {};
     FWindowsOpen.clear();
     FAchievementShown = false;
     FArmed = Board::tpNone;
@@ -495,20 +499,8 @@ class RandomPlayer {
       return;
     }
     const bool fading = top->GetState() != phxTemplate::scActive;
-    if (fading) {
-      // A fade moves on with every frame; one that stands still never ends, whatever the player
-      // may do meanwhile.
-      const float position = top->GetTransitionPosition();
-      FFadeStillFor = position == FLastFade ? FFadeStillFor + D.FrameSeconds() : 0;
-      FLastFade = position;
-      if (FFadeStillFor > kStillFadeSeconds) {
-        Fail("the screen's fade stands still at " + std::to_string(int(position * 100)) + "%");
-        return;
-      }
-    } else {
-      FFadeStillFor = 0;
-      FLastFade = -1;
-    }
+    if (fading && !WatchTheFade(*top, D.FrameSeconds())) return;
+    if (!fading) FFade = {};
     // A screen on its way out takes no input and is no lock while its fade moves on.
     const std::string why =
         top->GetState() == phxTemplate::scTransitionOff ? std::string() : WhyThePlayerCannotAct(*top);
@@ -519,6 +511,31 @@ class RandomPlayer {
     FCannotActFor += D.FrameSeconds();
     if (fading && FCannotActFor > kStuckFadeSeconds) Fail("the screen stays in its fade: " + why);
     if (!fading && FCannotActFor > kLockSeconds) Fail("the player cannot act: " + why);
+  }
+
+  // A screen's fade moves on with every frame at a pace that ends it within any fade's time; one
+  // that stands still, or crawls, never ends, whatever the player may do meanwhile. False once
+  // it failed.
+  bool WatchTheFade(phxTemplate::TPHXGameScreen& Screen, double FrameSeconds) {
+    const float position = Screen.GetTransitionPosition();
+    if (FFade.Screen != &Screen || FFade.State != Screen.GetState()) {
+      FFade = {&Screen, Screen.GetState(), position, position, 0, 0};
+      return true;
+    }
+    FFade.Seconds += FrameSeconds;
+    FFade.StillFor = position == FFade.Last ? FFade.StillFor + FrameSeconds : 0;
+    FFade.Last = position;
+    const std::string where = std::to_string(int(position * 100)) + "%";
+    if (FFade.StillFor > kStillFadeSeconds) {
+      Fail("the screen's fade stands still at " + where);
+      return false;
+    }
+    const double moved = std::abs(position - FFade.From);
+    if (FFade.Seconds > 1 && moved > 0 && FFade.Seconds / moved > kLongestFadeSeconds) {
+      Fail("the screen's fade would take " + std::to_string(int(FFade.Seconds / moved)) + " s (at " + where + ")");
+      return false;
+    }
+    return true;
   }
 
   void Fail(const std::string& What) {
@@ -835,8 +852,13 @@ class RandomPlayer {
   std::map<std::string, bool> FWindowsOpen;
   Mood FMood = Mood::Solver;
   double FCannotActFor = 0;
-  double FFadeStillFor = 0;
-  float FLastFade = -1;
+  // The fade of the top screen under way.
+  struct Fade {
+    const phxTemplate::TPHXGameScreen* Screen = nullptr;
+    phxTemplate::TPHXScreenState State = phxTemplate::scActive;
+    float From = 0, Last = 0;
+    double Seconds = 0, StillFor = 0;
+  } FFade;
   bool FAchievementShown = false;
   Board::TTipoPoder FArmed = Board::tpNone;
   bool FNearTheEnd = false;
