@@ -23,8 +23,8 @@
 #include "DevuredLib/phxGuiEngine.h"
 #include "DevuredLib/phxTemplate.h"
 #include "game/Board.h"
-#include "game/Elements.h"
 #include "game/BoardGame.h"
+#include "game/Elements.h"
 #include "game/Game.h"
 #include "game/GameScreenEX.h"
 #include "game/GameScreens.h"
@@ -96,10 +96,12 @@ std::string ScreenName(int32_t Ident) {
 
 // The windows worth counting when they open, by the name the player would give them.
 const std::pair<const char*, const char*> kWindows[] = {
-    {"formSelectPlayer", "player list"},    {"formCreatePlayer", "name box"}, {"formOptions", "options"},
-    {"formGameMode", "mode window"},        {"formLevelMenu", "pause menu"},  {"fmTimeOver", "time over"},
-    {"formLevelCompleted", "level won"},    {"formHelp", "tutorial"},         {"formErrorDialog", "message"},
-    {"formConfirmation", "delete question"}, {"formPlayer", "greeting"},     {"fmUnlockPower", "power unlocked"},
+    {"formSelectPlayer", "player list"}, {"formCreatePlayer", "name box"},
+    {"formOptions", "options"},          {"formGameMode", "mode window"},
+    {"formLevelMenu", "pause menu"},     {"fmTimeOver", "time over"},
+    {"formLevelCompleted", "level won"}, {"formHelp", "tutorial"},
+    {"formErrorDialog", "message"},      {"formConfirmation", "delete question"},
+    {"formPlayer", "greeting"},          {"fmUnlockPower", "power unlocked"},
     {"fmHintPower", "power hint"}};
 
 phxTemplate::TPHXGameScreen* TopScreen() {
@@ -167,7 +169,8 @@ bool ActsOnAClick(const TPHXControl& Control) {
 std::vector<Point> PointsOf(const TPHXControl& Control) {
   const phxTypes::TRectf r = Control.GetClientRect();
   std::vector<Point> points;
-  for (const auto& [fx, fy] : {std::pair{0.5f, 0.5f}, {0.25f, 0.25f}, {0.75f, 0.25f}, {0.25f, 0.75f}, {0.75f, 0.75f}}) {
+  for (const auto& [fx, fy] :
+       {std::pair{0.5f, 0.5f}, {0.25f, 0.25f}, {0.75f, 0.25f}, {0.25f, 0.75f}, {0.75f, 0.75f}}) {
     const float x = r.Left + (r.Right - r.Left) * fx, y = r.Top + (r.Bottom - r.Top) * fy;
     if (x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight) continue;
     points.push_back({int32_t(x), int32_t(y)});
@@ -532,7 +535,8 @@ class RandomPlayer {
     }
     const double moved = std::abs(position - FFade.From);
     if (FFade.Seconds > 1 && moved > 0 && FFade.Seconds / moved > kLongestFadeSeconds) {
-      Fail("the screen's fade would take " + std::to_string(int(FFade.Seconds / moved)) + " s (at " + where + ")");
+      Fail("the screen's fade would take " + std::to_string(int(FFade.Seconds / moved)) + " s (at " + where +
+           ")");
       return false;
     }
     return true;
@@ -663,15 +667,29 @@ class RandomPlayer {
   // the box shows), blank, or in letters beyond ASCII.
   void TypeAName() {
     static const std::vector<std::string> names = {
-        "Ana", "Bo", "Cy", "Dee", "Ed", "Flo", " ", "Ana Li", "Zoë", "Łukasz", "Ærøskøbing", "东京", "Ωmega 😀",
-        "Maximiliana Wolkenstein-Hohenberg", "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"};
+        "Ana",
+        "Bo",
+        "Cy",
+        "Dee",
+        "Ed",
+        "Flo",
+        " ",
+        "Ana Li",
+        "Zoë",
+        "Łukasz",
+        "Ærøskøbing",
+        "东京",
+        "Ωmega 😀",
+        "Maximiliana Wolkenstein-Hohenberg",
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"};
     const std::string name = OneOf(names);
     Trace("types \"" + name + "\"");
     FQueue.push_back([name](Driver& D) { D.Type(name); });
     if (Uniform() < 0.4) {
       const int back = Between(1, 6);
       Trace("Backspace x" + std::to_string(back));
-      for (int i = 0; i < back; ++i) FQueue.push_back([](Driver& D) { D.PressKey(platform::Key::Backspace); });
+      for (int i = 0; i < back; ++i)
+        FQueue.push_back([](Driver& D) { D.PressKey(platform::Key::Backspace); });
       if (Uniform() < 0.5) {
         const std::string more = OneOf(names);
         Trace("types \"" + more + "\"");
@@ -708,7 +726,8 @@ class RandomPlayer {
     Wait(Between(0, 10));
     const double pick = Uniform();
     if (pick < 0.6) {
-      const int32_t column = Between(0, Board.Info.TotalColunas - 1), row = Between(0, Board.Info.TotalLinhas - 1);
+      const int32_t column = Between(0, Board.Info.TotalColunas - 1),
+                    row = Between(0, Board.Info.TotalLinhas - 1);
       const Point cell{Board.BoardXToX(column) + Board.Info.TabWidth / 2,
                        Board.BoardYToY(row) + Board.Info.TabHeight / 2};
       Trace("releases it on the board");
@@ -951,8 +970,9 @@ Report Play(const Options& O) {
   run.HomeFolder = O.HomeFolder;
   run.FrameMilliseconds = report.FrameMilliseconds;
   const Watchdog watchdog(player.Heartbeat(), O.HangSeconds, [&report, &O] {
-    report.Fault = TFault{report.Frames, "", "a frame has run for " + std::to_string(int(O.HangSeconds)) +
-                                                 " s of the machine's time: the game hangs"};
+    report.Fault = TFault{report.Frames, "",
+                          "a frame has run for " + std::to_string(int(O.HangSeconds)) +
+                              " s of the machine's time: the game hangs"};
     if (O.OnHang) {
       O.OnHang(report);
     } else {
