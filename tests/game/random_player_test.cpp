@@ -1,14 +1,24 @@
 // The seeded random player (tools/lib/random_player.h) plays the whole game over a few fixed seeds
 // and over the seeds kept in random_player_seeds.txt, each of which once found a fault: no game
-// ends in one. scripts/random-play plays it for longer with new seeds.
+// ends in one. It also finds the locks put in by hand here, which an earlier player missed: every
+// control that acts disabled while the labels stay, the GUI's input lock held, a fade that stands
+// still, and a frame that never ends. scripts/random-play plays it for longer with new seeds.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "DevuredLib/phxGuiControls.h"
+#include "DevuredLib/phxTemplate.h"
+#include "game/Game.h"
+#include "game/GameScreenEX.h"
+#include "game/GameScreens.h"
+#include "scene/phxHiddenObject_engine.h"
 #include "tests/common/temp_dir.h"
 #include "tools/lib/random_player.h"
 
@@ -51,6 +61,99 @@ TEST(RandomPlayer, FixedAndKeptSeedsPlayWithoutAFault) {
     EXPECT_FALSE(report.Fault) << random_play::Details(report);
     EXPECT_EQ(report.Frames, seed.frames) << random_play::Summary(report);
   }
+}
+
+// ---- faults put in by hand ----------------------------------------------------------------------
+
+phxTemplate::TPHXGameScreen* TopScreen() {
+  phxTemplate::TPHXScreenManager* manager = Game_Main::Game ? Game_Main::Game->GetScreenManager() : nullptr;
+  return manager ? manager->GetActive() : nullptr;
+}
+
+// The menu's GUI, once the menu is on top.
+phxHiddenObject::TPHXGuiEngineEX* MenuGui() {
+  phxTemplate::TPHXGameScreen* top = TopScreen();
+  if (!top || top->GetIdent() != GameScreens::ScreenMainMenu) return nullptr;
+  auto* screen = dynamic_cast<GameScreenEX::TPHXGameScreenEX*>(top);
+  return screen && screen->GetGuiEngine() && screen->GetGuiEngine()->GetRoot() ? screen->GetGuiEngine() : nullptr;
+}
+
+// Every control under From but the labels, the pictures and the containers that hold them.
+void DisableAllButWhatShows(phxGuiEngine::TPHXControl* From) {
+  if (auto* container = dynamic_cast<phxGuiEngine::TPHXContainer*>(From)) {
+    for (phxGuiEngine::TPHXControl* child : container->GetControls()->GetList()) DisableAllButWhatShows(child);
+    return;
+  }
+  if (!dynamic_cast<phxGuiControls::TPHXLabel*>(From) && !dynamic_cast<phxGuiControls::TPHXPicture*>(From))
+    From->SetEnabled(false);
+}
+
+struct HandMadeFault {
+  const char* name;
+  std::function<void()> putIn;  // on every frame
+  const char* found;            // words of the fault reported
+};
+
+const HandMadeFault kHandMadeFaults[] = {
+    {"every control of the menu that acts is disabled, its labels and pictures stay",
+     [] {
+       if (phxHiddenObject::TPHXGuiEngineEX* gui = MenuGui()) DisableAllButWhatShows(gui->GetRoot());
+     },
+     "the player cannot act"},
+    {"the menu's GUI holds its input lock",
+     [] {
+       if (phxHiddenObject::TPHXGuiEngineEX* gui = MenuGui()) gui->SetTravaGuiTickCont(1);
+     },
+     "input lock is held"},
+    {"the menu's fade-in stands still",
+     [] {
+       phxTemplate::TPHXGameScreen* top = TopScreen();
+       if (top && top->GetIdent() == GameScreens::ScreenMainMenu && top->GetState() == phxTemplate::scTransitionOn)
+         top->SetTransitionPosition(0.5f);
+     },
+     "fade stands still at 50%"},
+};
+
+// A seed whose frames last 100 ms: the menu comes within a few dozen frames.
+constexpr uint64_t kQuickSeed = 3;
+// The splash, the loading and the menu's fade take about 80 such frames, a lock found 50 more.
+constexpr int kFramesToFindALock = 400;
+
+random_play::Options HandMadeFaultRun(const std::string& Folder, std::function<void()> PutIn) {
+  random_play::WriteData(Folder + "program");
+  random_play::Options options;
+  options.Seed = kQuickSeed;
+  options.Frames = kFramesToFindALock;
+  options.ProgramFolder = Folder + "program";
+  options.HomeFolder = Folder + "home";
+  options.EachFrame = std::move(PutIn);
+  return options;
+}
+
+TEST(RandomPlayer, FindsTheFaultsPutInByHand) {
+  for (const HandMadeFault& fault : kHandMadeFaults) {
+    testing_support::TempDir dir;
+    const random_play::Report report = random_play::Play(HandMadeFaultRun(dir.path(), fault.putIn));
+    ASSERT_TRUE(report.Fault) << fault.name << "\n" << random_play::Summary(report);
+    EXPECT_NE(report.Fault->What.find(fault.found), std::string::npos)
+        << fault.name << "\n"
+        << random_play::Details(report);
+  }
+}
+
+TEST(RandomPlayerDeathTest, AFrameThatNeverEndsIsAHang) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  testing_support::TempDir dir;
+  random_play::Options options = HandMadeFaultRun(dir.path(), [] {
+    if (MenuGui())
+      for (volatile bool forever = true; forever;) {
+      }
+  });
+  options.HangSeconds = 1;
+  options.OnHang = [](const random_play::Report& Report) {
+    std::fputs(random_play::Summary(Report).c_str(), stderr);
+  };
+  EXPECT_EXIT(random_play::Play(options), testing::ExitedWithCode(1), "FAULT at frame [0-9]+.*the game hangs");
 }
 
 }  // namespace

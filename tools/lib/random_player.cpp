@@ -309,7 +309,8 @@ enum class StopKind { CloseRequest, Terminate, Hangups };
 
 class RandomPlayer {
  public:
-  RandomPlayer(uint64_t Seed, int Frames, Report& Out) : FRandom(Seed), FFramesLeft(Frames), FReport(Out) {
+  RandomPlayer(const Options& O, Report& Out)
+      : FRandom(O.Seed), FFramesLeft(O.Frames), FReport(Out), FEachFrame(O.EachFrame) {
     // A third of the games start from a profile near the end of the map, with powers to unlock
     // and to use, so that the ending and the powers come within a run's frames.
     FNearTheEnd = Uniform() < 0.35;
@@ -322,6 +323,7 @@ class RandomPlayer {
     ++FReport.Frames;
     FHeartbeat.fetch_add(1, std::memory_order_relaxed);
     --FFramesLeft;
+    if (FEachFrame) FEachFrame();
     CheckTheProgressKept();
     if (const std::optional<Progress> now = ProgressNow()) FLastProgress = now;
     Observe();
@@ -864,6 +866,7 @@ class RandomPlayer {
   std::mt19937_64 FRandom;
   int FFramesLeft;
   Report& FReport;
+  std::function<void()> FEachFrame;
   std::deque<Action> FQueue;
   bool FSeeded = false;
   bool FLeaving = false;
@@ -964,7 +967,7 @@ Report Play(const Options& O) {
   Report report;
   report.Seed = O.Seed;
   report.FrameMilliseconds = FrameMillisecondsFor(O.Seed);
-  RandomPlayer player(O.Seed, O.Frames, report);
+  RandomPlayer player(O, report);
   game_driver::RunOptions run;
   run.ProgramFolder = O.ProgramFolder;
   run.HomeFolder = O.HomeFolder;

@@ -58,6 +58,9 @@ struct Options {
   // end a frame that does not return.
   double HangSeconds = 30;
   std::function<void(const Report&)> OnHang;
+  // For tests: runs on every frame before the checks, so that a test can put in by hand a fault
+  // the checks must find.
+  std::function<void()> EachFrame;
 };
 
 // The map's levels the player's data folder holds: enough for the menus, the map, the story, the
