@@ -75,13 +75,15 @@ phxHiddenObject::TPHXGuiEngineEX* MenuGui() {
   phxTemplate::TPHXGameScreen* top = TopScreen();
   if (!top || top->GetIdent() != GameScreens::ScreenMainMenu) return nullptr;
   auto* screen = dynamic_cast<GameScreenEX::TPHXGameScreenEX*>(top);
-  return screen && screen->GetGuiEngine() && screen->GetGuiEngine()->GetRoot() ? screen->GetGuiEngine() : nullptr;
+  return screen && screen->GetGuiEngine() && screen->GetGuiEngine()->GetRoot() ? screen->GetGuiEngine()
+                                                                               : nullptr;
 }
 
 // Every control under From but the labels, the pictures and the containers that hold them.
 void DisableAllButWhatShows(phxGuiEngine::TPHXControl* From) {
   if (auto* container = dynamic_cast<phxGuiEngine::TPHXContainer*>(From)) {
-    for (phxGuiEngine::TPHXControl* child : container->GetControls()->GetList()) DisableAllButWhatShows(child);
+    for (phxGuiEngine::TPHXControl* child : container->GetControls()->GetList())
+      DisableAllButWhatShows(child);
     return;
   }
   if (!dynamic_cast<phxGuiControls::TPHXLabel*>(From) && !dynamic_cast<phxGuiControls::TPHXPicture*>(From))
@@ -108,7 +110,8 @@ const HandMadeFault kHandMadeFaults[] = {
     {"the menu's fade-in stands still",
      [] {
        phxTemplate::TPHXGameScreen* top = TopScreen();
-       if (top && top->GetIdent() == GameScreens::ScreenMainMenu && top->GetState() == phxTemplate::scTransitionOn)
+       if (top && top->GetIdent() == GameScreens::ScreenMainMenu &&
+           top->GetState() == phxTemplate::scTransitionOn)
          top->SetTransitionPosition(0.5f);
      },
      "fade stands still at 50%"},
@@ -120,7 +123,6 @@ constexpr uint64_t kQuickSeed = 3;
 constexpr int kFramesToFindALock = 400;
 
 random_play::Options HandMadeFaultRun(const std::string& Folder, std::function<void()> PutIn) {
-  random_play::WriteData(Folder + "program");
   random_play::Options options;
   options.Seed = kQuickSeed;
   options.Frames = kFramesToFindALock;
@@ -131,13 +133,19 @@ random_play::Options HandMadeFaultRun(const std::string& Folder, std::function<v
 }
 
 TEST(RandomPlayer, FindsTheFaultsPutInByHand) {
+  testing_support::TempDir data;
+  random_play::WriteData(data.path() + "program");
   for (const HandMadeFault& fault : kHandMadeFaults) {
-    testing_support::TempDir dir;
-    const random_play::Report report = random_play::Play(HandMadeFaultRun(dir.path(), fault.putIn));
-    ASSERT_TRUE(report.Fault) << fault.name << "\n" << random_play::Summary(report);
-    EXPECT_NE(report.Fault->What.find(fault.found), std::string::npos)
-        << fault.name << "\n"
-        << random_play::Details(report);
+    testing_support::TempDir home;
+    random_play::Options options = HandMadeFaultRun(data.path(), fault.putIn);
+    options.HomeFolder = home.path() + "home";
+    const random_play::Report report = random_play::Play(options);
+    if (!report.Fault) {
+      ADD_FAILURE() << "not found: " << fault.name << "\n" << random_play::Summary(report);
+      continue;
+    }
+    EXPECT_NE(report.Fault->What.find(fault.found), std::string::npos) << fault.name << "\n"
+                                                                       << random_play::Details(report);
   }
 }
 
@@ -153,7 +161,13 @@ TEST(RandomPlayerDeathTest, AFrameThatNeverEndsIsAHang) {
   options.OnHang = [](const random_play::Report& Report) {
     std::fputs(random_play::Summary(Report).c_str(), stderr);
   };
-  EXPECT_EXIT(random_play::Play(options), testing::ExitedWithCode(1), "FAULT at frame [0-9]+.*the game hangs");
+  // Only the process that hangs needs the data.
+  EXPECT_EXIT(
+      {
+        random_play::WriteData(options.ProgramFolder);
+        random_play::Play(options);
+      },
+      testing::ExitedWithCode(1), "FAULT at frame [0-9]+.*the game hangs");
 }
 
 }  // namespace

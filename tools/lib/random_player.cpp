@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -207,22 +208,25 @@ struct Target {
 
 // The controls under From (itself included) that act on a click and that a click reaches now:
 // enabled and shown with all their parents, not covered, let through by the modal window, with
-// the GUI's input lock open.
-void CollectActing(TPHXGuiEngine& Gui, TPHXControl* From, std::vector<Target>& Out) {
-  if (!From->GetVisible() || !From->GetEnabled()) return;
+// the GUI's input lock open. With Enough, no more than that many.
+void CollectActing(TPHXGuiEngine& Gui, TPHXControl* From, size_t Enough, std::vector<Target>& Out) {
+  if (Out.size() >= Enough || !From->GetVisible() || !From->GetEnabled()) return;
   if (ActsOnAClick(*From) && !From->GetUseCamera() && OnScreen(*From)) {
     if (const std::optional<Point> at = WhereAClickReaches(Gui, *From)) Out.push_back({From, *at});
   }
   if (const auto* container = dynamic_cast<const TPHXContainer*>(From))
-    for (TPHXControl* child : container->GetControls()->GetList()) CollectActing(Gui, child, Out);
+    for (TPHXControl* child : container->GetControls()->GetList()) CollectActing(Gui, child, Enough, Out);
 }
 
-std::vector<Target> Acting(TPHXGuiEngine& Gui, TPHXControl* From) {
+std::vector<Target> Acting(TPHXGuiEngine& Gui, TPHXControl* From, size_t Enough = SIZE_MAX) {
   std::vector<Target> out;
   if (Gui.GetTravaGuiTickCont() > 0) return out;
-  if (From && ShownAndEnabled(From)) CollectActing(Gui, From, out);
+  if (From && ShownAndEnabled(From)) CollectActing(Gui, From, Enough, out);
   return out;
 }
+
+// Whether the player has a control under From to act on.
+bool CanActIn(TPHXGuiEngine& Gui, TPHXControl* From) { return !Acting(Gui, From, 1).empty(); }
 
 // The board takes swaps: a level being played, no window over it.
 bool BoardActs(const phxHiddenObject::TPHXGuiEngineEX& Gui) {
@@ -243,7 +247,7 @@ std::string WhyThePlayerCannotAct(phxTemplate::TPHXGameScreen& Screen) {
     if (!Shown(modal)) return window + " is hidden";
     if (modal->GetFinalAlpha() < 0.1f) return window + " is transparent";
     if (!OnScreen(*modal)) return window + " lies off the screen";
-    if (Acting(*gui, modal).empty()) return window + " has no control a click reaches" + lock;
+    if (!CanActIn(*gui, modal)) return window + " has no control a click reaches" + lock;
     return "";
   }
   switch (Screen.GetIdent()) {
@@ -256,7 +260,7 @@ std::string WhyThePlayerCannotAct(phxTemplate::TPHXGameScreen& Screen) {
       break;
   }
   if (Screen.GetIdent() == GameScreens::ScreenLevel && BoardActs(*gui)) return "";
-  if (Acting(*gui, root).empty()) return "no control of the screen takes a click" + lock;
+  if (!CanActIn(*gui, root)) return "no control of the screen takes a click" + lock;
   return "";
 }
 
