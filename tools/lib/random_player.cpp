@@ -168,10 +168,11 @@ bool ActsOnAClick(const TPHXControl& Control) {
 
 // Where a click on the control lands on it: the points of it a click may aim at, the middle first.
 std::vector<Point> PointsOf(const TPHXControl& Control) {
+  static constexpr std::array<std::array<float, 2>, 5> kFractions = {
+      {{0.5f, 0.5f}, {0.25f, 0.25f}, {0.75f, 0.25f}, {0.25f, 0.75f}, {0.75f, 0.75f}}};
   const phxTypes::TRectf r = Control.GetClientRect();
   std::vector<Point> points;
-  for (const auto& [fx, fy] :
-       {std::pair{0.5f, 0.5f}, {0.25f, 0.25f}, {0.75f, 0.25f}, {0.25f, 0.75f}, {0.75f, 0.75f}}) {
+  for (const auto& [fx, fy] : kFractions) {
     const float x = r.Left + (r.Right - r.Left) * fx, y = r.Top + (r.Bottom - r.Top) * fy;
     if (x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight) continue;
     points.push_back({int32_t(x), int32_t(y)});
@@ -276,6 +277,7 @@ enum class Mood { Solver, Fiddler, Dawdler };
 struct Progress {
   std::string Profile;  // the profile's file
   int32_t Level = 0;
+  bool LevelWon = false;  // the level before Level was won, its "Level completed!" on the screen
   float Score = 0;
   std::array<bool, 9> Achievements{};
 };
@@ -287,7 +289,10 @@ std::optional<Progress> ProgressNow() {
   now.Profile = player->GetFileName();
   now.Level = player->GetActiveLevel();
   Board::TBoard* board = LevelBoard();
-  if (board && board->GetLevelCompletedDialog() && board->GetNumeroDoLevel() == now.Level) ++now.Level;
+  if (board && board->GetLevelCompletedDialog() && board->GetNumeroDoLevel() == now.Level) {
+    ++now.Level;
+    now.LevelWon = true;
+  }
   now.Score = player->GetScore();
   if (const Player::TAchievementsSave* achievements = player->GetAchievementsSave())
     now.Achievements = achievements->Flags;
@@ -298,7 +303,11 @@ std::optional<Progress> ProgressNow() {
 std::string WhatWentBack(const Progress& Before, const Progress& After) {
   std::ostringstream what;
   if (After.Level < Before.Level)
-    what << "the level reached went back from " << Before.Level << " to " << After.Level << "; ";
+    what << "the level reached went back from " << Before.Level << " to " << After.Level
+         << (Before.LevelWon
+                 ? " (level " + std::to_string(Before.Level - 1) + " was won, \"Level completed!\" shown)"
+                 : "")
+         << "; ";
   if (After.Score < Before.Score - 0.5f)
     what << "the score went back from " << Before.Score << " to " << After.Score << "; ";
   for (size_t i = 0; i < Before.Achievements.size(); ++i)
