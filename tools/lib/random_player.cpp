@@ -323,7 +323,11 @@ enum class StopKind { CloseRequest, Terminate, Hangups };
 class RandomPlayer {
  public:
   RandomPlayer(const Options& O, Report& Out)
-      : FRandom(O.Seed), FFramesLeft(O.Frames), FReport(Out), FEachFrame(O.EachFrame) {
+      : FRandom(O.Seed),
+        FFramesLeft(O.Frames),
+        FReport(Out),
+        FEachFrame(O.EachFrame),
+        FLostWinsKnown(O.LostWinsKnown) {
     // A third of the games start from a profile near the end of the map, with powers to unlock
     // and to use, so that the ending and the powers come within a run's frames.
     FNearTheEnd = Uniform() < 0.35;
@@ -422,7 +426,14 @@ class RandomPlayer {
     const std::optional<Progress> now = ProgressNow();
     if (!now) return;
     if (now->Profile == FProgressToFind->Profile) {
-      const std::string back = WhatWentBack(*FProgressToFind, *now);
+      Progress before = *FProgressToFind;
+      if (FLostWinsKnown && before.LevelWon && now->Level == before.Level - 1) {
+        // The known fault: counted, and the rest must still hold.
+        Count("won level lost at a stop");
+        --before.Level;
+        before.LevelWon = false;
+      }
+      const std::string back = WhatWentBack(before, *now);
       if (!back.empty()) Fail("after a new start " + back);
     }
     FProgressToFind.reset();
@@ -880,6 +891,7 @@ class RandomPlayer {
   int FFramesLeft;
   Report& FReport;
   std::function<void()> FEachFrame;
+  const bool FLostWinsKnown;
   std::deque<Action> FQueue;
   bool FSeeded = false;
   bool FLeaving = false;
