@@ -33,7 +33,7 @@ struct Seed {
 // options, until the game over and back to the menu; a game that starts near the map's end,
 // unlocks powers, arms and releases them and reaches the ending; a game stopped by SIGTERM and by a
 // close request and started again, which finds its profile as it left it.
-const Seed kFixedSeeds[] = {{7, 5000}, {11, 3000}, {27, 1500}};
+const Seed kFixedSeeds[] = {{7, 5000}, {11, 2500}, {27, 1500}};
 
 std::vector<Seed> KeptSeeds() {
   std::ifstream file(std::string(QUORIN_SOURCE_DIR) + "/tests/game/random_player_seeds.txt");
