@@ -285,7 +285,27 @@ namespace {
 // The animator's own threshold: below it a fade makes its control invisible.
 constexpr float FADED_OUT_ALPHA = 0.01f;
 
-bool Moving(TPHXControl& Control) { return Control.HasAnimation() && Control.GetAnimation().GetActive(); }
+// A tween under way or one queued to start after its delay: either decides where the control
+// ends and how it looks.
+bool Animated(TPHXControl& Control) {
+  if (!Control.HasAnimation()) return false;
+  const TPHXGuiAnimator& animator = Control.GetAnimation();
+  return animator.GetActive() || animator.GetDelayedCount() > 0;
+}
+
+// The window is seen through all its parents: a hidden or faded parent hides it, and a parent
+// being animated may be bringing it in.
+bool AnimatedWithParents(TPHXControl& Control) {
+  for (TPHXControl* c = &Control; c; c = c->GetParent())
+    if (Animated(*c)) return true;
+  return false;
+}
+
+bool VisibleWithParents(const TPHXControl& Control) {
+  for (const TPHXControl* c = &Control; c; c = c->GetParent())
+    if (!c->GetVisible()) return false;
+  return true;
+}
 
 bool InTree(const TPHXControl& Control, const TPHXControl* Root) {
   for (const TPHXControl* c = &Control; c; c = c->GetParent())
@@ -311,9 +331,11 @@ bool WhollyOutside(const TRectf& R, const TVector2f& Area) {
 void TPHXGuiEngine::KeepModalsAnswerable() {
   const std::vector<TPHXControl*> modals = FModals;
   for (TPHXControl* modal : modals) {
-    // A fade or a slide under way decides for itself where the window ends.
-    if (Moving(*modal)) continue;
-    if (!modal->GetVisible() || modal->GetAlpha() < FADED_OUT_ALPHA || !InTree(*modal, GetRoot())) {
+    // A fade or a slide under way or queued, of the window or a parent, decides for itself where
+    // the window ends.
+    if (AnimatedWithParents(*modal)) continue;
+    if (!VisibleWithParents(*modal) || modal->GetFinalAlpha() < FADED_OUT_ALPHA ||
+        !InTree(*modal, GetRoot())) {
       SetModal(modal, false);
       continue;
     }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "DevuredLib/MusicSFX.h"
 #include "DevuredLib/phxClasses.h"
 #include "DevuredLib/phxFont.h"
 #include "engine/zgl_fx.h"
@@ -10,6 +11,7 @@
 #include "game/Game.h"
 #include "game/GameText.h"
 #include "platform/rounding.h"
+#include "scene/phxHiddenObject_engine.h"
 
 namespace CreditsScreen {
 
@@ -196,8 +198,34 @@ void TSCREEN_CREDITS::Update(float MoveCount) {
   }
   if (!FSaindo && Game_Main::Game && Game_Main::Game->GetMouseLeftDown()) {
     FSaindo = true;
-    ExitScreen(static_cast<uint32_t>(Game_Main::TelaVoltaCreditos));
+    ReturnToTheOpener();
   }
+}
+
+void TSCREEN_CREDITS::ReturnToTheOpener() {
+  const auto opener = static_cast<uint32_t>(Game_Main::TelaVoltaCreditos);
+  // Opened over a screen that still stands under them, the credits only leave; otherwise the
+  // screen they return to is shown anew.
+  if (GetManager()->IsVisible(opener))
+    ExitScreen();
+  else
+    ExitScreen(opener);
+}
+
+void TSCREEN_CREDITS::UncoverTheOpener() {
+  phxTemplate::TPHXGameScreen* under = GetManager()->GetActive();
+  if (under == nullptr || under->GetIdent() != static_cast<uint32_t>(Game_Main::TelaVoltaCreditos)) return;
+  // It comes back as it was left, fading in from black, with its own engine answering the
+  // options' functions again, and no control lit by a pointer that has moved on meanwhile; the
+  // credits' music goes with them.
+  under->SetState(phxTemplate::scTransitionOn);
+  under->SetTransitionPosition(0);
+  if (auto* screen = dynamic_cast<TPHXGameScreenEX*>(under)) {
+    Game_Main::GuiEngineEX = screen->GetGuiEngine();
+    if (Game_Main::GuiEngineEX) Game_Main::GuiEngineEX->SetHover(nullptr);
+  }
+  if (Game_Main::Game && Game_Main::Game->GetMusicSfxEngine())
+    Game_Main::Game->GetMusicSfxEngine()->FadeOutMusicas(1.0f);
 }
 
 void TSCREEN_CREDITS::Render() {
@@ -230,6 +258,7 @@ void TSCREEN_CREDITS::Hide() {
   FreeTextures();
   FUltimoCredito = nullptr;
   TPHXGameScreenEX::Hide();
+  UncoverTheOpener();
 }
 
 void TSCREEN_CREDITS::Shutdown() {

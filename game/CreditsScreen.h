@@ -67,7 +67,8 @@ void AdicionaCredito(std::vector<std::unique_ptr<TCredits>>& List, std::unique_p
 
 // The credits screen (screen 9): translated lines and logo pictures roll up over a waving logo at
 // 55 pixels a second, between black bands; a press of the left button returns to the screen that
-// opened it. It has no GUI engine.
+// opened it, which is shown anew or, when the credits were opened over it, uncovered as it stood.
+// It has no GUI engine.
 class TSCREEN_CREDITS : public GameScreenEX::TPHXGameScreenEX {
  public:
   TSCREEN_CREDITS(phxTemplate::TPHXScreenManager* Manager, uint32_t Ident, void* Data = nullptr);
@@ -88,6 +89,10 @@ class TSCREEN_CREDITS : public GameScreenEX::TPHXGameScreenEX {
 
  private:
   void FreeTextures();
+  // Back to the screen that opened the credits (TelaVoltaCreditos).
+  void ReturnToTheOpener();
+  // Once the credits have left: the screen they were opened over, when it is the one on top.
+  void UncoverTheOpener();
 
   zgl::zglPTexture bk = nullptr;
   zgl::zglPTexture Logo = nullptr;

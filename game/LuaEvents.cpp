@@ -170,10 +170,16 @@ void TLuaEvents::ChangeCustomCursor() {
 void TLuaEvents::Credits() {
   if (!Game) return;
   GameScreenEX::SaveGame();
-  phxTemplate::TPHXGameScreen* top =
-      Game->GetScreenManager() ? Game->GetScreenManager()->GetActive() : nullptr;
+  phxTemplate::TPHXScreenManager* screens = Game->GetScreenManager();
+  phxTemplate::TPHXGameScreen* top = screens ? screens->GetActive() : nullptr;
   if (!top) return;
   TelaVoltaCreditos = static_cast<int32_t>(top->GetIdent());
+  if (top->GetIdent() == GameScreens::ScreenLevel) {
+    // A level shown again starts afresh: it stays under the credits as it stands, paused with its
+    // windows open, and the credits return to it there.
+    screens->ShowScreen(GameScreens::ScreenCredits);
+    return;
+  }
   top->ExitScreen(GameScreens::ScreenCredits);
 }
 

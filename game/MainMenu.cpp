@@ -227,9 +227,16 @@ void TMainMenu::SetPlayerName(const std::string& AName) {
 
 void TMainMenu::GreetThePlayer() {
   SetPlayerName(Game && Game->GetPlayer() ? Game->GetPlayer()->GetName() : "");
-  if (IsVisible(FGuiEngine.get(), "formPlayer")) return;
-  if (TPHXControl* form = Control<TPHXControl>(FGuiEngine.get(), "formPlayer"))
-    form->GetAnimation().AnimateAlpha(1, 1, 0, 0.2f, false);
+  TPHXControl* form = Control<TPHXControl>(FGuiEngine.get(), "formPlayer");
+  // Shown and staying: nothing to bring in. A corner still fading out (its player was just
+  // deleted) comes back.
+  if (!form || (form->GetVisible() && !form->GetAnimation().GetActive())) return;
+  form->GetAnimation().AnimateAlpha(1, 1, 0, 0.2f, false);
+}
+
+void TMainMenu::SendTheGreetingAway() {
+  SetPlayerName("");
+  if (IsVisible(FGuiEngine.get(), "formPlayer")) FadeOut(FGuiEngine.get(), "formPlayer");
 }
 
 void TMainMenu::Shutdown() {
@@ -475,7 +482,7 @@ void TMainMenu::DeletePlayer() {
   const int32_t index = list ? list->GetItemIndex() : -1;
   if (!list || index < 0 || index >= list->GetItems().Count()) return;
   const std::string name = list->GetItems().Get(index);
-  SetPlayerName("");
+  SendTheGreetingAway();
   if (Game) Game->SetPlayer(nullptr);
   // Only the chosen player's own file goes: a name no longer listed names no file.
   const std::string fileName = FPlayerList->getFileName(name);

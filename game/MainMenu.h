@@ -96,6 +96,9 @@ class TMainMenu : public GameScreenEX::TPHXGameScreenEX {
   // The current player's name in the corner, which comes in when it is not shown: the greeting
   // and its Change player follow every player made or chosen.
   void GreetThePlayer();
+  // With no current player the corner has no one to greet: it fades out with its name emptied,
+  // and GreetThePlayer brings it back for the player chosen or made next.
+  void SendTheGreetingAway();
   void ShowAchievementBadges();
   // The game-mode window with its boxes ticked as the menu's project has them: each player who
   // must choose meets it as the first one did, never with another player's choice.

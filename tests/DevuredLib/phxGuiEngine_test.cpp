@@ -540,32 +540,51 @@ TEST(PhxGuiEngine_Tree, ReferencesToAFreedControlAreCleared) {
 }
 
 // A modal window holds the whole screen, so the engine keeps it one the player sees and can
-// answer: one hidden without closing, faded out or taken out of the tree gives the screen back
-// (unless a fade under way is bringing it in), and one left wholly outside the screen with nothing
-// moving it comes to the middle, where the click on its control reaches it.
+// answer: one hidden without closing, faded out or taken out of the tree gives the screen back,
+// and so does one whose container is hidden or faded out, since it is seen through its parents;
+// one left wholly outside the screen with nothing moving it comes to the middle, where the click
+// on its control reaches it. A fade or a slide that will bring it in, under way or still waiting
+// for its delay, of the window or of its container, is left to do so.
 TEST(PhxGuiEngine_Modal, AModalWindowIsOneThePlayerSeesAndCanAnswer) {
   struct Case {
     const char* what;
-    std::function<void(TPHXControl&)> change;
+    std::function<void(TPHXControl& Window, TPHXControl& Container)> change;
     bool staysModal;
     bool onScreen;
   };
   const Case cases[] = {
-      {"shown on the screen", [](TPHXControl&) {}, true, true},
-      {"hidden without closing", [](TPHXControl& W) { W.SetVisible(false); }, false, true},
-      {"faded out", [](TPHXControl& W) { W.SetAlphaField(0); }, false, true},
-      {"taken out of the tree", [](TPHXControl& W) { W.SetParent(nullptr); }, false, true},
+      {"shown on the screen", [](TPHXControl&, TPHXControl&) {}, true, true},
+      {"hidden without closing", [](TPHXControl& W, TPHXControl&) { W.SetVisible(false); }, false, true},
+      {"faded out", [](TPHXControl& W, TPHXControl&) { W.SetAlphaField(0); }, false, true},
+      {"taken out of the tree", [](TPHXControl& W, TPHXControl&) { W.SetParent(nullptr); }, false, true},
+      {"in a hidden container", [](TPHXControl&, TPHXControl& C) { C.SetVisible(false); }, false, true},
+      {"in a container faded to 0.001", [](TPHXControl&, TPHXControl& C) { C.SetAlphaField(0.001f); }, false,
+       true},
       {"hidden, with a fade bringing it in",
-       [](TPHXControl& W) {
+       [](TPHXControl& W, TPHXControl&) {
          W.SetVisible(false);
          W.GetAnimation().AnimateAlpha(0, 1, 0.5f, 0.2f, false);
        },
        true, true},
-      {"slid out of the screen above", [](TPHXControl& W) { W.SetTop(-W.GetHeight()); }, true, true},
-      {"slid out of the screen to the right", [](TPHXControl& W) { W.SetLeft(1280 + 20); }, true, true},
+      {"in a hidden container, with a fade bringing the container in",
+       [](TPHXControl&, TPHXControl& C) {
+         C.SetVisible(false);
+         C.GetAnimation().AnimateAlpha(0, 1, 0.5f, 0.2f, false);
+       },
+       true, true},
+      {"slid out of the screen above", [](TPHXControl& W, TPHXControl&) { W.SetTop(-W.GetHeight()); }, true,
+       true},
+      {"slid out of the screen to the right", [](TPHXControl& W, TPHXControl&) { W.SetLeft(1280 + 20); },
+       true, true},
       {"sliding in from outside",
-       [](TPHXControl& W) {
+       [](TPHXControl& W, TPHXControl&) {
          W.GetAnimation().AnimatePosition({1300, 125}, {400, 125}, 0, 10, false);
+       },
+       true, false},
+      {"queued to slide in from outside after a delay",
+       [](TPHXControl& W, TPHXControl&) {
+         W.SetLeft(1300);
+         W.GetAnimation().AnimatePosition({1300, 125}, {400, 125}, 0.5f, 10, true);
        },
        true, false},
   };
@@ -575,16 +594,17 @@ TEST(PhxGuiEngine_Modal, AModalWindowIsOneThePlayerSeesAndCanAnswer) {
     engine.GetProject()->SetWidth(1280);
     engine.GetProject()->SetHeight(720);
     Place<Probe>(engine, engine.GetRoot(), "Behind", 0, 0, 1280, 720);
-    Box* window = Place<Box>(engine, engine.GetRoot(), "Window", 400, 125, 480, 470);
+    Box* container = Place<Box>(engine, engine.GetRoot(), "Container", 0, 0, 1280, 720);
+    Box* window = Place<Box>(engine, container, "Window", 400, 125, 480, 470);
     Probe* answer = Place<Probe>(engine, window, "Answer", 40, 362, 190, 46);
     engine.SetModal(window, true);
-    c.change(*window);
+    c.change(*window, *container);
     engine.Update(0.01f);
     EXPECT_EQ(engine.GetModal(), c.staysModal ? window : nullptr);
     const phxTypes::TRectf r = window->GetClientRect();
     EXPECT_EQ(r.Left >= 0 && r.Right <= 1280 && r.Top >= 0 && r.Bottom <= 720, c.onScreen)
         << r.Left << "," << r.Top;
-    if (c.staysModal && c.onScreen && window->GetVisible()) {
+    if (c.staysModal && c.onScreen && window->GetVisible() && container->GetVisible()) {
       const phxTypes::TRectf button = answer->GetClientRect();
       Click(engine, (button.Left + button.Right) / 2, (button.Top + button.Bottom) / 2);
       EXPECT_NE(std::find(answer->log.begin(), answer->log.end(), "press"), answer->log.end());

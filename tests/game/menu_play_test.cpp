@@ -380,40 +380,115 @@ TEST_F(MenuPlay, ChoosingAndDeletingPlayersActOnlyOnTheirOwnFiles) {
   ASSERT_TRUE(Driver::Run(options, std::move(s)));
 }
 
-// The player list slides off the screen as a player is chosen with its OK, and Change player shows
-// it again where it stands: it came back off the screen, modal, and the menu lay locked under it
-// with nothing to answer. Opened again, the list stands on the screen, its Cancel closes it and
-// the menu is the player's again.
+// The player list slides off the screen as a player is chosen with its OK, and Change player showed
+// it again where it stood: it came back off the screen, modal, and the menu lay locked under it
+// with nothing to answer (until the engine's guard brought it to the middle a frame later). Opened
+// again, time after time, the list stands in its place in the middle of the screen from the frame
+// it shows; its Cancel closes it and the menu is the player's again.
 TEST_F(MenuPlay, ThePlayerListChosenFromOpensOnTheScreenAgain) {
   const std::vector<std::string> files = MakeProfiles(SaveFolder(), {"Anna", "Bob"});
   dir.write("home/Orvelle/Quorin - Velkaris/config.dat", "[ Config ]\r\nPlayer = " + files[0] + "\r\n");
   auto list = [] { return Control<phxGuiEngine::TPHXControl>("formSelectPlayer"); };
+  const auto changePlayer = [list](std::vector<Step>& S) {
+    Append(S, ClickControl("btChangePlayer"));
+    S.push_back(WaitUntil([list](Driver&) { return list()->GetVisible(); }));
+    S.push_back(Do([list](Driver&) {
+      EXPECT_EQ(list()->GetLeft(), 400.0f) << "the list's place as the menu's project has it";
+      EXPECT_EQ(list()->GetTop(), 125.0f);
+    }));
+    S.push_back(WaitSeconds(0.5));
+    S.push_back(Do([list](Driver&) {
+      EXPECT_EQ(Menu()->GetGuiEngine()->GetModal(), list());
+      EXPECT_EQ(list()->GetLeft(), 400.0f);
+      EXPECT_EQ(list()->GetTop(), 125.0f);
+    }));
+  };
   std::vector<Step> s = ToTheMenu();
   s.push_back(WaitSeconds(1.2));
-  // Anna is greeted; Change player, Bob's row, then OK: the list slides away.
-  Append(s, ClickControl("btChangePlayer"));
-  s.push_back(WaitSeconds(1.0));
-  Append(s, Click(640, 125 + 84 + 8 + 36 + 18));
-  Append(s, ClickControl("btspOk"));
-  s.push_back(WaitSeconds(1.0));
-  s.push_back(Do([list](Driver&) {
-    ASSERT_EQ(Game_Main::Game->GetPlayer()->GetName(), "Bob");
-    EXPECT_FALSE(list()->GetVisible());
-  }));
-  Append(s, ClickControl("btChangePlayer"));
-  s.push_back(WaitSeconds(1.0));
-  s.push_back(Do([list](Driver&) {
-    EXPECT_EQ(Menu()->GetGuiEngine()->GetModal(), list());
-    const phxTypes::TRectf r = list()->GetClientRect();
-    EXPECT_TRUE(r.Left >= 0 && r.Top >= 0 && r.Right <= 1280 && r.Bottom <= 720)
-        << "the list at " << r.Left << ", " << r.Top;
-  }));
+  // Anna is greeted; Change player, then Bob's row and OK, Anna's and OK, Bob's and OK: each OK
+  // slides the list away.
+  int round = 0;
+  for (const char* name : {"Bob", "Anna", "Bob"}) {
+    changePlayer(s);
+    Append(s, Click(640, 125 + 84 + 8 + 18 + (std::string(name) == "Bob" ? 36 : 0)));
+    Append(s, ClickControl("btspOk"));
+    s.push_back(WaitSeconds(1.0));
+    s.push_back(Do([list, name, round](Driver&) {
+      SCOPED_TRACE(round);
+      ASSERT_EQ(Game_Main::Game->GetPlayer()->GetName(), name);
+      EXPECT_FALSE(list()->GetVisible());
+    }));
+    ++round;
+  }
+  changePlayer(s);
   // Its Cancel, where the list shows it in the middle of the screen.
   Append(s, Click(400 + 250 + 95, 125 + 362 + 23));
   s.push_back(WaitSeconds(1.0));
   s.push_back(Do([](Driver&) {
     EXPECT_EQ(Menu()->GetGuiEngine()->GetModal(), nullptr);
     play_test::ExpectTheMenuAsAReturningPlayerMeetsIt();
+  }));
+  ASSERT_TRUE(Driver::Run(options, std::move(s)));
+}
+
+// Deleting the current player leaves the menu with no one to greet: the corner goes instead of
+// reading "Welcome," over an empty name, and comes back for the player chosen next, also when
+// that player is chosen while the corner is still fading out.
+TEST_F(MenuPlay, DeletingTheCurrentPlayerSendsTheGreetingAway) {
+  const std::vector<std::string> files = MakeProfiles(SaveFolder(), {"Anna", "Bob", "Cleo"});
+  dir.write("home/Orvelle/Quorin - Velkaris/config.dat", "[ Config ]\r\nPlayer = " + files[0] + "\r\n");
+  auto corner = [] { return Control<phxGuiEngine::TPHXControl>("formPlayer"); };
+  auto greeted = [] {
+    return phxClasses::Utf16ToUtf8(Control<phxGuiControls::TPHXLabel>("lbPlayerName")->GetCaption());
+  };
+  auto list = [] { return Control<phxGuiControls::TPHXListBox>("playerList"); };
+  std::vector<Step> s = ToTheMenu();
+  s.push_back(WaitSeconds(1.2));
+  s.push_back(Do([&](Driver&) {
+    ASSERT_TRUE(corner()->GetVisible());
+    EXPECT_EQ(greeted(), "Anna");
+  }));
+  // Change player: Anna, the current player, is selected; Delete, and Yes.
+  Append(s, ClickControl("btChangePlayer"));
+  s.push_back(WaitSeconds(0.5));
+  Append(s, ClickControl("btspDelete"));
+  s.push_back(WaitSeconds(0.5));
+  Append(s, ClickControl("btConfirmYes"));
+  s.push_back(WaitSeconds(0.5));
+  s.push_back(Do([&](Driver&) {
+    EXPECT_EQ(Game_Main::Game->GetPlayer(), nullptr);
+    EXPECT_EQ(ListedPlayers(), (std::vector<std::string>{"Bob", "Cleo"}));
+    EXPECT_FALSE(corner()->GetVisible()) << "no corner greets no one";
+    EXPECT_EQ(greeted(), "");
+  }));
+  // Bob, the first left and selected, with OK: he is greeted.
+  Append(s, ClickControl("btspOk"));
+  s.push_back(WaitSeconds(0.5));
+  s.push_back(Do([&](Driver&) {
+    ASSERT_NE(Game_Main::Game->GetPlayer(), nullptr);
+    EXPECT_TRUE(corner()->GetVisible());
+    EXPECT_EQ(corner()->GetAlpha(), 1.0f);
+    EXPECT_EQ(greeted(), "Bob");
+  }));
+  // Bob deleted in turn, and Cleo chosen while his corner still fades out.
+  Append(s, ClickControl("btChangePlayer"));
+  s.push_back(WaitSeconds(0.5));
+  Append(s, ClickControl("btspDelete"));
+  s.push_back(WaitSeconds(0.5));
+  s.push_back(Do([&](Driver&) {
+    ASSERT_EQ(list()->GetText(), "Bob");
+    Menu()->DeletePlayer();
+    ASSERT_TRUE(corner()->GetVisible() && corner()->GetAnimation().GetActive()) << "fading out";
+    list()->SetItemIndex(0);
+    Menu()->SelectPlayer();
+  }));
+  s.push_back(WaitSeconds(0.5));
+  s.push_back(Do([&](Driver&) {
+    ASSERT_NE(Game_Main::Game->GetPlayer(), nullptr);
+    EXPECT_EQ(Game_Main::Game->GetPlayer()->GetName(), "Cleo");
+    EXPECT_TRUE(corner()->GetVisible());
+    EXPECT_EQ(corner()->GetAlpha(), 1.0f);
+    EXPECT_EQ(greeted(), "Cleo");
   }));
   ASSERT_TRUE(Driver::Run(options, std::move(s)));
 }
@@ -536,6 +611,30 @@ TEST_F(MenuPlay, NamesAreCheckedAndAFailedSaveIsLoggedOnTheWayOut) {
   }));
   EXPECT_TRUE(Driver::Run(options, std::move(s)));
   EXPECT_NE(Log().find("could not be saved"), std::string::npos) << Log();
+}
+
+// Stored players and no current one: the menu opens the list of players, and its New player opens
+// the name box in front of it, where its Create takes the click. The name box used to open behind
+// the list, which the menu had brought to the front as it showed it: modal and covered, it left the
+// player nothing to answer.
+TEST_F(MenuPlay, NewPlayerOpensTheNameBoxInFrontOfTheList) {
+  MakeProfiles(SaveFolder(), {"Anna"});
+  std::vector<Step> s = ToTheMenu();
+  s.push_back(WaitSeconds(1.5));
+  s.push_back(
+      Do([](Driver&) { ASSERT_TRUE(Control<phxGuiEngine::TPHXControl>("formSelectPlayer")->GetVisible()); }));
+  Append(s, ClickControl("btspCreate"));
+  s.push_back(WaitSeconds(0.5));
+  s.push_back(Type("Zoe"));
+  s.push_back(WaitFrames(2));
+  Append(s, ClickControl("btcpOk"));
+  s.push_back(WaitSeconds(1.0));
+  s.push_back(Do([](Driver&) {
+    ASSERT_NE(Game_Main::Game->GetPlayer(), nullptr) << "Create took the click";
+    EXPECT_EQ(Game_Main::Game->GetPlayer()->GetName(), "Zoe");
+    EXPECT_EQ(Menu()->GetGuiEngine()->GetModal(), nullptr);
+  }));
+  ASSERT_TRUE(Driver::Run(options, std::move(s)));
 }
 
 // The window that asks for a player closed with its Cancel leaves the menu without one: Play then

@@ -120,16 +120,18 @@ function MenuOptions()
   LoadOptions()
 end
 
+-- The player windows open as the game opens its windows: in their places in the middle of the
+-- screen, fading in, in front of the others. The OK that chose a player slid the list off the
+-- screen, and it would come back there; the name box opens over the list, which stands in front
+-- once the game has shown it.
 function ChangePlayer()
   LoadPlayers()
-  formSelectPlayer.Alpha = 1
-  formSelectPlayer:Show()
+  ShowWindow("formSelectPlayer", 0.2, 1, 1)
 end
 
 function SelectNewPlayer()
   formCreatePlayer.PlayerName.Text = ""
-  formCreatePlayer.Alpha = 1
-  formCreatePlayer:Show()
+  ShowWindow("formCreatePlayer", 0.2, 1, 1)
   formCreatePlayer.PlayerName:Focus()
 end
 
