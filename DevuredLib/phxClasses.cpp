@@ -71,7 +71,7 @@ std::string Preview(const std::string& Utf8) {
 // Raises the length error when the rest of the stream cannot hold Bytes.
 void CheckStringFits(TStream& Stream, int64_t Bytes) {
   if (Stream.GetPosition() + Bytes > Stream.GetSize()) {
-    throw EReadError("Stream read errror: String length larger then stream length");
+    throw EReadError("Stream read error: String length larger than stream length");
   }
 }
 

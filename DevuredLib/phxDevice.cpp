@@ -223,8 +223,8 @@ TPHXDevice::~TPHXDevice() {
 }
 
 void TPHXDevice::Init(const std::string& Title, int32_t Width, int32_t Height) {
-  PHXAssert(Width > 0, "Width must be larger then 0");
-  PHXAssert(Height > 0, "Height must be larger then 0");
+  PHXAssert(Width > 0, "Width must be larger than 0");
+  PHXAssert(Height > 0, "Height must be larger than 0");
   TPHXDisplayMode mode;
   mode.Width = Width;
   mode.Height = Height;

@@ -14,6 +14,28 @@ void DrawElement(TPHXSkinElement* Element, TPHXGuiRenderer* Renderer, float X, f
   if (Renderer) Renderer->Flush();
 }
 
+std::u16string StartThatFits(phxFont::TPHXFont& Font, const std::u16string& Text, float Width) {
+  if (static_cast<float>(Font.TextWidth(Text)) <= Width) return Text;
+  // Widths grow with the characters: the longest start that fits, found by halving.
+  size_t fits = 0, overflows = Text.size();
+  while (overflows - fits > 1) {
+    const size_t middle = (fits + overflows) / 2;
+    if (static_cast<float>(Font.TextWidth(Text.substr(0, middle))) <= Width)
+      fits = middle;
+    else
+      overflows = middle;
+  }
+  if (fits > 0 && Text[fits - 1] >= 0xD800 && Text[fits - 1] < 0xDC00) --fits;  // half a pair
+  return Text.substr(0, fits);
+}
+
+std::u16string CutToFit(phxFont::TPHXFont& Font, const std::u16string& Text, float Width) {
+  if (static_cast<float>(Font.TextWidth(Text)) <= Width) return Text;
+  const std::u16string ellipsis = u"...";
+  const float room = Width - static_cast<float>(Font.TextWidth(ellipsis));
+  return (room > 0 ? StartThatFits(Font, Text, room) : std::u16string()) + ellipsis;
+}
+
 // ---- registration -----------------------------------------------------------------------------
 
 void RegisterGuiControls() {

@@ -146,6 +146,9 @@ class TPHXLabel : public TPHXControl {
   bool FMultiLine = true;
   float AScaleSemMultiLine = -1;
   std::string FCaptionLocalized;
+  // The caption AScaleSemMultiLine was fitted to: another caption (a player's name set after the
+  // label was first drawn) is fitted anew.
+  std::string FFittedCaption;
 };
 
 class TPHXPicture : public TPHXControl {

@@ -228,13 +228,14 @@ void TPHXLabel::RenderSingleLine(const TRectf& Rect, const TRectf& Shadow, const
       {taTopLeft, taLeft}, {taTop, taCenter}, {taTopRight, taRight}};
   phxFont::TPHXFont* font = FFont->GetFont();
   const TPHXTextAlign align = kPlacement[FAlignment <= alRight ? FAlignment : alLeft][FAlignCenter];
-  if (AScaleSemMultiLine == -1) {
+  if (AScaleSemMultiLine == -1 || FFittedCaption != FCaptionLocalized) {
     // Shrinks in steps of 0.1 until the text fits; a scale that reached zero fits anything, so
     // a label too narrow for any text does not loop forever.
     const float width = static_cast<float>(font->TextWidth(FCaptionLocalized));
     float scale = FScale;
     while (scale > 0 && (Rect.Right - Rect.Left) + 10 < width * scale) scale -= 0.1f;
     AScaleSemMultiLine = scale;
+    FFittedCaption = FCaptionLocalized;
   }
   const std::u16string text = Utf8ToUtf16(FCaptionLocalized);
   if (FDropShadow) font->TextOut(Shadow, text, align, clrBlack, clrBlack, AScaleSemMultiLine);

@@ -194,6 +194,20 @@ void TPHXEdit::SaveToStream(TStream& Stream) {
   FSkin->SaveToStream(Stream);
 }
 
+namespace {
+
+// The first character of Text a box of Width shows so that the characters before Caret fit in it:
+// 0 while they do.
+size_t FirstShown(phxFont::TPHXFont& Font, const std::u16string& Text, size_t Caret, float Width) {
+  size_t first = 0;
+  while (first<Caret&& static_cast<float>(Font.TextWidth(Text.substr(first, Caret - first)))> Width) ++first;
+  if (first > 0 && first < Text.size() && Text[first] >= 0xDC00 && Text[first] < 0xE000)
+    ++first;  // half a pair
+  return std::min(first, Caret);
+}
+
+}  // namespace
+
 void TPHXEdit::Render(TPHXGuiRenderer* Renderer) {
   const TRectf r = GetClientRect();
   const float alpha = GetFinalAlpha();
@@ -206,16 +220,22 @@ void TPHXEdit::Render(TPHXGuiRenderer* Renderer) {
   const float textX = r.Left + FFont->GetOffsetX();
   const float textHeight = static_cast<float>(font->TextHeight(chars, 1000000));
   const float textY = r.Top + FFont->GetOffsetY() + (FSize.Y - textHeight) / 2;
-  font->TextOut(textX, textY, chars, Color4f(FFont->GetColor1(), alpha), Color4f(FFont->GetColor2(), alpha));
+  const int32_t before = std::clamp(FSelStart, 0, Length(chars));
+  // A text wider than the box scrolls: the part shown keeps the caret in the box and ends inside it,
+  // as far from its right edge as the text starts from its left one. A text that fits shows whole.
+  const float room = FSize.X - 2 * FFont->GetOffsetX();
+  const size_t first = FirstShown(*font, chars, static_cast<size_t>(before), room);
+  const std::u16string shown = StartThatFits(*font, chars.substr(first), room);
+  font->TextOut(textX, textY, shown, Color4f(FFont->GetColor1(), alpha), Color4f(FFont->GetColor2(), alpha));
 
   TPHXSkinElement* cursor = FSkin->GetCursor();
   if (TPHXSkinElement* selection = FSkin->GetSelection()) {
-    TRectf sel = font->SelectionRect(r, chars, FSelStart, FSelLength);
+    TRectf sel = font->SelectionRect(r, shown, FSelStart - static_cast<int32_t>(first), FSelLength);
     if (FSelLength > 0) sel.Right += 2 * (cursor ? cursor->GetWidth() : 0);
     DrawElement(selection, Renderer, sel.Left, sel.Top, {sel.Right - sel.Left, sel.Bottom - sel.Top}, alpha);
   }
-  const int32_t before = std::clamp(FSelStart, 0, Length(chars));
-  const float caretX = textX + static_cast<float>(font->TextWidth(chars.substr(0, before)));
+  const float caretX =
+      textX + static_cast<float>(font->TextWidth(chars.substr(first, static_cast<size_t>(before) - first)));
   const bool blinkOn = static_cast<int64_t>(std::trunc(FTime * 2)) % 2 == 0;
   if ((FControlStates & csFocused) && blinkOn && cursor) {
     // Centred on the text's line, as the text is in the box, whatever their heights.

@@ -374,8 +374,10 @@ void TPHXListBox::Render(TPHXGuiRenderer* Renderer) {
     }
     const TRectf text{r.Left + FFont->GetOffsetX() + FMargins.GetLeft(), r.Right + FMargins.GetRight(),
                       slot.Top + FFont->GetOffsetY(), slot.Bottom};
-    font->TextOut(text, Utf8ToUtf16(FItems.Get(i)), taLeft, Color4f(FFont->GetColor1(), 1),
-                  Color4f(FFont->GetColor2(), 1), 1);
+    // An item wider than the list ends in "..." at the list's inner edge.
+    const float room = r.Right - FMargins.GetRight() - text.Left;
+    font->TextOut(text, CutToFit(*font, Utf8ToUtf16(FItems.Get(i)), room), taLeft,
+                  Color4f(FFont->GetColor1(), 1), Color4f(FFont->GetColor2(), 1), 1);
     top += height;
     if (top + height > innerBottom) break;
   }

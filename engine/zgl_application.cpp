@@ -31,6 +31,7 @@ zglTUpdateProc app_PUpdate = nullptr;
 zglTProc app_PExit = nullptr;
 zglTActivateProc app_PActivate = nullptr;
 zglTCloseQueryProc app_PCloseQuery = app_CloseQuery;
+zglTFullScreenProc app_PFullScreen = nullptr;
 zglTMouseMoveProc mouse_PMove = nullptr;
 zglTMouseButtonProc mouse_PPress = nullptr;
 zglTMouseButtonProc mouse_PRelease = nullptr;
@@ -64,6 +65,7 @@ void app_ResetState() {
   app_PExit = nullptr;
   app_PActivate = nullptr;
   app_PCloseQuery = app_CloseQuery;
+  app_PFullScreen = nullptr;
   mouse_PMove = nullptr;
   mouse_PPress = mouse_PRelease = nullptr;
   mouse_PWheel = nullptr;

@@ -11,6 +11,7 @@ using zglTProc = void (*)();
 using zglTUpdateProc = void (*)(double dt);  // milliseconds since the previous frame
 using zglTActivateProc = void (*)(bool Activate);
 using zglTCloseQueryProc = bool (*)();
+using zglTFullScreenProc = void (*)(bool FullScreen);
 using zglTMouseMoveProc = void (*)(int32_t X, int32_t Y);
 using zglTMouseButtonProc = void (*)(uint8_t Button);
 using zglTMouseWheelProc = void (*)(uint8_t Axis);
@@ -41,6 +42,9 @@ extern zglTUpdateProc app_PUpdate;
 extern zglTProc app_PExit;
 extern zglTActivateProc app_PActivate;
 extern zglTCloseQueryProc app_PCloseQuery;  // default app_CloseQuery
+// The window manager made the window full screen or a window on its own; without the callback the
+// window stays as the manager left it.
+extern zglTFullScreenProc app_PFullScreen;
 // The input callbacks, called by the window procedure as messages arrive.
 extern zglTMouseMoveProc mouse_PMove;
 extern zglTMouseButtonProc mouse_PPress;

@@ -195,6 +195,9 @@ void zgl_Reg(uint32_t What, const void* UserData) {
     case SYS_CLOSE_QUERY:
       app_PCloseQuery = UserData ? AsProc<zglTCloseQueryProc>(UserData) : app_CloseQuery;
       break;
+    case SYS_FULL_SCREEN:
+      app_PFullScreen = AsProc<zglTFullScreenProc>(UserData);
+      break;
     case INPUT_MOUSE_MOVE:
       mouse_PMove = AsProc<zglTMouseMoveProc>(UserData);
       break;

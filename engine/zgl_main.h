@@ -16,6 +16,7 @@ constexpr uint32_t SYS_UPDATE = 5;
 constexpr uint32_t SYS_EXIT = 6;
 constexpr uint32_t SYS_ACTIVATE = 7;
 constexpr uint32_t SYS_CLOSE_QUERY = 8;
+constexpr uint32_t SYS_FULL_SCREEN = 9;  // (bool FullScreen): asked by the window manager
 constexpr uint32_t INPUT_MOUSE_MOVE = 32;
 constexpr uint32_t INPUT_MOUSE_PRESS = 33;
 constexpr uint32_t INPUT_MOUSE_RELEASE = 34;

@@ -70,7 +70,11 @@ void OnKeyDown(const platform::WindowEvent& event) {
   if (event.alt && merged == K_F4) CloseQuery();
 }
 
-bool OverClient(int32_t x, int32_t y) { return x >= 0 && y >= 0 && x < wndWidth && y < wndHeight; }
+// Whether a point of the client area lies on the program's picture: with the resolution corrected
+// the picture leaves black bars at two sides (scrAddCX, scrAddCY), which are no part of it.
+bool OverPicture(int32_t x, int32_t y) {
+  return x >= scrAddCX && y >= scrAddCY && x < wndWidth - scrAddCX && y < wndHeight - scrAddCY;
+}
 
 }  // namespace
 
@@ -165,8 +169,8 @@ platform::CursorShape wnd_CursorOf(uint32_t Number) {
   return kTable[Number];
 }
 
-platform::CursorShape wnd_CursorShape(bool OverClient) {
-  if (appFocus && OverClient && !appShowCursor) return platform::CursorShape::Hidden;
+platform::CursorShape wnd_CursorShape(bool OverPicture) {
+  if (appFocus && OverPicture && !appShowCursor) return platform::CursorShape::Hidden;
   return wnd_CursorOf(ActiveCursor);
 }
 
@@ -178,7 +182,9 @@ void app_ProcessOS() {
   x -= placement.x;
   y -= placement.y;
   mouse_OnPosition(x, y);
-  if (window.IsOpen()) window.SetCursor(wnd_CursorShape(OverClient(x, y)));
+  // A program that draws its own cursor draws it on its picture only: over the bars beside it the
+  // system's shows, or the player would see none there.
+  if (window.IsOpen()) window.SetCursor(wnd_CursorShape(OverPicture(x, y)));
 
   platform::WindowEvent event;
   while (window.PollEvent(event)) app_ProcessMessages(event);
@@ -248,6 +254,9 @@ void app_ProcessMessages(const platform::WindowEvent& Event) {
       break;
     case Kind::Text:
       key_OnText(Event.text);
+      break;
+    case Kind::FullScreenAsked:
+      if (app_PFullScreen) app_PFullScreen(Event.fullScreen);
       break;
   }
 }

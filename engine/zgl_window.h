@@ -34,9 +34,10 @@ void app_ProcessOS();
 // The window procedure: one event's effect on the engine.
 void app_ProcessMessages(const platform::WindowEvent& Event);
 
-// The cursor the window shows now: hidden only while focused, over the client area and the
-// program hides it; else the table entry of ActiveCursor.
-platform::CursorShape wnd_CursorShape(bool OverClient);
+// The cursor the window shows now: hidden only while focused, over the program's picture (the
+// client area less the bars of a corrected resolution) and the program hides it; else the table
+// entry of ActiveCursor.
+platform::CursorShape wnd_CursorShape(bool OverPicture);
 // The cursor table: 0 is the arrow; the scene engine's numbers 1 to 11 take the nearest system
 // cursor; unknown numbers the arrow.
 platform::CursorShape wnd_CursorOf(uint32_t Number);

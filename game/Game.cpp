@@ -603,6 +603,8 @@ std::string TGame::LivesTexto(int32_t ATamanho) const {
 void TGame::Shutdown() {
   zgl::zgl_Exit();
   MusicSfxEngine.reset();
+  // Whatever stops the game, a win the player has made is theirs.
+  GameScreens::KeepProgressAtStop();
   if (CompletouLevelMasFaltaMudarPlayer && FPlayer) {
     FPlayer->SetPassouLevel(false);
     if (!JogandoPuzzle) FPlayer->ProximoLevel();

@@ -5,6 +5,7 @@
 // the fonts, the achievement pop-ups and the loading state).
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "DevuredLib/phxEvents.h"
@@ -141,6 +142,10 @@ class TGame : public phxTemplate::TPHXApplication {
   // so a damaged file never hands its name to the player playing now. A profile that cannot be
   // written back at once is logged and told to the player (GetSaveNotice) as a failed save.
   bool LoadPlayer(const std::string& AFileName);
+  // Logs that a profile just loaded could not be written back, once per profile in a run: the
+  // menu reads every stored profile again each time it lists them, and a disk that refused one
+  // write-back refuses the next.
+  void LogWriteBackFailure(const Player::TPlayer& AProfile);
 
   bool GetDebug() const { return FDebug; }
   void SetDebug(bool Value) { FDebug = Value; }
@@ -229,6 +234,8 @@ class TGame : public phxTemplate::TPHXApplication {
   // Held from the start to the end of this game, so no second copy writes the same saves.
   platform::FileLock FSaveFolderLock;
   SaveNotice::TSaveNotice FSaveNotice;
+  // The profiles (by file name) whose failed write-back the log holds already.
+  std::set<std::string> FWriteBackFailuresLogged;
 };
 
 // ---- game-wide globals ----

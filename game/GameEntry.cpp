@@ -14,7 +14,9 @@
 #include "engine/zgl_window.h"
 #include "game/Game.h"
 #include "game/GameObjects.h"
+#include "game/GameScreenEX.h"
 #include "game/GameSettings.h"
+#include "game/LuaEvents.h"
 #include "platform/stop_signals.h"
 #include "platform/window.h"
 
@@ -34,6 +36,20 @@ std::string FolderPart(const std::string& Path) {
 bool CloseQuery() {
   platform::RequestStop(platform::StopCause::WindowClosed);
   return false;
+}
+
+// The window manager's own switch between full screen and a window (its shortcut, a pager's
+// button) is the Options' Full screen: the window takes the game's size for it and the setting,
+// changed, is saved as the Options save it.
+void FullScreenAsked(bool FullScreen) {
+  if (!Game) return;
+  // The same as the setting (the window was left as it is while the game had no focus): the window
+  // takes the setting's placement again.
+  const bool change = Game->GameSave.FullScreen != FullScreen;
+  Game->ChangeFullScreen(change);
+  if (!change) return;
+  if (LuaEvents::TLuaEvents* events = LuaEvents::TLuaEvents::AccessInstance(0)) events->FullScreenChanged();
+  GameScreenEX::SaveGame();
 }
 }  // namespace
 
@@ -75,6 +91,7 @@ void RegisterGame() {
   zgl::zgl_Reg(zgl::SYS_UPDATE, &Update);
   zgl::zgl_Reg(zgl::SYS_EXIT, &Quit);
   zgl::zgl_Reg(zgl::SYS_CLOSE_QUERY, &CloseQuery);
+  zgl::zgl_Reg(zgl::SYS_FULL_SCREEN, &FullScreenAsked);
   platform::CatchStopSignals();
   zgl::wnd_SetCaption("Quorin - Velkaris");
   zgl::wnd_ShowCursor(true);

@@ -42,4 +42,8 @@ bool IsRegistered(Game_Main::TGame& Game, uint32_t Ident) {
   return Game.GetScreenManager() && Game.GetScreenManager()->Find(Ident, screen);
 }
 
+void KeepProgressAtStop() {
+  if (LevelScreen::FLevel != nullptr) LevelScreen::FLevel->GuardaVitoriaAoParar();
+}
+
 }  // namespace GameScreens

@@ -26,6 +26,9 @@ void RegisterMainMenu(Game_Main::TGame& Game);
 void RegisterOtherScreens(Game_Main::TGame& Game);
 // Whether a screen of that ident is registered.
 bool IsRegistered(Game_Main::TGame& Game, uint32_t Ident);
+// Before the orderly stop saves: what the screen shown holds of the player's progress becomes the
+// player's (a win made on the level being played).
+void KeepProgressAtStop();
 // The achievement pop-ups (game/achievements.cpp): made once the game's lists exist, when the data
 // folder holds their form, then updated and drawn every frame.
 void CreateAchievements(Game_Main::TGame& Game);

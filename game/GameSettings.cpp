@@ -199,11 +199,17 @@ bool TGame::LoadPlayer(const std::string& AFileName) {
   // player is told, as of any save that fails.
   const Player::TSaveFailure& writeBack = player->GetWriteBackFailure();
   if (!writeBack.Error.empty()) {
-    GameLog::Add("Profile " + AFileName + " could not be written back: " + writeBack.Error);
+    LogWriteBackFailure(*player);
     FSaveNotice.Report("", writeBack.Reason);
   }
   SetPlayer(std::move(player));
   return true;
+}
+
+void TGame::LogWriteBackFailure(const Player::TPlayer& AProfile) {
+  const Player::TSaveFailure& writeBack = AProfile.GetWriteBackFailure();
+  if (writeBack.Error.empty() || !FWriteBackFailuresLogged.insert(AProfile.GetFileName()).second) return;
+  GameLog::Add("Profile " + AProfile.GetFileName() + " could not be written back: " + writeBack.Error);
 }
 
 void TGame::Save() {

@@ -21,7 +21,22 @@ constexpr float TaxaApressada = 50000;
 
 std::string Inteiro(float AValor) { return std::to_string(platform::RoundToInt(AValor)); }
 
+bool JogoComTempo(const TBoard* ABoard) {
+  Player::TPlayer* jogador = BoardLink().Jogador();
+  return ABoard != nullptr && jogador != nullptr && jogador->GetTipoJogo() == Player::tjTimed;
+}
+
 }  // namespace
+
+float BonusDePartidas(const TBoard* ABoard) {
+  return ABoard != nullptr && ABoard->GetLevelStatistics() ? float(ABoard->GetLevelStatistics()->Matches) : 0;
+}
+
+float BonusDeTempo(const TBoard* ABoard) {
+  return JogoComTempo(ABoard) && ABoard->GetLevelStatistics()
+             ? float(platform::RoundToInt(float(ABoard->GetLevelTime()) - ABoard->GetLevelStatistics()->Time))
+             : 0;
+}
 
 std::string FormataTempo(float ASegundos) {
   const int32_t total = ASegundos > 0 ? int32_t(ASegundos) : 0;
@@ -34,12 +49,8 @@ TLevelCompletedDialog::TLevelCompletedDialog(AsphyreSprite::TSprite* AParent,
                                              phxHiddenObject::TPHXGuiEngineEX* AGuiEngine, TBoard* ABoard)
     : TSprite(AParent), FBoard(ABoard), FGUiEngine(AGuiEngine) {
   FAlpha = 0;
-  FMatches =
-      ABoard != nullptr && ABoard->GetLevelStatistics() ? float(ABoard->GetLevelStatistics()->Matches) : 0;
-  FTime =
-      JogoComTempo()
-          ? float(platform::RoundToInt(float(ABoard->GetLevelTime()) - ABoard->GetLevelStatistics()->Time))
-          : 0;
+  FMatches = BonusDePartidas(ABoard);
+  FTime = BonusDeTempo(ABoard);
   FDelay = 1.5f;
   FBonus = 0;
   formLevelCompleted = Controle("formLevelCompleted");
@@ -48,7 +59,7 @@ TLevelCompletedDialog::TLevelCompletedDialog(AsphyreSprite::TSprite* AParent,
   if (FBoard != nullptr) FBoard->SetPoderAtivo(tpNone);
   BoardLink().PlaySfx("sfx_levelcompleted", 0, 0);
   PoeTexto("lbMatches", Inteiro(FMatches));
-  PoeTexto("lbTimeLeft", JogoComTempo() ? FormataTempo(FTime) : BoardLink().TranslateTag("relaxed"));
+  PoeTexto("lbTimeLeft", JogoComTempo(FBoard) ? FormataTempo(FTime) : BoardLink().TranslateTag("relaxed"));
   PoeTexto("lbBonus", "0");
   if (phxGuiEngine::TPHXControl* continua = Controle("btContinue")) continua->SetVisible(false);
   Game_Main::AcabouCompletarLevel = true;
@@ -70,17 +81,14 @@ void TLevelCompletedDialog::PoeTexto(const std::string& AName, const std::string
     botao->SetCaption(phxClasses::Utf8ToUtf16(AText));
 }
 
-bool TLevelCompletedDialog::JogoComTempo() const {
-  Player::TPlayer* jogador = BoardLink().Jogador();
-  return FBoard != nullptr && jogador != nullptr && jogador->GetTipoJogo() == Player::tjTimed;
-}
-
 void TLevelCompletedDialog::Conta(float& ARestante, float ATaxa, float MoveCount) {
   const float taxa = BoardLink().MouseLeftDown() ? TaxaApressada : ATaxa;
   const float passo = std::min(MoveCount * taxa, ARestante);
   ARestante -= passo;
   FBonus += passo;
-  if (Player::TPlayer* jogador = BoardLink().Jogador()) jogador->SetScore(jogador->GetScore() + passo);
+  // The win gave the player these points already (to count, saved with the score): the count
+  // moves them into the score the display shows.
+  if (Player::TPlayer* jogador = BoardLink().Jogador()) jogador->ContaPontos(passo);
   BoardLink().PlaySfx("sfx_points", 0, 0);
 }
 
@@ -91,7 +99,7 @@ void TLevelCompletedDialog::doMove(float MoveCount) {
   } else if (FMatches > 0) {
     Conta(FMatches, FMatches / 4 + 25, MoveCount);
     PoeTexto("lbMatches", Inteiro(FMatches));
-  } else if (FTime > 0 && JogoComTempo()) {
+  } else if (FTime > 0 && JogoComTempo(FBoard)) {
     Conta(FTime, FTime / 10 + 40, MoveCount);
     PoeTexto("lbTimeLeft", FormataTempo(FTime));
   } else if (phxGuiEngine::TPHXControl* continua = Controle("btContinue")) {

@@ -2,7 +2,9 @@
 // The level-completed window's driver: a sprite without a parent that opens the GUI window
 // "formLevelCompleted" of the level screen's engine after a win and counts the bonus up into the
 // player's score: one point per matched group, then, in a timed game, one per second left; the
-// button "btContinue" fades in once the count is done. The board that made it owns it.
+// button "btContinue" fades in once the count is done. The win has given the player the bonus
+// already (the profile is saved with it): the count only brings it into the score on the screen.
+// The board that made it owns it.
 #include <string>
 
 #include "DevuredLib/AsphyreSprite.h"
@@ -39,7 +41,6 @@ class TLevelCompletedDialog : public AsphyreSprite::TSprite {
  private:
   phxGuiEngine::TPHXControl* Controle(const std::string& AName) const;
   void PoeTexto(const std::string& AName, const std::string& AText) const;
-  bool JogoComTempo() const;
   // Moves up to MoveCount x the rate from ARestante into the bonus and the score.
   void Conta(float& ARestante, float ATaxa, float MoveCount);
 
@@ -55,5 +56,10 @@ class TLevelCompletedDialog : public AsphyreSprite::TSprite {
 
 // Seconds as "hh:nn:ss" (whole seconds, never below zero).
 std::string FormataTempo(float ASegundos);
+
+// The bonus a won level pays, as its window counts it: one point per matched group of the board's
+// level and, in a timed game, one per whole second left on its clock.
+float BonusDePartidas(const TBoard* ABoard);
+float BonusDeTempo(const TBoard* ABoard);
 
 }  // namespace Board

@@ -12,6 +12,7 @@
 #include "game/GameRoutines.h"
 #include "game/GameScreens.h"
 #include "game/GameText.h"
+#include "game/LevelCompletedDialog.h"
 #include "game/LevelFile.h"
 #include "game/LuaEvents.h"
 #include "game/Match3Engine.h"
@@ -99,7 +100,7 @@ void TGameScreen_Level::Shutdown() {
 void TGameScreen_Level::Show() {
   TPHXGameScreenEX::Show();
   FGuiEngine->SetDataFolder(DataFolder);
-  FVitoriaContada = false;
+  FVitoriaGuardada = FSeguiuAdiante = false;
   if (Game != nullptr && Game->GetMusicSfxEngine() != nullptr)
     Game->GetMusicSfxEngine()->FadeOutMusicas(1.0f);
   FGuiEngine->SetSFXVolume(Game != nullptr ? Game->GameSave.SfxVolume / 100.0f : 0);
@@ -202,6 +203,8 @@ void TGameScreen_Level::Update(float MoveCount) {
   if (BoardJoga()) FMatch3Engine->DoMove(MoveCount);
   // The board may have been replaced by its own frame: look it up again.
   board = FMatch3Engine->GetBoard();
+  // Kept in the frame the board declares it, before its window counts a point.
+  if (board != nullptr && board->GetLevelCompleted()) GuardaVitoria();
   if (board != nullptr && board->GetLevelCompletedDialog() != nullptr)
     board->GetLevelCompletedDialog()->doMove(MoveCount);
   Player::TPlayer* jogador = Jogador();
@@ -226,7 +229,35 @@ void TGameScreen_Level::Render() {
 
 void TGameScreen_Level::Hide() {
   Board::BoardLink().SetPressaoAlheia(false);
+  // What the level-completed window had still to count goes into the score, now that no window
+  // counts it.
+  Player::TPlayer* jogador = Jogador();
+  if (jogador != nullptr && jogador->GetPontosAContar() > 0)
+    jogador->ContaPontos(jogador->GetPontosAContar());
   GameScreenEX::SaveGame();
+}
+
+void TGameScreen_Level::GuardaVitoria() {
+  Player::TPlayer* jogador = Jogador();
+  if (FVitoriaGuardada || jogador == nullptr) return;
+  FVitoriaGuardada = true;
+  jogador->SetActiveLevel(jogador->GetActiveLevel() + 1);
+  achievements::PremiaLevelCompletado(*jogador, UsouElemental);
+  const Board::TBoard* board = FLevelCarregado ? FMatch3Engine->GetBoard() : nullptr;
+  jogador->SetPontosAContar(Board::BonusDePartidas(board) + Board::BonusDeTempo(board));
+  // The progress is recorded: neither the stop nor the next load has anything left to do for it.
+  jogador->ProximoLevel();
+  jogador->SetPassouLevel(false);
+  GameScreenEX::SaveGame();
+}
+
+void TGameScreen_Level::GuardaVitoriaAoParar() {
+  // Not a level the player left (for the menu, say) before the stop.
+  if (!FLevelCarregado || !IsActive()) return;
+  const Board::TBoard* board = FMatch3Engine->GetBoard();
+  if (board == nullptr || board->GetLevelEditor()) return;
+  const bool decidida = board->PodeJogarAgora() && board->GetSpecialTokenAEncontrar() == 0;
+  if (board->GetLevelCompleted() || decidida) GuardaVitoria();
 }
 
 // ---- script functions ---------------------------------------------------------------------------
@@ -238,11 +269,10 @@ void TGameScreen_Level::QuitSave() {
 
 void TGameScreen_Level::LevelCompleted() {
   Player::TPlayer* jogador = Jogador();
-  if (FVitoriaContada || jogador == nullptr) return;
-  FVitoriaContada = true;
+  if (FSeguiuAdiante || jogador == nullptr) return;
+  GuardaVitoria();
+  FSeguiuAdiante = true;
   FGuiEngine->CloseModal(nullptr);
-  jogador->SetActiveLevel(jogador->GetActiveLevel() + 1);
-  achievements::PremiaLevelCompletado(*jogador, UsouElemental);
   ExitScreen(jogador->GetActiveLevel() <= LevelFile::MapLevelCount ? GameScreens::ScreenMap
                                                                    : GameScreens::ScreenEnding);
 }

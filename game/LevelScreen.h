@@ -3,8 +3,10 @@
 // time it is shown, greets the level with its banners and delayed sounds, starts the level music
 // after a while, runs the board while no window of its GUI is open, and answers the scripts of its
 // windows: quitting to the menu, restarting the level for a life, the help window's closing, and
-// the level-completed window's continue, which raises the active level, awards what the win earned
-// and leaves to the map (or, after the last level, to the ending).
+// the level-completed window's continue, which leads on to the map (or, after the last level, to
+// the ending). The win itself is the player's the moment the board declares it: the next level
+// opens, what the win earned is awarded, its bonus is the player's and the game is saved, so that
+// nothing that stops the game afterwards takes it back.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -50,10 +52,16 @@ class TGameScreen_Level : public GameScreenEX::TPHXGameScreenEX {
 
   // The script functions (each returns no values to the script).
   void QuitSave();
-  // Acts once per level shown: the level-completed window may call it again while it fades out,
-  // and a second call would skip a level and repeat the awards.
+  // Leads on from the won level, once per level shown: the level-completed window may call it
+  // again while it fades out. A win not yet kept (the window's script run before the board
+  // declared it) is kept first.
   void LevelCompleted();
   void RestartLevel();
+
+  // The orderly stop, before it saves: a win made on the level being shown is kept, also one the
+  // board has not declared yet because it is still settling after the match that broke the last
+  // goal (nothing can take that win away any more).
+  void GuardaVitoriaAoParar();
 
   float GetMusicTickCount() const { return MusicTickCount; }
   FontEffects::TMensagemAnimada* GetLevelMessage() const { return FLevelMessage; }
@@ -78,6 +86,10 @@ class TGameScreen_Level : public GameScreenEX::TPHXGameScreenEX {
   bool BoardJoga() const;
   // Decides whether the left button's press is the board's before the board reads it this frame.
   void ControlaPressaoDoTabuleiro(float MoveCount);
+  // Makes the win of the level shown the player's, once per level shown: the next level open,
+  // the level's awards, its bonus (still to be counted on the screen, but saved with the score
+  // already), the progress recorded and the game saved.
+  void GuardaVitoria();
 
   // The windows of the level's GUI that are hidden when it is loaded: each level starts with
   // them hidden again.
@@ -90,7 +102,9 @@ class TGameScreen_Level : public GameScreenEX::TPHXGameScreenEX {
   FontEffects::TMensagemAnimada* FLevelMessageStart = nullptr;
   std::unique_ptr<Match3Engine::TMatch3Engine> FMatch3Engine;
   bool FLevelCarregado = false;
-  bool FVitoriaContada = false;
+  // For the level of this showing: its win is the player's; the player went on from it.
+  bool FVitoriaGuardada = false;
+  bool FSeguiuAdiante = false;
 };
 
 // The level screen once it has been initialised.

@@ -115,6 +115,10 @@ void TLuaEvents::OptionsShow() {
   GuiEngineEX->CenterWindow("formOptions", true, 0.2f, phxHiddenObject::anFade, true);
 }
 
+void TLuaEvents::FullScreenChanged() {
+  if (Game) SetChecked("cbFullScreen", Game->GameSave.FullScreen);
+}
+
 void TLuaEvents::LoadOptions() {
   if (!Game) return;
   SetChecked("cbFullScreen", Game->GameSave.FullScreen);

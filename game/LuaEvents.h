@@ -36,6 +36,9 @@ class TLuaEvents {
   void ChangeSfxVolume();
   void ChangeCustomCursor();
   void Credits();
+  // Ticks the Options' Full screen as the setting stands, after a change the Options did not make
+  // (the window manager's switch): their OK would otherwise undo it.
+  void FullScreenChanged();
 };
 
 }  // namespace LuaEvents

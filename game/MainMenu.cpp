@@ -432,7 +432,9 @@ void TMainMenu::ListPlayers() {
     if (list) list->GetItems().Clear();
     for (const std::string& name : FilePlayers) {
       Player::TPlayer profile("");
-      if (!profile.Load(name + ".sav") || profile.GetName().empty()) continue;
+      if (!profile.Load(name + ".sav")) continue;
+      if (Game) Game->LogWriteBackFailure(profile);
+      if (profile.GetName().empty()) continue;
       FPlayerList->Add(profile.GetName(), name + ".sav");
       if (!list) continue;
       list->GetItems().Add(profile.GetName());

@@ -189,6 +189,7 @@ TPlayer::TPlayer(const std::string& AName)
 
 void TPlayer::ResetPlayer() {
   FScore = 0;
+  FPontosAContar = 0;
   FLives = 5;
   FIntro = false;
   FTipoJogo = tjMustDefine;
@@ -217,6 +218,11 @@ void TPlayer::ProximoLevel() { Game_Main::CompletouLevelMasFaltaMudarPlayer = fa
 void TPlayer::SetScore(float Value) {
   SetNextExtraLife(FNextExtraLife - (Value - FScore));
   FScore = Value;
+}
+
+void TPlayer::ContaPontos(float APontos) {
+  FPontosAContar = APontos < FPontosAContar ? FPontosAContar - APontos : 0;
+  SetScore(FScore + APontos);
 }
 
 void TPlayer::SetNextExtraLife(float Value) {
@@ -263,6 +269,8 @@ bool TPlayer::Load(const std::string& AFileName) {
   }
   if (FPassouLevel) ProximoLevel();
   FPassouLevel = false;
+  // The score read holds whatever was still being counted when it was saved.
+  FPontosAContar = 0;
   // The profile was read whole: it stands even when it cannot be written back now.
   try {
     Save();
@@ -310,7 +318,7 @@ void TPlayer::ReadFields(TStream& Stream, const std::string& What) {
 void TPlayer::Save() {
   TMemoryStream bytes;
   WriteWideString(bytes, FName);
-  bytes.WriteValue<float>(FScore);
+  bytes.WriteValue<float>(FScore + FPontosAContar);
   for (int i = 0; i < HelpFlagCount; ++i) WriteBool(bytes, *HelpFlag(HelpInfo, i));
   bytes.WriteValue<uint8_t>(FTipoJogo);
   WriteBool(bytes, FJaMostrouHistoria);

@@ -187,7 +187,7 @@ class TPlayer {
   // opened or read whole. A file that opens but cannot be read whole is damaged: it is renamed
   // aside (never written over), with a log line, and TakeDamagedProfiles names it. A profile read
   // whole is written back at once; why it could not be is kept (GetWriteBackFailure) for whoever
-  // takes the profile into play to tell.
+  // loaded it to log (the game does, once per profile) and, taking it into play, to tell.
   bool Load(const std::string& AFileName);
   // Why the last Load could not write the profile back; empty when it did, or read nothing whole.
   const TSaveFailure& GetWriteBackFailure() const { return FWriteBackFailure; }
@@ -202,6 +202,14 @@ class TPlayer {
   void SetFileName(const std::string& Value) { FFileName = Value; }
   float GetScore() const { return FScore; }
   void SetScore(float Value);
+  // Points already won that the screen is still counting into the score (the bonus of a level
+  // just won): they are the player's, and the profile is saved with them in its score, so a game
+  // that stops before the count is over loses none of them.
+  float GetPontosAContar() const { return FPontosAContar; }
+  void SetPontosAContar(float Value) { FPontosAContar = Value; }
+  // Moves APontos into the score, as counted on the screen: from the points still to count, as far
+  // as they go.
+  void ContaPontos(float APontos);
   int32_t GetActiveLevel() const { return FActiveLevel; }
   void SetActiveLevel(int32_t Value) { FActiveLevel = Value; }
   int32_t GetLevelsPlayed() const { return FLevelsPlayed; }
@@ -235,6 +243,7 @@ class TPlayer {
   std::string FName;
   std::string FFileName;
   float FScore = 0;
+  float FPontosAContar = 0;
   int32_t FActiveLevel = 1;
   int32_t FLevelsPlayed = 0;
   TGameType FTipoJogo = tjMustDefine;

@@ -197,6 +197,8 @@ bool SdlWindow::Open(const std::string& caption, const WindowPlacement& placemen
   window_ =
       SDL_CreateWindow(caption.c_str(), placement.x, placement.y, placement.width, placement.height, flags);
   if (!window_) return false;
+  // A window made full screen asks the manager as it maps the window.
+  awaitingManager_ = placement.fullScreen && !X11ManagerHoldsFullScreen(window_);
   loss_ = std::make_shared<WindowLoss>(LoseWindow);
   WatchX11Connection(window_, LoseDisplay, loss_);
   // The server's own events tell when it destroys the window.
@@ -265,6 +267,9 @@ void SdlWindow::Place(const WindowPlacement& placement) {
   if (!window_ || Gone()) return;
   bool isFull = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   if (placement.fullScreen != isFull) {
+    // The manager's state changes once it grants the request (where one runs); the changes to its
+    // state in between are not the player's.
+    awaitingManager_ = X11ManagerHoldsFullScreen(window_) != placement.fullScreen;
     SDL_SetWindowFullscreen(window_, placement.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     if (placement.fullScreen) CoverDisplayWithoutWindowManager(window_);
   }
@@ -353,11 +358,27 @@ bool SdlWindow::PollEvent(WindowEvent& event) {
     }
     if (sdl.type == SDL_SYSWMEVENT) {
       if (window_ && loss_ && X11WindowDestroyed(window_, sdl)) loss_->Lose();
+      if (window_ && !Gone() && X11WindowStateChanged(window_, sdl) && ManagerStateChanged(event))
+        return true;
       continue;
     }
     event = WindowEvent{};
     if (Translate(sdl, event)) return true;
   }
+}
+
+bool SdlWindow::ManagerStateChanged(WindowEvent& event) {
+  const bool managerFull = X11ManagerHoldsFullScreen(window_);
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (awaitingManager_) {
+    awaitingManager_ = managerFull != full;
+    return false;
+  }
+  if (managerFull == full) return false;
+  event = WindowEvent{};
+  event.kind = WindowEventKind::FullScreenAsked;
+  event.fullScreen = managerFull;
+  return true;
 }
 
 bool SdlWindow::TranslateWindowEvent(const SDL_WindowEvent& sdl, WindowEvent& event) const {
@@ -675,6 +696,8 @@ void SdlWindow::ShowOwnedBox(bool warning, const std::string& title, const std::
   if (fullScreen && focused) AwaitFocusBack(1000);
   if (fullScreen) {
     SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // The manager's state left full screen for the box, and takes it again: neither is the player's.
+    awaitingManager_ = !X11ManagerHoldsFullScreen(window_);
     CoverDisplayWithoutWindowManager(window_);
   }
   if (topmost) SDL_SetWindowAlwaysOnTop(window_, SDL_TRUE);

@@ -111,6 +111,9 @@ class SdlWindow : public Window {
   // Waits until the server has the focus on the window again (for that long at most), then reads
   // its events.
   void AwaitFocusBack(uint32_t milliseconds);
+  // A change of the state the window manager keeps of the window: FullScreenAsked when the manager
+  // made it full screen or a window of its own accord, not as the program asked.
+  bool ManagerStateChanged(WindowEvent& event);
   // Nothing is asked of the server about the window: it or its display went away.
   bool Gone() const { return DisplayLost() || WindowLost(); }
 
@@ -135,6 +138,9 @@ class SdlWindow : public Window {
   uint32_t timerEvent_ = 0;
   SDL_TimerID moveTimer_ = 0;
   uint32_t moveTimerMs_ = 0;
+  // The program asked the window manager for full screen (or a window) and the manager has not
+  // yet shown it so: its state until then tells nothing of the player's wish.
+  bool awaitingManager_ = false;
   std::array<SDL_Cursor*, 13> cursors_{};
   int currentCursor_ = -1;
   // Where on the desktop the pointer stood at the server's last pointer event on the window. SDL

@@ -200,6 +200,9 @@ enum class WindowEventKind : uint8_t {
   KeyDown,     // key, repeat, alt
   KeyUp,       // key, alt
   Text,        // text: UTF-8 of the characters typed
+  // The window manager made the window full screen or a window again on its own (its shortcut, a
+  // pager): fullScreen tells which. The program answers with the placement it wants.
+  FullScreenAsked,
 };
 
 struct WindowEvent {
@@ -212,6 +215,7 @@ struct WindowEvent {
   Key key = Key::Unknown;
   bool repeat = false;  // a key-down sent by auto-repeat
   bool alt = false;     // Alt was held with the key (the system-key form)
+  bool fullScreen = false;
   std::string text;
 };
 

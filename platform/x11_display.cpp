@@ -145,6 +145,55 @@ bool X11WindowDestroyed(SDL_Window* Window, const SDL_Event& Event) {
          event.xdestroywindow.window == window;
 }
 
+bool X11WindowStateChanged(SDL_Window* Window, const SDL_Event& Event) {
+  if (Event.type != SDL_SYSWMEVENT || !Event.syswm.msg || Event.syswm.msg->subsystem != SDL_SYSWM_X11)
+    return false;
+  const XEvent& event = Event.syswm.msg->msg.x11.event;
+  Display* display = nullptr;
+  ::Window window = 0;
+  if (event.type != PropertyNotify || !X11WindowOf(Window, display, window) ||
+      event.xproperty.window != window)
+    return false;
+  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (!xlib) return false;
+  auto internAtom = reinterpret_cast<Atom (*)(Display*, const char*, Bool)>(dlsym(xlib, "XInternAtom"));
+  const bool state = internAtom && event.xproperty.atom == internAtom(display, "_NET_WM_STATE", True);
+  dlclose(xlib);
+  return state;
+}
+
+bool X11ManagerHoldsFullScreen(SDL_Window* Window) {
+  Display* display = nullptr;
+  ::Window window = 0;
+  if (!X11WindowOf(Window, display, window)) return false;
+  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (!xlib) return false;
+  auto internAtom = reinterpret_cast<Atom (*)(Display*, const char*, Bool)>(dlsym(xlib, "XInternAtom"));
+  auto getProperty =
+      reinterpret_cast<int (*)(Display*, ::Window, Atom, long, long, Bool, Atom, Atom*, int*, unsigned long*,
+                               unsigned long*, unsigned char**)>(dlsym(xlib, "XGetWindowProperty"));
+  auto xFree = reinterpret_cast<int (*)(void*)>(dlsym(xlib, "XFree"));
+  bool full = false;
+  if (internAtom && getProperty && xFree) {
+    const Atom state = internAtom(display, "_NET_WM_STATE", False);
+    const Atom fullScreen = internAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* value = nullptr;
+    // The state is a list of atoms; a few dozen hold every state the conventions name.
+    if (getProperty(display, window, state, 0, 64, False, XA_ATOM, &type, &format, &items, &after, &value) ==
+            Success &&
+        type == XA_ATOM && format == 32 && value) {
+      const auto* atoms = reinterpret_cast<const unsigned long*>(value);
+      full = std::find(atoms, atoms + items, fullScreen) != atoms + items;
+    }
+    if (value) xFree(value);
+  }
+  dlclose(xlib);
+  return full;
+}
+
 bool X11WindowHasFocus(SDL_Window* Window) {
   Display* display = nullptr;
   ::Window window = 0;

@@ -47,6 +47,12 @@ bool X11WindowDestroyed(SDL_Window* Window, const SDL_Event& Event);
 // Whether the server has the keyboard's focus on the window now (true for a window on another
 // system, which is not asked).
 bool X11WindowHasFocus(SDL_Window* Window);
+// Whether the event (SDL_SYSWMEVENT) tells that the state the window manager keeps of the window
+// (_NET_WM_STATE: full screen, above, hidden, ...) changed.
+bool X11WindowStateChanged(SDL_Window* Window, const SDL_Event& Event);
+// Whether the window manager holds the window full screen now (_NET_WM_STATE_FULLSCREEN in its
+// state); false where it cannot tell (a window on another system).
+bool X11ManagerHoldsFullScreen(SDL_Window* Window);
 // Where on the screen the pointer stood at the event (SDL_SYSWMEVENT) when it is one of the
 // pointer's events on the window (a motion, a crossing, a button); false for any other event.
 bool X11PointerOnScreen(SDL_Window* Window, const SDL_Event& Event, int& X, int& Y);

@@ -59,7 +59,7 @@ TEST(PhxClasses_TaggedString, ReadErrors) {
                    "b\x00"
                    "c",
                    14),
-       "Stream read errror: String length larger then stream length"},
+       "Stream read error: String length larger than stream length"},
       {std::string("PHXSTR\x03\x01\x00"
                    "abc",
                    12),

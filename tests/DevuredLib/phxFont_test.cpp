@@ -89,7 +89,7 @@ TEST(PhxFont_File, BadStreamsRaiseTheirErrors) {
       {"older version", withVersion(5), "Font version missmatch: File: 5,  Code: 6."},
       {"newer version", withVersion(7), "Font version missmatch: File: 7,  Code: 6."},
       {"cut inside the name", good.substr(0, 22),
-       "Stream read errror: String length larger then stream length"},
+       "Stream read error: String length larger than stream length"},
       {"texture block ident", badTexture, "Not a valid Devured texture."},
   };
   for (const Case& test : cases) {

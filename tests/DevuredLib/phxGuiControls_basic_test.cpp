@@ -105,7 +105,7 @@ TEST(PhxGuiControls_Label, BlockBytesAndVersionGates) {
   EXPECT_EQ(first, second);
 }
 
-TEST(PhxGuiControls_Label, SingleLineShrinksToFitAndKeepsItsScale) {
+TEST(PhxGuiControls_Label, SingleLineShrinksToFitEachCaption) {
   FontEngine f;
   std::unique_ptr<TPHXLabel> l(NewControl<TPHXLabel>(&f.engine, nullptr));
   ASSERT_NE(l->GetFont().GetFont(), nullptr);
@@ -115,13 +115,18 @@ TEST(PhxGuiControls_Label, SingleLineShrinksToFitAndKeepsItsScale) {
   l->Render(nullptr);
   EXPECT_NEAR(l->GetScaleSemMultiLine(), 0.7f, 1e-5);
   EXPECT_EQ(f.backend.DrawnText(), "ABCDEFG");
-  l->SetCaption(u"A");  // a new caption keeps the fitted scale
   l->Render(nullptr);
-  EXPECT_NEAR(l->GetScaleSemMultiLine(), 0.7f, 1e-5);
+  EXPECT_NEAR(l->GetScaleSemMultiLine(), 0.7f, 1e-5);  // kept while the caption stays
+  l->SetCaption(u"A");                                 // a new caption (a name set later) is fitted anew
+  l->Render(nullptr);
+  EXPECT_EQ(l->GetScaleSemMultiLine(), 1);
+  l->SetCaption(u"ABCDEFGHIJ");  // and a longer one again
+  l->Render(nullptr);
+  EXPECT_NEAR(l->GetScaleSemMultiLine(), 0.5f, 1e-5);
   l->SetMultiLine(false);  // forgets it
   EXPECT_EQ(l->GetScaleSemMultiLine(), -1);
   l->Render(nullptr);
-  EXPECT_EQ(l->GetScaleSemMultiLine(), 1);
+  EXPECT_NEAR(l->GetScaleSemMultiLine(), 0.5f, 1e-5);
   // A record may give a negative width; with no text the shrinking then stops at zero
   // instead of running forever.
   auto odd = Loaded<TPHXLabel>(f.engine, BaseRecord(90, "N", -50) + Wide("") + std::string(1, '\0') +

@@ -3,6 +3,8 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <chrono>
+
 #include "tests/common/child_process.h"
 
 namespace testing_support {
@@ -11,11 +13,18 @@ WindowManager::WindowManager(const std::string& Display) {
   if (Display.empty()) return;
   // No session manager and no autostart: the manager alone, as a desktop's would stand.
   pid_ = StartChild("/usr/bin/openbox", {"openbox", "--sm-disable"}, {"DISPLAY=" + Display});
-  // The manager names itself once it manages the screen; a manager that never does is not ready
-  // (the wait is bounded so that a broken one fails its test instead of hanging it).
-  for (int pass = 0; pid_ > 0 && pass < 500 && !ready_; ++pass) {
+  // The manager names itself once it manages the screen: that is waited for, however long a loaded
+  // machine takes to start it, unless the manager ended. A manager that never does is not ready;
+  // the bound, far above a start under load, only keeps a broken one from hanging its test.
+  const auto deadline = std::chrono::steady_clock::now() + kReadyWithin;
+  while (pid_ > 0 && !ready_ && std::chrono::steady_clock::now() < deadline) {
     ready_ = Named(Display);
-    if (!ready_) usleep(20 * 1000);
+    if (ready_) break;
+    if (EndedStatus(pid_) != -1) {
+      pid_ = -1;  // reaped: nothing to stop
+      break;
+    }
+    usleep(20 * 1000);
   }
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // A window manager of the test's own (openbox) on a test's X server, stopped when the object goes.
 // Ready() is true once the manager has named itself on the root window as the desktop conventions
-// ask (_NET_SUPPORTING_WM_CHECK); false when openbox is missing or did not come up.
+// ask (_NET_SUPPORTING_WM_CHECK), which the constructor waits for; false when openbox is missing,
+// ended, or did not come up within kReadyWithin.
 #include <sys/types.h>
 
+#include <chrono>
 #include <string>
 
 namespace testing_support {
@@ -14,6 +16,8 @@ class WindowManager {
   ~WindowManager();
   WindowManager(const WindowManager&) = delete;
   WindowManager& operator=(const WindowManager&) = delete;
+
+  static constexpr std::chrono::seconds kReadyWithin{90};
 
   bool Ready() const { return ready_; }
 

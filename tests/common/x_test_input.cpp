@@ -2,9 +2,11 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
 #include <X11/keysym.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <bit>
 #include <cctype>
 #include <map>
@@ -189,6 +191,42 @@ void XTestInput::AskToClose(unsigned long Window) {
   event.xclient.data.l[1] = CurrentTime;
   sendEvent(display, Window, False, NoEventMask, &event);
   sync_(display_, 0);
+}
+
+void XTestInput::AskFullScreen(unsigned long Window, bool FullScreen) {
+  auto internAtom = reinterpret_cast<Atom (*)(::Display*, const char*, int)>(dlsym(x11_, "XInternAtom"));
+  auto sendEvent =
+      reinterpret_cast<Status (*)(::Display*, ::Window, int, long, XEvent*)>(dlsym(x11_, "XSendEvent"));
+  if (!display_ || !internAtom || !sendEvent) return;
+  auto* display = static_cast<::Display*>(display_);
+  constexpr long kRemove = 0, kAdd = 1, kFromAPager = 2;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = Window;
+  event.xclient.message_type = internAtom(display, "_NET_WM_STATE", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = FullScreen ? kAdd : kRemove;
+  event.xclient.data.l[1] = long(internAtom(display, "_NET_WM_STATE_FULLSCREEN", False));
+  event.xclient.data.l[3] = kFromAPager;
+  sendEvent(display, root_(display_), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  sync_(display_, 0);
+}
+
+bool XTestInput::CursorShown(bool& Shown) {
+  if (!display_) return false;
+  if (!xfixes_) xfixes_ = dlopen("libXfixes.so.3", RTLD_NOW);
+  auto cursorImage =
+      xfixes_ ? reinterpret_cast<XFixesCursorImage* (*)(::Display*)>(dlsym(xfixes_, "XFixesGetCursorImage"))
+              : nullptr;
+  auto xFree = reinterpret_cast<int (*)(void*)>(dlsym(x11_, "XFree"));
+  XFixesCursorImage* image = cursorImage && xFree ? cursorImage(static_cast<::Display*>(display_)) : nullptr;
+  if (!image) return false;
+  // A hidden cursor is one of no pixel that covers anything (SDL's is a transparent one).
+  const unsigned long* pixels = image->pixels;
+  Shown = std::any_of(pixels, pixels + size_t(image->width) * image->height,
+                      [](unsigned long argb) { return (argb >> 24) != 0; });
+  xFree(image);
+  return true;
 }
 
 bool XTestInput::PressTogether(const std::vector<unsigned long>& KeySymbols) {

@@ -66,6 +66,13 @@ class XTestInput {
   // Asks the window's client to close it, as a window manager's close button does: the
   // WM_DELETE_WINDOW message of the desktop conventions.
   void AskToClose(unsigned long Window);
+  // Asks the window manager to make the window full screen, or a window again, as a pager or the
+  // manager's own shortcut asks it: the _NET_WM_STATE message of the desktop conventions, sent to
+  // the root window.
+  void AskFullScreen(unsigned long Window, bool FullScreen);
+  // Whether the server shows a cursor where the pointer is now (the XFixes extension tells the
+  // image it draws): false in Shown for a hidden one. False when the server cannot tell.
+  bool CursorShown(bool& Shown);
   // The keys (X key symbols) pressed in order, held together and let go in the opposite order, as
   // Alt+F4 is pressed; false when the server's keyboard lacks one.
   bool PressTogether(const std::vector<unsigned long>& KeySymbols);
@@ -74,6 +81,7 @@ class XTestInput {
   static constexpr unsigned long kShiftLeft = 0xFFE1;
   void* x11_ = nullptr;
   void* xtst_ = nullptr;
+  void* xfixes_ = nullptr;
   void* display_ = nullptr;
   void* (*open_)(const char*) = nullptr;
   int (*close_)(void*) = nullptr;

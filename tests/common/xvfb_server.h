@@ -1,8 +1,10 @@
 #pragma once
 // An Xvfb server of the test's own, on a display number the server picks itself, with no window
-// manager; stopped when the object goes. display() is empty when Xvfb is missing or did not start.
+// manager; stopped when the object goes. The constructor waits until the server accepts
+// connections; display() is empty when Xvfb is missing, ended, or did not start within kReadyWithin.
 #include <sys/types.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,8 @@ class XvfbServer {
   ~XvfbServer();
   XvfbServer(const XvfbServer&) = delete;
   XvfbServer& operator=(const XvfbServer&) = delete;
+
+  static constexpr std::chrono::seconds kReadyWithin{90};
 
   const std::string& display() const { return display_; }
   // Ends the server now, as a display that goes away under its clients.

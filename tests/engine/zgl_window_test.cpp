@@ -150,6 +150,51 @@ TEST_F(ZglWindow_Headless, CursorRule) {
   }
 }
 
+// A picture of another shape than the window leaves black bars beside it, where a program that
+// draws its own cursor draws none: the system's shows there, and outside the window.
+TEST_F(ZglWindow_Headless, CursorShowsOverTheBarsBesideThePicture) {
+  struct Case {
+    int32_t x, y;
+    CursorShape shape;
+  } cases[] = {
+      {500, 0, CursorShape::Arrow},     {500, 95, CursorShape::Arrow},   // the bar above
+      {500, 96, CursorShape::Hidden},   {0, 400, CursorShape::Hidden},   // the picture
+      {1023, 671, CursorShape::Hidden}, {500, 672, CursorShape::Arrow},  // the bar below
+      {500, 767, CursorShape::Arrow},   {-5, 400, CursorShape::Arrow},   // outside the window
+  };
+  zgl_Disable(WND_USE_AUTOCENTER);
+  zgl_Enable(CORRECT_RESOLUTION);
+  ASSERT_TRUE(wnd_Create(1024, 768));
+  scr_CorrectResolution(1280, 720);
+  ASSERT_EQ(scrAddCX, 0);
+  ASSERT_EQ(scrAddCY, 96);  // 1280 x 720 drawn at 1024 x 576
+  appFocus = true;
+  wnd_ShowCursor(false);
+  for (const Case& c : cases) {
+    window->SetPointer(c.x, c.y);
+    app_ProcessOS();
+    EXPECT_EQ(window->Cursor(), c.shape) << c.x << "," << c.y;
+  }
+}
+
+// The window manager's own switch to full screen and back reaches the program's callback, which
+// places the window as it wants; without one nothing changes.
+TEST_F(ZglWindow_Headless, FullScreenAskedByTheWindowManagerReachesTheProgram) {
+  static std::vector<bool> asked;
+  asked.clear();
+  platform::WindowEvent full = Event(WindowEventKind::FullScreenAsked);
+  full.fullScreen = true;
+  platform::WindowEvent windowed = Event(WindowEventKind::FullScreenAsked);
+  Pump({full});
+  zgl_Reg(
+      SYS_FULL_SCREEN, +[](bool FullScreen) { asked.push_back(FullScreen); });
+  Pump({full, windowed});
+  EXPECT_EQ(asked, (std::vector<bool>{true, false}));
+  zgl_Reg(SYS_FULL_SCREEN, nullptr);
+  Pump({full});
+  EXPECT_EQ(asked.size(), 2u);
+}
+
 TEST_F(ZglWindow_Headless, CreatePlacesAndUpdateFollowsFocus) {
   window->SetDesktopMode({1920, 1080, 32, 4, 60});
   scr_Init();

@@ -16,6 +16,7 @@
 #include "engine/zgl_window.h"
 #include "platform/message_box.h"
 #include "platform/sdl_window.h"
+#include "tests/common/needed_tool.h"
 #include "tests/common/temp_dir.h"
 #include "tests/common/x_test_input.h"
 #include "tests/common/xvfb_server.h"
@@ -42,7 +43,7 @@ void CountAndCloseAfterThree(double) {
 class ZglWindow_Xvfb : public testing::Test {
  protected:
   void SetUp() override {
-    if (server.display().empty()) GTEST_SKIP() << "Xvfb is not available (scripts/deps installs it)";
+    NEED_TOOL(!server.display().empty(), "Xvfb is not available (scripts/deps installs it)");
     zgl::zglTStartUpSteps steps;
     steps.window = zgl::wnd_StartUp;
     zgl::zgl_StartUp(steps);
@@ -108,7 +109,7 @@ TEST_F(ZglWindow_Xvfb, RealWindowRunsTheLoopUntilClosed) {
 // event has to come first.
 TEST_F(ZglWindow_Xvfb, PointerOverTheWindowFollowsItsMotion) {
   testing_support::XTestInput input(server.display());
-  if (!input.Ready()) GTEST_SKIP() << "the X test extension is not available";
+  NEED_TOOL(input.Ready(), "the X test extension is not available");
   zgl::zgl_Disable(zgl::CORRECT_RESOLUTION);
   zgl::scr_Init();  // the desktop the window is centred on
   ASSERT_TRUE(zgl::wnd_Create(640, 480));
@@ -132,7 +133,7 @@ TEST_F(ZglWindow_Xvfb, PointerOverTheWindowFollowsItsMotion) {
 // until the pointer moved).
 TEST_F(ZglWindow_Xvfb, PointerStaysPutWhenTheWindowMovesUnderIt) {
   testing_support::XTestInput input(server.display());
-  if (!input.Ready()) GTEST_SKIP() << "the X test extension is not available";
+  NEED_TOOL(input.Ready(), "the X test extension is not available");
   zgl::zgl_Disable(zgl::CORRECT_RESOLUTION);
   zgl::scr_Init();
   ASSERT_TRUE(zgl::wnd_Create(640, 480));

@@ -36,6 +36,7 @@
 #include "tests/engine/engine_fixture.h"
 #include "tests/engine/log_capture.h"
 #include "tests/game/recording_sound.h"
+#include "tests/game/screen_fixture.h"
 #include "tools/lib/art_atlas.h"
 #include "tools/lib/art_board.h"
 #include "tools/lib/game_data_art.h"
@@ -60,21 +61,11 @@ class StandIn : public phxTemplate::TPHXGameScreen {
 
 constexpr float Frame = 0.05f;
 
-class LevelScreenTest : public ::testing::Test {
+class LevelScreenTest : public game_testing::ScreenFixture {
  protected:
-  LevelScreenTest() : engine(1280, 720, {.texturePNG = zgl::png_Register, .textures = zgl::tex_StartUp}) {}
-
   void SetUp() override {
-    phxGuiControls::RegisterGuiControls();
-    phxHiddenObject::RegisterSceneControls();
-    InitGlobals();
-    DataFolder = dir.path() + "data/";
-    SaveGameFolder = dir.path() + "saves/";
-    std::filesystem::create_directories(SaveGameFolder);
+    SetUpFolders();
     std::filesystem::create_directories(DataFolder + "levels");
-    game_data::WriteTranslations(DataFolder);
-    game_data::WriteSkin(DataFolder);
-    game_data::WriteGuiProjects(DataFolder);
     art::WriteHudImages(DataFolder + "images");
     art::Atlas board(1024);
     art::AddBoardPatterns(board, game_data::BoardCell);
@@ -152,8 +143,6 @@ class LevelScreenTest : public ::testing::Test {
     return banners;
   }
 
-  testing_support::TempDir dir;
-  engine_testing::EngineFixture engine;
   game_testing::RecordingSound sound;
   std::unique_ptr<TGame> game;
   std::map<uint32_t, StandIn*> standIns;
@@ -238,6 +227,24 @@ TEST_F(LevelScreenTest, LevelCompletedActsOncePerWin) {
   manager().ShowScreen(GameScreens::ScreenLevel);
   Call("LevelCompleted");
   EXPECT_EQ(player().GetActiveLevel(), 7);
+}
+
+// The stop keeps a win whose last goal is broken while the board still settles, before the board
+// declares it; not one on a level the player left for the menu before the stop.
+TEST_F(LevelScreenTest, TheStopKeepsAWinTheBoardHasNotDeclaredYet) {
+  for (const bool leftForTheMenu : {false, true}) {
+    SCOPED_TRACE(leftForTheMenu ? "left for the menu" : "on the level");
+    player().SetActiveLevel(1);
+    Show();
+    Board::TBoard& board = *level->GetMatch3Engine()->GetBoard();
+    for (int frame = 0; frame < 400 && board.GetLevelStatus() != Board::lsPlaying; ++frame) Frames(Frame);
+    ASSERT_EQ(board.GetLevelStatus(), Board::lsPlaying);
+    board.SetSpecialTokenAEncontrar(0);
+    if (leftForTheMenu) QuitToTheMenu();
+    GameScreens::KeepProgressAtStop();
+    EXPECT_FALSE(board.GetLevelCompleted()) << "not declared";
+    EXPECT_EQ(player().GetActiveLevel(), leftForTheMenu ? 1 : 2);
+  }
 }
 
 // The win moves the player on at once; the board fading out still tells the level it holds.

@@ -150,7 +150,7 @@ TEST_F(DamagedDataFiles, TheOptionsWindowCutInItsNameKeepsTheStringLengthError) 
       [&] { LoadProject([&](phxGuiProject::TPHXGuiProject& P) { P.LoadFromFile(fileName, true, false); }); });
   EXPECT_EQ(raised.type, typeid(phxStreams::EReadError).name());
   EXPECT_EQ(raised.text,
-            "Cannot read \"" + fileName + "\": Stream read errror: String length larger then stream length");
+            "Cannot read \"" + fileName + "\": Stream read error: String length larger than stream length");
 }
 
 // An error that names its file already is left as it is: a missing file, and a loader reading

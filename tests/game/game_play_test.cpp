@@ -543,7 +543,8 @@ TEST_F(GamePlay, LevelOneWonThenTheMapOpensLevelTwoAndTheProgressOutlivesARestar
     const tools::SamplePicture F = Shown(D, "play-level-completed");
     EXPECT_GT(Brightness(Mean(F, 640, 258)), 150) << "the parchment of the level-completed window";
     EXPECT_GT(ThePlayer().GetScore(), 0);
-    EXPECT_TRUE(ThePlayer().GetPassouLevel()) << "the win is recorded";
+    EXPECT_EQ(ThePlayer().GetActiveLevel(), 2) << "the win is the player's before Continue";
+    EXPECT_FALSE(ThePlayer().GetPassouLevel()) << "and recorded";
     // With no clock, the time row says so in words that fit it at the font's own size (a shrunk
     // library font runs its letters into each other).
     auto* timeLeft = dynamic_cast<phxGuiControls::TPHXLabel*>(LevelGui()->ComponentByName("lbTimeLeft"));

@@ -179,7 +179,7 @@ TEST(GameSmoke_Program, AMissingDataFileEndsTheGameWithItsMessageShownToThePlaye
 TEST(GameSmoke_Program, ADataFileCutShortEndsTheGameWithItsNameShownToThePlayer) {
   ExpectADamagedFileEndsTheGame(
       "data/gui/formOptions.phxgui", 40,
-      "Cannot read \"%s\": Stream read errror: String length larger then stream length");
+      "Cannot read \"%s\": Stream read error: String length larger than stream length");
 }
 
 // A start that cannot run (a desktop the window cannot show the frames on, a window that cannot be

@@ -30,6 +30,7 @@
 #include "game/MapScreen.h"
 #include "game/Player.h"
 #include "platform/sdl_window.h"
+#include "tests/common/needed_tool.h"
 #include "tests/common/temp_dir.h"
 #include "tests/common/window_manager.h"
 #include "tests/common/x_test_input.h"
@@ -132,8 +133,8 @@ class MenuXvfb : public play_test::PlayFixture {
     return parts;
   }
   void SetUp() override {
-    if (server.display().empty()) GTEST_SKIP() << "Xvfb is not available (scripts/deps installs it)";
-    if (!input.Ready()) GTEST_SKIP() << "the X test extension is not available";
+    NEED_TOOL(!server.display().empty(), "Xvfb is not available (scripts/deps installs it)");
+    NEED_TOOL(input.Ready(), "the X test extension is not available");
     PlayFixture::SetUp();
     LeaveOutTheSplash();
     // A window left by an earlier run in this process goes: the run opens the environment's.
@@ -162,6 +163,41 @@ class MenuXvfb : public play_test::PlayFixture {
     Append(s, Click(640, 600));
     s.push_back(WaitForScreen(GameScreens::ScreenMainMenu));
     return s;
+  }
+
+  // The Options opened, Full screen ticked or cleared, and OK.
+  static std::vector<Step> SwitchInTheOptions() {
+    std::vector<Step> s = {WaitSeconds(0.5)};
+    Append(s, ClickControl("btOptions"));
+    s.push_back(WaitSeconds(0.5));
+    Append(s, ClickControl("cbFullScreen"));
+    s.push_back(WaitFrames(2));
+    Append(s, ClickControl("btOptionsOk"));
+    return s;
+  }
+
+  // Runs Run once without a window manager and once under openbox, on a player Ada's settings
+  // (Settings: the config file's lines after its section and before Ada's), each run with a window
+  // of its own.
+  void WithAndWithoutAManager(const std::string& Settings, const std::function<void()>& Run) {
+    std::filesystem::create_directories(SaveFolder());
+    Game_Main::SaveGameFolder = SaveFolder();
+    Player::TPlayer ada("Ada");
+    ada.Save();
+    for (const bool managed : {false, true}) {
+      SCOPED_TRACE(managed ? "under a window manager" : "without a window manager");
+      // The window of the run before goes before the manager comes.
+      zgl::wnd_SetBackend(nullptr);
+      std::unique_ptr<testing_support::WindowManager> manager;
+      if (managed) {
+        manager = std::make_unique<testing_support::WindowManager>(server.display());
+        NEED_TOOL(manager->Ready(),
+                  "openbox is missing or did not manage the screen (scripts/deps installs it)");
+      }
+      dir.write("home/Orvelle/Quorin - Velkaris/config.dat",
+                "[ Config ]\r\n" + Settings + "Player = " + ada.GetFileName() + "\r\n");
+      Run();
+    }
   }
 
   testing_support::XvfbServer server{"1280x720x24"};
@@ -260,32 +296,11 @@ CursorPlaces CursorNow() {
 // and a click without moving. Right after each switch the game's cursor is drawn where the X
 // server's pointer is, and a click without moving acts there.
 TEST_F(MenuXvfb, AfterTheSwitchFromTheOptionsTheCursorIsWhereThePointerIs) {
-  std::filesystem::create_directories(SaveFolder());
-  Game_Main::SaveGameFolder = SaveFolder();
-  Player::TPlayer ada("Ada");
-  ada.Save();
-  for (const bool managed : {false, true}) {
-    SCOPED_TRACE(managed ? "under a window manager" : "without a window manager");
-    // The window of the run before goes before the manager comes.
-    zgl::wnd_SetBackend(nullptr);
-    std::unique_ptr<testing_support::WindowManager> manager;
-    if (managed) {
-      manager = std::make_unique<testing_support::WindowManager>(server.display());
-      if (!manager->Ready()) GTEST_SKIP() << "openbox is not available (scripts/deps installs it)";
-    }
-    dir.write("home/Orvelle/Quorin - Velkaris/config.dat",
-              "[ Config ]\r\nFullScreen = FALSE\r\nCustomCursom = "
-              "TRUE\r\nPlayer = " +
-                  ada.GetFileName() + "\r\n");
+  WithAndWithoutAManager("FullScreen = FALSE\r\nCustomCursom = TRUE\r\n", [this] {
     int switches = 0;
     std::vector<Step> s = ToTheMenu();
     for (const bool toFullScreen : {true, false}) {
-      s.push_back(WaitSeconds(0.5));
-      Append(s, ClickControl("btOptions"));
-      s.push_back(WaitSeconds(0.5));
-      Append(s, ClickControl("cbFullScreen"));
-      s.push_back(WaitFrames(2));
-      Append(s, ClickControl("btOptionsOk"));
+      Append(s, SwitchInTheOptions());
       s.push_back(WaitUntil([toFullScreen](Driver&) {
         const platform::WindowPlacement window = zgl::wnd_Backend().Placement();
         return window.fullScreen == toFullScreen && window.width == (toFullScreen ? 1280 : 800);
@@ -321,7 +336,124 @@ TEST_F(MenuXvfb, AfterTheSwitchFromTheOptionsTheCursorIsWhereThePointerIs) {
     s.push_back(WaitFrames(2));
     EXPECT_TRUE(Run(std::move(s)));
     EXPECT_EQ(switches, 2);
+  });
+}
+
+// The X window of the game's SDL window; 0 when there is none.
+unsigned long GameXWindow() {
+  auto* window = dynamic_cast<platform::SdlWindow*>(&zgl::wnd_Backend());
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !window->Handle() || !SDL_GetWindowWMInfo(window->Handle(), &info)) return 0;
+  return info.info.x11.window;
+}
+
+// Back in a window from full screen through the Options, with a window manager and without one,
+// the pointer over the black bars above and below the picture (800 x 450 in the window of 800 x
+// 600) shows the system's cursor, where the game draws none; over the picture the game's own.
+TEST_F(MenuXvfb, OverTheBlackBarsTheSystemCursorShows) {
+  WithAndWithoutAManager("FullScreen = TRUE\r\nCustomCursom = TRUE\r\n", [this] {
+    struct Place {
+      const char* where;
+      int32_t y;  // in the window
+      bool systemCursor;
+    };
+    const Place places[] = {{"the bar above", 20, true},
+                            {"the picture", 300, false},
+                            {"the bar below", 590, true},
+                            {"the picture's last row", 524, false}};
+    int looked = 0;
+    std::vector<Step> s = ToTheMenu();
+    Append(s, SwitchInTheOptions());
+    s.push_back(WaitUntil([](Driver&) {
+      const platform::WindowPlacement window = zgl::wnd_Backend().Placement();
+      return !window.fullScreen && window.width == 800 && window.height == 600;
+    }));
+    for (const Place& place : places) {
+      s.push_back(Do([this, place](Driver&) {
+        const platform::WindowPlacement window = zgl::wnd_Backend().Placement();
+        input.Move(window.x + 400, window.y + place.y);
+      }));
+      s.push_back(WaitFrames(3));
+      s.push_back(Do([this, place, &looked](Driver&) {
+        SCOPED_TRACE(place.where);
+        bool shown = false;
+        ASSERT_TRUE(input.CursorShown(shown)) << "the X server tells what cursor it shows";
+        EXPECT_EQ(shown, place.systemCursor);
+        ++looked;
+      }));
+    }
+    EXPECT_TRUE(Run(std::move(s)));
+    EXPECT_EQ(looked, int(std::size(places)));
+  });
+}
+
+// The window manager's own full-screen switch (its shortcut, a pager: the _NET_WM_STATE message)
+// is the Options' Full screen: the picture fills the screen, the setting follows and is saved, and
+// its removal brings the game's window back, the setting with it. Made while the Options show, it
+// clears their Full screen too, so that their OK keeps it.
+TEST_F(MenuXvfb, TheWindowManagersFullScreenSwitchIsTheOptionsOne) {
+  testing_support::WindowManager manager(server.display());
+  NEED_TOOL(manager.Ready(), "openbox is missing or did not manage the screen (scripts/deps installs it)");
+  std::filesystem::create_directories(SaveFolder());
+  Game_Main::SaveGameFolder = SaveFolder();
+  Player::TPlayer ada("Ada");
+  ada.Save();
+  const std::string config = "home/Orvelle/Quorin - Velkaris/config.dat";
+  dir.write(config, "[ Config ]\r\nFullScreen = FALSE\r\nPlayer = " + ada.GetFileName() + "\r\n");
+  // How many of 16 points down the window's right part, which a picture left at the window's size
+  // leaves black, the game lights (the trees at the bottom are dark).
+  const auto rightPartCovered = [this] {
+    int lit = 0;
+    for (int32_t y = 40; y < 680; y += 40) {
+      const uint32_t p = shown.Pixel(1100, y);
+      if (Brightness(Rgb{Red(p), int((p >> 8) & 0xFF), Blue(p)}) > 20) ++lit;
+    }
+    return lit;
+  };
+  int checked = 0;
+  std::vector<Step> s = ToTheMenu();
+  s.push_back(WaitSeconds(0.5));
+  for (const bool toFullScreen : {true, false}) {
+    if (!toFullScreen) {
+      Append(s, ClickControl("btOptions"));
+      s.push_back(WaitSeconds(0.5));
+    }
+    s.push_back(Do([this, toFullScreen](Driver&) {
+      ASSERT_NE(GameXWindow(), 0u);
+      input.AskFullScreen(GameXWindow(), toFullScreen);
+    }));
+    s.push_back(WaitUntil([toFullScreen](Driver&) {
+      const platform::WindowPlacement window = zgl::wnd_Backend().Placement();
+      return Game_Main::Game->GameSave.FullScreen == toFullScreen && window.fullScreen == toFullScreen &&
+             window.width == (toFullScreen ? 1280 : 800);
+    }));
+    s.push_back(WaitFrames(5));
+    s.push_back(Do([&, toFullScreen](Driver&) {
+      SCOPED_TRACE(toFullScreen ? "full screen" : "back in a window");
+      EXPECT_EQ(Game_Main::Game->GameSave.FullScreen, toFullScreen);
+      EXPECT_NE(dir.read(config).find(toFullScreen ? "FullScreen = TRUE" : "FullScreen = FALSE"),
+                std::string::npos)
+          << "the setting is saved";
+      if (toFullScreen) {
+        EXPECT_GT(rightPartCovered(), 8) << "the picture fills the screen";
+      } else {
+        auto* box = dynamic_cast<phxGuiControls::TPHXCheckbox*>(TopScreenControl("cbFullScreen"));
+        ASSERT_NE(box, nullptr);
+        EXPECT_FALSE(box->GetChecked()) << "the Options show the window";
+      }
+      ++checked;
+    }));
   }
+  Append(s, ClickControl("btOptionsOk"));
+  s.push_back(WaitFrames(10));
+  s.push_back(Do([&](Driver&) {
+    EXPECT_FALSE(Game_Main::Game->GameSave.FullScreen) << "the Options' OK keeps the window";
+    EXPECT_FALSE(zgl::wnd_Backend().Placement().fullScreen);
+    ++checked;
+  }));
+  EXPECT_TRUE(Run(std::move(s)));
+  EXPECT_EQ(checked, 3);
 }
 
 // A tap on the X server's pointer, its press and release sent at once as touchpads and remote

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/common/child_process.h"
+#include "tests/common/needed_tool.h"
 #include "tests/common/temp_dir.h"
 #include "tests/common/x_test_input.h"
 #include "tests/common/xvfb_server.h"
@@ -40,9 +41,9 @@ class ProgramStart : public testing::TestWithParam<StartCase> {
 TEST_P(ProgramStart, ShowsWhyAndEndsWithAFailureStatus) {
   const StartCase& c = GetParam();
   testing_support::XvfbServer server(c.screen, c.server);
-  if (server.display().empty()) GTEST_SKIP() << "Xvfb is not available (scripts/deps installs it)";
+  NEED_TOOL(!server.display().empty(), "Xvfb is not available (scripts/deps installs it)");
   testing_support::XTestInput person(server.display());
-  if (!person.Ready()) GTEST_SKIP() << "the X test extension is not available";
+  NEED_TOOL(person.Ready(), "the X test extension is not available");
   // The start fails before any data is read: the program alone in its folder.
   std::filesystem::create_directories(dir.path() + "program");
   std::filesystem::copy_file(QUORIN_PROGRAM, dir.path() + "program/quorin");

@@ -18,6 +18,7 @@
 #include "game/Game.h"
 #include "game/Player.h"
 #include "tests/common/child_process.h"
+#include "tests/common/needed_tool.h"
 #include "tests/common/window_manager.h"
 #include "tests/common/x_test_input.h"
 #include "tests/common/xvfb_server.h"
@@ -54,8 +55,8 @@ struct EndingCase {
 class ProgramStop : public play_test::PlayFixture, public testing::WithParamInterface<EndingCase> {
  protected:
   void SetUp() override {
-    if (server.display().empty()) GTEST_SKIP() << "Xvfb is not available (scripts/deps installs it)";
-    if (!input.Ready()) GTEST_SKIP() << "the X test extension is not available";
+    NEED_TOOL(!server.display().empty(), "Xvfb is not available (scripts/deps installs it)");
+    NEED_TOOL(input.Ready(), "the X test extension is not available");
     PlayFixture::SetUp();
     LeaveOutTheSplash();
     std::filesystem::copy_file(QUORIN_PROGRAM, dir.path() + "program/quorin");
@@ -125,7 +126,7 @@ TEST_P(ProgramStop, EndsInOrderWithEverythingSaved) {
   std::unique_ptr<testing_support::WindowManager> manager;
   if (c.ending == Ending::AltF4UnderAWindowManager) {
     manager = std::make_unique<testing_support::WindowManager>(server.display());
-    if (!manager->Ready()) GTEST_SKIP() << "openbox is not available (scripts/deps installs it)";
+    NEED_TOOL(manager->Ready(), "openbox is missing or did not manage the screen (scripts/deps installs it)");
   }
   for (int round = 0; round < c.rounds; ++round) {
     const std::string profile = WriteSaves();

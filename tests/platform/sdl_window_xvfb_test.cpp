@@ -32,6 +32,7 @@
 #include "platform/software_device.h"
 #include "platform/stop_signals.h"
 #include "tests/common/child_process.h"
+#include "tests/common/needed_tool.h"
 #include "tests/common/temp_dir.h"
 #include "tests/common/window_manager.h"
 #include "tests/common/x_test_input.h"
@@ -57,7 +58,7 @@ using testing_support::XvfbServer;
 class PlatformSdlWindow_Xvfb : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (server_.display().empty()) GTEST_SKIP() << "Xvfb is not available (scripts/deps installs it)";
+    NEED_TOOL(!server_.display().empty(), "Xvfb is not available (scripts/deps installs it)");
   }
 
   // A frame of pixels at random, alpha included.
@@ -436,11 +437,12 @@ SDL_Rect ServerGeometry(SDL_Window* Window) {
 
 // Reads the window's events, a few at a time, until Done holds (or long past when it would have):
 // the server and its window manager carry requests out in their own time.
-bool ReadEventsUntil(SdlWindow& Sdl, const std::function<bool()>& Done) {
+bool ReadEventsUntil(SdlWindow& Sdl, const std::function<bool()>& Done,
+                     std::vector<WindowEventKind>* Kinds = nullptr) {
   for (int pass = 0; pass < 150; ++pass) {
     WindowEvent event;
-    while (Sdl.PollEvent(event)) {
-    }
+    while (Sdl.PollEvent(event))
+      if (Kinds) Kinds->push_back(event.kind);
     if (Done()) return true;
     SDL_WaitEventTimeout(nullptr, 20);
   }
@@ -482,7 +484,7 @@ TEST_F(PlatformSdlWindow_Xvfb, FullScreenCoversTheDisplayWithoutAWindowManager) 
 // screen again, as a player switches in the options.
 TEST_F(PlatformSdlWindow_Xvfb, FullScreenComesAndGoesUnderAWindowManager) {
   WindowManager manager(server_.display());
-  if (!manager.Ready()) GTEST_SKIP() << "openbox is not available (scripts/deps installs it)";
+  NEED_TOOL(manager.Ready(), "openbox is missing or did not manage the screen (scripts/deps installs it)");
   std::unique_ptr<SdlWindow> sdl = SdlWindow::Create();
   ASSERT_NE(sdl, nullptr);
   const WindowPlacement windowed{240, 60, 800, 600, false, false};
@@ -552,7 +554,7 @@ TEST(PlatformSdlWindow_XvfbDepths, ShowsTheFramesOnDesktopsOfOtherDepths) {
   constexpr int32_t kWidth = 64, kHeight = 48;
   for (const Case& c : cases) {
     XvfbServer server(c.screen, c.server);
-    if (server.display().empty()) GTEST_SKIP() << "Xvfb is not available (scripts/deps installs it)";
+    NEED_TOOL(!server.display().empty(), "Xvfb is not available (scripts/deps installs it)");
     ScopedEnv display("DISPLAY", server.display().c_str());
     ScopedEnv video("TESSARY_VIDEO", nullptr);
     ScopedEnv driver("SDL_VIDEODRIVER", "x11");
@@ -750,9 +752,10 @@ class FullScreenUnderAManager : public PlatformSdlWindow_Xvfb {
  protected:
   void SetUp() override {
     PlatformSdlWindow_Xvfb::SetUp();
-    if (IsSkipped()) return;
+    if (IsSkipped() || HasFatalFailure()) return;
     manager_ = std::make_unique<WindowManager>(server_.display());
-    if (!manager_->Ready()) GTEST_SKIP() << "openbox is not available (scripts/deps installs it)";
+    NEED_TOOL(manager_->Ready(),
+              "openbox is missing or did not manage the screen (scripts/deps installs it)");
     ASSERT_TRUE(other.Ready());
     sdl = SdlWindow::Create();
     ASSERT_NE(sdl, nullptr);
@@ -798,7 +801,14 @@ TEST_F(FullScreenUnderAManager, AnErrorBoxOpensAboveTheFullScreenWindow) {
   person.join();
   EXPECT_GE(gameAt, 0);
   EXPECT_GT(boxAt, gameAt) << "the box is stacked above the game's window";
-  EXPECT_TRUE(WaitUntilTheWindow(*sdl, WholeDisplay)) << "full screen again";
+  // Full screen again, and for half a second more. The manager took the window out of full screen
+  // for the box and back: no change the player asked for, which the program would follow.
+  std::vector<WindowEventKind> kinds;
+  int settled = 0;
+  EXPECT_TRUE(ReadEventsUntil(
+      *sdl, [&] { return WholeDisplay(ServerGeometry(sdl->Handle())) && ++settled > 25; }, &kinds))
+      << "full screen again";
+  EXPECT_EQ(std::count(kinds.begin(), kinds.end(), WindowEventKind::FullScreenAsked), 0);
 }
 
 // Switched away from (Alt+Tab, a pager, a click on another window), a full-screen window kept above
@@ -891,7 +901,7 @@ TEST(PlatformSdlWindow_XvfbDepths, TheErrorBoxShowsItsColoursOnDesktopsOfOtherDe
   for (const Case& c : cases) {
     SCOPED_TRACE(c.depth);
     XvfbServer server(std::string("640x480x") + c.depth);
-    if (server.display().empty()) GTEST_SKIP() << "Xvfb is not available (scripts/deps installs it)";
+    NEED_TOOL(!server.display().empty(), "Xvfb is not available (scripts/deps installs it)");
     ScopedEnv display("DISPLAY", server.display().c_str());
     ScopedEnv video("TESSARY_VIDEO", nullptr);
     ScopedEnv driver("SDL_VIDEODRIVER", "x11");

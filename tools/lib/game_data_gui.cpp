@@ -187,8 +187,10 @@ void PlayerWindow(GuiProjectWriter& Gui) {
   Picture(Gui, "formPlayerPanel", {left, top, float(panel.Width), float(panel.Height)}, form, "menu",
           "panel_player");
   Label(Gui, form, "lbWelcome", Caption("welcome"), {48, 38, 160, 30}, TextFont, PaleTop, PaleBottom, alLeft);
+  // A single-line label shrinks a long name until it is at most 10 pixels wider than itself: its
+  // width leaves those 10 and the glyphs' rounding inside the panel's gold frame.
   auto& name =
-      Label(Gui, form, "lbPlayerName", "", {48, 64, 312, 40}, TitleFont, GoldTop, GoldBottom, alLeft);
+      Label(Gui, form, "lbPlayerName", "", {48, 64, 290, 40}, TitleFont, GoldTop, GoldBottom, alLeft);
   name.SetMultiLine(false);
   name.SetDropShadow(true);
   Button(Gui, form, "btChangePlayer", "changeplayer", {174, 104, 190, 40}, "ChangePlayer");

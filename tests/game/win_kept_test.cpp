@@ -1,0 +1,277 @@
+// A won level is the player's whatever stops the game afterwards. The whole program is played
+// headless over a data folder written by the tools: a new player wins a small level with one goal,
+// and the game is stopped at each moment that follows the winning match (the board settling
+// before the win is declared, "Level completed!" opening, its count of the time left, its Continue
+// offered, the fade to the map or to the ending) by each way a game is stopped (SIGTERM, a closed
+// window, a lost display, a closed terminal). Started again on the same save folder, the game has
+// the next level open (the map leads there; after the last level, Play leads to the ending), the
+// win's achievements and its score, counted once.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/Board.h"
+#include "game/BoardGame.h"
+#include "game/Game.h"
+#include "game/GameScreens.h"
+#include "game/LevelCompletedDialog.h"
+#include "game/LevelFile.h"
+#include "game/LevelScreen.h"
+#include "game/MapScreen.h"
+#include "game/Player.h"
+#include "game/achievements.h"
+#include "platform/stop_signals.h"
+#include "tests/game/level_steps.h"
+#include "tests/game/play_test.h"
+#include "tools/lib/game_data_names.h"
+#include "tools/lib/game_driver.h"
+#include "tools/lib/level_writer.h"
+
+namespace {
+
+using namespace game_driver;
+using namespace game_testing;
+using achievements::TAchievementKind;
+using play_test::Append;
+
+// When, after the winning match, the game is stopped.
+enum class Moment {
+  Settling,         // the last goal is broken, the board settles: the win is not declared yet
+  WindowOpening,    // "Level completed!" has opened and waits before its count
+  CountingTime,     // it counts the seconds left of a timed level into the bonus
+  ContinueOffered,  // the count is over, Continue is offered
+  FadeOut,          // Continue was pressed: the level fades out towards the map or the ending
+};
+
+// How it is stopped: all of them take the game's orderly stop.
+enum class Stop { Sigterm, Sighup, WindowClosed, DisplayLost };
+
+struct StopCase {
+  const char* name;
+  Moment moment;
+  Stop stop;
+  int32_t level;
+  Player::TGameType type;
+  std::vector<TAchievementKind> awards;  // the win's
+};
+
+// Counted without a power for nine levels in a row: the win is the tenth.
+constexpr int32_t LevelsWithoutAPowerBefore = 9;
+
+const std::vector<StopCase>& Cases() {
+  using achievements::akBookofQuorin;
+  using achievements::akMardukCrystal;
+  using achievements::akPathtotheCastle;
+  using achievements::akPowerofMind;
+  static const std::vector<StopCase> cases = {
+      {"settling, SIGTERM", Moment::Settling, Stop::Sigterm, 1, Player::tjRelaxed, {akPowerofMind}},
+      {"window opening, closed",
+       Moment::WindowOpening,
+       Stop::WindowClosed,
+       1,
+       Player::tjRelaxed,
+       {akPowerofMind}},
+      {"counting the time, display lost",
+       Moment::CountingTime,
+       Stop::DisplayLost,
+       1,
+       Player::tjTimed,
+       {akPowerofMind}},
+      {"Continue offered, terminal closed",
+       Moment::ContinueOffered,
+       Stop::Sighup,
+       1,
+       Player::tjRelaxed,
+       {akPowerofMind}},
+      {"fade to the map, closed", Moment::FadeOut, Stop::WindowClosed, 1, Player::tjRelaxed, {akPowerofMind}},
+      {"last level, window opening, SIGTERM",
+       Moment::WindowOpening,
+       Stop::Sigterm,
+       110,
+       Player::tjRelaxed,
+       {akPowerofMind, akPathtotheCastle, akBookofQuorin}},
+      {"last level, fade to the ending, closed",
+       Moment::FadeOut,
+       Stop::WindowClosed,
+       110,
+       Player::tjTimed,
+       {akPowerofMind, akPathtotheCastle, akMardukCrystal}},
+  };
+  return cases;
+}
+
+Board::TLevelCompletedDialog* Window() {
+  Board::TBoard* board = LevelBoard();
+  return board ? dynamic_cast<Board::TLevelCompletedDialog*>(board->GetLevelCompletedDialog()) : nullptr;
+}
+
+// The last goal is broken and the board rests, counting down to its win.
+bool Settling() {
+  Board::TBoard* board = LevelBoard();
+  return board && board->GetSpecialTokenAEncontrar() == 0 && !board->GetLevelCompleted() &&
+         board->TaTudoParado() && board->PodeJogarAgora();
+}
+
+Step WaitFor(Moment When) {
+  switch (When) {
+    case Moment::Settling:
+      return WaitUntil([](Driver&) { return Settling(); });
+    case Moment::WindowOpening:
+      return WaitUntil(
+          [](Driver&) { return Window() && Window()->GetDelay() > 0 && Visible("formLevelCompleted"); });
+    case Moment::CountingTime:
+      return WaitUntil([](Driver&) {
+        return Window() && Window()->GetMatches() == 0 && Window()->GetTime() > 100 &&
+               Window()->GetBonus() > 0;
+      });
+    case Moment::ContinueOffered:
+    case Moment::FadeOut:
+      // The button stands visible in the project until the window takes it.
+      return WaitUntil(
+          [](Driver&) { return Window() && Window()->GetDelay() <= 0 && Visible("btContinue"); });
+  }
+  return WaitFrames(0);
+}
+
+void RequestStop(Stop How) {
+  switch (How) {
+    case Stop::Sigterm:
+      raise(SIGTERM);
+      return;
+    case Stop::Sighup:
+      raise(SIGHUP);
+      return;
+    case Stop::WindowClosed:
+      platform::RequestStop(platform::StopCause::WindowClosed);
+      return;
+    case Stop::DisplayLost:
+      platform::RequestStop(platform::StopCause::DisplayLost);
+      return;
+  }
+}
+
+// What the player holds after the win, whenever the game stops: the score the level-completed
+// window leaves once its count is over, in the profile that won.
+struct Expected {
+  float score = 0;
+  std::string profile;
+};
+
+class WinKept : public play_test::PlayFixture {
+ protected:
+  // What is checked here is kept in files, not drawn: the data folder goes without its fonts,
+  // which take long to make.
+  game_data::DataParts Parts() const override {
+    game_data::DataParts parts = PlayFixture::Parts();
+    parts.Fonts = false;
+    return parts;
+  }
+  void SetUp() override {
+    PlayFixture::SetUp();
+    LeaveOutTheSplash();
+    options.FrameMilliseconds = 100;
+    // One goal, which the swap of (2, 2) and (2, 3) breaks with the two 1s beside it; the spawn
+    // cells along the top refill the board. The same level stands first and last on the map.
+    tools::LevelSketch sketch;
+    sketch.rows = {"SSSSS", "27827", "78178", "11282"};
+    sketch.background = game_data::LevelBackgrounds()[0];
+    LevelFile::TLevelFile level = tools::BuildLevel(sketch);
+    level.Cell(0, 3).TokenSpecial = 1;
+    std::filesystem::create_directories(dir.path() + "program/data/levels");
+    for (int32_t number : {1, LevelFile::MapLevelCount})
+      LevelFile::SaveLevelFile(dir.path() + "program/data/levels/" + LevelFile::MapLevelFileName(number),
+                               level);
+  }
+
+  // From the start to the stop: a new player at the case's level, the level won, the stop.
+  static std::vector<Step> WinAndStop(const StopCase& Case, const std::shared_ptr<Expected>& Held) {
+    std::vector<Step> s = play_test::ToTheMenuWithAPlayer();
+    s.push_back(Do([Case](Driver&) {
+      Player::TPlayer& anna = ThePlayer();
+      anna.SetTipoJogo(Case.type);
+      anna.SetActiveLevel(Case.level);
+      anna.SetMostraHints(false);
+      anna.GetStatistics()->SetLevelsWithOutElementalPower(LevelsWithoutAPowerBefore);
+      Board::BoardLink().Randomize(3);
+    }));
+    s.push_back(StartLevelFromHere());
+    s.push_back(PlayUntilWon([] { return LevelBoard()->GetSpecialTokenAEncontrar() == 0; }));
+    s.push_back(WaitFor(Case.moment));
+    if (Case.moment == Moment::FadeOut) {
+      Append(s, ClickControl("btContinue"));
+      s.push_back(
+          WaitUntil([](Driver&) { return LevelScreen::FLevel->GetState() == phxTemplate::scTransitionOff; }));
+    }
+    s.push_back([Case, Held](Driver& D) {
+      EXPECT_EQ(D.TopScreen(), int32_t(GameScreens::ScreenLevel));
+      // The bonus still to count: the matches and, in a timed game, the seconds left; before the
+      // window opens, what it will count.
+      const Board::TBoard& board = *LevelBoard();
+      const bool timed = Case.type == Player::tjTimed;
+      float bonus = 0;
+      if (Board::TLevelCompletedDialog* window = Window()) {
+        bonus = window->GetMatches() + (timed ? window->GetTime() : 0);
+      } else {
+        bonus = float(board.GetLevelStatistics()->Matches);
+        if (timed)
+          bonus += float(std::lround(float(board.GetLevelTime()) - board.GetLevelStatistics()->Time));
+      }
+      Held->score = ThePlayer().GetScore() + bonus;
+      Held->profile = ThePlayer().GetFileName();
+      RequestStop(Case.stop);
+      return true;
+    });
+    return s;
+  }
+
+  // Started again: the menu takes the player up, Play leads to the next level's map or to the
+  // ending.
+  static std::vector<Step> StartAgain(const StopCase& Case, const std::shared_ptr<Expected>& Held) {
+    std::vector<Step> s = {WaitForScreen(GameScreens::ScreenLoading), WaitFrames(2)};
+    Append(s, Click(640, 600));
+    s.push_back(WaitForScreen(GameScreens::ScreenMainMenu));
+    s.push_back(Do([Case, Held](Driver&) {
+      const Player::TPlayer& anna = ThePlayer();
+      EXPECT_EQ(anna.GetFileName(), Held->profile);
+      EXPECT_EQ(anna.GetActiveLevel(), Case.level + 1) << "the next level is open";
+      EXPECT_NEAR(anna.GetScore(), Held->score, 0.01) << "the win's score, bonus and all, once";
+      for (TAchievementKind award : Case.awards)
+        EXPECT_TRUE(anna.GetAchievementsSave()->Flags[award]) << achievements::Info(award).TitleTag;
+      EXPECT_EQ(anna.GetStatistics()->GetLevelsWithOutElementalPower(), LevelsWithoutAPowerBefore + 1)
+          << "the win counted once";
+    }));
+    Append(s, ClickControl("btPlay"));
+    if (Case.level < LevelFile::MapLevelCount) {
+      s.push_back(WaitForScreen(GameScreens::ScreenMap));
+      s.push_back(Do([Case](Driver&) { EXPECT_EQ(MapScreen::FMap->GetActiveLevel(), Case.level + 1); }));
+    } else {
+      // The game is finished: the ending comes, whether the stop came before it was shown or not.
+      s.push_back(WaitForScreen(GameScreens::ScreenEnding));
+    }
+    s.push_back(Do([Held](Driver&) {
+      EXPECT_NEAR(ThePlayer().GetScore(), Held->score, 0.01) << "nothing counted again";
+    }));
+    return s;
+  }
+};
+
+// Each case plays in a home folder of its own, over the one data folder.
+TEST_F(WinKept, AStopAtAnyMomentAfterTheWinningMatchKeepsTheWin) {
+  for (size_t i = 0; i < Cases().size(); ++i) {
+    const StopCase& c = Cases()[i];
+    SCOPED_TRACE(c.name);
+    options.HomeFolder = dir.path() + "home" + std::to_string(i);
+    auto held = std::make_shared<Expected>();
+    ASSERT_TRUE(Driver::Run(options, WinAndStop(c, held))) << Log();
+    ASSERT_FALSE(held->profile.empty());
+    ASSERT_TRUE(Driver::Run(options, StartAgain(c, held))) << Log();
+  }
+}
+
+}  // namespace
