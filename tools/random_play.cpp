@@ -2,12 +2,11 @@
 //   random_play --write-data <program folder>
 //       writes the data folder it plays over into <program folder>/data
 //   random_play --program <program folder> --seed S [--frames N] [--home <folder>]
-//               [--hang-seconds T] [--lost-wins-known] [--trace]
+//               [--hang-seconds T] [--trace]
 //       plays one seed over that program folder's data, from a fresh home folder (a temporary one
 //       unless given), and prints one line of what it reached; a fault (or, with --trace, any
 //       end) is printed with the last actions and the end of the game's log. A frame that runs
-//       for T seconds of the machine's time (30 by default) is a hang: reported as a fault. With
-//       --lost-wins-known a won level that a stop of the program lost is counted, not a fault
+//       for T seconds of the machine's time (30 by default) is a hang: reported as a fault
 // The exit status is 0 without a fault, 1 with one and 2 for a wrong command line; a crash ends
 // the process as crashes do. scripts/random-play runs it with new seeds for as long as asked.
 #include <cstdio>
@@ -41,7 +40,7 @@ int Usage() {
   std::fprintf(stderr,
                "usage: random_play --write-data <program folder>\n"
                "       random_play --program <program folder> --seed S [--frames N] [--home <folder>]\n"
-               "                   [--hang-seconds T] [--lost-wins-known] [--trace]\n");
+               "                   [--hang-seconds T] [--trace]\n");
   return 2;
 }
 
@@ -56,10 +55,6 @@ int main(int argc, char** argv) {
     const std::string arg = argv[i];
     if (arg == "--trace") {
       trace = true;
-      continue;
-    }
-    if (arg == "--lost-wins-known") {
-      options.LostWinsKnown = true;
       continue;
     }
     if (i + 1 >= argc) return Usage();

@@ -323,11 +323,7 @@ enum class StopKind { CloseRequest, Terminate, Hangups };
 class RandomPlayer {
  public:
   RandomPlayer(const Options& O, Report& Out)
-      : FRandom(O.Seed),
-        FFramesLeft(O.Frames),
-        FReport(Out),
-        FEachFrame(O.EachFrame),
-        FLostWinsKnown(O.LostWinsKnown) {
+      : FRandom(O.Seed), FFramesLeft(O.Frames), FReport(Out), FEachFrame(O.EachFrame) {
     // A third of the games start from a profile near the end of the map, with powers to unlock
     // and to use, so that the ending and the powers come within a run's frames.
     FNearTheEnd = Uniform() < 0.35;
@@ -426,14 +422,7 @@ class RandomPlayer {
     const std::optional<Progress> now = ProgressNow();
     if (!now) return;
     if (now->Profile == FProgressToFind->Profile) {
-      Progress before = *FProgressToFind;
-      if (FLostWinsKnown && before.LevelWon && now->Level == before.Level - 1) {
-        // The known fault: counted, and the rest must still hold.
-        Count("won level lost at a stop");
-        --before.Level;
-        before.LevelWon = false;
-      }
-      const std::string back = WhatWentBack(before, *now);
+      const std::string back = WhatWentBack(*FProgressToFind, *now);
       if (!back.empty()) Fail("after a new start " + back);
     }
     FProgressToFind.reset();
@@ -891,7 +880,6 @@ class RandomPlayer {
   int FFramesLeft;
   Report& FReport;
   std::function<void()> FEachFrame;
-  const bool FLostWinsKnown;
   std::deque<Action> FQueue;
   bool FSeeded = false;
   bool FLeaving = false;

@@ -58,10 +58,6 @@ struct Options {
   // end a frame that does not return.
   double HangSeconds = 30;
   std::function<void(const Report&)> OnHang;
-  // A won level lost by a stop of the program (one whose "Level completed!" was on the screen and
-  // that a new start offers again) is a fault the game has until a won level becomes the player's
-  // at once; with this set it is counted ("won level lost at a stop") and the run goes on.
-  bool LostWinsKnown = false;
   // For tests: runs on every frame before the checks, so that a test can put in by hand a fault
   // the checks must find.
   std::function<void()> EachFrame;
