@@ -1,10 +1,12 @@
 // The seeded random player of the whole game (tools/lib/random_player.h), headless:
 //   random_play --write-data <program folder>
 //       writes the data folder it plays over into <program folder>/data
-//   random_play --program <program folder> --seed S [--frames N] [--home <folder>] [--trace]
+//   random_play --program <program folder> --seed S [--frames N] [--home <folder>]
+//               [--hang-seconds T] [--trace]
 //       plays one seed over that program folder's data, from a fresh home folder (a temporary one
 //       unless given), and prints one line of what it reached; a fault (or, with --trace, any
-//       end) is printed with the last actions and the end of the game's log
+//       end) is printed with the last actions and the end of the game's log. A frame that runs
+//       for T seconds of the machine's time (30 by default) is a hang: reported as a fault
 // The exit status is 0 without a fault, 1 with one and 2 for a wrong command line; a crash ends
 // the process as crashes do. scripts/random-play runs it with new seeds for as long as asked.
 #include <cstdio>
@@ -35,10 +37,10 @@ std::string LastLines(const std::string& FileName, size_t Count) {
 }
 
 int Usage() {
-  std::fprintf(
-      stderr,
-      "usage: random_play --write-data <program folder>\n"
-      "       random_play --program <program folder> --seed S [--frames N] [--home <folder>] [--trace]\n");
+  std::fprintf(stderr,
+               "usage: random_play --write-data <program folder>\n"
+               "       random_play --program <program folder> --seed S [--frames N] [--home <folder>]\n"
+               "                   [--hang-seconds T] [--trace]\n");
   return 2;
 }
 
@@ -68,6 +70,8 @@ int main(int argc, char** argv) {
       options.Frames = std::atoi(value.c_str());
     } else if (arg == "--home") {
       home = value;
+    } else if (arg == "--hang-seconds") {
+      options.HangSeconds = std::atof(value.c_str());
     } else {
       return Usage();
     }
@@ -89,10 +93,14 @@ int main(int argc, char** argv) {
                                               work / "program" / "data");
     options.ProgramFolder = (work / "program").string();
     options.HomeFolder = home.empty() ? (work / "home").string() : home;
+    const std::string log = (work / "program" / "log.txt").string();
+    auto printDetails = [&log](const random_play::Report& Report) {
+      std::printf("%s  the log ends:\n%s", random_play::Details(Report).c_str(), LastLines(log, 15).c_str());
+    };
+    options.OnHang = printDetails;
     const random_play::Report report = random_play::Play(options);
     if (report.Fault || trace) {
-      std::printf("%s  the log ends:\n%s", random_play::Details(report).c_str(),
-                  LastLines((work / "program" / "log.txt").string(), 15).c_str());
+      printDetails(report);
     } else {
       std::printf("%s\n", random_play::Summary(report).c_str());
     }

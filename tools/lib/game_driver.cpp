@@ -182,21 +182,46 @@ void Driver::MoveTo(int32_t VirtualX, int32_t VirtualY) {
   }
 }
 
+namespace {
+
+// A real button both changes its state and sends the window its press or release, which the game
+// reads as a click or a let-go (an armed power fires on the let-go).
+void SetHeadlessButton(platform::HeadlessWindow& Window, platform::Button Button, bool Held) {
+  if (Window.ButtonHeld(Button) != Held) {
+    platform::WindowEvent event;
+    event.kind = Held ? platform::WindowEventKind::ButtonDown : platform::WindowEventKind::ButtonUp;
+    event.button = Button;
+    Window.PushEvent(event);
+  }
+  Window.SetButton(Button, Held);
+}
+
+void PushHeadlessEvent(platform::WindowEventKind Kind) {
+  platform::WindowEvent event;
+  event.kind = Kind;
+  if (platform::HeadlessWindow* window = Window()) window->PushEvent(event);
+}
+
+}  // namespace
+
 void Driver::SetLeftButton(bool Held) {
   if (current && current->options.RealWindow()) {
     current->options.Button(Held);
   } else if (platform::HeadlessWindow* window = Window()) {
-    // A real button both changes its state and sends the window its press or release, which the
-    // game reads as a click or a let-go (an armed power fires on the let-go).
-    if (window->ButtonHeld(platform::Button::Left) != Held) {
-      platform::WindowEvent event;
-      event.kind = Held ? platform::WindowEventKind::ButtonDown : platform::WindowEventKind::ButtonUp;
-      event.button = platform::Button::Left;
-      window->PushEvent(event);
-    }
-    window->SetButton(platform::Button::Left, Held);
+    SetHeadlessButton(*window, platform::Button::Left, Held);
   }
 }
+
+void Driver::SetRightButton(bool Held) {
+  if (platform::HeadlessWindow* window = Window()) SetHeadlessButton(*window, platform::Button::Right, Held);
+}
+
+void Driver::LoseFocusAndComeBack() {
+  PushHeadlessEvent(platform::WindowEventKind::FocusLost);
+  PushHeadlessEvent(platform::WindowEventKind::FocusGained);
+}
+
+void Driver::AskToClose() { PushHeadlessEvent(platform::WindowEventKind::Close); }
 
 void Driver::TapLeftButton(uint8_t Clicks) {
   if (current && current->options.RealWindow()) {

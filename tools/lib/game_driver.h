@@ -57,11 +57,19 @@ class Driver {
   // Moves the pointer to virtual coordinates; holds or lets go of the left button.
   void MoveTo(int32_t VirtualX, int32_t VirtualY);
   void SetLeftButton(bool Held);
+  // The right button, which disarms a power on the board (headless runs only).
+  void SetRightButton(bool Held);
   // A press and its release both reported before the next frame, as a quick tap sends them; with
   // Clicks 2 the press is the second of a double click.
   void TapLeftButton(uint8_t Clicks = 1);
   // A key pressed and let go before the next frame (headless runs only).
   void PressKey(platform::Key Key);
+  // The window loses the focus and gets it back before the next frame, as when the player looks
+  // at another window for a moment (headless runs only: the program sleeps while it has no focus,
+  // and would not come back to the scenario).
+  void LoseFocusAndComeBack();
+  // The window manager asks the window to close (headless runs only).
+  void AskToClose();
   // A virtual point to window pixels, through the game's own fit of its screen to the window.
   static int32_t WindowX(int32_t VirtualX);
   static int32_t WindowY(int32_t VirtualY);

@@ -1,18 +1,31 @@
 #include "tools/lib/random_player.h"
 
+#include <signal.h>
+
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <functional>
+#include <mutex>
 #include <random>
 #include <sstream>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include "DevuredLib/phxGuiControls.h"
 #include "DevuredLib/phxGuiEngine.h"
 #include "DevuredLib/phxTemplate.h"
 #include "game/Board.h"
 #include "game/BoardGame.h"
+#include "game/Elements.h"
 #include "game/Game.h"
 #include "game/GameScreenEX.h"
 #include "game/GameScreens.h"
@@ -20,6 +33,7 @@
 #include "game/LevelScreen.h"
 #include "game/Match3Engine.h"
 #include "game/Player.h"
+#include "game/achievements.h"
 #include "platform/stop_signals.h"
 #include "scene/phxHiddenObject_engine.h"
 #include "scene/phxHiddenObject_random.h"
@@ -40,8 +54,17 @@ constexpr int32_t kScreenWidth = 1280;
 constexpr int32_t kScreenHeight = 720;
 // Longer than any fade of a window: a player kept from acting this long is locked out.
 constexpr double kLockSeconds = 5;
-// Longer than any fade of a screen.
+// Longer than any fade of a screen: a fade the player cannot act in for this long is a lock.
 constexpr double kStuckFadeSeconds = 10;
+// A screen's fade moves on every frame; one that stands still this long never ends.
+constexpr double kStillFadeSeconds = 2;
+// Four times the longest fade of a screen (the splash's): a fade at a pace that takes longer
+// crawls.
+constexpr double kLongestFadeSeconds = 16;
+// How often, on average, the player stops the game and starts it again, in frames.
+constexpr int kFramesBetweenStops = 5000;
+// The map's last levels a game near the end starts from, which its data holds too.
+constexpr int32_t kEndLevels = 3;
 // How many of the last actions a report keeps.
 constexpr size_t kTraceLength = 60;
 
@@ -74,10 +97,13 @@ std::string ScreenName(int32_t Ident) {
 
 // The windows worth counting when they open, by the name the player would give them.
 const std::pair<const char*, const char*> kWindows[] = {
-    {"formSelectPlayer", "player list"},    {"formCreatePlayer", "name box"}, {"formOptions", "options"},
-    {"formGameMode", "mode window"},        {"formLevelMenu", "pause menu"},  {"fmTimeOver", "time over"},
-    {"formLevelCompleted", "level won"},    {"formHelp", "tutorial"},         {"formErrorDialog", "message"},
-    {"formConfirmation", "delete question"}};
+    {"formSelectPlayer", "player list"}, {"formCreatePlayer", "name box"},
+    {"formOptions", "options"},          {"formGameMode", "mode window"},
+    {"formLevelMenu", "pause menu"},     {"fmTimeOver", "time over"},
+    {"formLevelCompleted", "level won"}, {"formHelp", "tutorial"},
+    {"formErrorDialog", "message"},      {"formConfirmation", "delete question"},
+    {"formPlayer", "greeting"},          {"fmUnlockPower", "power unlocked"},
+    {"fmHintPower", "power hint"}};
 
 phxTemplate::TPHXGameScreen* TopScreen() {
   phxTemplate::TPHXScreenManager* manager = Game_Main::Game ? Game_Main::Game->GetScreenManager() : nullptr;
@@ -97,10 +123,20 @@ Board::TBoard* LevelBoard() {
 
 Player::TPlayer* ThePlayer() { return Game_Main::Game ? Game_Main::Game->GetPlayer() : nullptr; }
 
-// The control and every container above it are visible.
+struct Point {
+  int32_t X = 0, Y = 0;
+};
+
+// The control and every container above it are visible and enabled.
 bool Shown(const TPHXControl* Control) {
   for (const TPHXControl* c = Control; c; c = c->GetParent())
     if (!c->GetVisible()) return false;
+  return true;
+}
+
+bool ShownAndEnabled(const TPHXControl* Control) {
+  for (const TPHXControl* c = Control; c; c = c->GetParent())
+    if (!c->GetVisible() || !c->GetEnabled()) return false;
   return true;
 }
 
@@ -118,37 +154,101 @@ bool OnScreen(const TPHXControl& Control) {
          r.Top < kScreenHeight - margin && r.Right - r.Left > 1 && r.Bottom - r.Top > 1;
 }
 
-// The controls under From (itself included) that a click reaches now: shown, enabled, on the
-// screen, taken by the engine, holding no controls of their own.
-void CollectClickable(const TPHXGuiEngine& Gui, TPHXControl* From, std::vector<TPHXControl*>& Out) {
-  if (!From->GetVisible() || !From->GetEnabled()) return;
-  const auto* container = dynamic_cast<const TPHXContainer*>(From);
-  const bool hasChildren = container && container->GetControls()->GetCount() > 0;
-  if (!hasChildren) {
-    if (!From->GetUseCamera() && OnScreen(*From) && Gui.Accepts(From)) Out.push_back(From);
-    return;
-  }
-  for (TPHXControl* child : container->GetControls()->GetList()) CollectClickable(Gui, child, Out);
+// A control that does something when clicked: a button, a check box, an edit, a list, a slider.
+// Labels and pictures only show.
+bool ActsOnAClick(const TPHXControl& Control) {
+  return dynamic_cast<const phxGuiControls::TPHXButton*>(&Control) ||
+         dynamic_cast<const phxGuiControls::TPHXCheckbox*>(&Control) ||
+         dynamic_cast<const phxGuiControls::TPHXEdit*>(&Control) ||
+         dynamic_cast<const phxGuiControls::TPHXListBox*>(&Control) ||
+         dynamic_cast<const phxGuiControls::TPHXComboBox*>(&Control) ||
+         dynamic_cast<const phxGuiControls::TPHXSlider*>(&Control) ||
+         dynamic_cast<const phxGuiControls::TPHXScrollBar*>(&Control);
 }
 
-std::vector<TPHXControl*> Clickable(const TPHXGuiEngine& Gui, TPHXControl* From) {
-  std::vector<TPHXControl*> out;
-  if (From && Shown(From)) CollectClickable(Gui, From, out);
+// Where a click on the control lands on it: the points of it a click may aim at, the middle first.
+std::vector<Point> PointsOf(const TPHXControl& Control) {
+  static constexpr std::array<std::array<float, 2>, 5> kFractions = {
+      {{0.5f, 0.5f}, {0.25f, 0.25f}, {0.75f, 0.25f}, {0.25f, 0.75f}, {0.75f, 0.75f}}};
+  const phxTypes::TRectf r = Control.GetClientRect();
+  std::vector<Point> points;
+  for (const auto& [fx, fy] : kFractions) {
+    const float x = r.Left + (r.Right - r.Left) * fx, y = r.Top + (r.Bottom - r.Top) * fy;
+    if (x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight) continue;
+    points.push_back({int32_t(x), int32_t(y)});
+  }
+  return points;
+}
+
+// Whether a click at the point reaches the control (or one inside it): the engine's own lookup of
+// the control under the pointer, asked with the pointer there for a moment, and the engine's rule
+// of which controls a modal window or a game dialog lets the mouse reach. A window over the control
+// takes the click instead.
+bool ClickReaches(TPHXGuiEngine& Gui, const TPHXControl& Control, Point At) {
+  const phxTypes::TVector2f mouse = Gui.GetMousePos(), camera = Gui.GetMousePosCamera();
+  const phxTypes::TVector2f at{float(At.X), float(At.Y)};
+  Gui.SetMousePos(at);
+  Gui.SetMousePosCamera(at);
+  TPHXControl* hit = Gui.ComponentAt(0, 0, nullptr, nullptr);
+  Gui.SetMousePos(mouse);
+  Gui.SetMousePosCamera(camera);
+  return hit && (hit == &Control || hit->IsChildOf(&Control)) && Gui.Accepts(hit);
+}
+
+// A point where a click reaches the control, if any.
+std::optional<Point> WhereAClickReaches(TPHXGuiEngine& Gui, const TPHXControl& Control) {
+  for (const Point at : PointsOf(Control))
+    if (ClickReaches(Gui, Control, at)) return at;
+  return std::nullopt;
+}
+
+struct Target {
+  TPHXControl* Control = nullptr;
+  Point At;
+};
+
+// The controls under From (itself included) that act on a click and that a click reaches now:
+// enabled and shown with all their parents, not covered, let through by the modal window, with
+// the GUI's input lock open. With Enough, no more than that many.
+void CollectActing(TPHXGuiEngine& Gui, TPHXControl* From, size_t Enough, std::vector<Target>& Out) {
+  if (Out.size() >= Enough || !From->GetVisible() || !From->GetEnabled()) return;
+  if (ActsOnAClick(*From) && !From->GetUseCamera() && OnScreen(*From)) {
+    if (const std::optional<Point> at = WhereAClickReaches(Gui, *From)) Out.push_back({From, *at});
+  }
+  if (const auto* container = dynamic_cast<const TPHXContainer*>(From))
+    for (TPHXControl* child : container->GetControls()->GetList()) CollectActing(Gui, child, Enough, Out);
+}
+
+std::vector<Target> Acting(TPHXGuiEngine& Gui, TPHXControl* From, size_t Enough = SIZE_MAX) {
+  std::vector<Target> out;
+  if (Gui.GetTravaGuiTickCont() > 0) return out;
+  if (From && ShownAndEnabled(From)) CollectActing(Gui, From, Enough, out);
   return out;
 }
 
-// Why the player cannot act on the top screen, faded in, now; empty when they can.
+// Whether the player has a control under From to act on.
+bool CanActIn(TPHXGuiEngine& Gui, TPHXControl* From) { return !Acting(Gui, From, 1).empty(); }
+
+// The board takes swaps: a level being played, no window over it.
+bool BoardActs(const phxHiddenObject::TPHXGuiEngineEX& Gui) {
+  Board::TBoard* board = LevelBoard();
+  return board && board->GetLevelStatus() == Board::lsPlaying && !Gui.GetModal() && !Gui.GetGameDialog();
+}
+
+// Why the player cannot act on the top screen now; empty when they can. A screen fading in may
+// take input already (the map takes the hold): then it is no lock either.
 std::string WhyThePlayerCannotAct(phxTemplate::TPHXGameScreen& Screen) {
   phxHiddenObject::TPHXGuiEngineEX* gui = GuiOf(&Screen);
   if (!gui) return "";
   TPHXContainer* root = gui->GetRoot();
+  const std::string lock = gui->GetTravaGuiTickCont() > 0 ? " (the GUI's input lock is held)" : "";
   if (TPHXControl* modal = gui->GetModal()) {
     const std::string window = "the modal window " + modal->GetName();
     if (!InTree(modal, root)) return window + " is not on the screen's GUI";
     if (!Shown(modal)) return window + " is hidden";
     if (modal->GetFinalAlpha() < 0.1f) return window + " is transparent";
     if (!OnScreen(*modal)) return window + " lies off the screen";
-    if (Clickable(*gui, modal).empty()) return window + " has no control to answer with";
+    if (!CanActIn(*gui, modal)) return window + " has no control a click reaches" + lock;
     return "";
   }
   switch (Screen.GetIdent()) {
@@ -160,7 +260,8 @@ std::string WhyThePlayerCannotAct(phxTemplate::TPHXGameScreen& Screen) {
     default:
       break;
   }
-  if (Clickable(*gui, root).empty()) return "no control of the screen takes the mouse";
+  if (Screen.GetIdent() == GameScreens::ScreenLevel && BoardActs(*gui)) return "";
+  if (!CanActIn(*gui, root)) return "no control of the screen takes a click" + lock;
   return "";
 }
 
@@ -168,26 +269,84 @@ std::string WhyThePlayerCannotAct(phxTemplate::TPHXGameScreen& Screen) {
 
 using Action = std::function<void(Driver&)>;
 
-struct Point {
-  int32_t X = 0, Y = 0;
-};
-
 // How a player at the board behaves for one visit of a level.
 enum class Mood { Solver, Fiddler, Dawdler };
 
+// What a player has won and keeps across a stop of the program: the level reached (a level won
+// counts from its "Level completed!" on), the score and the achievements.
+struct Progress {
+  std::string Profile;  // the profile's file
+  int32_t Level = 0;
+  bool LevelWon = false;  // the level before Level was won, its "Level completed!" on the screen
+  float Score = 0;
+  std::array<bool, 9> Achievements{};
+};
+
+std::optional<Progress> ProgressNow() {
+  Player::TPlayer* player = ThePlayer();
+  if (!player || player->GetFileName().empty()) return std::nullopt;
+  Progress now;
+  now.Profile = player->GetFileName();
+  now.Level = player->GetActiveLevel();
+  Board::TBoard* board = LevelBoard();
+  if (board && board->GetLevelCompletedDialog() && board->GetNumeroDoLevel() == now.Level) {
+    ++now.Level;
+    now.LevelWon = true;
+  }
+  now.Score = player->GetScore();
+  if (const Player::TAchievementsSave* achievements = player->GetAchievementsSave())
+    now.Achievements = achievements->Flags;
+  return now;
+}
+
+// What went back from Before to After; empty when nothing did.
+std::string WhatWentBack(const Progress& Before, const Progress& After) {
+  std::ostringstream what;
+  if (After.Level < Before.Level)
+    what << "the level reached went back from " << Before.Level << " to " << After.Level
+         << (Before.LevelWon
+                 ? " (level " + std::to_string(Before.Level - 1) + " was won, \"Level completed!\" shown)"
+                 : "")
+         << "; ";
+  if (After.Score < Before.Score - 0.5f)
+    what << "the score went back from " << Before.Score << " to " << After.Score << "; ";
+  for (size_t i = 0; i < Before.Achievements.size(); ++i)
+    if (Before.Achievements[i] && !After.Achievements[i]) what << "achievement " << i << " was lost; ";
+  std::string text = what.str();
+  if (!text.empty()) text.resize(text.size() - 2);
+  return text;
+}
+
+// The ways the player stops the program from outside its menu.
+enum class StopKind { CloseRequest, Terminate, Hangups };
+
 class RandomPlayer {
  public:
-  RandomPlayer(uint64_t Seed, int Frames, Report& Out) : FRandom(Seed), FFramesLeft(Frames), FReport(Out) {}
+  RandomPlayer(const Options& O, Report& Out)
+      : FRandom(O.Seed), FFramesLeft(O.Frames), FReport(Out), FEachFrame(O.EachFrame) {
+    // A third of the games start from a profile near the end of the map, with powers to unlock
+    // and to use, so that the ending and the powers come within a run's frames.
+    FNearTheEnd = Uniform() < 0.35;
+  }
 
   // One frame of the run: checks, then the next piece of the current action. True once the run
   // is over (its frames played, or a fault found).
   bool Frame(Driver& D) {
     if (!FSeeded) SeedTheGame();
     ++FReport.Frames;
+    FHeartbeat.fetch_add(1, std::memory_order_relaxed);
     --FFramesLeft;
+    if (FEachFrame) FEachFrame();
+    CheckTheProgressKept();
+    if (const std::optional<Progress> now = ProgressNow()) FLastProgress = now;
     Observe();
     Check(D);
     if (FReport.Fault || FFramesLeft <= 0) return true;
+    if (FStopping) return false;  // the program is on its way out
+    if (Between(1, kFramesBetweenStops) == 1) {
+      Stop(D);
+      return false;
+    }
     if (FQueue.empty()) Plan();
     if (!FQueue.empty()) {
       Action next = std::move(FQueue.front());
@@ -198,12 +357,23 @@ class RandomPlayer {
   }
 
   int FramesLeft() const { return FFramesLeft; }
+  // Whether the player asked the program to stop (its own signal, not one from outside).
+  bool AskedToStop() const { return FStopping; }
+  // Frames played so far; read by the watchdog from its own thread.
+  const std::atomic<int>& Heartbeat() const { return FHeartbeat; }
+
   void Restarted() {
     FQueue.clear();
     FSeeded = false;
     FLastScreen = -1;
-    FLeaving = false;
-    FCannotActFor = FFadingFor = 0;
+    FLeaving = FStopping = false;
+    FCannotActFor = 0;
+    FFade = {};
+    FWindowsOpen.clear();
+    FAchievementShown = false;
+    FArmed = Board::tpNone;
+    // What the last run left is what this one must find.
+    FProgressToFind = FLastProgress;
   }
 
  private:
@@ -214,6 +384,48 @@ class RandomPlayer {
     std::srand(seed);
     Board::BoardLink().Randomize(seed);
     phxHiddenObject::SceneRandomize(seed);
+  }
+
+  // ---- stopping and starting again ----
+
+  // A close request, SIGTERM, or several SIGHUPs at once. The first signal takes the path of a
+  // stop request; the ones after it would end the process at once, by design, so the rest of the
+  // burst is sent as the requests they would have been.
+  void Stop(Driver& D) {
+    FQueue.clear();
+    FStopping = true;
+    D.SetLeftButton(false);
+    switch (static_cast<StopKind>(Between(0, 2))) {
+      case StopKind::CloseRequest:
+        Trace("the window is asked to close");
+        Count("stop: close request");
+        D.AskToClose();
+        break;
+      case StopKind::Terminate:
+        Trace("SIGTERM");
+        Count("stop: SIGTERM");
+        ::raise(SIGTERM);
+        break;
+      case StopKind::Hangups:
+        Trace("several SIGHUPs at once");
+        Count("stop: SIGHUPs");
+        ::raise(SIGHUP);
+        for (int i = Between(1, 3); i > 0; --i) platform::RequestStop(platform::StopCause::Hangup);
+        break;
+    }
+  }
+
+  // After a start, the first profile the game loads: the one the last run played must have kept
+  // what it had.
+  void CheckTheProgressKept() {
+    if (!FProgressToFind) return;
+    const std::optional<Progress> now = ProgressNow();
+    if (!now) return;
+    if (now->Profile == FProgressToFind->Profile) {
+      const std::string back = WhatWentBack(*FProgressToFind, *now);
+      if (!back.empty()) Fail("after a new start " + back);
+    }
+    FProgressToFind.reset();
   }
 
   // ---- observing ----
@@ -228,14 +440,56 @@ class RandomPlayer {
       if (top) Count(ScreenName(ident));
       if (ident == int32_t(GameScreens::ScreenLevel)) EnterLevel();
     }
+    if (ident == int32_t(GameScreens::ScreenMainMenu)) MoveNearTheEnd();
     phxHiddenObject::TPHXGuiEngineEX* gui = top ? GuiOf(top) : nullptr;
     for (const auto& [name, label] : kWindows) {
       TPHXControl* window = gui ? gui->GetRoot()->ComponentByName(name) : nullptr;
-      const bool open = window && Shown(window);
+      const bool open = window && Shown(window) && window->GetFinalAlpha() > 0.1f;
       bool& was = FWindowsOpen[name];
       if (open && !was) Count(label);
       was = open;
     }
+    const TPHXControl* achievement = Game_Main::FAchievements ? Game_Main::FAchievements->GetForm() : nullptr;
+    const bool shown = achievement && Shown(achievement) && achievement->GetFinalAlpha() > 0.1f;
+    if (shown && !FAchievementShown) Count("achievement");
+    FAchievementShown = shown;
+    ObservePowers();
+  }
+
+  // A power armed, then released on the board (its gauge empties) or disarmed (it stays full).
+  void ObservePowers() {
+    Board::TBoard* board = LevelBoard();
+    const Board::TTipoPoder armed = board ? board->GetPoderAtivo() : Board::tpNone;
+    if (armed != Board::tpNone && FArmed == Board::tpNone) Count("power armed");
+    if (armed == Board::tpNone && FArmed != Board::tpNone) {
+      Player::TPlayer* player = ThePlayer();
+      const Player::TElemento element = Elements::ElementoDoPoder(FArmed);
+      const bool spent = player && player->GetPowers()->GetManaNow(element) == 0;
+      Count(spent ? "power released" : "power disarmed");
+    }
+    FArmed = armed;
+  }
+
+  // The new profile of a game that starts near the end: moved to one of the map's last levels,
+  // each power either a little short of unlocking or unlocked with its gauge full.
+  void MoveNearTheEnd() {
+    Player::TPlayer* player = ThePlayer();
+    if (!FNearTheEnd || !player || player->GetActiveLevel() != 1 || player->GetLevelsPlayed() != 0) return;
+    FNearTheEnd = false;
+    player->SetActiveLevel(LevelFile::MapLevelCount - Between(0, kEndLevels - 1));
+    Player::TPowers& powers = *player->GetPowers();
+    for (const Player::TElemento element : Elements::Todos) {
+      const Elements::TElementoInfo& info = Elements::Elemento(element);
+      if (Uniform() < 0.5) {
+        powers.SetMana(element, info.Desbloqueio - 1);
+      } else {
+        powers.SetMana(element, info.Desbloqueio);
+        powers.SetLocked(element, false);
+        powers.SetManaNow(element, info.Custo);
+      }
+    }
+    Trace("the profile starts at level " + std::to_string(player->GetActiveLevel()));
+    Count("start near the end");
   }
 
   // A timed player dawdles more often, so that clocks run out and lives run short.
@@ -251,9 +505,9 @@ class RandomPlayer {
   }
 
   void Check(Driver& D) {
-    // The menu's Exit: the program closes its screens on its way out, and starts again.
+    // The menu's Exit or a stop: the program closes its screens on its way out, and starts again.
     if (Game_Main::Game && Game_Main::Game->GetSaiDoJogo()) {
-      if (!FLeaving) Count("exit");
+      if (!FLeaving && !FStopping) Count("exit");
       FLeaving = true;
       return;
     }
@@ -262,23 +516,49 @@ class RandomPlayer {
       Fail("no screen is shown");
       return;
     }
-    if (top->GetState() != phxTemplate::scActive) {
-      FCannotActFor = 0;
-      FFadingFor += D.FrameSeconds();
-      if (FFadingFor > kStuckFadeSeconds) Fail("the screen stays in its fade");
-      return;
-    }
-    FFadingFor = 0;
-    const std::string why = WhyThePlayerCannotAct(*top);
+    const bool fading = top->GetState() != phxTemplate::scActive;
+    if (fading && !WatchTheFade(*top, D.FrameSeconds())) return;
+    if (!fading) FFade = {};
+    // A screen on its way out takes no input and is no lock while its fade moves on.
+    const std::string why =
+        top->GetState() == phxTemplate::scTransitionOff ? std::string() : WhyThePlayerCannotAct(*top);
     if (why.empty()) {
       FCannotActFor = 0;
       return;
     }
     FCannotActFor += D.FrameSeconds();
-    if (FCannotActFor > kLockSeconds) Fail("the player cannot act: " + why);
+    if (fading && FCannotActFor > kStuckFadeSeconds) Fail("the screen stays in its fade: " + why);
+    if (!fading && FCannotActFor > kLockSeconds) Fail("the player cannot act: " + why);
+  }
+
+  // A screen's fade moves on with every frame at a pace that ends it within any fade's time; one
+  // that stands still, or crawls, never ends, whatever the player may do meanwhile. False once
+  // it failed.
+  bool WatchTheFade(phxTemplate::TPHXGameScreen& Screen, double FrameSeconds) {
+    const float position = Screen.GetTransitionPosition();
+    if (FFade.Screen != &Screen || FFade.State != Screen.GetState()) {
+      FFade = {&Screen, Screen.GetState(), position, position, 0, 0};
+      return true;
+    }
+    FFade.Seconds += FrameSeconds;
+    FFade.StillFor = position == FFade.Last ? FFade.StillFor + FrameSeconds : 0;
+    FFade.Last = position;
+    const std::string where = std::to_string(int(position * 100)) + "%";
+    if (FFade.StillFor > kStillFadeSeconds) {
+      Fail("the screen's fade stands still at " + where);
+      return false;
+    }
+    const double moved = std::abs(position - FFade.From);
+    if (FFade.Seconds > 1 && moved > 0 && FFade.Seconds / moved > kLongestFadeSeconds) {
+      Fail("the screen's fade would take " + std::to_string(int(FFade.Seconds / moved)) + " s (at " + where +
+           ")");
+      return false;
+    }
+    return true;
   }
 
   void Fail(const std::string& What) {
+    if (FReport.Fault) return;
     phxTemplate::TPHXGameScreen* top = TopScreen();
     FReport.Fault = TFault{FReport.Frames, top ? ScreenName(int32_t(top->GetIdent())) : "none", What};
   }
@@ -320,6 +600,10 @@ class RandomPlayer {
 
   void Plan() {
     Wait(PickWait());
+    if (Uniform() < 0.004) {
+      LoseTheFocus();
+      return;
+    }
     phxTemplate::TPHXGameScreen* top = TopScreen();
     phxHiddenObject::TPHXGuiEngineEX* gui = top ? GuiOf(top) : nullptr;
     const uint32_t ident = top ? top->GetIdent() : 0;
@@ -342,8 +626,8 @@ class RandomPlayer {
       PressKey(platform::Key::Return, "Enter");
     } else if (pick < 0.3 || !gui) {
       Gesture(RandomPoint(), "somewhere");
-    } else if (TPHXControl* control = PickControl(*gui)) {
-      Gesture(PointIn(*control), control->GetName());
+    } else if (const std::optional<Target> target = PickControl(*gui)) {
+      Gesture(target->At, target->Control->GetName());
     } else {
       Gesture(RandomPoint(), "somewhere");
     }
@@ -355,6 +639,7 @@ class RandomPlayer {
     Board::TBoard* board = LevelBoard();
     // A window over the board is answered as any other.
     if (!board || (Gui && (Gui->GetModal() || Gui->GetGameDialog()))) return false;
+    if (board->GetLevelStatus() == Board::lsPlaying && Uniform() < 0.25 && PlanAPower(*board)) return true;
     if (FMood == Mood::Dawdler && Uniform() < 0.8) {
       Wait(Between(30, 300));
       return true;
@@ -393,21 +678,92 @@ class RandomPlayer {
     return box && Shown(box);
   }
 
+  // A name typed in pieces, now and then with Backspace in between: short, long (longer than
+  // the box shows), blank, or in letters beyond ASCII.
   void TypeAName() {
-    static const std::vector<std::string> names = {"Ana", "Bo", "Cy", "Dee", "Ed", "Flo", " ", "Ana Li"};
+    static const std::vector<std::string> names = {
+        "Ana",
+        "Bo",
+        "Cy",
+        "Dee",
+        "Ed",
+        "Flo",
+        " ",
+        "Ana Li",
+        "Zoë",
+        "Łukasz",
+        "Ærøskøbing",
+        "东京",
+        "Ωmega 😀",
+        "Maximiliana Wolkenstein-Hohenberg",
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"};
     const std::string name = OneOf(names);
     Trace("types \"" + name + "\"");
     FQueue.push_back([name](Driver& D) { D.Type(name); });
+    if (Uniform() < 0.4) {
+      const int back = Between(1, 6);
+      Trace("Backspace x" + std::to_string(back));
+      for (int i = 0; i < back; ++i)
+        FQueue.push_back([](Driver& D) { D.PressKey(platform::Key::Backspace); });
+      if (Uniform() < 0.5) {
+        const std::string more = OneOf(names);
+        Trace("types \"" + more + "\"");
+        FQueue.push_back([more](Driver& D) { D.Type(more); });
+      }
+    }
   }
 
-  // A visible control that takes the mouse, those that lead deeper more often than the rest.
-  TPHXControl* PickControl(phxHiddenObject::TPHXGuiEngineEX& Gui) {
+  // The focus goes to another window and comes back, now and then while the button is held.
+  void LoseTheFocus() {
+    const bool held = Uniform() < 0.3;
+    Trace(held ? "loses the focus holding the button" : "loses the focus");
+    Count("focus lost");
+    if (held) Press(true);
+    FQueue.push_back([](Driver& D) { D.LoseFocusAndComeBack(); });
+    if (held) Press(false);
+  }
+
+  // A power with its gauge full: armed on its gauge, then released on the board, disarmed with
+  // the right button, or left armed. False when no power is ready.
+  bool PlanAPower(Board::TBoard& Board) {
+    Player::TPlayer* player = ThePlayer();
+    if (!player) return false;
+    std::vector<Player::TElemento> ready;
+    for (const Player::TElemento element : Elements::Todos) {
+      const Elements::TElementoInfo& info = Elements::Elemento(element);
+      if (!player->GetPowers()->GetLocked(element) && player->GetPowers()->GetManaNow(element) >= info.Custo)
+        ready.push_back(element);
+    }
+    if (ready.empty()) return false;
+    const Elements::TElementoInfo& info = Elements::Elemento(OneOf(ready));
+    Trace("arms a power");
+    Click({(info.HoverLeft + info.HoverRight) / 2, (info.HoverTop + info.HoverBottom) / 2}, Between(0, 2));
+    Wait(Between(0, 10));
+    const double pick = Uniform();
+    if (pick < 0.6) {
+      const int32_t column = Between(0, Board.Info.TotalColunas - 1),
+                    row = Between(0, Board.Info.TotalLinhas - 1);
+      const Point cell{Board.BoardXToX(column) + Board.Info.TabWidth / 2,
+                       Board.BoardYToY(row) + Board.Info.TabHeight / 2};
+      Trace("releases it on the board");
+      Click(cell, Between(0, 3));
+    } else if (pick < 0.9) {
+      Trace("disarms it with the right button");
+      FQueue.push_back([](Driver& D) { D.SetRightButton(true); });
+      Wait(Between(0, 3));
+      FQueue.push_back([](Driver& D) { D.SetRightButton(false); });
+    }
+    return true;
+  }
+
+  // A control a click reaches, those that lead deeper more often than the rest.
+  std::optional<Target> PickControl(phxHiddenObject::TPHXGuiEngineEX& Gui) {
     TPHXControl* from = Gui.GetModal() ? Gui.GetModal() : Gui.GetRoot();
-    const std::vector<TPHXControl*> controls = Clickable(Gui, from);
-    if (controls.empty()) return nullptr;
+    const std::vector<Target> targets = Acting(Gui, from);
+    if (targets.empty()) return std::nullopt;
     std::vector<double> weights;
-    for (TPHXControl* control : controls) weights.push_back(Weight(control->GetName()));
-    return controls[std::discrete_distribution<size_t>(weights.begin(), weights.end())(FRandom)];
+    for (const Target& target : targets) weights.push_back(Weight(target.Control->GetName()));
+    return targets[std::discrete_distribution<size_t>(weights.begin(), weights.end())(FRandom)];
   }
 
   static double Weight(const std::string& Name) {
@@ -444,13 +800,6 @@ class RandomPlayer {
   }
 
   Point RandomPoint() { return {Between(0, kScreenWidth - 1), Between(0, kScreenHeight - 1)}; }
-
-  Point PointIn(const TPHXControl& Control) {
-    const phxTypes::TRectf r = Control.GetClientRect();
-    const float w = r.Right - r.Left, h = r.Bottom - r.Top;
-    const float x = r.Left + w * float(0.2 + 0.6 * Uniform()), y = r.Top + h * float(0.2 + 0.6 * Uniform());
-    return {std::clamp(int32_t(x), 0, kScreenWidth - 1), std::clamp(int32_t(y), 0, kScreenHeight - 1)};
-  }
 
   // A click, a quick tap, a double click, a hold or a drag at the point.
   void Gesture(Point At, const std::string& What) {
@@ -530,6 +879,7 @@ class RandomPlayer {
   std::mt19937_64 FRandom;
   int FFramesLeft;
   Report& FReport;
+  std::function<void()> FEachFrame;
   std::deque<Action> FQueue;
   bool FSeeded = false;
   bool FLeaving = false;
@@ -537,7 +887,20 @@ class RandomPlayer {
   std::map<std::string, bool> FWindowsOpen;
   Mood FMood = Mood::Solver;
   double FCannotActFor = 0;
-  double FFadingFor = 0;
+  // The fade of the top screen under way.
+  struct Fade {
+    const phxTemplate::TPHXGameScreen* Screen = nullptr;
+    phxTemplate::TPHXScreenState State = phxTemplate::scActive;
+    float From = 0, Last = 0;
+    double Seconds = 0, StillFor = 0;
+  } FFade;
+  bool FAchievementShown = false;
+  Board::TTipoPoder FArmed = Board::tpNone;
+  bool FNearTheEnd = false;
+  bool FStopping = false;
+  std::optional<Progress> FLastProgress;
+  std::optional<Progress> FProgressToFind;
+  std::atomic<int> FHeartbeat{0};
 };
 
 // The game's step of a frame, in milliseconds: each seed plays at one of the rates a machine may
@@ -547,6 +910,50 @@ double FrameMillisecondsFor(uint64_t Seed) {
   return rates[Seed % 4];
 }
 
+// Watches the frames from a thread of its own: a frame that runs on for Seconds of the machine's
+// time hangs, and the run ends there with the actions that led to it.
+class Watchdog {
+ public:
+  Watchdog(const std::atomic<int>& Heartbeat, double Seconds, std::function<void()> OnHang)
+      : FHeartbeat(Heartbeat), FSeconds(Seconds), FOnHang(std::move(OnHang)), FThread([this] { Watch(); }) {}
+  ~Watchdog() {
+    {
+      std::lock_guard<std::mutex> lock(FMutex);
+      FDone = true;
+    }
+    FWake.notify_all();
+    FThread.join();
+  }
+  Watchdog(const Watchdog&) = delete;
+  Watchdog& operator=(const Watchdog&) = delete;
+
+ private:
+  void Watch() {
+    using Clock = std::chrono::steady_clock;
+    int seen = FHeartbeat.load();
+    Clock::time_point since = Clock::now();
+    std::unique_lock<std::mutex> lock(FMutex);
+    while (!FWake.wait_for(lock, std::chrono::milliseconds(200), [this] { return FDone; })) {
+      const int now = FHeartbeat.load();
+      if (now != seen) {
+        seen = now;
+        since = Clock::now();
+      } else if (std::chrono::duration<double>(Clock::now() - since).count() > FSeconds) {
+        FOnHang();
+        std::_Exit(1);
+      }
+    }
+  }
+
+  const std::atomic<int>& FHeartbeat;
+  const double FSeconds;
+  const std::function<void()> FOnHang;
+  std::mutex FMutex;
+  std::condition_variable FWake;
+  bool FDone = false;
+  std::thread FThread;
+};
+
 }  // namespace
 
 void WriteData(const std::string& ProgramFolder) {
@@ -554,11 +961,18 @@ void WriteData(const std::string& ProgramFolder) {
   parts.Sounds = false;
   parts.Levels = kDataLevels;
   game_data::WriteDataFolderAlone(ProgramFolder + "/data", parts);
+  const std::string levels = ProgramFolder + "/data/levels/";
   for (int32_t level = 1; level <= kDataLevels; ++level) {
-    const std::string file = ProgramFolder + "/data/levels/" + LevelFile::MapLevelFileName(level);
+    const std::string file = levels + LevelFile::MapLevelFileName(level);
     LevelFile::TLevelFile written = LevelFile::LoadLevelFile(file);
     written.LevelTime = std::min(written.LevelTime, kDataLevelSeconds);
     LevelFile::SaveLevelFile(file, written);
+  }
+  // The map's last levels, for the games that start near the end: the first ones again.
+  for (int32_t i = 0; i < kEndLevels; ++i) {
+    const int32_t level = LevelFile::MapLevelCount - kEndLevels + 1 + i;
+    LevelFile::SaveLevelFile(levels + LevelFile::MapLevelFileName(level),
+                             LevelFile::LoadLevelFile(levels + LevelFile::MapLevelFileName(1 + i)));
   }
 }
 
@@ -566,12 +980,24 @@ Report Play(const Options& O) {
   Report report;
   report.Seed = O.Seed;
   report.FrameMilliseconds = FrameMillisecondsFor(O.Seed);
-  RandomPlayer player(O.Seed, O.Frames, report);
+  RandomPlayer player(O, report);
   game_driver::RunOptions run;
   run.ProgramFolder = O.ProgramFolder;
   run.HomeFolder = O.HomeFolder;
   run.FrameMilliseconds = report.FrameMilliseconds;
-  // Each start plays until the frames are spent or the player leaves by the menu's Exit.
+  const Watchdog watchdog(player.Heartbeat(), O.HangSeconds, [&report, &O] {
+    report.Fault = TFault{report.Frames, "",
+                          "a frame has run for " + std::to_string(int(O.HangSeconds)) +
+                              " s of the machine's time: the game hangs"};
+    if (O.OnHang) {
+      O.OnHang(report);
+    } else {
+      std::fputs(Details(report).c_str(), stdout);
+    }
+    std::fflush(stdout);
+  });
+  // Each start plays until the frames are spent, or the player leaves by the menu's Exit or stops
+  // the program.
   while (player.FramesLeft() > 0 && !report.Fault) {
     ++report.Starts;
     player.Restarted();
@@ -581,8 +1007,8 @@ Report Play(const Options& O) {
     } catch (const std::exception& error) {
       report.Fault = TFault{report.Frames, "", std::string("the program raised: ") + error.what()};
     }
-    // Asked to stop (SIGINT, SIGTERM): the game stopped in order, and the player with it.
-    if (platform::StopSignalled()) break;
+    // Asked to stop from outside (SIGINT, SIGTERM): the game stopped in order, and the player with it.
+    if (platform::StopSignalled() && !player.AskedToStop()) break;
   }
   return report;
 }

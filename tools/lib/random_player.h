@@ -1,17 +1,28 @@
 #pragma once
 // A seeded random player of the whole game, headless, through the game driver: it clicks,
-// double-clicks, holds and drags, presses Escape and Enter and types names, at random moments
-// (also while windows fade and screens change), across the menu, the player list, the options, the
-// credits, the mode window, the story, the map, the levels with their menu, a clock running out
-// and the game over. It leans towards what leads deeper (the menu's Play, the mode window's Start,
-// the story's Continue, a held button on the map, swaps that match on the board), so that it does
-// not stay in the menu. Every frame it checks that the player can act: the top screen, once faded
-// in, shows a modal window the player sees and can answer, or, with none, controls of its own
-// that take the mouse. A state where the player cannot act that lasts longer than any fade is a
-// fault; the run stops there and tells the actions that led to it. A crash ends the process.
-// The same seed plays the same game.
+// double-clicks, holds and drags, presses Escape, Enter and Backspace, types names (long ones and
+// ones beyond ASCII), loses the focus for a moment, arms powers on the board and releases or
+// disarms them (the right button), at random moments (also while windows fade and screens
+// change), across the menu, the player list, the options, the credits, the mode window, the
+// story, the map, the levels with their menu, a clock running out, the game over and, from a
+// profile that starts near the map's end, the ending. It leans towards what leads deeper (the
+// menu's Play, the mode window's Start, the story's Continue, a held button on the map, swaps that
+// match on the board), so that it does not stay in the menu.
+//
+// Every frame it checks that the player can act: on the top screen a control that acts on a click
+// (a button, a check box, an edit, a list, a slider; the board while a level is played; the map's
+// hold; a click anywhere where that leads on) is enabled and shown with all its parents, and a
+// click on it reaches it: no window covers it, the modal window lets it through, the GUI's input
+// lock is open. A state where the player cannot act that lasts longer than any fade of a window
+// is a fault, as is a screen's fade that stands still or crawls, and a frame that does not end
+// (a watchdog on the machine's clock). At random moments it stops the program as a player or the
+// system would (a close request, SIGTERM, several SIGHUPs at once), starts it again on the same
+// save folder and checks that the profile kept the level reached (a level won counts from its
+// "Level completed!" on), the score and the achievements. A fault stops the run, which tells the
+// actions that led to it. A crash ends the process. The same seed plays the same game.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -42,6 +53,14 @@ struct Options {
   int Frames = 3000;
   std::string ProgramFolder;  // holds "data/"; the log is written there
   std::string HomeFolder;     // the settings and profiles; empty at the first start of a fresh game
+  // A frame that runs this long by the machine's clock hangs: the report of the hang goes to
+  // OnHang (else to the standard output) and the process ends with status 1, as nothing else can
+  // end a frame that does not return.
+  double HangSeconds = 30;
+  std::function<void(const Report&)> OnHang;
+  // For tests: runs on every frame before the checks, so that a test can put in by hand a fault
+  // the checks must find.
+  std::function<void()> EachFrame;
 };
 
 // The map's levels the player's data folder holds: enough for the menus, the map, the story, the
