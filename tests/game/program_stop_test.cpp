@@ -115,6 +115,20 @@ class ProgramRun : public play_test::PlayFixture {
     return 0;
   }
 
+  // When the program wrote the profile back after Before, the time WriteSaves left it; Before when
+  // it never did (the test then finds it not saved).
+  std::filesystem::file_time_type WaitForTheWriteBack(const std::string& Profile,
+                                                      std::filesystem::file_time_type Before) {
+    const auto giveUp = Clock::now() + std::chrono::seconds(60);
+    while (Clock::now() < giveUp) {
+      std::error_code error;
+      const auto written = std::filesystem::last_write_time(SaveFolder() + Profile, error);
+      if (!error && written > Before) return written;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return Before;
+  }
+
   // The program's end: its status, -1 when it had not ended within the time given.
   int WaitForTheEnd(std::chrono::seconds Within) {
     const auto giveUp = Clock::now() + Within;
@@ -242,9 +256,8 @@ bool Ended(pid_t Pid) {
 // again, all within a millisecond. Every time, the program takes its orderly stop and saves.
 TEST_F(ProgramRun, ClosingTheTerminalItWasStartedFromSavesEveryTime) {
   testing_support::WindowManager manager(server.display());
-  if (!manager.Ready()) GTEST_SKIP() << "openbox is not available (scripts/deps installs it)";
-  if (access("/usr/bin/xterm", X_OK) != 0)
-    GTEST_SKIP() << "xterm is not available (scripts/deps installs it)";
+  NEED_TOOL(manager.Ready(), "openbox is missing or did not manage the screen (scripts/deps installs it)");
+  NEED_TOOL(access("/usr/bin/xterm", X_OK) == 0, "xterm is not available (scripts/deps installs it)");
   // The shell runs the game in front as a person's command line does; the game says which process
   // it is before it starts (sh hands its process over to it).
   const std::string shellStart =
@@ -252,6 +265,7 @@ TEST_F(ProgramRun, ClosingTheTerminalItWasStartedFromSavesEveryTime) {
   const char* const title = "Terminal of the game";
   for (int round = 0; round < 3; ++round) {
     const std::string profile = WriteSaves();
+    const auto writtenBefore = std::filesystem::last_write_time(SaveFolder() + profile);
     std::filesystem::remove(dir.path() + "game.pid");
     std::vector<std::string> environment = Environment();
     environment.push_back("HOME=" + dir.path() + "home");
@@ -259,7 +273,10 @@ TEST_F(ProgramRun, ClosingTheTerminalItWasStartedFromSavesEveryTime) {
         "/usr/bin/xterm", {"xterm", "-T", title, "-e", "bash", "--rcfile", shellStart, "-i"}, environment);
     ASSERT_GT(pid, 0);
     ASSERT_NE(WaitForTheWindow(), 0u) << "round " << round << ": the window never showed the game";
-    const auto profileWritten = std::filesystem::last_write_time(SaveFolder() + profile);
+    // The terminal's own pixels are on the screen too: the game has started once it has written
+    // its profile back, which it does when it starts to load its screens. A close before that ends
+    // a start that has changed nothing, and rightly saves nothing.
+    const auto profileWritten = WaitForTheWriteBack(profile, writtenBefore);
     const pid_t game = std::stoi("0" + dir.read("game.pid"));
     ASSERT_GT(game, 0);
     const unsigned long terminal = input.TopWindowNamed(title);
