@@ -13,8 +13,11 @@ namespace testing_support {
 XvfbServer::XvfbServer(const std::string& Screen, const std::vector<std::string>& More) {
   int fds[2];
   if (pipe(fds) != 0) return;
+  // Without -noreset the server resets each time its last client leaves, and a client connecting
+  // while it resets is hung up on: a test's checks that connect and leave (is the window manager up
+  // yet?) would make the next client (the window manager itself) fail at random.
   std::vector<std::string> arguments = {
-      "Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", Screen, "-nolisten", "tcp"};
+      "Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", Screen, "-nolisten", "tcp", "-noreset"};
   arguments.insert(arguments.end(), More.begin(), More.end());
   pid_ = StartChild("/usr/bin/Xvfb", arguments);
   close(fds[1]);

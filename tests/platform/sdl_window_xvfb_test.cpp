@@ -831,11 +831,20 @@ TEST_F(FullScreenUnderAManager, AFullScreenWindowSwitchedAwayFromGetsOutOfTheWay
   })) << "the game is full screen again";
   EXPECT_TRUE(WaitUntilTheWindow(*sdl, WholeDisplay));
   EXPECT_TRUE(other.StackedAbove(game, chosen));
+  // The game presents a frame every pass: the manager may still be settling the window it gave full
+  // screen back to when the first one comes, so frames are presented until one shows (a bounded
+  // number, a second's worth).
   const std::vector<uint32_t> frame = Noise(64, 48, 7);
-  sdl->Present(frame.data(), 64, 48, 64 * 4);
-  sdl->Settle();
-  const std::vector<uint32_t> shown = screen.Screen(0, 0, 1920, 1080);
-  ASSERT_EQ(shown.size(), 1920u * 1080u);
+  std::vector<uint32_t> shown;
+  for (int pass = 0; pass < 60; ++pass) {
+    sdl->Present(frame.data(), 64, 48, 64 * 4);
+    sdl->Settle();
+    shown = screen.Screen(0, 0, 1920, 1080);
+    ASSERT_EQ(shown.size(), 1920u * 1080u);
+    if (shown[0] == (frame[0] & 0xFFFFFFu) && shown[1080u * 1920u - 1] == (frame[48u * 64u - 1] & 0xFFFFFFu))
+      break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(16));
+  }
   EXPECT_EQ(shown[0], frame[0] & 0xFFFFFFu) << "the frame shows";
   EXPECT_EQ(shown[1080u * 1920u - 1], frame[48u * 64u - 1] & 0xFFFFFFu) << "the frame shows";
 }
