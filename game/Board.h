@@ -286,6 +286,10 @@ class TBoard {
   void Some(bool ADeUmaVez);
   // Wins the level.
   void CompletouLevel();
+  // Every goal of the level broken in play: the win only waits for the board to settle.
+  bool ObjetivosCumpridos() const {
+    return PodeJogarAgora() && FSpecialTokenAEncontrar == 0 && !GetLevelEditor();
+  }
   // The win test of the frame.
   void VerificaSeCompletouLevel(float MoveCount);
   // Opens the level-completed window once after a win; true in the frame it opens.

@@ -287,8 +287,7 @@ void TBoard::SkipLevel() {
 // ---- winning ----------------------------------------------------------------------------------
 
 void TBoard::VerificaSeCompletouLevel(float MoveCount) {
-  if (!PodeJogarAgora() || FSpecialTokenAEncontrar != 0 || FLevelCompleted || GetLevelEditor() ||
-      !FListaSpritesAnimadosQuePrecisamTerminar.empty()) {
+  if (!ObjetivosCumpridos() || FLevelCompleted || !FListaSpritesAnimadosQuePrecisamTerminar.empty()) {
     FLevelCompletedTickCount = 0;
     return;
   }

@@ -255,9 +255,7 @@ void TGameScreen_Level::GuardaVitoriaAoParar() {
   // Not a level the player left (for the menu, say) before the stop.
   if (!FLevelCarregado || !IsActive()) return;
   const Board::TBoard* board = FMatch3Engine->GetBoard();
-  if (board == nullptr || board->GetLevelEditor()) return;
-  const bool decidida = board->PodeJogarAgora() && board->GetSpecialTokenAEncontrar() == 0;
-  if (board->GetLevelCompleted() || decidida) GuardaVitoria();
+  if (board != nullptr && (board->GetLevelCompleted() || board->ObjetivosCumpridos())) GuardaVitoria();
 }
 
 // ---- script functions ---------------------------------------------------------------------------

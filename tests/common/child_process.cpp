@@ -92,6 +92,15 @@ int EndedStatus(pid_t Pid) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+int EndedStatusWithin(pid_t Pid, std::chrono::milliseconds Within) {
+  const auto giveUp = std::chrono::steady_clock::now() + Within;
+  while (std::chrono::steady_clock::now() < giveUp) {
+    if (const int status = EndedStatus(Pid); status >= 0) return status;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return -1;
+}
+
 void KillChild(pid_t Pid) {
   if (Pid <= 0) return;
   kill(Pid, SIGKILL);

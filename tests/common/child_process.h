@@ -3,6 +3,7 @@
 // process, also when the test aborts and never reaches the object that would stop it.
 #include <sys/types.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,6 +28,8 @@ int WaitForChild(pid_t Pid);
 // The child's status once it has ended (its exit status, or 128 + the signal that ended it),
 // having waited for it; -1 while it runs.
 int EndedStatus(pid_t Pid);
+// EndedStatus, looked at until the child ends or Within has passed: -1 when it still runs then.
+int EndedStatusWithin(pid_t Pid, std::chrono::milliseconds Within);
 // Ends the child as a crash would (SIGKILL: nothing of its own runs) and waits for it.
 void KillChild(pid_t Pid);
 

@@ -134,15 +134,9 @@ class ProgramAlone : public testing::Test {
 
   // The program's exit status once it has ended, -1 when it had not ended within the time given.
   int EndedWithin(std::chrono::milliseconds Within) {
-    const auto giveUp = Clock::now() + Within;
-    while (Clock::now() < giveUp) {
-      if (const int status = testing_support::EndedStatus(pid); status >= 0) {
-        pid = -1;
-        return status;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return -1;
+    const int status = testing_support::EndedStatusWithin(pid, Within);
+    if (status >= 0) pid = -1;
+    return status;
   }
 
   // Every file under the test's folder but the standard error kept, by name.

@@ -131,15 +131,9 @@ class ProgramRun : public play_test::PlayFixture {
 
   // The program's end: its status, -1 when it had not ended within the time given.
   int WaitForTheEnd(std::chrono::seconds Within) {
-    const auto giveUp = Clock::now() + Within;
-    while (Clock::now() < giveUp) {
-      if (const int status = testing_support::EndedStatus(pid); status >= 0) {
-        pid = -1;
-        return status;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return -1;
+    const int status = testing_support::EndedStatusWithin(pid, Within);
+    if (status >= 0) pid = -1;
+    return status;
   }
 
   // The settings and the profile WriteSaves wrote, saved again by the program's stop: the profile

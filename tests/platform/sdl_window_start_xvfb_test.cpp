@@ -43,15 +43,9 @@ class PlatformSdlWindow_Start : public ::testing::Test {
 
   // The copy's exit status once it has ended, -1 when it had not ended within the time given.
   int EndedWithin(std::chrono::milliseconds Within) {
-    const auto giveUp = Clock::now() + Within;
-    while (Clock::now() < giveUp) {
-      if (const int status = testing_support::EndedStatus(child_); status >= 0) {
-        child_ = -1;
-        return status;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return -1;
+    const int status = testing_support::EndedStatusWithin(child_, Within);
+    if (status >= 0) child_ = -1;
+    return status;
   }
 
   testing_support::XvfbServer server_{"640x480x24"};
