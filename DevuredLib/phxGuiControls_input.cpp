@@ -199,8 +199,12 @@ namespace {
 // The first character of Text a box of Width shows so that the characters before Caret fit in it:
 // 0 while they do.
 size_t FirstShown(phxFont::TPHXFont& Font, const std::u16string& Text, size_t Caret, float Width) {
+  // How wide the characters from First up to the caret are drawn.
+  const auto widthToCaret = [&](size_t First) {
+    return static_cast<float>(Font.TextWidth(Text.substr(First, Caret - First)));
+  };
   size_t first = 0;
-  while (first<Caret&& static_cast<float>(Font.TextWidth(Text.substr(first, Caret - first)))> Width) ++first;
+  while (first < Caret && widthToCaret(first) > Width) ++first;
   if (first > 0 && first < Text.size() && Text[first] >= 0xDC00 && Text[first] < 0xE000)
     ++first;  // half a pair
   return std::min(first, Caret);
