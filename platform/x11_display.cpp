@@ -40,7 +40,92 @@ void ConnectionLost(Display*, void*) {
 }
 
 using SetExitHandler = void (*)(Display*, void (*)(Display*, void*), void*);
-using SetErrorHandler = XErrorHandler (*)(XErrorHandler);
+
+// The functions of Xlib, and of its shared-memory extension, that the window and its frames call.
+// They are taken from the copy of Xlib that SDL loaded: Xlib keeps its handlers for the whole
+// process, and only those set in the copy SDL calls are ever called.
+struct Xlib {
+  XErrorHandler (*setErrorHandler)(XErrorHandler) = nullptr;
+  XIOErrorHandler (*setIOErrorHandler)(XIOErrorHandler) = nullptr;
+  SetExitHandler setExitHandler = nullptr;  // Xlib 1.7 on; older ones keep their own way
+  Display* (*openDisplay)(const char*) = nullptr;
+  int (*closeDisplay)(Display*) = nullptr;
+  char* (*displayString)(Display*) = nullptr;
+  int (*flush)(Display*) = nullptr;
+  int (*sync)(Display*, Bool) = nullptr;
+  Atom (*internAtom)(Display*, const char*, Bool) = nullptr;
+  ::Window (*defaultRootWindow)(Display*) = nullptr;
+  int (*getWindowProperty)(Display*, ::Window, Atom, long, long, Bool, Atom, Atom*, int*, unsigned long*,
+                           unsigned long*, unsigned char**) = nullptr;
+  int (*xFree)(void*) = nullptr;
+  int (*getInputFocus)(Display*, ::Window*, int*) = nullptr;
+  int (*mapRaised)(Display*, ::Window) = nullptr;
+  int (*moveResizeWindow)(Display*, ::Window, int, int, unsigned, unsigned) = nullptr;
+  Status (*getWindowAttributes)(Display*, ::Window, XWindowAttributes*) = nullptr;
+  Bool (*queryExtension)(Display*, const char*, int*, int*, int*) = nullptr;
+  Status (*allocColor)(Display*, Colormap, XColor*) = nullptr;
+  int (*freeColors)(Display*, Colormap, unsigned long*, int, unsigned long) = nullptr;
+  GC (*createGC)(Display*, Drawable, unsigned long, XGCValues*) = nullptr;
+  int (*freeGC)(Display*, GC) = nullptr;
+  // The shared-memory extension (libXext): all of them, or none where it cannot be loaded.
+  bool sharedMemory = false;
+  Bool (*shmQueryExtension)(Display*) = nullptr;
+  XImage* (*shmCreateImage)(Display*, Visual*, unsigned, int, char*, XShmSegmentInfo*, unsigned,
+                            unsigned) = nullptr;
+  Bool (*shmAttach)(Display*, XShmSegmentInfo*) = nullptr;
+  Bool (*shmDetach)(Display*, XShmSegmentInfo*) = nullptr;
+  Bool (*shmPutImage)(Display*, Drawable, GC, XImage*, int, int, int, int, unsigned, unsigned,
+                      Bool) = nullptr;
+
+  // The table of the copy of Xlib loaded in the process; nullptr when none is (SDL loads it as its
+  // video, or a box of its own, starts on X11) or it lacks a function.
+  static std::unique_ptr<const Xlib> Load() {
+    void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (!x11) return nullptr;
+    auto get = [](void* library, auto& function, const char* name) {
+      function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
+      return function != nullptr;
+    };
+    auto x = std::make_unique<Xlib>();
+    get(x11, x->setExitHandler, "XSetIOErrorExitHandler");
+    const bool complete =
+        get(x11, x->setErrorHandler, "XSetErrorHandler") &&
+        get(x11, x->setIOErrorHandler, "XSetIOErrorHandler") && get(x11, x->openDisplay, "XOpenDisplay") &&
+        get(x11, x->closeDisplay, "XCloseDisplay") && get(x11, x->displayString, "XDisplayString") &&
+        get(x11, x->flush, "XFlush") && get(x11, x->sync, "XSync") &&
+        get(x11, x->internAtom, "XInternAtom") && get(x11, x->defaultRootWindow, "XDefaultRootWindow") &&
+        get(x11, x->getWindowProperty, "XGetWindowProperty") && get(x11, x->xFree, "XFree") &&
+        get(x11, x->getInputFocus, "XGetInputFocus") && get(x11, x->mapRaised, "XMapRaised") &&
+        get(x11, x->moveResizeWindow, "XMoveResizeWindow") &&
+        get(x11, x->getWindowAttributes, "XGetWindowAttributes") &&
+        get(x11, x->queryExtension, "XQueryExtension") && get(x11, x->allocColor, "XAllocColor") &&
+        get(x11, x->freeColors, "XFreeColors") && get(x11, x->createGC, "XCreateGC") &&
+        get(x11, x->freeGC, "XFreeGC");
+    if (!complete) {
+      dlclose(x11);
+      return nullptr;
+    }
+    // Both libraries stay loaded from now on, the functions found in them with them, though SDL
+    // unloads its own copy as its video ends.
+    if (void* xext = dlopen("libXext.so.6", RTLD_NOW)) {
+      x->sharedMemory = get(xext, x->shmQueryExtension, "XShmQueryExtension") &&
+                        get(xext, x->shmCreateImage, "XShmCreateImage") &&
+                        get(xext, x->shmAttach, "XShmAttach") && get(xext, x->shmDetach, "XShmDetach") &&
+                        get(xext, x->shmPutImage, "XShmPutImage");
+    }
+    return x;
+  }
+};
+
+// Xlib's table, looked up the first time it is asked for once SDL has loaded Xlib; nullptr before.
+// It is kept to the process's very end, for connections closed as the process ends.
+const Xlib* LoadedXlib() {
+  static std::mutex loading;
+  static const Xlib* loaded = nullptr;
+  std::lock_guard<std::mutex> lock(loading);
+  if (!loaded) loaded = Xlib::Load().release();
+  return loaded;
+}
 
 // Xlib has one error handler for the whole process, called on the thread that reads the error,
 // whichever connection it came on; its default one, and SDL's after it, end the process. Ours takes
@@ -69,12 +154,12 @@ int TakeWatchedError(Display* display, XErrorEvent* error) {
 
 // Puts our handler in place, unless it is there already: SDL sets a handler of its own when its
 // video starts and puts back the one it found when it ends.
-void SetErrorWatch(SetErrorHandler setErrorHandler, ErrorWatch Watch) {
+void SetErrorWatch(const Xlib& x, ErrorWatch Watch) {
   {
     std::lock_guard<std::mutex> lock(errorWatchesMutex);
     errorWatches.push_back(std::move(Watch));
   }
-  XErrorHandler previous = setErrorHandler(TakeWatchedError);
+  XErrorHandler previous = x.setErrorHandler(TakeWatchedError);
   if (previous != TakeWatchedError) passedOn = previous;
 }
 
@@ -94,39 +179,46 @@ bool X11WindowOf(SDL_Window* Window, Display*& display, ::Window& window) {
   return true;
 }
 
+// The X event SDL hands over as an SDL_SYSWMEVENT (which it sends only when asked); nullptr for
+// any other event.
+const XEvent* X11EventOf(const SDL_Event& Event) {
+  if (Event.type != SDL_SYSWMEVENT || !Event.syswm.msg || Event.syswm.msg->subsystem != SDL_SYSWM_X11)
+    return nullptr;
+  return &Event.syswm.msg->msg.x11.event;
+}
+
+// Xlib's table for a window on X11, with its connection and its id on it; nullptr for a window on
+// another system.
+const Xlib* XlibFor(SDL_Window* Window, Display*& display, ::Window& window) {
+  return X11WindowOf(Window, display, window) ? LoadedXlib() : nullptr;
+}
+
 }  // namespace
 
 void WatchX11Connection(SDL_Window* Window, void (*OnLost)(), std::shared_ptr<WindowLoss> Loss) {
   Display* display = nullptr;
   ::Window window = 0;
-  if (!X11WindowOf(Window, display, window)) return;
-  // SDL loads Xlib for itself: the handlers are set through the copy it uses. Xlib before 1.7 has
-  // no handler for a broken connection of its own, and keeps its own way there.
-  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-  if (!xlib) return;
-  auto setExitHandler = reinterpret_cast<SetExitHandler>(dlsym(xlib, "XSetIOErrorExitHandler"));
-  using SetHandler = int (*(*)(int (*)(Display*)))(Display*);
-  auto setHandler = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetIOErrorHandler"));
-  if (setExitHandler && setHandler) {
+  const Xlib* x = XlibFor(Window, display, window);
+  if (!x) return;
+  // Xlib before 1.7 has no handler for a broken connection of its own, and keeps its own way there.
+  if (x->setExitHandler) {
     onLost = OnLost;
-    setHandler(AnyConnectionLost);
-    setExitHandler(display, ConnectionLost, nullptr);
+    x->setIOErrorHandler(AnyConnectionLost);
+    x->setExitHandler(display, ConnectionLost, nullptr);
   }
-  auto setErrorHandler = reinterpret_cast<SetErrorHandler>(dlsym(xlib, "XSetErrorHandler"));
-  if (setErrorHandler && Loss) {
+  if (Loss) {
     // Once the window is lost, every error on its connection is taken: SDL goes on asking about the
     // window, and about what it reads of it (a call that failed leaves its answer unset), while the
     // program stops.
-    SetErrorWatch(setErrorHandler, ErrorWatch{display, window, [Loss, window](const XErrorEvent& error) {
-                                                const bool aboutTheWindow = error.resourceid == window &&
-                                                                            (error.error_code == BadWindow ||
-                                                                             error.error_code == BadDrawable);
-                                                if (!Loss->Lost() && !aboutTheWindow) return false;
-                                                Loss->Lose();
-                                                return true;
-                                              }});
+    SetErrorWatch(*x, ErrorWatch{display, window, [Loss, window](const XErrorEvent& error) {
+                                   const bool aboutTheWindow =
+                                       error.resourceid == window &&
+                                       (error.error_code == BadWindow || error.error_code == BadDrawable);
+                                   if (!Loss->Lost() && !aboutTheWindow) return false;
+                                   Loss->Lose();
+                                   return true;
+                                 }});
   }
-  dlclose(xlib);
 }
 
 void UnwatchX11Window(SDL_Window* Window) {
@@ -136,110 +228,73 @@ void UnwatchX11Window(SDL_Window* Window) {
 }
 
 bool X11WindowDestroyed(SDL_Window* Window, const SDL_Event& Event) {
-  if (Event.type != SDL_SYSWMEVENT || !Event.syswm.msg || Event.syswm.msg->subsystem != SDL_SYSWM_X11)
-    return false;
-  const XEvent& event = Event.syswm.msg->msg.x11.event;
+  const XEvent* event = X11EventOf(Event);
   Display* display = nullptr;
   ::Window window = 0;
-  return event.type == DestroyNotify && X11WindowOf(Window, display, window) &&
-         event.xdestroywindow.window == window;
+  return event && event->type == DestroyNotify && X11WindowOf(Window, display, window) &&
+         event->xdestroywindow.window == window;
 }
 
 bool X11WindowStateChanged(SDL_Window* Window, const SDL_Event& Event) {
-  if (Event.type != SDL_SYSWMEVENT || !Event.syswm.msg || Event.syswm.msg->subsystem != SDL_SYSWM_X11)
-    return false;
-  const XEvent& event = Event.syswm.msg->msg.x11.event;
+  const XEvent* event = X11EventOf(Event);
+  if (!event || event->type != PropertyNotify) return false;
   Display* display = nullptr;
   ::Window window = 0;
-  if (event.type != PropertyNotify || !X11WindowOf(Window, display, window) ||
-      event.xproperty.window != window)
-    return false;
-  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-  if (!xlib) return false;
-  auto internAtom = reinterpret_cast<Atom (*)(Display*, const char*, Bool)>(dlsym(xlib, "XInternAtom"));
-  const bool state = internAtom && event.xproperty.atom == internAtom(display, "_NET_WM_STATE", True);
-  dlclose(xlib);
-  return state;
+  const Xlib* x = XlibFor(Window, display, window);
+  return x && event->xproperty.window == window &&
+         event->xproperty.atom == x->internAtom(display, "_NET_WM_STATE", True);
 }
 
 bool X11ManagerHoldsFullScreen(SDL_Window* Window) {
   Display* display = nullptr;
   ::Window window = 0;
-  if (!X11WindowOf(Window, display, window)) return false;
-  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-  if (!xlib) return false;
-  auto internAtom = reinterpret_cast<Atom (*)(Display*, const char*, Bool)>(dlsym(xlib, "XInternAtom"));
-  auto getProperty =
-      reinterpret_cast<int (*)(Display*, ::Window, Atom, long, long, Bool, Atom, Atom*, int*, unsigned long*,
-                               unsigned long*, unsigned char**)>(dlsym(xlib, "XGetWindowProperty"));
-  auto xFree = reinterpret_cast<int (*)(void*)>(dlsym(xlib, "XFree"));
+  const Xlib* x = XlibFor(Window, display, window);
+  if (!x) return false;
+  const Atom state = x->internAtom(display, "_NET_WM_STATE", False);
+  const Atom fullScreen = x->internAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* value = nullptr;
   bool full = false;
-  if (internAtom && getProperty && xFree) {
-    const Atom state = internAtom(display, "_NET_WM_STATE", False);
-    const Atom fullScreen = internAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long items = 0, after = 0;
-    unsigned char* value = nullptr;
-    // The state is a list of atoms; a few dozen hold every state the conventions name.
-    if (getProperty(display, window, state, 0, 64, False, XA_ATOM, &type, &format, &items, &after, &value) ==
-            Success &&
-        type == XA_ATOM && format == 32 && value) {
-      const auto* atoms = reinterpret_cast<const unsigned long*>(value);
-      full = std::find(atoms, atoms + items, fullScreen) != atoms + items;
-    }
-    if (value) xFree(value);
+  // The state is a list of atoms; a few dozen hold every state the conventions name.
+  if (x->getWindowProperty(display, window, state, 0, 64, False, XA_ATOM, &type, &format, &items, &after,
+                           &value) == Success &&
+      type == XA_ATOM && format == 32 && value) {
+    const auto* atoms = reinterpret_cast<const unsigned long*>(value);
+    full = std::find(atoms, atoms + items, fullScreen) != atoms + items;
   }
-  dlclose(xlib);
+  if (value) x->xFree(value);
   return full;
 }
 
 bool X11WindowHasFocus(SDL_Window* Window) {
   Display* display = nullptr;
   ::Window window = 0;
-  if (!X11WindowOf(Window, display, window)) return true;
-  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-  if (!xlib) return true;
-  auto getInputFocus = reinterpret_cast<int (*)(Display*, ::Window*, int*)>(dlsym(xlib, "XGetInputFocus"));
+  const Xlib* x = XlibFor(Window, display, window);
   ::Window focus = 0;
   int revert = 0;
-  const bool asked = getInputFocus && getInputFocus(display, &focus, &revert);
-  dlclose(xlib);
-  return !asked || focus == window;
+  return !x || !x->getInputFocus(display, &focus, &revert) || focus == window;
 }
 
 bool X11MapWindow(SDL_Window* Window) {
   Display* display = nullptr;
   ::Window window = 0;
-  if (!X11WindowOf(Window, display, window)) return false;
-  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-  if (!xlib) return false;
-  auto mapRaised = reinterpret_cast<int (*)(Display*, ::Window)>(dlsym(xlib, "XMapRaised"));
-  auto flush = reinterpret_cast<int (*)(Display*)>(dlsym(xlib, "XFlush"));
-  const bool asked = mapRaised && flush;
-  if (asked) {
-    mapRaised(display, window);
-    flush(display);
-  }
-  dlclose(xlib);
-  return asked;
+  const Xlib* x = XlibFor(Window, display, window);
+  if (!x) return false;
+  x->mapRaised(display, window);
+  x->flush(display);
+  return true;
 }
 
 bool X11WindowMapped(SDL_Window* Window) {
   Display* display = nullptr;
   ::Window window = 0;
-  if (!X11WindowOf(Window, display, window)) return true;
-  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-  if (!xlib) return true;
-  auto getAttributes = reinterpret_cast<Status (*)(Display*, ::Window, XWindowAttributes*)>(
-      dlsym(xlib, "XGetWindowAttributes"));
+  const Xlib* x = XlibFor(Window, display, window);
   XWindowAttributes attributes{};
   // Asking reads the server's events into the connection's queue, where SDL finds them: none is
   // taken away. A window mapped inside a parent not yet shown counts, as it does for SDL.
-  const bool mapped =
-      !getAttributes || !getAttributes(display, window, &attributes) || attributes.map_state != IsUnmapped;
-  dlclose(xlib);
-  return mapped;
+  return !x || !x->getWindowAttributes(display, window, &attributes) || attributes.map_state != IsUnmapped;
 }
 
 namespace {
@@ -250,13 +305,10 @@ int XInputOpcode(Display* display) {
   static Display* asked = nullptr;
   static int opcode = -1;
   if (display == asked) return opcode;
-  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-  if (!xlib) return -1;
-  auto queryExtension =
-      reinterpret_cast<Bool (*)(Display*, const char*, int*, int*, int*)>(dlsym(xlib, "XQueryExtension"));
+  const Xlib* x = LoadedXlib();
+  if (!x) return -1;
   int event = 0, error = 0;
-  if (!queryExtension || !queryExtension(display, "XInputExtension", &opcode, &event, &error)) opcode = -1;
-  dlclose(xlib);
+  if (!x->queryExtension(display, "XInputExtension", &opcode, &event, &error)) opcode = -1;
   asked = display;
   return opcode;
 }
@@ -301,13 +353,12 @@ bool PointerEvent(Display* display, const XEvent& event, ::Window& on, double& x
 }  // namespace
 
 bool X11PointerOnScreen(SDL_Window* Window, const SDL_Event& Event, int& X, int& Y) {
-  if (Event.type != SDL_SYSWMEVENT || !Event.syswm.msg || Event.syswm.msg->subsystem != SDL_SYSWM_X11)
-    return false;
+  const XEvent* event = X11EventOf(Event);
   Display* display = nullptr;
   ::Window window = 0, on = 0;
   double x = 0, y = 0;
-  if (!X11WindowOf(Window, display, window) ||
-      !PointerEvent(display, Event.syswm.msg->msg.x11.event, on, x, y) || on != window)
+  if (!event || !X11WindowOf(Window, display, window) || !PointerEvent(display, *event, on, x, y) ||
+      on != window)
     return false;
   X = int(std::lround(x));
   Y = int(std::lround(y));
@@ -315,56 +366,6 @@ bool X11PointerOnScreen(SDL_Window* Window, const SDL_Event& Event, int& X, int&
 }
 
 // ---- frames through shared memory ----
-
-namespace {
-
-// Xlib and its shared-memory extension, taken from the copies SDL loaded (they stay loaded while
-// the pool holds them).
-struct XlibCalls {
-  void* x11 = nullptr;
-  void* xext = nullptr;
-  Bool (*shmQueryExtension)(Display*) = nullptr;
-  XImage* (*shmCreateImage)(Display*, Visual*, unsigned, int, char*, XShmSegmentInfo*, unsigned,
-                            unsigned) = nullptr;
-  Bool (*shmAttach)(Display*, XShmSegmentInfo*) = nullptr;
-  Bool (*shmDetach)(Display*, XShmSegmentInfo*) = nullptr;
-  Bool (*shmPutImage)(Display*, Drawable, GC, XImage*, int, int, int, int, unsigned, unsigned,
-                      Bool) = nullptr;
-  GC (*createGC)(Display*, Drawable, unsigned long, XGCValues*) = nullptr;
-  int (*freeGC)(Display*, GC) = nullptr;
-  int (*flush)(Display*) = nullptr;
-  int (*sync)(Display*, Bool) = nullptr;
-  Status (*getWindowAttributes)(Display*, Window, XWindowAttributes*) = nullptr;
-  XErrorHandler (*setErrorHandler)(XErrorHandler) = nullptr;
-  Display* (*openDisplay)(const char*) = nullptr;
-  int (*closeDisplay)(Display*) = nullptr;
-  char* (*displayString)(Display*) = nullptr;
-  SetExitHandler setExitHandler = nullptr;  // Xlib 1.7 on: loaded apart, as older ones lack it
-
-  bool Load() {
-    x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-    xext = dlopen("libXext.so.6", RTLD_NOW);
-    if (!x11 || !xext) return false;
-    auto get = [](void* library, auto& function, const char* name) {
-      function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
-      return function != nullptr;
-    };
-    get(x11, setExitHandler, "XSetIOErrorExitHandler");
-    return get(xext, shmQueryExtension, "XShmQueryExtension") &&
-           get(xext, shmCreateImage, "XShmCreateImage") && get(xext, shmAttach, "XShmAttach") &&
-           get(xext, shmDetach, "XShmDetach") && get(xext, shmPutImage, "XShmPutImage") &&
-           get(x11, createGC, "XCreateGC") && get(x11, freeGC, "XFreeGC") && get(x11, flush, "XFlush") &&
-           get(x11, sync, "XSync") && get(x11, getWindowAttributes, "XGetWindowAttributes") &&
-           get(x11, setErrorHandler, "XSetErrorHandler") && get(x11, openDisplay, "XOpenDisplay") &&
-           get(x11, closeDisplay, "XCloseDisplay") && get(x11, displayString, "XDisplayString");
-  }
-  ~XlibCalls() {
-    if (xext) dlclose(xext);
-    if (x11) dlclose(x11);
-  }
-};
-
-}  // namespace
 
 // An image whose pixels live in memory shared with the server.
 struct X11SharedFrames::Segment {
@@ -375,10 +376,9 @@ struct X11SharedFrames::Segment {
   bool attached = false;  // the server has it (every segment but one being made or freed)
 };
 
-// What lent memory outlives the frames object with: the segments, the connection and the libraries
-// they need.
+// What lent memory outlives the frames object with: the segments and the connection.
 struct X11SharedFrames::Pool {
-  XlibCalls x;
+  const Xlib* x = nullptr;
   Display* display = nullptr;  // a connection of our own to the window's server
   Window window = 0;
   Visual* visual = nullptr;
@@ -401,7 +401,7 @@ struct X11SharedFrames::Pool {
   std::shared_ptr<WindowLoss> loss;  // told when the window goes
 
   ~Pool() {
-    if (display && !lost) x.closeDisplay(display);
+    if (display && !lost) x->closeDisplay(display);
     // Errors still on their way were read by the close.
     if (display) DropErrorWatches(display, 0);
   }
@@ -423,7 +423,7 @@ struct X11SharedFrames::Pool {
     Segment& s = segments.emplace_back();
     s.width = width;
     s.height = height;
-    s.image = x.shmCreateImage(display, visual, depth, ZPixmap, nullptr, &s.info, width, height);
+    s.image = x->shmCreateImage(display, visual, depth, ZPixmap, nullptr, &s.info, width, height);
     if (!s.image) {
       segments.pop_back();
       return nullptr;
@@ -446,7 +446,7 @@ struct X11SharedFrames::Pool {
       std::lock_guard<std::mutex> calls(displayMutex);
       refused = false;
       attaching = true;
-      s.attached = !lost && x.shmAttach(display, &s.info) && x.sync(display, False) && !refused;
+      s.attached = !lost && x->shmAttach(display, &s.info) && x->sync(display, False) && !refused;
       attaching = false;
     }
     // The memory goes once both sides let it go.
@@ -461,7 +461,7 @@ struct X11SharedFrames::Pool {
   void Free(Segment& s) {
     if (s.attached && !lost) {
       std::lock_guard<std::mutex> calls(displayMutex);
-      x.shmDetach(display, &s.info);
+      x->shmDetach(display, &s.info);
     }
     s.attached = false;
     shmdt(s.info.shmaddr);
@@ -519,23 +519,23 @@ std::unique_ptr<X11SharedFrames> X11SharedFrames::Create(SDL_Window* Window,
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!Window || !SDL_GetWindowWMInfo(Window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+  const Xlib* x = LoadedXlib();
+  if (!x || !x->sharedMemory) return nullptr;
   auto pool = std::make_shared<Pool>();
-  if (!pool->x.Load()) return nullptr;
+  pool->x = x;
   // Frames are put on a connection of their own, so that waiting for the server to read one never
   // holds up SDL's connection, nor SDL's calls the putting.
-  pool->display = pool->x.openDisplay(pool->x.displayString(info.info.x11.display));
+  pool->display = x->openDisplay(x->displayString(info.info.x11.display));
   if (!pool->display) return nullptr;
-  if (pool->x.setExitHandler) pool->x.setExitHandler(pool->display, PoolConnectionLost, &pool->lost);
+  if (x->setExitHandler) x->setExitHandler(pool->display, PoolConnectionLost, &pool->lost);
   pool->loss = std::move(Loss);
-  SetErrorWatch(pool->x.setErrorHandler, ErrorWatch{pool->display, 0, [raw = pool.get()](const XErrorEvent&) {
-                                                      return raw->TakeError();
-                                                    }});
+  SetErrorWatch(
+      *x, ErrorWatch{pool->display, 0, [raw = pool.get()](const XErrorEvent&) { return raw->TakeError(); }});
   pool->window = info.info.x11.window;
-  noSharedMemory = !pool->x.shmQueryExtension(pool->display);
+  noSharedMemory = !x->shmQueryExtension(pool->display);
   if (noSharedMemory) return nullptr;
   XWindowAttributes attributes{};
-  if (!pool->x.getWindowAttributes(pool->display, pool->window, &attributes) || !attributes.visual)
-    return nullptr;
+  if (!x->getWindowAttributes(pool->display, pool->window, &attributes) || !attributes.visual) return nullptr;
   // The frame's pixels go as they are where the window's are 0xRRGGBB in 32 bits, the top byte not
   // shown; into other true-colour pixels of 32 bits they are converted on their way (then no
   // memory is lent to draw them in).
@@ -553,7 +553,7 @@ std::unique_ptr<X11SharedFrames> X11SharedFrames::Create(SDL_Window* Window,
   pool->Erase(probe);
   XGCValues values{};
   values.graphics_exposures = False;
-  pool->gc = pool->x.createGC(pool->display, pool->window, GCGraphicsExposures, &values);
+  pool->gc = x->createGC(pool->display, pool->window, GCGraphicsExposures, &values);
   if (!pool->gc) return nullptr;
   std::unique_ptr<X11SharedFrames> frames(new X11SharedFrames());
   frames->pool_ = std::move(pool);
@@ -584,8 +584,8 @@ X11SharedFrames::~X11SharedFrames() {
   }
   if (!p.lost) {
     std::lock_guard<std::mutex> calls(p.displayMutex);
-    p.x.freeGC(p.display, p.gc);
-    p.x.flush(p.display);
+    p.x->freeGC(p.display, p.gc);
+    p.x->flush(p.display);
   }
   p.closed = true;
 }
@@ -703,12 +703,12 @@ bool X11SharedFrames::Put(const SharedFrame& Frame) {
   }
   std::lock_guard<std::mutex> calls(p.displayMutex);
   if (p.lost || p.windowGone) return false;
-  if (!p.x.shmPutImage(p.display, p.window, p.gc, image->image, 0, 0, 0, 0, image->width, image->height,
-                       False))
+  if (!p.x->shmPutImage(p.display, p.window, p.gc, image->image, 0, 0, 0, 0, image->width, image->height,
+                        False))
     return false;
   // The frame's memory is held until the server has read it; an error it sends back (the window
   // is no more) is taken by the pool as it reads it.
-  p.x.sync(p.display, False);
+  p.x->sync(p.display, False);
   return !p.windowGone;
 }
 
@@ -773,13 +773,10 @@ unsigned long TrueColourPixel(const Visual& V, const std::vector<uint32_t>& Chan
 }  // namespace
 
 X11BoxColours::X11BoxColours(const SDL_MessageBoxColorScheme& Wanted) : scheme_(Wanted) {
-  xlib_ = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-  if (!xlib_) return;
-  auto open = reinterpret_cast<Display* (*)(const char*)>(dlsym(xlib_, "XOpenDisplay"));
-  auto allocColor = reinterpret_cast<Status (*)(Display*, Colormap, XColor*)>(dlsym(xlib_, "XAllocColor"));
-  if (!open || !allocColor || !dlsym(xlib_, "XCloseDisplay") || !dlsym(xlib_, "XFreeColors")) return;
+  const Xlib* x = LoadedXlib();
+  if (!x) return;
   // SDL's box opens the default display too.
-  Display* display = open(nullptr);
+  Display* display = x->openDisplay(nullptr);
   display_ = display;
   if (!display) return;
   const int screen = DefaultScreen(display);
@@ -797,58 +794,41 @@ X11BoxColours::X11BoxColours(const SDL_MessageBoxColorScheme& Wanted) : scheme_(
     asked.green = uint16_t(colour.g * 257);
     asked.blue = uint16_t(colour.b * 257);
     asked.flags = DoRed | DoGreen | DoBlue;
-    if (!allocColor(display, colormap_, &asked)) continue;
+    if (!x->allocColor(display, colormap_, &asked)) continue;
     cells_.push_back(asked.pixel);
     if (asked.pixel <= 0xFFFFFFul) colour = FromSdlPixel(asked.pixel);
   }
 }
 
 X11BoxColours::~X11BoxColours() {
-  if (auto* display = static_cast<Display*>(display_)) {
-    auto freeColors = reinterpret_cast<int (*)(Display*, Colormap, unsigned long*, int, unsigned long)>(
-        dlsym(xlib_, "XFreeColors"));
-    if (!cells_.empty()) freeColors(display, colormap_, cells_.data(), int(cells_.size()), 0);
-    reinterpret_cast<int (*)(Display*)>(dlsym(xlib_, "XCloseDisplay"))(display);
-  }
-  if (xlib_) dlclose(xlib_);
+  auto* display = static_cast<Display*>(display_);
+  if (!display) return;
+  // Made only once Xlib's table was had.
+  const Xlib& x = *LoadedXlib();
+  if (!cells_.empty()) x.freeColors(display, colormap_, cells_.data(), int(cells_.size()), 0);
+  x.closeDisplay(display);
 }
 
 void CoverDisplayWithoutWindowManager(SDL_Window* Window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!Window || !SDL_GetWindowWMInfo(Window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  Display* display = nullptr;
+  ::Window window = 0;
+  const Xlib* x = XlibFor(Window, display, window);
   SDL_Rect bounds;
-  if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(Window)), &bounds) != 0) return;
-  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-  if (!xlib) return;
-  auto internAtom = reinterpret_cast<Atom (*)(Display*, const char*, Bool)>(dlsym(xlib, "XInternAtom"));
-  auto rootOf = reinterpret_cast<::Window (*)(Display*)>(dlsym(xlib, "XDefaultRootWindow"));
-  auto getProperty =
-      reinterpret_cast<int (*)(Display*, ::Window, Atom, long, long, Bool, Atom, Atom*, int*, unsigned long*,
-                               unsigned long*, unsigned char**)>(dlsym(xlib, "XGetWindowProperty"));
-  auto xFree = reinterpret_cast<int (*)(void*)>(dlsym(xlib, "XFree"));
-  auto moveResize = reinterpret_cast<int (*)(Display*, ::Window, int, int, unsigned, unsigned)>(
-      dlsym(xlib, "XMoveResizeWindow"));
-  auto flush = reinterpret_cast<int (*)(Display*)>(dlsym(xlib, "XFlush"));
-  if (internAtom && rootOf && getProperty && xFree && moveResize && flush) {
-    Display* display = info.info.x11.display;
-    // A window manager that follows the desktop conventions names its own window on the root.
-    const Atom check = internAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long items = 0, after = 0;
-    unsigned char* value = nullptr;
-    const bool managed = check != None &&
-                         getProperty(display, rootOf(display), check, 0, 1, False, XA_WINDOW, &type, &format,
-                                     &items, &after, &value) == Success &&
-                         type == XA_WINDOW && items == 1;
-    if (value) xFree(value);
-    if (!managed) {
-      moveResize(display, info.info.x11.window, bounds.x, bounds.y, unsigned(bounds.w), unsigned(bounds.h));
-      flush(display);
-    }
-  }
-  dlclose(xlib);
+  if (!x || SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(Window)), &bounds) != 0) return;
+  // A window manager that follows the desktop conventions names its own window on the root.
+  const Atom check = x->internAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* value = nullptr;
+  const bool managed = check != None &&
+                       x->getWindowProperty(display, x->defaultRootWindow(display), check, 0, 1, False,
+                                            XA_WINDOW, &type, &format, &items, &after, &value) == Success &&
+                       type == XA_WINDOW && items == 1;
+  if (value) x->xFree(value);
+  if (managed) return;
+  x->moveResizeWindow(display, window, bounds.x, bounds.y, unsigned(bounds.w), unsigned(bounds.h));
+  x->flush(display);
 }
 
 }  // namespace platform

@@ -156,7 +156,6 @@ class X11BoxColours {
 
  private:
   SDL_MessageBoxColorScheme scheme_;
-  void* xlib_ = nullptr;
   void* display_ = nullptr;  // Xlib's Display
   unsigned long colormap_ = 0;
   std::vector<unsigned long> cells_;  // the palette's cells held
