@@ -19,8 +19,6 @@
 #include <thread>
 #include <vector>
 
-#include "game/Game.h"
-#include "game/Player.h"
 #include "platform/file_lock.h"
 #include "tests/common/child_process.h"
 #include "tests/common/needed_tool.h"
@@ -28,6 +26,7 @@
 #include "tests/common/temp_dir.h"
 #include "tests/common/x_test_input.h"
 #include "tests/common/xvfb_server.h"
+#include "tests/game/program_saves.h"
 
 namespace {
 
@@ -44,14 +43,7 @@ class ProgramStart : public testing::TestWithParam<StartCase> {
  protected:
   // The settings, the profile they name and the save folder's lock, as a previous run left them.
   void WriteSaves() {
-    const std::string folder = dir.path() + "home/Orvelle/Quorin - Velkaris/";
-    std::filesystem::create_directories(folder);
-    Game_Main::SaveGameFolder = folder;
-    Player::TPlayer ada("Ada");
-    ada.SetActiveLevel(5);
-    ada.Save();
-    dir.write("home/Orvelle/Quorin - Velkaris/config.dat",
-              "[ Config ]\r\nPlayer = " + ada.GetFileName() + "\r\nMusicVolume = 33\r\n");
+    program_saves::WriteSaves(dir);
     dir.write("home/Orvelle/Quorin - Velkaris/game.lock", "");
   }
 
@@ -198,7 +190,7 @@ class ProgramOnADisplay : public ProgramAlone {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return person.TopWindowNamed(Name) != 0;
   }
-  std::string SaveFolder() const { return dir.path() + "home/Orvelle/Quorin - Velkaris/"; }
+  std::string SaveFolder() const { return program_saves::SaveFolder(dir); }
 
   testing_support::XvfbServer server{"1280x720x24"};
   testing_support::XTestInput person{server.display()};
@@ -240,18 +232,12 @@ TEST_P(ProgramUnderAStillWindowManager, TheStartEndsInOrder) {
   const HeldStartCase& c = GetParam();
   testing_support::StillWindowManager manager(server.display());
   ASSERT_TRUE(manager.Ready());
-  std::filesystem::create_directories(SaveFolder());
-  Game_Main::SaveGameFolder = SaveFolder();
-  Player::TPlayer ada("Ada");
-  ada.SetActiveLevel(5);
-  ada.Save();
-  dir.write("home/Orvelle/Quorin - Velkaris/config.dat",
-            "[ Config ]\r\nPlayer = " + ada.GetFileName() + "\r\nMusicVolume = 33\r\n");
+  const std::string profile = program_saves::WriteSaves(dir);
   Start();
   ASSERT_TRUE(WaitForWindow("Quorin - Velkaris")) << "the window was never made";
   const std::set<std::string> files = Files();
   const std::string settings = dir.read("home/Orvelle/Quorin - Velkaris/config.dat");
-  const std::string profile = dir.read("home/Orvelle/Quorin - Velkaris/" + ada.GetFileName());
+  const std::string profileBytes = dir.read("home/Orvelle/Quorin - Velkaris/" + profile);
   if (c.signalled) kill(pid, SIGTERM);
   // A signal ends the start at once; else the window is waited for five seconds.
   EXPECT_EQ(EndedWithin(c.signalled ? std::chrono::seconds(2) : std::chrono::seconds(20)), c.status);
@@ -262,7 +248,7 @@ TEST_P(ProgramUnderAStillWindowManager, TheStartEndsInOrder) {
   }
   EXPECT_EQ(Files(), files);
   EXPECT_EQ(dir.read("home/Orvelle/Quorin - Velkaris/config.dat"), settings);
-  EXPECT_EQ(dir.read("home/Orvelle/Quorin - Velkaris/" + ada.GetFileName()), profile);
+  EXPECT_EQ(dir.read("home/Orvelle/Quorin - Velkaris/" + profile), profileBytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(

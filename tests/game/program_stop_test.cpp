@@ -26,6 +26,7 @@
 #include "tests/common/x_test_input.h"
 #include "tests/common/xvfb_server.h"
 #include "tests/game/play_test.h"
+#include "tests/game/program_saves.h"
 
 namespace {
 
@@ -72,16 +73,7 @@ class ProgramRun : public play_test::PlayFixture {
   }
 
   // A player of the settings' and the settings that name it, written as a previous run left them.
-  std::string WriteSaves() {
-    std::filesystem::create_directories(SaveFolder());
-    Game_Main::SaveGameFolder = SaveFolder();
-    Player::TPlayer ada("Ada");
-    ada.SetActiveLevel(5);
-    ada.Save();
-    dir.write("home/Orvelle/Quorin - Velkaris/config.dat",
-              "[ Config ]\r\nPlayer = " + ada.GetFileName() + "\r\nMusicVolume = 33\r\n");
-    return ada.GetFileName();
-  }
+  std::string WriteSaves() { return program_saves::WriteSaves(dir); }
 
   // What the program is started with, in the program's folder.
   std::vector<std::string> Environment() {
