@@ -1,22 +1,12 @@
 #include "platform/sdl_window.h"
 
-#include <dirent.h>
-#include <signal.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cctype>
-#include <condition_variable>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <mutex>
-#include <set>
-#include <sstream>
 #include <string>
-#include <thread>
 
+#include "platform/stop_ends_children.h"
 #include "platform/stop_signals.h"
 
 namespace platform {
@@ -695,73 +685,6 @@ constexpr SDL_MessageBoxColorScheme kBoxColours{{
     {205, 202, 53},   // button selected
 }};
 
-// The processes this one started that run now (or have ended unwaited for).
-std::set<pid_t> OwnChildren() {
-  std::set<pid_t> children;
-  const pid_t self = getpid();
-  DIR* processes = opendir("/proc");
-  if (!processes) return children;
-  while (const dirent* entry = readdir(processes)) {
-    if (!std::isdigit(static_cast<unsigned char>(entry->d_name[0]))) continue;
-    std::ifstream stat(std::string("/proc/") + entry->d_name + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    // "pid (name) state parent ...": the name may hold spaces and parentheses of its own.
-    const size_t nameEnd = line.rfind(')');
-    if (nameEnd == std::string::npos) continue;
-    std::istringstream rest(line.substr(nameEnd + 1));
-    char state = 0;
-    pid_t parent = 0;
-    if (rest >> state >> parent && parent == self) children.insert(std::atoi(entry->d_name));
-  }
-  closedir(processes);
-  return children;
-}
-
-// SDL shows a box on X11 from a process of its own and waits for that process, deaf to a stop
-// signal: a box nobody answers would hold the program for ever. While a box shows, a stop asked
-// ends the box's process, and with it the box, as if it were answered. The processes started
-// before the box are left alone.
-class BoxGivesWayToStop {
- public:
-  // Returns once the watch is under way: SDL copies the process for its box, and a thread still
-  // starting (allocating what it needs) would leave the copy's memory allocator locked for good.
-  BoxGivesWayToStop() : before_(OwnChildren()), watcher_([this] { Watch(); }) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [this] { return watching_; });
-  }
-  ~BoxGivesWayToStop() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      answered_ = true;
-    }
-    changed_.notify_all();
-    watcher_.join();
-  }
-  BoxGivesWayToStop(const BoxGivesWayToStop&) = delete;
-  BoxGivesWayToStop& operator=(const BoxGivesWayToStop&) = delete;
-
- private:
-  void Watch() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    watching_ = true;
-    changed_.notify_all();
-    while (!changed_.wait_for(lock, std::chrono::milliseconds(20), [this] { return answered_; })) {
-      // Again at each look: the box's process may start after the stop.
-      if (!StopSignalled()) continue;
-      for (const pid_t child : OwnChildren())
-        if (before_.count(child) == 0) kill(child, SIGKILL);
-    }
-  }
-
-  const std::set<pid_t> before_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  bool watching_ = false;
-  bool answered_ = false;
-  std::thread watcher_;  // last: it reads the others
-};
-
 // A box with only an OK button, which Enter and Escape answer too, owned by Owner (nullptr for
 // none), in the box's colours as the desktop shows them. A stop asked closes it, or keeps it from
 // showing.
@@ -780,7 +703,9 @@ void ShowBoxWithOk(bool warning, const std::string& title, const std::string& te
   box.buttons = &ok;
   box.colorScheme = &colours.Scheme();
   int answered = 0;
-  const BoxGivesWayToStop givesWay;
+  // SDL shows the box on X11 from a process of its own and waits for it, deaf to a stop signal: a
+  // stop asked while the box shows ends that process, and with it the box, as an answer would.
+  const StopEndsChildren givesWay;
   SDL_ShowMessageBox(&box, &answered);
 }
 
