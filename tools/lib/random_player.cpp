@@ -7,16 +7,13 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <functional>
-#include <mutex>
 #include <random>
 #include <sstream>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -34,6 +31,7 @@
 #include "game/Match3Engine.h"
 #include "game/Player.h"
 #include "game/achievements.h"
+#include "platform/periodic_watch.h"
 #include "platform/stop_signals.h"
 #include "scene/phxHiddenObject_engine.h"
 #include "scene/phxHiddenObject_random.h"
@@ -915,43 +913,32 @@ double FrameMillisecondsFor(uint64_t Seed) {
 class Watchdog {
  public:
   Watchdog(const std::atomic<int>& Heartbeat, double Seconds, std::function<void()> OnHang)
-      : FHeartbeat(Heartbeat), FSeconds(Seconds), FOnHang(std::move(OnHang)), FThread([this] { Watch(); }) {}
-  ~Watchdog() {
-    {
-      std::lock_guard<std::mutex> lock(FMutex);
-      FDone = true;
-    }
-    FWake.notify_all();
-    FThread.join();
-  }
-  Watchdog(const Watchdog&) = delete;
-  Watchdog& operator=(const Watchdog&) = delete;
+      : FHeartbeat(Heartbeat),
+        FSeconds(Seconds),
+        FOnHang(std::move(OnHang)),
+        FSeen(Heartbeat.load()),
+        FWatch(std::chrono::milliseconds(200), [this] { Look(); }) {}
 
  private:
-  void Watch() {
-    using Clock = std::chrono::steady_clock;
-    int seen = FHeartbeat.load();
-    Clock::time_point since = Clock::now();
-    std::unique_lock<std::mutex> lock(FMutex);
-    while (!FWake.wait_for(lock, std::chrono::milliseconds(200), [this] { return FDone; })) {
-      const int now = FHeartbeat.load();
-      if (now != seen) {
-        seen = now;
-        since = Clock::now();
-      } else if (std::chrono::duration<double>(Clock::now() - since).count() > FSeconds) {
-        FOnHang();
-        std::_Exit(1);
-      }
+  using Clock = std::chrono::steady_clock;
+
+  void Look() {
+    const int now = FHeartbeat.load();
+    if (now != FSeen) {
+      FSeen = now;
+      FSince = Clock::now();
+    } else if (std::chrono::duration<double>(Clock::now() - FSince).count() > FSeconds) {
+      FOnHang();
+      std::_Exit(1);
     }
   }
 
   const std::atomic<int>& FHeartbeat;
   const double FSeconds;
   const std::function<void()> FOnHang;
-  std::mutex FMutex;
-  std::condition_variable FWake;
-  bool FDone = false;
-  std::thread FThread;
+  int FSeen;                                // the heartbeat at the last look
+  Clock::time_point FSince = Clock::now();  // since when it has stood still
+  platform::PeriodicWatch FWatch;           // last: it reads the others
 };
 
 }  // namespace
