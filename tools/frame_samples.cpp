@@ -4,8 +4,8 @@
 // text, written into the work folder, loaded through the engine and drawn for a few frames.
 // particles: sample particle effects written into the work folder, read back and run from a
 // fixed seed with a fixed time step for a second.
-// With TESSARY_CAPTURE naming a folder, every presented frame lands there as a PNG
-// (TESSARY_VIDEO=headless runs the program without a display).
+// With TESSARY_CAPTURE naming a folder, every presented frame lands there as a PNG (without a
+// display, or with TESSARY_VIDEO=headless, the frames are drawn headless).
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -17,7 +17,6 @@
 #include "engine/zgl_fx.h"
 #include "engine/zgl_main.h"
 #include "engine/zgl_primitives_2d.h"
-#include "engine/zgl_screen.h"
 #include "engine/zgl_startup.h"
 #include "engine/zgl_textures.h"
 #include "platform/png_writer.h"
@@ -137,12 +136,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   zgl::zgl_StartUp(tools::DrawingSteps());
-  zgl::zgl_Disable(zgl::APP_USE_LOG);
-  zgl::zgl_Reg(zgl::SYS_LOAD, drawing ? LoadDrawing : LoadParticles);
-  zgl::zgl_Reg(zgl::SYS_DRAW, drawing ? DrawDrawing : DrawParticles);
-  zgl::zgl_Reg(zgl::SYS_EXIT, drawing ? ExitDrawing : ExitParticles);
-  zgl::scr_SetOptions(tools::kSceneWidth, tools::kSceneHeight, 0, false, false);
-  zgl::zgl_Init();
+  tools::RunDrawing(tools::kSceneWidth, tools::kSceneHeight, drawing ? LoadDrawing : LoadParticles,
+                    drawing ? DrawDrawing : DrawParticles, drawing ? ExitDrawing : ExitParticles);
   if (!loaded) {
     std::fprintf(stderr, "frame_samples: the scene did not load\n");
     return 1;

@@ -6,8 +6,8 @@
 // engine and played by mouse swaps until it is won, and the level-completed window opens. The
 // player has two powers unlocked (the green gauge full, the blue one half full) and one short of
 // unlocking red; an achievement pops up a second into play.
-// With TESSARY_CAPTURE naming a folder, every presented frame lands there as a PNG (run it with
-// TESSARY_VIDEO=headless).
+// With TESSARY_CAPTURE naming a folder, every presented frame lands there as a PNG (without a
+// display, or with TESSARY_VIDEO=headless, the frames are drawn headless).
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -24,7 +24,6 @@
 #include "engine/zgl_fx.h"
 #include "engine/zgl_main.h"
 #include "engine/zgl_primitives_2d.h"
-#include "engine/zgl_screen.h"
 #include "game/BoardGame.h"
 #include "game/Game.h"
 #include "game/Match3Engine.h"
@@ -261,12 +260,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   zgl::zgl_StartUp(tools::DrawingSteps());
-  zgl::zgl_Disable(zgl::APP_USE_LOG);
-  zgl::zgl_Reg(zgl::SYS_LOAD, Load);
-  zgl::zgl_Reg(zgl::SYS_DRAW, Draw);
-  zgl::zgl_Reg(zgl::SYS_EXIT, Exit);
-  zgl::scr_SetOptions(1280, 720, 0, false, false);
-  zgl::zgl_Init();
+  tools::RunDrawing(1280, 720, Load, Draw, Exit);
   phxLibrary::ShutDown();
   if (!loaded) return 1;
   std::printf("%d frames drawn\n", framesDrawn);

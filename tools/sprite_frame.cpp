@@ -13,7 +13,6 @@
 #include "DevuredLib/CoolSprite.h"
 #include "DevuredLib/phxFont.h"
 #include "engine/zgl_main.h"
-#include "engine/zgl_screen.h"
 #include "engine/zgl_startup.h"
 #include "tools/lib/drawing_steps.h"
 #include "tools/lib/sprite_scene.h"
@@ -74,12 +73,7 @@ int main(int argc, char** argv) {
   }
 
   zgl::zgl_StartUp(tools::DrawingSteps());
-  zgl::zgl_Disable(zgl::APP_USE_LOG);
-  zgl::scr_SetOptions(tools::kSpriteSceneWidth, tools::kSpriteSceneHeight, 0, false, false);
-  zgl::zgl_Reg(zgl::SYS_LOAD, Load);
-  zgl::zgl_Reg(zgl::SYS_DRAW, Draw);
-  zgl::zgl_Reg(zgl::SYS_EXIT, Exit);
-  zgl::zgl_Init();
+  tools::RunDrawing(tools::kSpriteSceneWidth, tools::kSpriteSceneHeight, Load, Draw, Exit);
 
   if (ownFolder) std::filesystem::remove_all(folder);
   if (!failure.empty()) {

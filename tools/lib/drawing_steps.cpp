@@ -1,6 +1,8 @@
 #include "tools/lib/drawing_steps.h"
 
 #include <cstdlib>
+#include <memory>
+#include <utility>
 
 #include "engine/zgl_direct3d.h"
 #include "engine/zgl_font.h"
@@ -11,6 +13,7 @@
 #include "engine/zgl_startup.h"
 #include "engine/zgl_textures.h"
 #include "engine/zgl_window.h"
+#include "platform/window.h"
 
 namespace tools {
 
@@ -28,13 +31,29 @@ zgl::zglTStartUpSteps DrawingSteps() {
   return steps;
 }
 
+namespace {
+
+// A tool shows its frames in a window where a display can be reached, and draws them headless
+// where none can (its frames still land in TESSARY_CAPTURE): it keeps no saves that a run nobody
+// sees would spoil, as the game does, which therefore runs without a window only when asked.
+void ShowOnTheDisplayOrHeadless() {
+  if (zgl::wnd_BackendIfMade()) return;
+  std::unique_ptr<platform::Window> window = platform::CreateWindowBackend();
+  if (!window) {
+    setenv("TESSARY_VIDEO", "headless", 1);
+    window = platform::CreateWindowBackend();
+  }
+  zgl::wnd_SetBackend(std::move(window));
+}
+
+}  // namespace
+
 void RunDrawing(int Width, int Height, void (*Load)(), void (*Draw)(), void (*Exit)()) {
   zgl::zgl_Disable(zgl::APP_USE_LOG);
   zgl::zgl_Reg(zgl::SYS_LOAD, Load);
   zgl::zgl_Reg(zgl::SYS_DRAW, Draw);
   zgl::zgl_Reg(zgl::SYS_EXIT, Exit);
-  // Without a display (and TESSARY_VIDEO=headless not asked) the tool says why and ends.
-  if (!zgl::wnd_Connect()) std::exit(1);
+  ShowOnTheDisplayOrHeadless();
   zgl::scr_SetOptions(Width, Height, 0, false, false);
   zgl::zgl_Init();
 }
