@@ -2,7 +2,7 @@
 
 #include <poll.h>
 #include <signal.h>
-#include <sys/pidfd.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,6 +27,14 @@ std::vector<pid_t> ChildrenOf(pid_t Thread) {
   return children;
 }
 
+// A handle on the process numbered Pid now (a pidfd), which stays that process's; -1 when no process
+// has the number. Through the system call itself: the C library declares its own wrappers for C
+// alone.
+int HandleOn(pid_t Pid) { return int(syscall(SYS_pidfd_open, Pid, 0)); }
+
+// Ends the process the handle holds, if it still runs.
+void Kill(int Handle) { syscall(SYS_pidfd_send_signal, Handle, SIGKILL, nullptr, 0); }
+
 // Whether the process the handle holds has ended (its number may be another's by now).
 bool Ended(int Handle) {
   pollfd ended{Handle, POLLIN, 0};
@@ -37,7 +45,7 @@ bool Ended(int Handle) {
 
 StopEndsChildren::StopEndsChildren() : thread_(gettid()) {
   for (const pid_t child : ChildrenOf(thread_)) {
-    const int handle = pidfd_open(child, 0);
+    const int handle = HandleOn(child);
     // One that is gone already is no child of the thread's any more.
     if (handle >= 0) fromTheStart_.push_back(Child{child, handle});
   }
@@ -60,14 +68,14 @@ void StopEndsChildren::Look() const {
   if (!StopSignalled()) return;
   std::vector<Child> listed;
   for (const pid_t child : ChildrenOf(thread_))
-    if (const int handle = pidfd_open(child, 0); handle >= 0) listed.push_back(Child{child, handle});
+    if (const int handle = HandleOn(child); handle >= 0) listed.push_back(Child{child, handle});
   // A handle holds the child listed only where the number is listed still: else that child ended and
   // was waited for in between, and the number may have gone to a process of another's. The signal
   // goes through the handle, so it never reaches a process that takes the number later.
   const std::vector<pid_t> still = ChildrenOf(thread_);
   for (const Child& child : listed) {
     if (std::find(still.begin(), still.end(), child.pid) != still.end() && !FromTheStart(child.pid))
-      pidfd_send_signal(child.handle, SIGKILL, nullptr, 0);
+      Kill(child.handle);
     close(child.handle);
   }
 }
