@@ -20,9 +20,8 @@ class StopEndsChildren {
  public:
   // Returns once the watch is under way (PeriodicWatch): the process may be copied at once.
   StopEndsChildren();
+  // Neither copied nor moved: the watch's thread holds this object.
   ~StopEndsChildren();
-  StopEndsChildren(const StopEndsChildren&) = delete;
-  StopEndsChildren& operator=(const StopEndsChildren&) = delete;
 
  private:
   // A child by its number and a handle on the process itself (a pidfd), which stays that
