@@ -6,7 +6,9 @@
 // processes that the thread which made the object starts from then on: those it started before, and
 // every process another thread starts, are left alone. A process that has ended and been waited
 // for gives its number back to the system, which may give it to any process: none is ever taken
-// for another by its number.
+// for another by its number. It takes Linux 5.3 or later (handles on processes) with the lists of
+// a thread's children in /proc (CONFIG_PROC_CHILDREN, as distributions build it); elsewhere nothing
+// is ended, and a box stays until it is answered.
 #include <sys/types.h>
 
 #include <memory>
