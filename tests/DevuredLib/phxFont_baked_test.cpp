@@ -151,6 +151,8 @@ TEST(PhxFont_Baked, ATypefaceWithoutAPlaceholderGetsABox) {
   const tools::RenderedGlyph& n = book.glyphs[0];
   const tools::RenderedGlyph& box = book.glyphs[1];
   EXPECT_EQ(box.code, zgl::FONT_PLACEHOLDER);
+  ASSERT_GT(box.width, 2u);
+  ASSERT_GT(box.height, 2u);
   EXPECT_GE(box.advance, n.advance);
   EXPECT_EQ(box.top, int32_t(box.height)) << "on the baseline";
   EXPECT_GT(box.height, n.height) << "as tall as a capital";
