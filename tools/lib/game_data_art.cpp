@@ -146,8 +146,9 @@ Canvas Splash2() {
   FillRect(c, 0, 0, 1024, 768, Hex(0x000000, 0.55));
   Vignette(c, 0.95);
   ElementGems(c, kSplashCentre, 250, 96, 40);
+  // The elements in the order of their gems above.
   TextStyle line = PlainStyle(34, Hex(0xFFF1D0), "URWBookman-LightItalic.otf");
-  Text(c, "Forest, ocean, fire and mountain.", kSplashCentre, 410, Align::Centre, line);
+  Text(c, "Forest, mountain, ocean and fire.", kSplashCentre, 410, Align::Centre, line);
   Text(c, "Four powers, one kingdom to save.", kSplashCentre, 460, Align::Centre, line);
   return c;
 }
