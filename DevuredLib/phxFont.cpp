@@ -295,6 +295,13 @@ void TPHXFont::Initialize() {
     // The map covers the 16-bit codes only; a glyph beyond them cannot be asked for.
     if (glyph.ID < 65536) CharacterMap[glyph.ID] = i;
   }
+  // A character the font lacks is measured and drawn as the font's placeholder, so that a name
+  // in letters the font was not made with keeps its length and shows where they are.
+  const int32_t placeholder = CharacterMap[zgl::FONT_PLACEHOLDER];
+  if (placeholder < 0) return;
+  for (uint32_t code = 0; code < 65536; ++code) {
+    if (CharacterMap[code] < 0 && zgl::font_ShowsPlaceholder(code)) CharacterMap[code] = placeholder;
+  }
 }
 
 // ---- measuring --------------------------------------------------------------------------------
@@ -465,11 +472,15 @@ void TPHXFont::DrawCharacter(const TPHXCharacterBuffer& Glyph, float PenX, float
                       Glyph.TexCoord.Bottom - Glyph.TexCoord.Top};
   SetVerticalColors(ColorA, ColorB);
   engine.SetScale(AScale, AScale);
+  // The engine scales a sprite about its middle, which moves a scaled glyph by half of what its
+  // own width loses: glyphs of unlike widths would stand unevenly apart. The glyph's left edge
+  // is set where the scaled pen and offset put it, as the text was measured.
+  const float left = PenX + Glyph.X * AScale - cut.W * (1 - AScale) / 2;
   // A faint copy one pixel down and right, then the glyph itself hanging from the pen's Y.
   const uint8_t faint = static_cast<uint8_t>(std::clamp(RoundToInt(ColorA.Alpha * 100.0), 0, 255));
-  engine.DrawCutSprite(FTexture, PenX + Glyph.X + 1, PenY + 1, cut.W, cut.H, Angle, cut, faint,
+  engine.DrawCutSprite(FTexture, left + 1, PenY + 1, cut.W, cut.H, Angle, cut, faint,
                        FONT_FX_BLEND | FONT_FX2D_SCALE);
-  engine.DrawCutSprite(FTexture, PenX + Glyph.X, PenY, cut.W, cut.H, Angle, cut, 255,
+  engine.DrawCutSprite(FTexture, left, PenY, cut.W, cut.H, Angle, cut, 255,
                        FONT_FX_BLEND | FONT_FX2D_VCA | FONT_FX2D_SCALE);
   engine.SetScale(1, 1);
 }

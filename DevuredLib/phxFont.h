@@ -218,7 +218,8 @@ class TPHXFont {
   bool GetBatching() const { return FBatching; }
   bool GetExternalTexture() const { return FExternalTexture; }
   zgl::zglTFont* GetEngineFont() const { return fnt; }
-  // Index into the glyph list, -1 when the font has none for that code.
+  // Index into the glyph list: the placeholder's for a visible character the font lacks (when it
+  // has a placeholder), -1 when the font shows nothing for that code.
   int32_t GlyphIndex(uint32_t Code) const { return Code < 65536 ? CharacterMap[Code] : -1; }
   const std::vector<TPHXCharacterBuffer>& GetCharacterBuffer() const { return CharacterBuffer; }
 

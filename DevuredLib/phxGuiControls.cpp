@@ -33,7 +33,14 @@ std::u16string CutToFit(phxFont::TPHXFont& Font, const std::u16string& Text, flo
   if (static_cast<float>(Font.TextWidth(Text)) <= Width) return Text;
   const std::u16string ellipsis = u"...";
   const float room = Width - static_cast<float>(Font.TextWidth(ellipsis));
-  return (room > 0 ? StartThatFits(Font, Text, room) : std::u16string()) + ellipsis;
+  std::u16string start = room > 0 ? StartThatFits(Font, Text, room) : std::u16string();
+  // A text's measure counts its first glyph apart from the others: the dots after a start may
+  // measure more than alone, so the start gives back characters until the whole fits.
+  while (!start.empty() && static_cast<float>(Font.TextWidth(start + ellipsis)) > Width) {
+    const bool pair = start.size() >= 2 && start.back() >= 0xDC00 && start.back() < 0xE000;
+    start.resize(start.size() - (pair ? 2 : 1));
+  }
+  return start + ellipsis;
 }
 
 // ---- registration -----------------------------------------------------------------------------

@@ -149,6 +149,9 @@ class TPHXLabel : public TPHXControl {
   // The caption AScaleSemMultiLine was fitted to: another caption (a player's name set after the
   // label was first drawn) is fitted anew.
   std::string FFittedCaption;
+  // What the single-line mode draws: the caption, or its start ending in "..." when the caption
+  // does not fit even at the smallest scale.
+  std::u16string FFittedText;
 };
 
 class TPHXPicture : public TPHXControl {

@@ -20,6 +20,10 @@ using phxSkin::TPHXSkinElement;
 
 namespace {
 
+// The smallest part of its own scale a single-line label shrinks its text to: the game's
+// title-size fonts stay readable there in the smallest window.
+constexpr float kSmallestFittedScale = 0.6f;
+
 bool ReadFlag(TStream& S) { return S.ReadValue<uint8_t>() != 0; }
 void WriteFlag(TStream& S, bool V) { S.WriteValue<uint8_t>(V ? 1 : 0); }
 
@@ -229,17 +233,21 @@ void TPHXLabel::RenderSingleLine(const TRectf& Rect, const TRectf& Shadow, const
   phxFont::TPHXFont* font = FFont->GetFont();
   const TPHXTextAlign align = kPlacement[FAlignment <= alRight ? FAlignment : alLeft][FAlignCenter];
   if (AScaleSemMultiLine == -1 || FFittedCaption != FCaptionLocalized) {
-    // Shrinks in steps of 0.1 until the text fits; a scale that reached zero fits anything, so
-    // a label too narrow for any text does not loop forever.
-    const float width = static_cast<float>(font->TextWidth(FCaptionLocalized));
+    // Shrinks in steps of 0.1 until the text fits, but not below a readable size: a text that
+    // still does not fit there is cut and ends in "...", as a list's items do.
+    const float room = (Rect.Right - Rect.Left) + 10;
+    const std::u16string caption = Utf8ToUtf16(FCaptionLocalized);
+    const float width = static_cast<float>(font->TextWidth(caption));
+    const float smallest = FScale * kSmallestFittedScale;
     float scale = FScale;
-    while (scale > 0 && (Rect.Right - Rect.Left) + 10 < width * scale) scale -= 0.1f;
+    while (room < width * scale && scale - 0.1f >= smallest - 0.001f) scale -= 0.1f;
     AScaleSemMultiLine = scale;
     FFittedCaption = FCaptionLocalized;
+    const bool overflows = !caption.empty() && scale > 0 && room < width * scale;
+    FFittedText = overflows ? CutToFit(*font, caption, room / scale) : caption;
   }
-  const std::u16string text = Utf8ToUtf16(FCaptionLocalized);
-  if (FDropShadow) font->TextOut(Shadow, text, align, clrBlack, clrBlack, AScaleSemMultiLine);
-  font->TextOut(Rect, text, align, Top, Bottom, AScaleSemMultiLine);
+  if (FDropShadow) font->TextOut(Shadow, FFittedText, align, clrBlack, clrBlack, AScaleSemMultiLine);
+  font->TextOut(Rect, FFittedText, align, Top, Bottom, AScaleSemMultiLine);
 }
 
 // ---- TPHXPicture ------------------------------------------------------------------------------

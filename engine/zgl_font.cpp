@@ -64,6 +64,14 @@ std::string FindPagePicture(const std::string& fileName, int n) {
 
 }  // namespace
 
+bool font_ShowsPlaceholder(uint32_t Code) {
+  const bool control = Code < 0x20 || (Code >= 0x7F && Code < 0xA0);
+  const bool lowSurrogate = Code >= 0xDC00 && Code < 0xE000;
+  const bool formatMark = (Code >= 0x200B && Code <= 0x200F) || (Code >= 0x2028 && Code <= 0x202E) ||
+                          (Code >= 0x2060 && Code <= 0x206F) || Code == 0xFEFF;
+  return !control && !lowSurrogate && !formatMark;
+}
+
 zglPFont font_Add() {
   zglPFont last = &managerFont.First;
   while (last->next) last = last->next;

@@ -14,6 +14,15 @@ namespace zgl {
 
 inline constexpr const char* ZGL_FONT_INFO = "ZGL_FONT_INFO";
 
+// The glyph a font shows for a character it has no glyph of: the replacement character. A text
+// with a letter the font lacks keeps that letter's place and shows that something is there.
+inline constexpr uint32_t FONT_PLACEHOLDER = 0xFFFD;
+
+// Whether a character without a glyph stands in the text as the placeholder: every character
+// but the controls, the invisible format marks and the second half of a UTF-16 pair (whose
+// first half already stands for the pair).
+bool font_ShowsPlaceholder(uint32_t Code);
+
 struct zglTCharDesc {
   uint16_t Page = 0;
   uint8_t Width = 0;

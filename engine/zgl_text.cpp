@@ -23,8 +23,12 @@ int32_t textLinesCount = 0;
 
 namespace {
 
+// The glyph of a character, or the font's placeholder for one it lacks (none when the font has
+// no placeholder either, or the character stands for nothing visible).
 zglPCharDesc GlyphOf(const zglTFont& font, uint32_t code) {
-  return code < font.CharDesc.size() ? font.CharDesc[code] : nullptr;
+  zglPCharDesc glyph = code < font.CharDesc.size() ? font.CharDesc[code] : nullptr;
+  if (glyph == nullptr && font_ShowsPlaceholder(code)) glyph = font.CharDesc[FONT_PLACEHOLDER];
+  return glyph;
 }
 
 bool PagesReady(const zglTFont& font) {

@@ -4,6 +4,10 @@ namespace Elements {
 
 namespace {
 
+// A power's tutorial stays shown once it has come: it stands left of the board, whose cells
+// never reach so far, just above the in-level display's bar with the gauges it tells of.
+constexpr int32_t TutorialLeft = 60, TutorialTop = 450;
+
 // Green = tree, yellow = fire, red = mountain, blue = water; the board's powers are red 1,
 // blue 2, yellow 3, green 4.
 const TElementoInfo Tabela[] = {
@@ -26,8 +30,8 @@ const TElementoInfo Tabela[] = {
      1,
      "greenpower",
      0x41C600,
-     {&THelpInfo::helptreemana, "helptreemana", 595, 410, 4, "tuto6"},
-     {&THelpInfo::helptreefull, "helptreefull", 595, 410, 1, "tuto7"}},
+     {&THelpInfo::helptreemana, "helptreemana", TutorialLeft, TutorialTop, 4, "tuto6"},
+     {&THelpInfo::helptreefull, "helptreefull", TutorialLeft, TutorialTop, 1, "tuto7"}},
     {"token8",
      3,
      4,
@@ -47,8 +51,8 @@ const TElementoInfo Tabela[] = {
      2,
      "yellowpower",
      0x88FFF1,
-     {&THelpInfo::helpfiremana, "helpfiremana", 691, 410, 1, "tuto12"},
-     {&THelpInfo::helpfirefull, "helpfirefull", 691, 410, 1, "tuto13"}},
+     {&THelpInfo::helpfiremana, "helpfiremana", TutorialLeft, TutorialTop, 1, "tuto12"},
+     {&THelpInfo::helpfirefull, "helpfirefull", TutorialLeft, TutorialTop, 1, "tuto13"}},
     {"token2",
      1,
      2,
@@ -68,8 +72,8 @@ const TElementoInfo Tabela[] = {
      3,
      "redpower",
      0x8C8CFE,
-     {&THelpInfo::helpmountainmana, "helpmountainmana", 643, 440, 1, "tuto8"},
-     {&THelpInfo::helpmoutainfull, "helpmountainfull", 643, 440, 1, "tuto9"}},
+     {&THelpInfo::helpmountainmana, "helpmountainmana", TutorialLeft, TutorialTop, 1, "tuto8"},
+     {&THelpInfo::helpmoutainfull, "helpmountainfull", TutorialLeft, TutorialTop, 1, "tuto9"}},
     {"token7",
      2,
      3,
@@ -89,8 +93,8 @@ const TElementoInfo Tabela[] = {
      4,
      "bluepower",
      0xEFE988,
-     {&THelpInfo::helpwatermana, "helpwatermana", 643, 380, 1, "tuto10"},
-     {&THelpInfo::helpwaterfull, "helpwaterfull", 643, 380, 1, "tuto11"}},
+     {&THelpInfo::helpwatermana, "helpwatermana", TutorialLeft, TutorialTop, 1, "tuto10"},
+     {&THelpInfo::helpwaterfull, "helpwaterfull", TutorialLeft, TutorialTop, 1, "tuto11"}},
 };
 
 }  // namespace

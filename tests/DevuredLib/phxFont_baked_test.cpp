@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "DevuredLib/phxFont.h"
+#include "engine/zgl_font.h"
 #include "tests/DevuredLib/phxFont_fixture.h"
 #include "tests/common/temp_dir.h"
+#include "tools/lib/art_canvas.h"
 #include "tools/lib/phxfnt_baker.h"
 
 using namespace phxFont;
@@ -84,4 +88,80 @@ TEST(PhxFont_Baked, TextsMeasureAsThePenAdvances) {
     for (char16_t c : text) advances += font.CharWidth(c);
     EXPECT_EQ(font.TextWidth(text), advances) << std::string(text.begin(), text.end());
   }
+}
+
+// Letters a typeface was not made with stand in the text as the font's placeholder, a box the
+// baker draws where the typeface has none: a name keeps its length, every missing letter shows,
+// and the letters after it keep their places ("Ana" then "Lukasz" read "Anaukasz").
+TEST(PhxFont_Baked, MissingLettersStandAsThePlaceholder) {
+  testing_support::TempDir dir;
+  TRecordingBackend backend;
+  tools::BakeOptions options;
+  options.pixelSize = 21;
+  for (uint32_t c = 32; c < 127; ++c) options.codes.push_back(c);
+  for (uint32_t c = 160; c < 256; ++c) options.codes.push_back(c);
+  options.codes.push_back(zgl::FONT_PLACEHOLDER);
+  const std::string file = dir.file("book.phxfnt");
+  ASSERT_TRUE(tools::SavePhxFnt(art::FontFile("URWBookman-Light.otf"), "Book", options, file));
+  TPHXFont font;
+  font.LoadFont(file);
+  const int32_t box = font.GlyphIndex(zgl::FONT_PLACEHOLDER);
+  ASSERT_GE(box, 0) << "the typeface has none: the baker draws one";
+  const int32_t boxAdvance = font.GetCharacters()[box].XAdvance;
+  EXPECT_GE(boxAdvance, 8);
+
+  struct Case {
+    std::u16string text;
+    std::u16string shown;  // the same with each missing letter as the placeholder
+  } cases[] = {
+      {u"Ana", u"Ana"},
+      {u"\u0141ukasz", u"\uFFFDukasz"},
+      {u"Ana \u0141ukasz", u"Ana \uFFFDukasz"},
+      {u"Zo\u00EB \u674E\u96F7 \u00DF\u20AC", u"Zo\u00EB \uFFFD\uFFFD \u00DF\uFFFD"},
+      {u"a\U0001F600b", u"a\uFFFDb"},  // one placeholder for the pair
+  };
+  const float boxLeft = font.GetCharacterBuffer()[size_t(box)].TexCoord.Left;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(phxClasses::Utf16ToUtf8(c.text));
+    const auto placeholders = std::count(c.shown.begin(), c.shown.end(), u'\uFFFD');
+    EXPECT_EQ(font.TextWidth(c.text), font.TextWidth(c.shown));
+
+    backend.Glyphs.clear();
+    font.TextOut(0, 0, c.text);
+    std::vector<float> pens;
+    int32_t drawnPlaceholders = 0;
+    for (const TDrawnGlyph& glyph : backend.Glyphs) {
+      if (glyph.Alpha != 255) continue;
+      pens.push_back(glyph.X);
+      drawnPlaceholders += glyph.Cut.X == boxLeft;
+    }
+    EXPECT_EQ(pens.size(), c.shown.size()) << "every letter drawn";
+    EXPECT_EQ(drawnPlaceholders, placeholders);
+  }
+}
+
+// A typeface without a placeholder of its own gets an empty box standing on the baseline: its
+// frame is drawn, its middle left clear, and it advances as a letter does.
+TEST(PhxFont_Baked, ATypefaceWithoutAPlaceholderGetsABox) {
+  tools::BakeOptions options;
+  options.pixelSize = 21;
+  options.codes = {'n', zgl::FONT_PLACEHOLDER};
+  const tools::RenderedFont book = tools::RenderGlyphs(art::FontFile("URWBookman-Light.otf"), options);
+  ASSERT_EQ(book.glyphs.size(), 2u);
+  const tools::RenderedGlyph& n = book.glyphs[0];
+  const tools::RenderedGlyph& box = book.glyphs[1];
+  EXPECT_EQ(box.code, zgl::FONT_PLACEHOLDER);
+  ASSERT_GT(box.width, 2u);
+  ASSERT_GT(box.height, 2u);
+  EXPECT_GE(box.advance, n.advance);
+  EXPECT_EQ(box.top, int32_t(box.height)) << "on the baseline";
+  EXPECT_GT(box.height, n.height) << "as tall as a capital";
+  const auto alpha = [&](uint32_t x, uint32_t y) {
+    const tools::ZfiPage& page = book.pages[box.page];
+    return page.rgba[(size_t{box.y + y} * page.width + box.x + x) * 4 + 3];
+  };
+  EXPECT_EQ(alpha(0, 0), 255);
+  EXPECT_EQ(alpha(box.width - 1, box.height / 2), 255);
+  EXPECT_EQ(alpha(box.width / 2, box.height - 1), 255);
+  EXPECT_EQ(alpha(box.width / 2, box.height / 2), 0);
 }

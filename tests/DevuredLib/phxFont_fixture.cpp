@@ -160,7 +160,7 @@ void TRecordingBackend::SetScale(float ScaleX, float ScaleY) {
 void TRecordingBackend::DrawCutSprite(zgl::zglPTexture Texture, float X, float Y, float W, float H,
                                       float Angle, const zgl::zglTRect& Cut, uint8_t Alpha, uint32_t Flags) {
   if (!Owns(Texture)) return TPHXRecordingLink::DrawCutSprite(Texture, X, Y, W, H, Angle, Cut, Alpha, Flags);
-  Glyphs.push_back({static_cast<uint32_t>(Cut.X / 10), X, Y, Alpha, Flags});
+  Glyphs.push_back({static_cast<uint32_t>(Cut.X / 10), X, Y, Alpha, Flags, W, Cut});
 }
 
 std::string TRecordingBackend::DrawnText() const {

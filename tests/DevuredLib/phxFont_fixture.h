@@ -28,6 +28,8 @@ struct TDrawnGlyph {
   float X, Y;
   uint8_t Alpha;
   uint32_t Flags;
+  float W = 0;  // of the sprite before the engine scales it about its middle
+  zgl::zglTRect Cut{};
 };
 
 // Takes every text, font and 2D state call, and the textures it made (fake handles, never looked

@@ -188,13 +188,15 @@ TEST(PhxFont_Draw, GlyphsWithTheirFaintCopyTabsAndLines) {
   EXPECT_EQ(backend.Calls.back(), "end");
 
   // Character 8 jumps to the next 100-pixel stop from the start; 9 is not a tab (no glyph: the
-  // pen stays); a carriage return starts a new line at the scaled height.
+  // pen stays); a carriage return starts a new line at the scaled height. The engine scales each
+  // glyph (8 wide) about its middle, so it is handed over 4 pixels right of where its scaled left
+  // edge lands: the pen plus the scaled offset of 1.
   backend.Glyphs.clear();
   font->TextOut(Vector3f(10, 50, 0), u"A\bB\tC\rD", clrWhite, clrWhite, 0, 2);
   ASSERT_EQ(backend.DrawnText(), "ABCD");
-  EXPECT_EQ(backend.Glyphs[3].X, 110 + 1);
-  EXPECT_EQ(backend.Glyphs[5].X, 110 + 20 + 1);
-  EXPECT_EQ(backend.Glyphs[7].X, 10 + 1);
+  EXPECT_EQ(backend.Glyphs[3].X, 110 + 2 + 4);
+  EXPECT_EQ(backend.Glyphs[5].X, 110 + 20 + 2 + 4);
+  EXPECT_EQ(backend.Glyphs[7].X, 10 + 2 + 4);
   EXPECT_EQ(backend.Glyphs[7].Y, 90);
 
   // The rectangle form places the scaled extent by the alignment.

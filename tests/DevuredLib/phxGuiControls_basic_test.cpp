@@ -120,20 +120,24 @@ TEST(PhxGuiControls_Label, SingleLineShrinksToFitEachCaption) {
   l->SetCaption(u"A");                                 // a new caption (a name set later) is fitted anew
   l->Render(nullptr);
   EXPECT_EQ(l->GetScaleSemMultiLine(), 1);
-  l->SetCaption(u"ABCDEFGHIJ");  // and a longer one again
+  l->SetCaption(u"ABCDEFGHIJ");  // a longer one shrinks no further than 0.6, then ends in dots
+  f.backend.Glyphs.clear();
   l->Render(nullptr);
-  EXPECT_NEAR(l->GetScaleSemMultiLine(), 0.5f, 1e-5);
+  EXPECT_NEAR(l->GetScaleSemMultiLine(), 0.6f, 1e-5);
+  EXPECT_EQ(f.backend.DrawnText(), "ABCDE...");
   l->SetMultiLine(false);  // forgets it
   EXPECT_EQ(l->GetScaleSemMultiLine(), -1);
   l->Render(nullptr);
-  EXPECT_NEAR(l->GetScaleSemMultiLine(), 0.5f, 1e-5);
-  // A record may give a negative width; with no text the shrinking then stops at zero
-  // instead of running forever.
+  EXPECT_NEAR(l->GetScaleSemMultiLine(), 0.6f, 1e-5);
+  // A record may give a negative width; with no text the shrinking then stops at its smallest
+  // instead of running forever, and nothing is drawn.
   auto odd = Loaded<TPHXLabel>(f.engine, BaseRecord(90, "N", -50) + Wide("") + std::string(1, '\0') +
                                              FontBlock("Test Sans") + std::string("\x01\x00\x00", 3));
   ASSERT_NE(odd->GetFont().GetFont(), nullptr);
+  f.backend.Glyphs.clear();
   odd->Render(nullptr);
-  EXPECT_LE(odd->GetScaleSemMultiLine(), 0);
+  EXPECT_NEAR(odd->GetScaleSemMultiLine(), 0.6f, 1e-5);
+  EXPECT_EQ(f.backend.DrawnText(), "");
 }
 
 TEST(PhxGuiControls_Label, ShadowBeforeTextAndNothingWithoutFont) {

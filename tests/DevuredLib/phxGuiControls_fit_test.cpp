@@ -23,6 +23,8 @@ struct FitExtent {
   size_t count = 0;
 };
 
+// The engine scales each glyph about its middle: its left edge lands W x (1 - scale) / 2 right of
+// where the sprite is handed over.
 FitExtent ExtentOfGlyphs(const phxfont_fixture::TRecordingBackend& Backend) {
   FitExtent e;
   std::vector<float> xs;
@@ -32,9 +34,21 @@ FitExtent ExtentOfGlyphs(const phxfont_fixture::TRecordingBackend& Backend) {
   std::sort(xs.begin(), xs.end());
   e.count = xs.size();
   e.advance = xs.size() > 1 ? (xs.back() - xs.front()) / float(xs.size() - 1) : kFitAdvance;
-  e.left = xs.front();
-  e.right = xs.back() + kFitGlyphWidth * e.advance / kFitAdvance;
+  const float scale = e.advance / kFitAdvance;
+  e.left = xs.front() + kFitGlyphWidth * (1 - scale) / 2;
+  e.right = xs.back() + kFitGlyphWidth * (1 - scale) / 2 + kFitGlyphWidth * scale;
   return e;
+}
+
+// A single-line label of kFitWidth at the left of the screen, as the greeting's is.
+std::unique_ptr<TPHXLabel> NameLabel(RecordingEngine& Engine, const phxFont::TPHXFont& Font) {
+  std::unique_ptr<TPHXLabel> label(NewControl<TPHXLabel>(&Engine, nullptr));
+  label->GetFont().SetName(Font.GetName());
+  label->SetMultiLine(false);
+  label->SetAlignCenter(false);
+  label->SetAlignment(alLeft);
+  label->SetWidth(kFitWidth);
+  return label;
 }
 
 enum class NamePlace { Label, ListItem, EditBox };
@@ -58,12 +72,7 @@ ShownName DrawName(NamePlace Where, const std::string& Name) {
   engine.SetSkin(&rec.skin);
   switch (Where) {
     case NamePlace::Label: {
-      std::unique_ptr<TPHXLabel> label(NewControl<TPHXLabel>(&engine, nullptr));
-      label->GetFont().SetName(font->GetName());
-      label->SetMultiLine(false);
-      label->SetAlignCenter(false);
-      label->SetAlignment(alLeft);
-      label->SetWidth(kFitWidth);
+      std::unique_ptr<TPHXLabel> label = NameLabel(engine, *font);
       label->SetCaption(u"");  // drawn once before the name comes, as the greeting is
       label->Render(engine.GetRenderer());
       label->SetCaption(phxClasses::Utf8ToUtf16(Name));
@@ -124,4 +133,98 @@ TEST(PhxGuiControls_Fit, NamesStayInsideTheControlThatShowsThem) {
   EXPECT_EQ(DrawName(NamePlace::Label, w20).text, w20);
   EXPECT_EQ(DrawName(NamePlace::ListItem, w20).text, std::string(12, 'W') + "...");
   EXPECT_EQ(DrawName(NamePlace::EditBox, w20).text, std::string(15, 'W'));
+}
+
+namespace {
+
+// A font whose letters differ in width as a typeface's do: "i", "l" and the space narrow, "m" and
+// "w" wide, the others between; every picture starts one pixel right of the pen.
+phxFont::TPHXFont* AddUnevenFont(phxFont::TPHXFontList& Fonts) {
+  phxFont::TPHXFont made;
+  made.SetName("Uneven Sans");
+  made.GetMetric().SetHeight(phxfont_fixture::kLineHeight);
+  for (uint32_t c = 32; c < 127; ++c) {
+    const bool narrow = c == 'i' || c == 'l' || c == ' ', wide = c == 'm' || c == 'w';
+    made.GetCharacters().Add(phxfont_fixture::Glyph(c,
+                                                    narrow ? 3
+                                                    : wide ? 14
+                                                           : 8,
+                                                    narrow ? 5
+                                                    : wide ? 16
+                                                           : 10));
+  }
+  phxStreams::TMemoryStream bytes;
+  made.SaveToStream(bytes);
+  phxStreams::TBytesStream in(bytes.ToString() + phxfont_fixture::TextureBlock("PNGDATA"));
+  auto* font = new phxFont::TPHXFont();
+  font->LoadFromStream(in);
+  Fonts.Add(font);
+  return font;
+}
+
+struct FittedName {
+  std::string text;
+  float scale = 0;
+  float width = 0;                                   // the text's measure at its scale
+  std::vector<phxfont_fixture::TDrawnGlyph> glyphs;  // at full alpha, in the text's order
+};
+
+FittedName FitName(const std::string& Name) {
+  phxfont_fixture::TRecordingBackend backend;
+  SkinRecorder rec;
+  phxFont::TPHXFontList fonts;
+  phxFont::TPHXFont* font = AddUnevenFont(fonts);
+  RecordingEngine engine;
+  engine.SetFonts(&fonts);
+  engine.SetSkin(&rec.skin);
+  std::unique_ptr<TPHXLabel> label = NameLabel(engine, *font);
+  label->SetCaption(phxClasses::Utf8ToUtf16(Name));
+  label->Render(engine.GetRenderer());
+  FittedName fitted{backend.DrawnText(), label->GetScaleSemMultiLine(), 0, {}};
+  fitted.width = fitted.scale * float(font->TextWidth(fitted.text));
+  for (const auto& glyph : backend.Glyphs)
+    if (glyph.Alpha == 255) fitted.glyphs.push_back(glyph);
+  return fitted;
+}
+
+}  // namespace
+
+// A long name shrinks only so far as it stays readable, then ends in "..."; shrunk, its letters
+// stand where the scaled pen puts them, so that narrow and wide letters keep even gaps ("Maxi
+// miliano  Gonzal ez" had the engine scale each letter about its own middle).
+TEST(PhxGuiControls_Fit, ShrunkNamesKeepEvenGapsAndAReadableSize) {
+  constexpr float kSmallest = 0.6f;  // of the label's scale
+  struct Case {
+    std::string name;
+    bool cut;
+  } cases[] = {{"Ada", false},
+               {"Maximiliano", false},
+               {"Maximiliano Gonzalez", false},
+               {"wmwmwmwmwmwmwmwmwmwm", true},
+               {"Maximiliano Gonzalez Villalobos Rodriguez", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const FittedName fitted = FitName(c.name);
+    EXPECT_GE(fitted.scale, kSmallest - 0.001f) << "readable";
+    if (c.cut) {
+      ASSERT_GE(fitted.text.size(), 4u);
+      EXPECT_EQ(fitted.text.substr(fitted.text.size() - 3), "...");
+      EXPECT_EQ(c.name.substr(0, fitted.text.size() - 3), fitted.text.substr(0, fitted.text.size() - 3));
+    } else {
+      EXPECT_EQ(fitted.text, c.name);
+    }
+    // Each letter's left edge, once the engine has scaled it about its middle, stands one
+    // scaled pixel right of the scaled pen.
+    ASSERT_EQ(fitted.glyphs.size(), phxClasses::Utf8ToUtf16(fitted.text).size());
+    const float s = fitted.scale;
+    float pen = fitted.glyphs[0].X + fitted.glyphs[0].W * (1 - s) / 2 - s;
+    for (const auto& glyph : fitted.glyphs) {
+      const float left = glyph.X + glyph.W * (1 - s) / 2;
+      EXPECT_NEAR(left, pen + s, 0.01f) << char(glyph.Code);
+      const bool narrow = glyph.Code == 'i' || glyph.Code == 'l' || glyph.Code == ' ';
+      const bool wide = glyph.Code == 'm' || glyph.Code == 'w';
+      pen += s * (narrow ? 5 : wide ? 16 : 10);
+    }
+    EXPECT_LE(fitted.width, kFitWidth + 10) << "inside the label's slack";
+  }
 }

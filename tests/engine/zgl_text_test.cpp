@@ -163,4 +163,41 @@ TEST(ZglText_Draw, AlignmentStateResetAndMissingPages) {
   e.font->Pages.pop_back();
 }
 
+// A character the font lacks stands in the text as the font's placeholder, 9 wide here: the text
+// keeps its length and the place shows. Controls and invisible marks stay nothing, and a font
+// without a placeholder of its own leaves out what it lacks.
+TEST(ZglText_Placeholder, MissingCharactersKeepTheirPlace) {
+  struct Case {
+    const char* text;
+    float width;  // with a placeholder
+    float widthWithout;
+  } cases[] = {
+      {"ana", 18, 18},
+      {"\xC5\x81ukasz", 9 + 30, 30},                        // the L with a stroke
+      {"ana \xC5\x81ukasz", 18 + 4 + 9 + 30, 18 + 4 + 30},  // "Ana" then "Lukasz" stay two words
+      {"\xE6\x9D\x8E\xE9\x9B\xB7", 18, 0},                  // two ideographs
+      {"a\xF0\x9F\x98\x80"
+       "b",
+       21, 12},                      // beyond the 16-bit codes
+      {"a\tb\xE2\x80\x8B", 12, 12},  // a tab and a zero-width space
+  };
+  for (bool withPlaceholder : {true, false}) {
+    TextEngine e;
+    if (withPlaceholder) e.AddGlyph(zgl::FONT_PLACEHOLDER, 9);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.text << (withPlaceholder ? " placeholder" : " none"));
+      EXPECT_EQ(zgl::text_GetWidth(e.font, c.text), withPlaceholder ? c.width : c.widthWithout);
+    }
+  }
+  // Drawn: "a", the placeholder over 6..15, then "b" after it.
+  TextEngine e;
+  e.AddGlyph(zgl::FONT_PLACEHOLDER, 9);
+  zgl::text_Draw(e.font, 0, 0,
+                 "a\xE6\x9D\x8E"
+                 "b");
+  EXPECT_EQ(e.Pixel(13, 5), 0xFFFFFFFF) << "the placeholder is drawn";
+  EXPECT_EQ(e.Pixel(19, 5), 0xFFFFFFFF) << "the letter after it keeps its place";
+  EXPECT_NE(e.Pixel(22, 5), 0xFFFFFFFF);
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include "DevuredLib/phxFont.h"
 #include "game/BoardGame.h"
 #include "game/BoardSwap.h"
+#include "game/Elements.h"
 #include "game/Tutorials.h"
 #include "scene/phxHiddenObject_engine.h"
 #include "tests/game/board_fixture.h"
@@ -209,8 +210,9 @@ TEST_F(BoardInterface_Draw, AGaugeBecomingFullSoundsAndOpensItsTutorialOncePerPr
   EXPECT_TRUE(atual().HelpInfo.helpwaterfull) << "not seen yet";
   auto* texto = dynamic_cast<phxGuiControls::TPHXLabel*>(tela.GetRoot()->ComponentByName("lbUnlockText"));
   EXPECT_EQ(texto->GetCaption(), u"helpwaterfull");
-  EXPECT_EQ(tela.GetRoot()->ComponentByName("fmUnlockPower")->GetLeft(), 643);
-  EXPECT_EQ(tela.GetRoot()->ComponentByName("fmUnlockPower")->GetTop(), 380);
+  const Elements::TTutorialPoder& cheio = Elements::Elemento(Player::elBlue).Cheio;
+  EXPECT_EQ(tela.GetRoot()->ComponentByName("fmUnlockPower")->GetLeft(), cheio.Left);
+  EXPECT_EQ(tela.GetRoot()->ComponentByName("fmUnlockPower")->GetTop(), cheio.Top);
   tela.Update(2);
   Tutorials::ContaTutorialVisto(atual());
   EXPECT_FALSE(atual().HelpInfo.helpwaterfull) << "seen";

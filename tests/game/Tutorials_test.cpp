@@ -158,8 +158,8 @@ TEST_F(Tutorials_Narration, APowersTutorialOpensOnceWithItsNarrationAfterItsDela
   EXPECT_TRUE(link.Player.HelpInfo.helptreemana) << "until the player has seen it";
   EXPECT_EQ(Caption("lbUnlockText"), u"helptreemana") << "the game's table; none here";
   phxGuiEngine::TPHXControl* janela = Control("fmUnlockPower");
-  EXPECT_EQ(janela->GetLeft(), 595);
-  EXPECT_EQ(janela->GetTop(), 410);
+  EXPECT_EQ(janela->GetLeft(), Elements::Elemento(Player::elGreen).Desbloqueado.Left);
+  EXPECT_EQ(janela->GetTop(), Elements::Elemento(Player::elGreen).Desbloqueado.Top);
   EXPECT_EQ(Game_Main::QuorinStreamId, 0) << "waits for its delay";
   gui->Update(3.9f);
   EXPECT_TRUE(sound.streamVolumes.empty());

@@ -410,13 +410,16 @@ class GamePlay : public testing::Test {
   // gem over the empty socket.
   static void CheckUnlockWindow(const tools::SamplePicture& F) {
     phxGuiEngine::TPHXControl* window = LevelGui()->ComponentByName("fmUnlockPower");
-    const TElemento* told =
-        std::find_if(std::begin(Elements::Todos), std::end(Elements::Todos), [&](TElemento e) {
-          const Elements::TTutorialPoder& tutorial = Elements::Elemento(e).Desbloqueado;
-          return window->GetLeft() == float(tutorial.Left) && window->GetTop() == float(tutorial.Top);
-        });
-    ASSERT_NE(told, std::end(Elements::Todos)) << "the window stands where an unlocked power has it";
+    auto* picture = dynamic_cast<phxGuiControls::TPHXPicture*>(LevelGui()->ComponentByName("manaUnLocked"));
+    ASSERT_NE(picture, nullptr);
+    const TElemento* told = std::find_if(
+        std::begin(Elements::Todos), std::end(Elements::Todos),
+        [&](TElemento e) { return picture->GetImage().GetPattern() == Elements::Elemento(e).Token; });
+    ASSERT_NE(told, std::end(Elements::Todos)) << "the window shows an element's gem";
     const TElemento element = *told;
+    const Elements::TTutorialPoder& tutorial = Elements::Elemento(element).Desbloqueado;
+    EXPECT_EQ(window->GetLeft(), float(tutorial.Left)) << "where the power has it";
+    EXPECT_EQ(window->GetTop(), float(tutorial.Top));
     EXPECT_FALSE(ThePlayer().GetPowers()->GetLocked(element));
     EXPECT_GE(ThePlayer().GetPowers()->GetMana(element), Elements::Elemento(element).Desbloqueio);
     const phxTypes::TRectf panel = window->GetClientRect();

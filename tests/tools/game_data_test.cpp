@@ -16,6 +16,7 @@
 #include "DevuredLib/phxGuiProject.h"
 #include "DevuredLib/phxLibrary.h"
 #include "DevuredLib/phxParticle.h"
+#include "game/Elements.h"
 #include "scene/phxHiddenObject_container.h"
 #include "scene/phxHiddenObject_translations.h"
 #include "tests/common/temp_dir.h"
@@ -25,6 +26,7 @@
 #include "tools/lib/game_data_names.h"
 #include "tools/lib/game_data_text.h"
 #include "tools/lib/game_sounds.h"
+#include "tools/lib/level_set.h"
 
 namespace {
 
@@ -153,6 +155,89 @@ TEST_F(GameDataFolder, TheGameOverTextsKeepClearOfTheCastle) {
   const phxTypes::TRectf box = title->GetClientRect();
   const std::string caption = table.TranslateText(phxClasses::Utf16ToUtf8(title->GetCaption()));
   EXPECT_LT((box.Left + box.Right + float(font.TextWidth(caption))) / 2, castle.Left) << caption;
+}
+
+// The hints the level shows read whole: each text the game puts in a hint's label, broken into
+// lines as the label breaks it in the font it names, fits the label, and the label its window.
+TEST_F(GameDataFolder, HintTextsFitTheirBoxes) {
+  phxHiddenObject::TPHXGuiTranslations table;
+  table.LoadFromFile(dir->file("en.lng"));
+  phxGuiEngine::TPHXGuiEngine engine;
+  ASSERT_NO_THROW(engine.GetProject()->LoadFromFile(dir->file("gui/level.phxgui"), true, false));
+  struct Hint {
+    const char* window;
+    const char* label;
+    std::vector<std::string> tags;
+  } hints[] = {{"fmUnlockPower", "lbUnlockText", {}},
+               {"fmHintPower", "lbPowerName", {}},
+               {"formHelp",
+                "lbHelp",
+                {"helpmatch3", "helpwood", "helpiron", "helpblueforcefield", "helporangeforcefield"}}};
+  for (Player::TElemento element : Elements::Todos) {
+    const Elements::TElementoInfo& info = Elements::Elemento(element);
+    hints[0].tags.insert(hints[0].tags.end(), {info.Desbloqueado.TextTag, info.Cheio.TextTag});
+    hints[1].tags.push_back(info.NomeTag);
+  }
+  for (const Hint& hint : hints) {
+    phxGuiEngine::TPHXControl* window = engine.GetRoot()->ComponentByName(hint.window);
+    auto* label = dynamic_cast<phxGuiControls::TPHXLabel*>(engine.GetRoot()->ComponentByName(hint.label));
+    ASSERT_TRUE(window && label) << hint.label;
+    const phxTypes::TRectf box = label->GetClientRect(), frame = window->GetClientRect();
+    EXPECT_TRUE(box.Left >= frame.Left && box.Right <= frame.Right && box.Top >= frame.Top &&
+                box.Bottom <= frame.Bottom)
+        << hint.label << " inside " << hint.window;
+    ASSERT_TRUE(label->GetMultiLine()) << hint.label;
+    phxFont::TPHXFont font;
+    font.LoadFont(dir->file("fonts/" + label->GetFont().GetName() + ".phxfnt"));
+    const float scale = label->GetScale();
+    for (const std::string& tag : hint.tags) {
+      const std::string text = table.TranslateTag(tag);
+      SCOPED_TRACE(tag + ": " + text);
+      // Lines break at spaces: a text whose every word fits breaks into lines that fit.
+      for (size_t start = 0; start < text.size();) {
+        const size_t end = std::min(text.find(' ', start), text.size());
+        EXPECT_LE(scale * float(font.TextWidth(text.substr(start, end - start))), box.Right - box.Left);
+        start = end + 1;
+      }
+      EXPECT_LE(float(font.WrapTextHeight(box, text, label->GetAlignment(), scale)), box.Bottom - box.Top);
+    }
+  }
+}
+
+// A power's tutorial stays shown once it has come: where the game puts it, it stands clear of
+// every cell of every board of the map, so that it hides nothing the player needs.
+TEST_F(GameDataFolder, APowersTutorialCoversNoCellOfAnyBoard) {
+  phxGuiEngine::TPHXGuiEngine engine;
+  ASSERT_NO_THROW(engine.GetProject()->LoadFromFile(dir->file("gui/level.phxgui"), true, false));
+  phxGuiEngine::TPHXControl* window = engine.GetRoot()->ComponentByName("fmUnlockPower");
+  ASSERT_NE(window, nullptr);
+  std::vector<std::pair<std::string, phxTypes::TRectf>> places;
+  for (Player::TElemento element : Elements::Todos) {
+    const Elements::TElementoInfo& info = Elements::Elemento(element);
+    for (const Elements::TTutorialPoder* tutorial : {&info.Desbloqueado, &info.Cheio}) {
+      const float left = float(tutorial->Left), top = float(tutorial->Top);
+      places.emplace_back(tutorial->TextTag,
+                          phxTypes::TRectf{left, left + window->GetWidth(), top, top + window->GetHeight()});
+    }
+  }
+  // Every variant a level may be written in has its board where the level's number puts it.
+  for (int32_t number = 1; number <= tools::kLevelCount; ++number) {
+    for (uint32_t variant = 0; variant < 8; ++variant) {
+      const tools::LevelSketch sketch = tools::DesignLevel(number, variant);
+      for (size_t r = 0; r < sketch.rows.size(); ++r) {
+        for (size_t c = 0; c < sketch.rows[r].size(); ++c) {
+          if (sketch.rows[r][c] == '.') continue;
+          const float left = float(tools::kBoardOriginX + int32_t(c) * sketch.tabSize);
+          const float top = float(tools::kBoardOriginY + int32_t(r) * sketch.tabSize);
+          for (const auto& [tag, rect] : places) {
+            const bool apart = rect.Right <= left || rect.Left >= left + float(sketch.tabSize) ||
+                               rect.Bottom <= top || rect.Top >= top + float(sketch.tabSize);
+            ASSERT_TRUE(apart) << tag << " over level " << number << "'s cell " << c << ", " << r;
+          }
+        }
+      }
+    }
+  }
 }
 
 TEST_F(GameDataFolder, TranslationsHoldEveryTagTheCodeTranslates) {

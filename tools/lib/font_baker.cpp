@@ -10,6 +10,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "engine/zgl_font.h"
 #include "platform/png_writer.h"
 
 namespace tools {
@@ -78,6 +79,87 @@ class ShelfPacker {
   uint32_t page_ = 0, x_ = 0, y_ = 0, shelf_ = 0;
 };
 
+// A glyph's coverage, one byte a pixel, top row first, and where it stands against the pen.
+struct GlyphPicture {
+  RenderedGlyph metrics;  // code, size, bearings and advance; the page place is given later
+  std::vector<uint8_t> coverage;
+};
+
+GlyphPicture Rendered(uint32_t code, FT_GlyphSlot slot) {
+  const FT_Bitmap& bitmap = slot->bitmap;
+  GlyphPicture picture;
+  RenderedGlyph& glyph = picture.metrics;
+  glyph.code = code;
+  glyph.width = std::min<unsigned>(bitmap.width, 255);
+  glyph.height = std::min<unsigned>(bitmap.rows, 255);
+  glyph.left = slot->bitmap_left;
+  glyph.top = slot->bitmap_top;
+  glyph.advance = static_cast<int32_t>((slot->advance.x + 32) >> 6);
+  picture.coverage.resize(size_t{glyph.width} * glyph.height);
+  for (unsigned r = 0; r < glyph.height; ++r)
+    for (unsigned c = 0; c < glyph.width; ++c)
+      picture.coverage[size_t{r} * glyph.width + c] = bitmap.buffer[r * bitmap.pitch + c];
+  return picture;
+}
+
+// The placeholder a font without one of its own gets: an empty box as tall as a capital and
+// somewhat narrower, standing on the baseline, its advance that of a letter.
+GlyphPicture PlaceholderBox(int pixelSize) {
+  const auto part = [pixelSize](double share) {
+    return std::max(1, static_cast<int>(pixelSize * share + 0.5));
+  };
+  const int stroke = part(1.0 / 14), width = std::max(part(0.5), 2 * stroke + 1),
+            height = std::max(part(0.7), 2 * stroke + 1), bearing = part(1.0 / 12);
+  GlyphPicture picture;
+  RenderedGlyph& glyph = picture.metrics;
+  glyph.code = zgl::FONT_PLACEHOLDER;
+  glyph.width = static_cast<uint32_t>(width);
+  glyph.height = static_cast<uint32_t>(height);
+  glyph.left = bearing;
+  glyph.top = height;
+  glyph.advance = width + 2 * bearing;
+  picture.coverage.assign(size_t(width) * size_t(height), 0);
+  for (int r = 0; r < height; ++r)
+    for (int c = 0; c < width; ++c) {
+      const bool edge = r < stroke || r >= height - stroke || c < stroke || c >= width - stroke;
+      if (edge) picture.coverage[size_t(r) * size_t(width) + size_t(c)] = 255;
+    }
+  return picture;
+}
+
+// Puts glyph pictures onto square pages, each in a cell with the padding around it: white
+// pixels whose alpha is the coverage.
+class GlyphPages {
+ public:
+  GlyphPages(const BakeOptions& options, RenderedFont& font)
+      : size_(options.pageSize), pad_(options.padding), packer_(options.pageSize), font_(font) {}
+
+  void Add(const GlyphPicture& picture) {
+    RenderedGlyph glyph = picture.metrics;
+    uint32_t cellX = 0, cellY = 0;
+    packer_.Place(glyph.width + pad_[0] + pad_[2], glyph.height + pad_[1] + pad_[3], glyph.page, cellX,
+                  cellY);
+    glyph.x = cellX + pad_[0];
+    glyph.y = cellY + pad_[1];
+    while (font_.pages.size() <= glyph.page)
+      font_.pages.push_back(ZfiPage{size_, size_, std::vector<uint8_t>(size_t{size_} * size_ * 4, 0)});
+    std::vector<uint8_t>& rgba = font_.pages[glyph.page].rgba;
+    for (unsigned r = 0; r < glyph.height; ++r)
+      for (unsigned c = 0; c < glyph.width; ++c) {
+        uint8_t* p = rgba.data() + ((size_t{glyph.y} + r) * size_ + glyph.x + c) * 4;
+        p[0] = p[1] = p[2] = 255;
+        p[3] = picture.coverage[size_t{r} * glyph.width + c];
+      }
+    font_.glyphs.push_back(glyph);
+  }
+
+ private:
+  uint32_t size_;
+  std::array<uint8_t, 4> pad_;
+  ShelfPacker packer_;
+  RenderedFont& font_;
+};
+
 }  // namespace
 
 std::string EncodeZfi(const ZfiFont& font) {
@@ -122,35 +204,14 @@ RenderedFont RenderGlyphs(const std::string& trueTypeFile, const BakeOptions& op
   RenderedFont font;
   font.ascender = CeilPixels(face.handle->size->metrics.ascender);
   font.descender = CeilPixels(-face.handle->size->metrics.descender);
-  const uint32_t size = options.pageSize;
-  const auto& pad = options.padding;
-  ShelfPacker packer(size);
+  GlyphPages pages(options, font);
   for (uint32_t code : codes) {
+    if (code == zgl::FONT_PLACEHOLDER && FT_Get_Char_Index(face.handle, code) == 0) {
+      pages.Add(PlaceholderBox(options.pixelSize));
+      continue;
+    }
     if (FT_Load_Char(face.handle, code, FT_LOAD_RENDER) != 0) continue;
-    FT_GlyphSlot slot = face.handle->glyph;
-    const FT_Bitmap& bitmap = slot->bitmap;
-    RenderedGlyph glyph;
-    glyph.code = code;
-    glyph.width = std::min<unsigned>(bitmap.width, 255);
-    glyph.height = std::min<unsigned>(bitmap.rows, 255);
-    glyph.left = slot->bitmap_left;
-    glyph.top = slot->bitmap_top;
-    glyph.advance = static_cast<int32_t>((slot->advance.x + 32) >> 6);
-    uint32_t cellX = 0, cellY = 0;
-    packer.Place(glyph.width + pad[0] + pad[2], glyph.height + pad[1] + pad[3], glyph.page, cellX, cellY);
-    glyph.x = cellX + pad[0];
-    glyph.y = cellY + pad[1];
-    while (font.pages.size() <= glyph.page)
-      font.pages.push_back(ZfiPage{size, size, std::vector<uint8_t>(size_t{size} * size * 4, 0)});
-    std::vector<uint8_t>& rgba = font.pages[glyph.page].rgba;
-    for (unsigned r = 0; r < glyph.height; ++r)
-      for (unsigned c = 0; c < glyph.width; ++c) {
-        uint8_t coverage = bitmap.buffer[r * bitmap.pitch + c];
-        uint8_t* p = rgba.data() + ((size_t{glyph.y} + r) * size + glyph.x + c) * 4;
-        p[0] = p[1] = p[2] = 255;
-        p[3] = coverage;
-      }
-    font.glyphs.push_back(glyph);
+    pages.Add(Rendered(code, face.handle->glyph));
   }
   if (FT_HAS_KERNING(face.handle)) {
     for (const RenderedGlyph& a : font.glyphs)

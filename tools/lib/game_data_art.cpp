@@ -146,8 +146,9 @@ Canvas Splash2() {
   FillRect(c, 0, 0, 1024, 768, Hex(0x000000, 0.55));
   Vignette(c, 0.95);
   ElementGems(c, kSplashCentre, 250, 96, 40);
+  // The elements in the order of their gems above.
   TextStyle line = PlainStyle(34, Hex(0xFFF1D0), "URWBookman-LightItalic.otf");
-  Text(c, "Forest, fire, ocean and sun.", kSplashCentre, 410, Align::Centre, line);
+  Text(c, "Forest, mountain, ocean and fire.", kSplashCentre, 410, Align::Centre, line);
   Text(c, "Four powers, one kingdom to save.", kSplashCentre, 460, Align::Centre, line);
   return c;
 }
@@ -261,8 +262,10 @@ void WriteAchievements(const std::string& Folder) {
   atlas.Add("power_of_ocean", Badge(palette::Ocean, Icon::Star, 7));
   atlas.Add("power_of_mind", Badge(palette::Amethyst, Icon::Eye, 0));
   atlas.Add("path_to_castle", Badge(palette::Stone, Icon::ArrowRight, 0));
-  atlas.Add("power_of_fire", Badge(palette::Fire, Icon::Star, 2));
-  atlas.Add("power_of_mountains", Badge(palette::Amber, Icon::Star, 8));
+  // Fire is the yellow gems' element and the mountain the red gems': each badge shows the gem
+  // whose matches earn it.
+  atlas.Add("power_of_fire", Badge(palette::Amber, Icon::Star, 8));
+  atlas.Add("power_of_mountains", Badge(palette::Fire, Icon::Star, 2));
   atlas.Add("book_of_quorin", Badge(palette::Rose, Icon::Heart, 0));
   atlas.Add("marduk_crystal", Badge(palette::Frost, Icon::Clock, 0));
   atlas.Save(Folder + "images/achievements.png");

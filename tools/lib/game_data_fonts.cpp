@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "engine/zgl_font.h"
 #include "tools/lib/art_canvas.h"
 #include "tools/lib/font_baker.h"
 #include "tools/lib/game_data_names.h"
@@ -12,13 +13,15 @@ namespace game_data {
 
 namespace {
 
-// Printable ASCII and the Latin-1 letters, so players' names may carry accents.
+// Printable ASCII and the Latin-1 letters, so players' names may carry accents, and the
+// placeholder that stands for any other letter.
 tools::BakeOptions Options(int PixelSize) {
   tools::BakeOptions options;
   options.pixelSize = PixelSize;
   options.pageSize = 512;
   for (uint32_t code = 32; code <= 126; ++code) options.codes.push_back(code);
   for (uint32_t code = 160; code <= 255; ++code) options.codes.push_back(code);
+  options.codes.push_back(zgl::FONT_PLACEHOLDER);
   return options;
 }
 

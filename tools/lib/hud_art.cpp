@@ -17,6 +17,8 @@ struct Element {
   Rgba Colour;
 };
 
+// Green is the forest, yellow fire, red the mountain and blue the ocean; the colours are the
+// paints of their gems.
 const Element Elements[] = {{"green", 1, palette::Forest},
                             {"yellow", 8, palette::Sun},
                             {"red", 2, palette::Fire},
@@ -323,7 +325,8 @@ Atlas HudAtlas() {
   atlas.Add("map-point", PaintOrb(24, palette::Gold));
   atlas.Add("map-head", PaintMapHead(56));
   atlas.Add("cursor", PaintPointer(32));
-  atlas.Add("panel_hint", PaintPanelOf(230, 120));
+  atlas.Add("panel_hint", PaintPanelOf(290, 120));
+  atlas.Add("panel_tutorial", PaintPanelOf(340, 140));
   atlas.Add("panel_popup", PaintPanelOf(440, 130));
   atlas.Add("panel_help", PaintPanelOf(520, 300));
   return atlas;

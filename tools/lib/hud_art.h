@@ -3,8 +3,8 @@
 // - "images/hud.png" (with its atlas): the display's bar "gui", the four 47 x 47 gauges "green",
 //   "yellow", "red", "blue" with their glows ("green_glow", ...) and the lock "locked", the clock of
 //   timed play ("timed_hud" and its bar "timed_bar"), the map's "map-point" and "map-head", the
-//   game's "cursor", and the panels of the level's small windows ("panel_hint", "panel_popup",
-//   "panel_help").
+//   game's "cursor", and the panels of the level's small windows ("panel_hint", "panel_tutorial",
+//   "panel_popup", "panel_help").
 // - "images/achievements.png": the nine achievements' emblems, 96 x 96, named as the pop-ups
 //   picture them ("power_of_elements", ..., "marduk_crystal").
 // - "images/help.png": the pictures of the five tutorials of the first levels, "help1" to "help5".

@@ -63,19 +63,21 @@ TPHXPicture* Picture(TPHXGuiEngine& Engine, TPHXContainer* Parent, const std::st
 }  // namespace
 
 void BuildPowerWindows(TPHXGuiEngine& Engine, TPHXContainer* Parent, const std::string& Font) {
-  TPHXWindow* hint = Window(Engine, Parent, "fmHintPower", 230, 120, "panel_hint");
+  // Wide enough for the longest power's name on one line.
+  TPHXWindow* hint = Window(Engine, Parent, "fmHintPower", 290, 120, "panel_hint");
   hint->SetAlpha(0);
   hint->SetVisible(false);
   Picture(Engine, hint, "manaLocked", 14, 14, 44, "gameobjects", "token1");
-  Label(Engine, hint, "lbPowerName", 66, 12, 150, 30, Font);
-  Label(Engine, hint, "lbMana", 66, 46, 150, 26, Font);
-  Label(Engine, hint, "lbUnlockWith", 66, 78, 150, 26, Font);
+  Label(Engine, hint, "lbPowerName", 66, 12, 210, 30, Font);
+  Label(Engine, hint, "lbMana", 66, 46, 210, 26, Font);
+  Label(Engine, hint, "lbUnlockWith", 66, 78, 210, 26, Font);
 
-  TPHXWindow* unlock = Window(Engine, Parent, "fmUnlockPower", 230, 120, "panel_hint");
+  // Wide and tall enough for the longest tutorial in the text font: four lines.
+  TPHXWindow* unlock = Window(Engine, Parent, "fmUnlockPower", 340, 140, "panel_tutorial");
   unlock->SetAlpha(0);
   unlock->SetVisible(false);
-  Picture(Engine, unlock, "manaUnLocked", 14, 38, 44, "gameobjects", "token1");
-  Label(Engine, unlock, "lbUnlockText", 66, 10, 154, 100, Font);
+  Picture(Engine, unlock, "manaUnLocked", 14, 48, 44, "gameobjects", "token1");
+  Label(Engine, unlock, "lbUnlockText", 66, 10, 264, 120, Font);
 }
 
 void BuildHelpWindow(TPHXGuiEngine& Engine, TPHXContainer* Parent, const std::string& Font) {

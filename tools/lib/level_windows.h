@@ -5,7 +5,7 @@
 // - "fmHintPower": the hint over a locked gauge, with the picture "manaLocked" and the labels
 //   "lbPowerName", "lbMana" and "lbUnlockWith"; hidden at alpha 0 until the hint fades it in.
 // - "fmUnlockPower": a power's tutorial, with the label "lbUnlockText" and the picture
-//   "manaUnLocked"; hidden at alpha 0 likewise.
+//   "manaUnLocked", on the panel "panel_tutorial"; hidden at alpha 0 likewise.
 // - "formHelp": the tutorials of the first levels, a dialog hidden until one opens it, with the label
 //   "lbHelp", the picture "imgHelp" (image "help", patterns "help1" to "help5"), the check box
 //   "cbShowHelp" and a button that runs "CloseHelp".
