@@ -331,11 +331,15 @@ bool WhollyOutside(const TRectf& R, const TVector2f& Area) {
 void TPHXGuiEngine::KeepModalsAnswerable() {
   const std::vector<TPHXControl*> modals = FModals;
   for (TPHXControl* modal : modals) {
+    // A window out of the tree is no longer updated: a fade of its own would never end.
+    if (!InTree(*modal, GetRoot())) {
+      SetModal(modal, false);
+      continue;
+    }
     // A fade or a slide under way or queued, of the window or a parent, decides for itself where
     // the window ends.
     if (AnimatedWithParents(*modal)) continue;
-    if (!VisibleWithParents(*modal) || modal->GetFinalAlpha() < FADED_OUT_ALPHA ||
-        !InTree(*modal, GetRoot())) {
+    if (!VisibleWithParents(*modal) || modal->GetFinalAlpha() < FADED_OUT_ALPHA) {
       SetModal(modal, false);
       continue;
     }

@@ -604,12 +604,12 @@ std::string TGame::LivesTexto(int32_t ATamanho) const {
 void TGame::Shutdown() {
   zgl::zgl_Exit();
   MusicSfxEngine.reset();
-  // Whatever stops the game, a win the player has made is theirs.
+  // Whatever stops the game, a win the player has made is theirs. The level screen records a win
+  // as the board declares it, or earlier when the level's script leads on first; a board that
+  // declares a win already recorded leaves the marks of one still waiting, which the profile is
+  // not written with.
   GameScreens::KeepProgressAtStop();
-  if (CompletouLevelMasFaltaMudarPlayer && FPlayer) {
-    FPlayer->SetPassouLevel(false);
-    if (!JogandoPuzzle) FPlayer->ProximoLevel();
-  }
+  if (CompletouLevelMasFaltaMudarPlayer && FPlayer) FPlayer->VitoriaRegistrada();
   Save();
   FreeResources();
 }

@@ -111,7 +111,30 @@ void TPHXGameScreenEX::Update(float MoveCount) {
   FGuiEngine->Update(MoveCount);
 }
 
+bool TPHXGameScreenEX::Leaving() const { return FSaindo || GetState() == phxTemplate::scTransitionOff; }
+
+namespace {
+
+bool IsPress(const TPHXEvent& Event) {
+  using namespace phxEvents;
+  switch (Event.Event) {
+    case PHX_MOUSE_PRESSED:
+    case PHX_MOUSE_WHEELUP:
+    case PHX_MOUSE_WHEELDOWN:
+    case PHX_KEY_PRESSED:
+    case PHX_KEY_TEXT:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 void TPHXGameScreenEX::HandleEvent(const TPHXEvent& Event) {
+  // The player has already chosen where this screen leads: a second click (or key) meant for it
+  // would act on a screen no longer theirs and overrule that choice.
+  if (Leaving() && IsPress(Event)) return;
   TPHXGameScreen::HandleEvent(Event);
   if (!FSaindo && FGuiEngine) FGuiEngine->HandleEvent(Event);
 }

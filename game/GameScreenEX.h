@@ -34,7 +34,8 @@ class TPHXGameScreenEX : public phxTemplate::TPHXGameScreen {
   void Show() override;
   void MousePressed(int32_t X, int32_t Y, TPHXShiftStates Shift, int32_t Button) override;
   void MouseReleased(int32_t X, int32_t Y, TPHXShiftStates Shift, int32_t Button) override;
-  // The screen's own handlers, then (unless leaving) the engine's.
+  // The screen's own handlers, then (unless leaving) the engine's. A screen on its way out takes
+  // no press, of a button, the wheel or a key.
   void HandleEvent(const TPHXEvent& Event) override;
   void KeyPressed(int32_t Key, TPHXShiftStates Shift) override;
   void KeyReleased(int32_t Key, TPHXShiftStates Shift) override;
@@ -44,6 +45,8 @@ class TPHXGameScreenEX : public phxTemplate::TPHXGameScreen {
   void CriaGuiEngine();
 
   bool GetSaindo() const { return FSaindo; }
+  // Leaving: stopped by its own leave, or fading out towards the next screen.
+  bool Leaving() const;
   void SetSaindo(bool Value) { FSaindo = Value; }
   bool GetMouseIsDown() const { return FMouseIsDown; }
   phxHiddenObject::TPHXGuiEngineEX* GetGuiEngine() const { return FGuiEngine.get(); }

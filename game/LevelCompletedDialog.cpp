@@ -49,8 +49,8 @@ TLevelCompletedDialog::TLevelCompletedDialog(AsphyreSprite::TSprite* AParent,
                                              phxHiddenObject::TPHXGuiEngineEX* AGuiEngine, TBoard* ABoard)
     : TSprite(AParent), FBoard(ABoard), FGUiEngine(AGuiEngine) {
   FAlpha = 0;
-  FMatches = BonusDePartidas(ABoard);
-  FTime = BonusDeTempo(ABoard);
+  FMatches = FPartidasContadas = BonusDePartidas(ABoard);
+  FTime = FTempoContado = BonusDeTempo(ABoard);
   FDelay = 1.5f;
   FBonus = 0;
   formLevelCompleted = Controle("formLevelCompleted");
@@ -97,11 +97,12 @@ void TLevelCompletedDialog::doMove(float MoveCount) {
   if (FDelay > 0) {
     FDelay -= MoveCount;
   } else if (FMatches > 0) {
+    // A row counts down into the bonus; counted whole, it shows again what the player did.
     Conta(FMatches, FMatches / 4 + 25, MoveCount);
-    PoeTexto("lbMatches", Inteiro(FMatches));
+    PoeTexto("lbMatches", Inteiro(FMatches > 0 ? FMatches : FPartidasContadas));
   } else if (FTime > 0 && JogoComTempo(FBoard)) {
     Conta(FTime, FTime / 10 + 40, MoveCount);
-    PoeTexto("lbTimeLeft", FormataTempo(FTime));
+    PoeTexto("lbTimeLeft", FormataTempo(FTime > 0 ? FTime : FTempoContado));
   } else if (phxGuiEngine::TPHXControl* continua = Controle("btContinue")) {
     const bool animando = continua->HasAnimation() && continua->GetAnimation().GetActive();
     if (!continua->GetVisible() && !animando) continua->GetAnimation().AnimateAlpha(0, 1, 0.5f, 0.5f, false);

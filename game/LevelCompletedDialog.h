@@ -48,8 +48,11 @@ class TLevelCompletedDialog : public AsphyreSprite::TSprite {
   float FAlpha = 0;
   phxHiddenObject::TPHXGuiEngineEX* FGUiEngine = nullptr;
   phxGuiEngine::TPHXControl* formLevelCompleted = nullptr;
+  // Left to count; and what there was to count, which a row shows again once counted.
   float FMatches = 0;
   float FTime = 0;
+  float FPartidasContadas = 0;
+  float FTempoContado = 0;
   float FBonus = 0;
   float FDelay = 0;
 };

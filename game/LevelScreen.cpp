@@ -1,5 +1,7 @@
 #include "game/LevelScreen.h"
 
+#include <algorithm>
+
 #include "DevuredLib/MusicSFX.h"
 #include "DevuredLib/phxParticle.h"
 #include "engine/zgl_camera_2d.h"
@@ -245,15 +247,22 @@ void TGameScreen_Level::GuardaVitoria() {
   achievements::PremiaLevelCompletado(*jogador, UsouElemental);
   const Board::TBoard* board = FLevelCarregado ? FMatch3Engine->GetBoard() : nullptr;
   jogador->SetPontosAContar(Board::BonusDePartidas(board) + Board::BonusDeTempo(board));
-  // The progress is recorded: neither the stop nor the next load has anything left to do for it.
-  jogador->ProximoLevel();
-  jogador->SetPassouLevel(false);
+  // Neither the stop nor the next load has anything left to do for it.
+  jogador->VitoriaRegistrada();
   GameScreenEX::SaveGame();
 }
 
+bool TGameScreen_Level::AindaComOJogador() const {
+  const std::vector<phxTemplate::TPHXGameScreen*>& telas = GetManager()->Stack();
+  const phxTemplate::TPHXScreenState estado = GetState();
+  return std::find(telas.begin(), telas.end(), this) != telas.end() &&
+         (estado == phxTemplate::scTransitionOn || estado == phxTemplate::scActive);
+}
+
 void TGameScreen_Level::GuardaVitoriaAoParar() {
-  // Not a level the player left (for the menu, say) before the stop.
-  if (!FLevelCarregado || !IsActive()) return;
+  // Not a level the player left (for the menu, say) before the stop; one under another screen
+  // (the credits opened from its options) is still the player's.
+  if (!FLevelCarregado || !AindaComOJogador()) return;
   const Board::TBoard* board = FMatch3Engine->GetBoard();
   if (board != nullptr && (board->GetLevelCompleted() || board->ObjetivosCumpridos())) GuardaVitoria();
 }

@@ -84,6 +84,9 @@ class TGameScreen_Level : public GameScreenEX::TPHXGameScreenEX {
   // Whether the board plays this frame: while the screen is on (not while it leaves, when a
   // tutorial it opened would be spent on a level no longer seen) and no window holds it.
   bool BoardJoga() const;
+  // Whether the screen stands among the screens shown, under another one or not, without the
+  // player having left it.
+  bool AindaComOJogador() const;
   // Decides whether the left button's press is the board's before the board reads it this frame.
   void ControlaPressaoDoTabuleiro(float MoveCount);
   // Makes the win of the level shown the player's, once per level shown: the next level open,

@@ -150,6 +150,7 @@ void TMainMenu::Init() {
 
   if (Game && Game->GetPlayer()) SetPlayerName(Game->GetPlayer()->GetName());
   FGameWindow = Control<TPHXWindow>(FGuiEngine.get(), "formMenu_Down");
+  KeepTheBadgesLook();
   FGameModeBoxes.clear();
   for (const char* name : {"cbRelaxed", "cbTimed"}) {
     if (TPHXCheckbox* box = Control<TPHXCheckbox>(FGuiEngine.get(), name))
@@ -271,16 +272,22 @@ void TMainMenu::Show() {
   FocusNameBox();
 }
 
+void TMainMenu::KeepTheBadgesLook() {
+  FBadges.clear();
+  for (int i = 0; i < BadgeCount; ++i) {
+    const std::string name = "ac" + std::to_string(i + 1);
+    if (TPHXControl* badge = Control<TPHXControl>(FGuiEngine.get(), name.c_str()))
+      FBadges.push_back({i, badge, badge->GetAlpha()});
+  }
+}
+
 void TMainMenu::ShowAchievementBadges() {
   Player::TPlayer* player = Game ? Game->GetPlayer() : nullptr;
-  if (!player) return;
-  const Player::TAchievementsSave& held = *player->GetAchievementsSave();
-  for (int i = 0; i < 9; ++i) {
-    if (!held.Flags[i]) continue;
-    const std::string name = "ac" + std::to_string(i + 1);
-    // A picture control draws in its picture's own colours, which is the white tint.
-    if (TPHXControl* badge = Control<TPHXControl>(FGuiEngine.get(), name.c_str())) badge->SetAlpha(1.0f);
-  }
+  const Player::TAchievementsSave* held = player ? player->GetAchievementsSave() : nullptr;
+  // A picture control draws in its picture's own colours, which is the white tint; a badge not
+  // held has the look the project gives it, whoever held it before.
+  for (const TBadge& badge : FBadges)
+    badge.Control->SetAlpha(held && held->Flags[badge.Index] ? 1.0f : badge.ProjectAlpha);
 }
 
 void TMainMenu::Update(float MoveCount) {
@@ -395,6 +402,7 @@ void TMainMenu::CreateNewPlayer(const std::string& ATyped) {
   Game->SetPlayer(std::make_unique<Player::TPlayer>(AName));
   FadeOut(FGuiEngine.get(), "formCreatePlayer");
   GreetThePlayer();
+  ShowAchievementBadges();
   if (TPHXControl* select = Control<TPHXControl>(FGuiEngine.get(), "formSelectPlayer"))
     select->SetVisible(false);
   SetEnabled(FGuiEngine.get(), "btspCancel", true);
@@ -446,6 +454,10 @@ void TMainMenu::ListPlayers() {
     zgl::log_Add(std::string("The player list could not be read: ") + error.what());
   }
   SetEnabled(FGuiEngine.get(), "btspCreate", !list || list->GetItems().Count() < MaxPlayers);
+  // What a delete greyed comes back once its reason is gone: Delete with more than one player
+  // listed, Cancel with a current player to go back to.
+  if (list && list->GetItems().Count() > 1) SetEnabled(FGuiEngine.get(), "btspDelete", true);
+  if (Game && Game->GetPlayer()) SetEnabled(FGuiEngine.get(), "btspCancel", true);
 }
 
 void TMainMenu::SelectPlayer() {
@@ -466,6 +478,7 @@ void TMainMenu::SelectPlayer() {
     return;
   }
   GreetThePlayer();
+  ShowAchievementBadges();
   FGuiEngine->HideWindow("formSelectPlayer", 0.2f, anMove);
   GameScreenEX::SaveGame();
 }
@@ -486,6 +499,7 @@ void TMainMenu::DeletePlayer() {
   const std::string name = list->GetItems().Get(index);
   SendTheGreetingAway();
   if (Game) Game->SetPlayer(nullptr);
+  ShowAchievementBadges();
   // Only the chosen player's own file goes: a name no longer listed names no file.
   const std::string fileName = FPlayerList->getFileName(name);
   if (IsPlainFileName(fileName)) {

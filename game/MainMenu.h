@@ -13,6 +13,9 @@
 namespace AsphyreSprite {
 class TSpriteEngine;
 }
+namespace phxGuiEngine {
+class TPHXControl;
+}
 namespace phxGuiControls {
 class TPHXWindow;
 class TPHXCheckbox;
@@ -40,6 +43,8 @@ class TPlayerList {
 
 // The most profiles the list offers to create.
 constexpr int32_t MaxPlayers = 7;
+// The badges on the menu's shelf, one per achievement.
+constexpr int BadgeCount = 9;
 
 class TMainMenu : public GameScreenEX::TPHXGameScreenEX {
  public:
@@ -99,6 +104,10 @@ class TMainMenu : public GameScreenEX::TPHXGameScreenEX {
   // With no current player the corner has no one to greet: it fades out with its name emptied,
   // and GreetThePlayer brings it back for the player chosen or made next.
   void SendTheGreetingAway();
+  // The shelf's badges as the project gives them, kept before any player lights one.
+  void KeepTheBadgesLook();
+  // The current player's badges lit, the others as the project gives them; shown with the menu
+  // and at every change of player.
   void ShowAchievementBadges();
   // The game-mode window with its boxes ticked as the menu's project has them: each player who
   // must choose meets it as the first one did, never with another player's choice.
@@ -112,6 +121,12 @@ class TMainMenu : public GameScreenEX::TPHXGameScreenEX {
   bool FFirstWindowWaits = false;
   std::unique_ptr<TPlayerList> FPlayerList;
   phxGuiControls::TPHXCheckbox* cbFullScreen = nullptr;
+  struct TBadge {
+    int Index;  // of the achievement
+    phxGuiEngine::TPHXControl* Control;
+    float ProjectAlpha;
+  };
+  std::vector<TBadge> FBadges;
   // The game-mode window's check boxes and whether the project ticks them.
   std::vector<std::pair<phxGuiControls::TPHXCheckbox*, bool>> FGameModeBoxes;
 };

@@ -92,6 +92,8 @@ int32_t Tgamescreen_map::KeyCount() const { return FPath ? FPath->GetPath().Item
 
 void Tgamescreen_map::Show() {
   TPHXGameScreenEX::Show();
+  // A release that went to another screen never reached this one.
+  FMouseIsDown = false;
   FTickCount = 0;
   FGuiEngine->SetSFXVolume(Game ? Game->GameSave.SfxVolume / 100.0f : 0);
   if (GameParticles) {
@@ -171,8 +173,11 @@ void Tgamescreen_map::Update(float MoveCount) {
     // A countdown that lands on 0 exactly bursts too.
     if (ExplodeTickCount <= 0) BurstPreviousLevel();
   }
-  // A later leave (the quit button's, run when the button is let go) still wins.
-  if (FTickCount > HoldToStartAfter && zgl::mouse_Down(0)) LeaveTo(GameScreens::ScreenLevel, false);
+  // A hold is a press the map took and still held: a later leave (the quit button's, run when the
+  // button is let go) still wins, and a press the map did not take (the second of a double click
+  // on its Menu, once the first has it leaving; one begun on the screen before) starts nothing.
+  if (!Leaving() && FTickCount > HoldToStartAfter && FMouseIsDown && zgl::mouse_Down(0))
+    LeaveTo(GameScreens::ScreenLevel, false);
 }
 
 void Tgamescreen_map::BurstPreviousLevel() {

@@ -215,6 +215,11 @@ std::vector<std::string> TakeDamagedProfiles() {
 
 void TPlayer::ProximoLevel() { Game_Main::CompletouLevelMasFaltaMudarPlayer = false; }
 
+void TPlayer::VitoriaRegistrada() {
+  FPassouLevel = false;
+  ProximoLevel();
+}
+
 void TPlayer::SetScore(float Value) {
   SetNextExtraLife(FNextExtraLife - (Value - FScore));
   FScore = Value;

@@ -199,7 +199,12 @@ class TPlayer {
   const TSaveFailure& GetWriteBackFailure() const { return FWriteBackFailure; }
   // Writes the whole profile to its file in the save folder; errors reach the caller.
   void Save();
+  // Only clears the game-wide CompletouLevelMasFaltaMudarPlayer ("a won level waits to be
+  // recorded"); it raises no level.
   void ProximoLevel();
+  // The win of a level is recorded (the active level raised, the profile saved): nothing waits
+  // for it any more, neither the profile's PassouLevel nor the game-wide flag.
+  void VitoriaRegistrada();
   void DesabilitaHints() { FMostraHints = false; }
 
   const std::string& GetName() const { return FName; }

@@ -36,8 +36,8 @@ const TAchievementInfo Infos[] = {
     {"acMardukCrystal", "marduk_crystal", "achievement9title"},
 };
 
-// Where the form rests while shown, and how long it takes to slide in or out and stays.
-constexpr float FormLeft = 300, FormTop = 200, Slide = 2, Stay = 2;
+// How long the form takes to slide in or out, and stays.
+constexpr float Slide = 2, Stay = 2;
 // Power of Mind needs more than this many levels in a row won without a power.
 constexpr int32_t LevelsSemPoder = 9;
 constexpr int32_t LevelCastelo = 54;
@@ -104,6 +104,9 @@ TAchievements::TAchievements(phxImage::TPHXImageList* AImages,
   FGuiEngine->GetProject()->LoadFromFile(FDataFolder + "gui" + "\\" + "formachievement.phxgui", true, false);
   if (ATranslations != nullptr) ATranslations->TranslateEngine(FGuiEngine->GetRoot());
   formAC = FGuiEngine->GetRoot()->ComponentByName("formAC");
+  // The form rests where its project places it: the project knows its size and what it must leave
+  // uncovered.
+  if (formAC != nullptr) FLugar = {formAC->GetLeft(), formAC->GetTop()};
 }
 
 TAchievements::~TAchievements() {
@@ -136,8 +139,7 @@ void TAchievements::Mostra(const TAchievement& AEntry) {
   // An image that left the list with the pop-up before comes back for this one.
   CarregaImagem(AEntry.GetImage());
   formAC->SetVisible(true);
-  formAC->GetAnimation().AnimatePosition({FormLeft, -formAC->GetHeight()}, {FormLeft, FormTop}, 0, Slide,
-                                         false);
+  formAC->GetAnimation().AnimatePosition({FLugar.X, -formAC->GetHeight()}, FLugar, 0, Slide, false);
   if (auto* titulo =
           dynamic_cast<phxGuiControls::TPHXLabel*>(FGuiEngine->GetRoot()->ComponentByName("lbacname")))
     titulo->SetCaption(phxClasses::Utf8ToUtf16(AEntry.GetTexto()));
@@ -171,8 +173,7 @@ void TAchievements::Termina() {
 void TAchievements::Update(float AFrameTime) {
   if (!FList.empty() && formAC != nullptr && !formAC->GetAnimation().GetActive()) {
     if (formAC->GetVisible()) {
-      formAC->GetAnimation().AnimatePosition({FormLeft, FormTop}, {FormLeft, -formAC->GetHeight()}, Stay,
-                                             Slide, false);
+      formAC->GetAnimation().AnimatePosition(FLugar, {FLugar.X, -formAC->GetHeight()}, Stay, Slide, false);
       formAC->GetAnimation().AnimateAlpha(1, 0, Stay + Slide, 0, true);
     } else {
       Termina();

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "DevuredLib/phxTypes.h"
+
 namespace phxImage {
 class TPHXImageList;
 }
@@ -120,6 +122,8 @@ class TAchievements {
   std::string FDataFolder;
   std::unique_ptr<phxHiddenObject::TPHXGuiEngineEX> FGuiEngine;
   phxGuiEngine::TPHXControl* formAC = nullptr;
+  // Where the form rests while shown.
+  phxTypes::TVector2f FLugar;
   // The images the pop-ups loaded themselves: only those leave the image list again (an image
   // another screen loaded may be bound to its controls).
   std::vector<std::string> FCarregadas;

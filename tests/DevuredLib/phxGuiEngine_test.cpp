@@ -557,6 +557,19 @@ TEST(PhxGuiEngine_Modal, AModalWindowIsOneThePlayerSeesAndCanAnswer) {
       {"hidden without closing", [](TPHXControl& W, TPHXControl&) { W.SetVisible(false); }, false, true},
       {"faded out", [](TPHXControl& W, TPHXControl&) { W.SetAlphaField(0); }, false, true},
       {"taken out of the tree", [](TPHXControl& W, TPHXControl&) { W.SetParent(nullptr); }, false, true},
+      // Out of the tree nothing updates the window any more, so no fade of its own would end.
+      {"taken out of the tree while it fades",
+       [](TPHXControl& W, TPHXControl&) {
+         W.GetAnimation().AnimateAlpha(1, 0, 0, 0.5f, false);
+         W.SetParent(nullptr);
+       },
+       false, true},
+      {"in a container taken out of the tree while it fades",
+       [](TPHXControl&, TPHXControl& C) {
+         C.GetAnimation().AnimateAlpha(1, 0, 0, 0.5f, false);
+         C.SetParent(nullptr);
+       },
+       false, true},
       {"in a hidden container", [](TPHXControl&, TPHXControl& C) { C.SetVisible(false); }, false, true},
       {"in a container faded to 0.001", [](TPHXControl&, TPHXControl& C) { C.SetAlphaField(0.001f); }, false,
        true},
@@ -609,6 +622,9 @@ TEST(PhxGuiEngine_Modal, AModalWindowIsOneThePlayerSeesAndCanAnswer) {
       Click(engine, (button.Left + button.Right) / 2, (button.Top + button.Bottom) / 2);
       EXPECT_NE(std::find(answer->log.begin(), answer->log.end(), "press"), answer->log.end());
     }
-    if (!window->GetParent()) delete window;
+    if (!container->GetParent())
+      delete container;
+    else if (!window->GetParent())
+      delete window;
   }
 }

@@ -102,7 +102,8 @@ TEST_F(BoardLevel, TheCompletedWindowCountsTheMatchesUpIntoTheScoreThenShowsCont
   EXPECT_EQ(Caption("lbMatches"), u"22");
   EXPECT_EQ(Caption("lbBonus"), u"18");
   Frames(20, 0.25f);
-  EXPECT_EQ(Caption("lbMatches"), u"0");
+  EXPECT_EQ(dialog->GetMatches(), 0);
+  EXPECT_EQ(Caption("lbMatches"), u"40") << "counted, the row shows what was counted";
   EXPECT_EQ(Caption("lbBonus"), u"40");
   EXPECT_FLOAT_EQ(link.Player.GetScore(), 1040);
   EXPECT_GT(link.Count("sfx_points"), 2);
@@ -126,10 +127,12 @@ TEST_F(BoardLevel, InATimedGameTheSecondsLeftAreCountedTooAndTheButtonHurriesThe
   while (dialog->GetDelay() > 0) Frame(0.02f);
   link.Down = true;  // at 50000 a second: the matches in one frame, the time in the next
   Frame(0.02f);
-  EXPECT_EQ(Caption("lbMatches"), u"0");
+  EXPECT_EQ(dialog->GetMatches(), 0);
+  EXPECT_EQ(Caption("lbMatches"), u"10");
   EXPECT_EQ(Caption("lbTimeLeft"), u"00:08:20");
   Frame(0.02f);
-  EXPECT_EQ(Caption("lbTimeLeft"), u"00:00:00");
+  EXPECT_EQ(dialog->GetTime(), 0);
+  EXPECT_EQ(Caption("lbTimeLeft"), u"00:08:20") << "counted, the row shows what was counted";
   EXPECT_EQ(Caption("lbBonus"), u"510");
   EXPECT_FLOAT_EQ(dialog->GetBonus(), 510);
 }

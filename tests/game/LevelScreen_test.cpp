@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -86,7 +87,8 @@ class LevelScreenTest : public game_testing::ScreenFixture {
     GameRoutines::CarregaImagem("images/hud.png", "hud");
     phxTemplate::TPHXScreenManager& manager = *game->GetScreenManager();
     manager.SetClockReset([] {});
-    for (uint32_t ident : {GameScreens::ScreenMainMenu, GameScreens::ScreenMap, GameScreens::ScreenEnding})
+    for (uint32_t ident : {GameScreens::ScreenMainMenu, GameScreens::ScreenMap, GameScreens::ScreenEnding,
+                           GameScreens::ScreenCredits})
       standIns[ident] = manager.Add<StandIn>(ident);
     level = manager.Add<TGameScreen_Level>(GameScreens::ScreenLevel, game.get());
   }
@@ -230,20 +232,85 @@ TEST_F(LevelScreenTest, LevelCompletedActsOncePerWin) {
 }
 
 // The stop keeps a win whose last goal is broken while the board still settles, before the board
-// declares it; not one on a level the player left for the menu before the stop.
-TEST_F(LevelScreenTest, TheStopKeepsAWinTheBoardHasNotDeclaredYet) {
-  for (const bool leftForTheMenu : {false, true}) {
-    SCOPED_TRACE(leftForTheMenu ? "left for the menu" : "on the level");
-    player().SetActiveLevel(1);
-    Show();
-    Board::TBoard& board = *level->GetMatch3Engine()->GetBoard();
-    for (int frame = 0; frame < 400 && board.GetLevelStatus() != Board::lsPlaying; ++frame) Frames(Frame);
-    ASSERT_EQ(board.GetLevelStatus(), Board::lsPlaying);
-    board.SetSpecialTokenAEncontrar(0);
-    if (leftForTheMenu) QuitToTheMenu();
-    GameScreens::KeepProgressAtStop();
-    EXPECT_FALSE(board.GetLevelCompleted()) << "not declared";
-    EXPECT_EQ(player().GetActiveLevel(), leftForTheMenu ? 1 : 2);
+// declares it, whatever screen covers the level (the credits opened from its options stand over
+// it); not one on a level the player left for the menu before the stop.
+enum class Meanwhile { Nothing, CreditsOpened, LeftForTheMenu };
+struct StopCase {
+  const char* what;
+  Meanwhile meanwhile;
+  int32_t levelAfterTheStop;
+};
+
+void PrintTo(const StopCase& Case, std::ostream* Out) { *Out << Case.what; }
+
+class TheStop : public LevelScreenTest, public testing::WithParamInterface<StopCase> {};
+
+TEST_P(TheStop, KeepsAWinTheBoardHasNotDeclaredYet) {
+  player().SetActiveLevel(1);
+  Show();
+  Board::TBoard& board = *level->GetMatch3Engine()->GetBoard();
+  for (int frame = 0; frame < 400 && board.GetLevelStatus() != Board::lsPlaying; ++frame) Frames(Frame);
+  ASSERT_EQ(board.GetLevelStatus(), Board::lsPlaying);
+  board.SetSpecialTokenAEncontrar(0);
+  switch (GetParam().meanwhile) {
+    case Meanwhile::Nothing:
+      break;
+    case Meanwhile::CreditsOpened:
+      Call("Credits");
+      Frames(0.5f);
+      ASSERT_EQ(Top(), int32_t(GameScreens::ScreenCredits));
+      break;
+    case Meanwhile::LeftForTheMenu:
+      QuitToTheMenu();
+      break;
+  }
+  GameScreens::KeepProgressAtStop();
+  EXPECT_FALSE(board.GetLevelCompleted()) << "not declared";
+  EXPECT_EQ(player().GetActiveLevel(), GetParam().levelAfterTheStop);
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelScreenTest, TheStop,
+                         testing::Values(StopCase{"OnTheLevel", Meanwhile::Nothing, 2},
+                                         StopCase{"UnderTheCredits", Meanwhile::CreditsOpened, 2},
+                                         StopCase{"LeftForTheMenu", Meanwhile::LeftForTheMenu, 1}),
+                         [](const testing::TestParamInfo<StopCase>& Info) { return Info.param.what; });
+
+// The pop-up of an achievement the win gives stands over "Level completed!" centred as it is, and
+// covers neither its title nor its rows.
+TEST_F(LevelScreenTest, TheWinsAchievementLeavesLevelCompletedToBeRead) {
+  player().GetStatistics()->SetLevelsWithOutElementalPower(9);
+  Show();
+  Board::TBoard& board = *level->GetMatch3Engine()->GetBoard();
+  for (int frame = 0; frame < 400 && board.GetLevelStatus() != Board::lsPlaying; ++frame) Frames(Frame);
+  board.SetSpecialTokenAEncontrar(0);
+  // The game's frame moves the pop-ups too.
+  const auto framesWithPopUps = [this](float Seconds) {
+    for (float t = 0; t < Seconds; t += Frame) {
+      Frames(Frame);
+      FAchievements->Update(Frame);
+    }
+  };
+  framesWithPopUps(4.5f);  // the win, its window, and the pop-up slid in
+  ASSERT_TRUE(player().GetAchievementsSave()->Flags[achievements::akPowerofMind]);
+  ASSERT_TRUE(Shown("formLevelCompleted"));
+  phxGuiEngine::TPHXControl* popUp = FAchievements->GetForm();
+  ASSERT_TRUE(popUp->GetVisible());
+  const float top = popUp->GetTop();
+  framesWithPopUps(0.2f);
+  ASSERT_EQ(popUp->GetTop(), top) << "at rest";
+  const phxTypes::TRectf over = popUp->GetClientRect();
+  const auto rect = [this](const char* Name) {
+    return level->GetGuiEngine()->ComponentByName(Name)->GetClientRect();
+  };
+  const phxTypes::TRectf window = rect("formLevelCompleted");
+  EXPECT_NEAR((over.Left + over.Right) / 2, (window.Left + window.Right) / 2, 1);
+  for (const char* row : {"lbLevelCompletedTitle", "lbCaptionlbMatches", "lbMatches", "lbCaptionlbTimeLeft",
+                          "lbTimeLeft", "lbCaptionlbBonus", "lbBonus"}) {
+    const phxTypes::TRectf under = rect(row);
+    EXPECT_TRUE(over.Bottom <= under.Top || over.Top >= under.Bottom || over.Right <= under.Left ||
+                over.Left >= under.Right)
+        << row << " covered: " << under.Top << " to " << under.Bottom << " under " << over.Top << " to "
+        << over.Bottom;
   }
 }
 

@@ -353,11 +353,16 @@ class GamePlay : public testing::Test {
     s.push_back(WaitFrames(1));
     s.push_back(Do([](Driver& D) { CheckUnlockWindow(Shown(D, "play-power-unlocked")); }));
     s.push_back(PlayUntilWon(AllUnlocked, GatheringMana));
+    // Slid in: on the screen, where it stays a while.
+    auto lastTop = std::make_shared<float>(-1);
     s.push_back(WaitUntilWithin(
         5,
-        [](Driver&) {
+        [lastTop](Driver&) {
           phxGuiEngine::TPHXControl* form = AchievementForm();
-          return form != nullptr && form->GetVisible() && form->GetTop() > 199.5f;
+          if (form == nullptr || !form->GetVisible()) return false;
+          const bool resting = form->GetTop() >= 0 && form->GetTop() == *lastTop;
+          *lastTop = form->GetTop();
+          return resting;
         },
         "the achievement's pop-up"));
     s.push_back(WaitFrames(1));

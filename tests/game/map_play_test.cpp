@@ -169,6 +169,34 @@ TEST_F(MapPlay, FromTheMenuThroughTheStoryToTheMapAndIntoALevel) {
   ASSERT_TRUE(Driver::Run(options, std::move(s)));
 }
 
+// A double click on the map's Menu goes to the menu. Its first click leaves for the menu; its
+// second press, held into the next frame, lands on the map while it fades out, and its release
+// comes too soon after the first for the button to take it: a screen on its way out takes no
+// press, nor a hold that would start the level instead.
+TEST_F(MapPlay, ADoubleClickOnTheMapsMenuGoesToTheMenu) {
+  options.FrameMilliseconds = 50;
+  std::vector<Step> s = ToTheMenuWithAPlayer();
+  Append(s, PlayAtLevel(2));
+  s.push_back(WaitForScreen(ScreenMap));
+  s.push_back(WaitUntil([](Driver&) { return FMap->GetTickCount() > 2.5f; }));
+  s.push_back(Do([](Driver& D) {
+    const phxTypes::TRectf r = MapControl<phxGuiEngine::TPHXControl>("btMapMenu")->GetClientRect();
+    D.MoveTo(int32_t((r.Left + r.Right) / 2), int32_t((r.Top + r.Bottom) / 2));
+  }));
+  s.push_back(WaitFrames(1));
+  s.push_back(Do([](Driver& D) { D.TapLeftButton(); }));
+  s.push_back(WaitUntil([](Driver&) { return FMap->GetState() == phxTemplate::scTransitionOff; }));
+  s.push_back(Do([](Driver&) {
+    ASSERT_EQ(FMap->GetNextIdent(), ScreenMainMenu) << "the first click leaves for the menu";
+  }));
+  s.push_back(HoldLeftButton(true));
+  s.push_back(WaitFrames(1));
+  s.push_back(HoldLeftButton(false));
+  s.push_back(WaitUntil([](Driver& D) { return D.TopScreen() != int32_t(ScreenMap); }));
+  s.push_back(Do([](Driver& D) { EXPECT_EQ(D.TopScreen(), int32_t(ScreenMainMenu)); }));
+  ASSERT_TRUE(Driver::Run(options, std::move(s)));
+}
+
 // The map at level 7, in frames taken twice a second: the head pulses on level 6, the points from
 // level 6 on are drawn; six seconds in, level 6's point bursts and the head glides to level 7.
 TEST_F(MapPlay, CapturedFramesOfTheMapAtLevelSeven) {

@@ -1,11 +1,11 @@
 // A won level is the player's whatever stops the game afterwards. The whole program is played
 // headless over a data folder written by the tools: a new player wins a small level with one goal,
 // and the game is stopped at each moment that follows the winning match (the board settling
-// before the win is declared, "Level completed!" opening, its count of the time left, its Continue
-// offered, the fade to the map or to the ending) by each way a game is stopped (SIGTERM, a closed
-// window, a lost display, a closed terminal). Started again on the same save folder, the game has
-// the next level open (the map leads there; after the last level, Play leads to the ending), the
-// win's achievements and its score, counted once.
+// before the win is declared, with or without the credits opened over it, "Level completed!" opening, its
+// count of the time left, its Continue offered, the fade to the map or to the ending) by each way a game is
+// stopped (SIGTERM, a closed window, a lost display, a closed terminal). Started again on the same save
+// folder, the game has the next level open (the map leads there; after the last level, Play leads to the
+// ending), the win's achievements and its score, counted once.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -43,6 +43,7 @@ using play_test::Append;
 // When, after the winning match, the game is stopped.
 enum class Moment {
   Settling,         // the last goal is broken, the board settles: the win is not declared yet
+  SettlingCredits,  // the same, with the credits opened over the level from its options
   WindowOpening,    // "Level completed!" has opened and waits before its count
   CountingTime,     // it counts the seconds left of a timed level into the bonus
   ContinueOffered,  // the count is over, Continue is offered
@@ -71,6 +72,12 @@ const std::vector<StopCase>& Cases() {
   using achievements::akPowerofMind;
   static const std::vector<StopCase> cases = {
       {"settling, SIGTERM", Moment::Settling, Stop::Sigterm, 1, Player::tjRelaxed, {akPowerofMind}},
+      {"settling under the credits, SIGTERM",
+       Moment::SettlingCredits,
+       Stop::Sigterm,
+       1,
+       Player::tjRelaxed,
+       {akPowerofMind}},
       {"window opening, closed",
        Moment::WindowOpening,
        Stop::WindowClosed,
@@ -121,6 +128,7 @@ bool Settling() {
 Step WaitFor(Moment When) {
   switch (When) {
     case Moment::Settling:
+    case Moment::SettlingCredits:
       return WaitUntil([](Driver&) { return Settling(); });
     case Moment::WindowOpening:
       return WaitUntil(
@@ -203,13 +211,22 @@ class WinKept : public play_test::PlayFixture {
     s.push_back(StartLevelFromHere());
     s.push_back(PlayUntilWon([] { return LevelBoard()->GetSpecialTokenAEncontrar() == 0; }));
     s.push_back(WaitFor(Case.moment));
+    if (Case.moment == Moment::SettlingCredits) {
+      // Menu, Options, Credits: the level stands still under them, its win not declared.
+      for (const char* button : {"btLevelMenu", "btLevelOptions", "btOptionsCredits"}) {
+        Append(s, ClickControl(button));
+        s.push_back(WaitFrames(3));
+      }
+      s.push_back(WaitForScreen(GameScreens::ScreenCredits));
+    }
     if (Case.moment == Moment::FadeOut) {
       Append(s, ClickControl("btContinue"));
       s.push_back(
           WaitUntil([](Driver&) { return LevelScreen::FLevel->GetState() == phxTemplate::scTransitionOff; }));
     }
     s.push_back([Case, Held](Driver& D) {
-      EXPECT_EQ(D.TopScreen(), int32_t(GameScreens::ScreenLevel));
+      EXPECT_EQ(D.TopScreen(), int32_t(Case.moment == Moment::SettlingCredits ? GameScreens::ScreenCredits
+                                                                              : GameScreens::ScreenLevel));
       // The bonus still to count: the matches and, in a timed game, the seconds left; before the
       // window opens, what it will count.
       const Board::TBoard& board = *LevelBoard();

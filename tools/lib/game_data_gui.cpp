@@ -301,7 +301,11 @@ void WriteOptions(const std::string& FileName) {
 void WriteAchievementPopUp(const std::string& FileName) {
   GuiProjectWriter gui(1280, 720);
   gui.Project().SetName("formachievement");
-  GuiControl form = Window(gui, "TPHXWindow", "formAC", "panel_achievement", 300, 200, false);
+  // It rests in the middle of the screen's width, above "Level completed!" (which a won level's
+  // award comes with), so that it covers neither that window's title nor its rows.
+  const PanelSize& panel = Panel("panel_achievement");
+  GuiControl form =
+      Window(gui, "TPHXWindow", "formAC", "panel_achievement", 640 - panel.Width / 2.0f, 30, false);
   Label(gui, form, "lbacnew", Caption("newachievement"), {110, 16, 300, 30}, TextFont, InkTop, InkBottom,
         alLeft);
   // Wide enough for the longest title at the font's own size: a label shrinks a text that does not
