@@ -5,6 +5,7 @@
 
 #include "engine/zgl_file.h"
 #include "engine/zgl_log.h"
+#include "platform/files.h"
 
 namespace MusicSFX {
 
@@ -262,7 +263,12 @@ void TMusicSFXEngine::StopAll(bool FadeOut) {
 }
 
 void TMusicSFXEngine::LoadSfx(const std::string& AName, const std::string& AFileName) {
-  if (!FSound.FileExists(AFileName) || SfxLoaded(AName)) return;
+  if (SfxLoaded(AName)) return;
+  // The effect plays nothing then: the log says which file it lacked, as it does of a track.
+  if (!FSound.FileExists(AFileName)) {
+    zgl::log_Add("Cannot read \"" + platform::ResolveName(AFileName) + "\"");
+    return;
+  }
   auto sfx = std::make_unique<TGameSfx>(this);
   sfx->FSound = FSound.LoadFromFile(AFileName, 8);
   sfx->FName = LowerAscii(AName);

@@ -9,6 +9,7 @@
 #include "engine/zgl_main.h"
 #include "engine/zgl_sprite_2d.h"
 #include "platform/exception.h"
+#include "platform/files.h"
 #include "platform/rounding.h"
 
 namespace phxSkin {
@@ -301,6 +302,9 @@ void TPHXSkin::LoadFromStream(TStream& Stream) {
   const std::string png = ChangeFileExt(FileName, ".png");
   if (zgl::file_Exists(png)) {
     FTexture = phxEngineLink::EngineLink().LoadTextureFromFile(png, SKIN_TEX_COLORKEY, SKIN_TEX_FLAGS);
+  } else if (Stream.Remaining() == 0 && !FileName.empty()) {
+    // A skin that ends with its elements keeps its picture beside it, and that file is gone.
+    throw EFOpenError("Cannot open file \"" + platform::ResolveName(png) + "\".");
   } else {
     LoadTextureFromStream(Stream);
   }

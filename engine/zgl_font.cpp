@@ -151,7 +151,13 @@ zglPFont font_LoadFromFile(const std::string& FileName) {
   }
   for (int n = 0; n < font->Count.Pages; ++n) {
     std::string picture = FindPagePicture(FileName, n);
-    if (!picture.empty()) font->Pages[n] = tex_LoadFromFile(picture, TEX_NO_COLORKEY, TEX_DEFAULT_2D);
+    if (!picture.empty()) {
+      font->Pages[n] = tex_LoadFromFile(picture, TEX_NO_COLORKEY, TEX_DEFAULT_2D);
+    } else {
+      // The page's letters draw nothing then.
+      log_Add("Cannot read \"" + file_GetDirectory(FileName) + file_GetName(FileName) + "-page" +
+              u_IntToStr(n) + ".png\"");
+    }
   }
   return font;
 }

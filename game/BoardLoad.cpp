@@ -15,6 +15,7 @@
 #include "game/Game.h"
 #include "game/GameRoutines.h"
 #include "game/LevelFile.h"
+#include "platform/exception.h"
 
 namespace Board {
 
@@ -66,6 +67,7 @@ void TBoard::LoadLevel(phxStreams::TStream& AStream) {
 }
 
 void TBoard::LoadLevel(const TLevelFile& ALevel) {
+  RequireTokenColours(ALevel);
   FLoading = true;
   if (FHint != nullptr) FHint->Dead();
   FSpecialTokenAEncontrar = 0;
@@ -113,6 +115,22 @@ void TBoard::LoadLevel(const TLevelFile& ALevel) {
   FLevelTime = ALevel.LevelTime;
   FTotalCaveira = ALevel.TotalCaveira;
   FTickCount = 0;
+}
+
+// A board with no colour to give its tokens fills with tokens of none, which all match one another:
+// matches, points and new tokens for ever with nobody playing. The level is not played then.
+void TBoard::RequireTokenColours(const TLevelFile& ALevel) const {
+  if (GetLevelEditor()) return;
+  bool coloured = false;
+  for (const std::string& nome : ALevel.TokenNames)
+    coloured = coloured || (LevelFile::EhCorDeToken(nome) && FImageInterface != nullptr &&
+                            FImageInterface->GetPatterns().IndexOf(nome) >= 0);
+  // A level that names no colour takes every colour of the picture.
+  if (coloured || (ALevel.TokenNames.empty() && FAvailableTokens->GetCount() > 0)) return;
+  throw platform::Exception(FImageInterface == nullptr
+                                ? std::string("The board's picture \"gameobjects\" is not loaded")
+                                : "The board's picture \"" + FImageInterface->GetFileName() +
+                                      "\" holds none of the level's token colours");
 }
 
 TLevelFile TBoard::DescreveLevel() const {

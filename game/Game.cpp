@@ -19,11 +19,13 @@
 #include "engine/zgl_textures.h"
 #include "engine/zgl_timers.h"
 #include "engine/zgl_window.h"
+#include "game/DataFiles.h"
 #include "game/GameLog.h"
 #include "game/GameObjects.h"
 #include "game/GameRoutines.h"
 #include "game/GameScreens.h"
 #include "game/Player.h"
+#include "platform/files.h"
 #include "platform/rounding.h"
 #include "scene/phxHiddenObject_translations.h"
 
@@ -159,14 +161,13 @@ void TGame::Init() {
 void TGame::Comeca() {
   // The log is open now: what start-up found wrong before goes into it first.
   GameLog::Flush();
-  WriteBackStartingPlayer();
   GameComecou = true;
   AdjustCorrectResolution();
   AjustaCamera();
   FDebug = false;
   FDebugProvider = false;
   FTranslations = std::make_unique<phxHiddenObject::TPHXGuiTranslations>();
-  if (zgl::file_Exists(DataFolder + "en.lng")) FTranslations->LoadFromFile(DataFolder + "en.lng");
+  LoadTranslations();
   ShowCustomCursor(GameSave.CustomCursor);
   CreateLists();
 
@@ -294,10 +295,24 @@ void TGame::CreateLists() {
   GameObjects().GameParticles.Make(nullptr, 500);
 }
 
+void TGame::LoadTranslations() {
+  const std::string texts = DataFolder + "en.lng";
+  if (zgl::file_Exists(texts)) {
+    FTranslations->LoadFromFile(texts);
+  } else {
+    GameLog::Add("Cannot read \"" + platform::ResolveName(texts) + "\": every text shows its tag");
+  }
+}
+
+// Whatever the start cannot run without is read here, before the first thing is written: the
+// menu, registered last, lists the stored profiles and writes each back, and the profile of the
+// last run is written back after it. A start that ends on a missing or damaged file has written
+// nothing.
 void TGame::CarregaCoisas() {
   zgl::cam2d_Set(&Camera);
-  GameScreens::RegisterMainMenu(*this);
   GameRoutines::CarregaImagem("images\\gameobjects.png", "gameobjects");
+  DataFiles::RequireBoardPicture(FImages->Find("gameobjects"), DataFolder + "images/gameobjects.png");
+  DataFiles::RequireFiles(DataFolder);
   GameRoutines::CarregaImagem("images\\particles.png", "particles");
   // The pieces that break off locked tokens and rocks fly with their own picture.
   GameRoutines::CarregaImagem("images\\particulasquebrando.png", "particulasquebrando");
@@ -307,7 +322,9 @@ void TGame::CarregaCoisas() {
     if (texture) zgl::tex_SetFrameSize(texture, 32, 32);
   }
   GameScreens::RegisterOtherScreens(*this);
+  GameScreens::RegisterMainMenu(*this);
   FLoading = false;
+  WriteBackStartingPlayer();
 }
 
 // ---- loading ----

@@ -87,6 +87,8 @@ class TGame : public phxTemplate::TPHXApplication {
   // Part of Comeca: the image, font and animation lists, the screen manager and GameParticles.
   void CreateLists();
   void CarregaCoisas();
+  // The game's texts from "en.lng"; without the file each text shows its tag, which the log says.
+  void LoadTranslations();
 
   void Update(float MoveCount) override;
   void Render() override;
@@ -147,7 +149,7 @@ class TGame : public phxTemplate::TPHXApplication {
   // write-back refuses the next.
   void LogWriteBackFailure(const Player::TPlayer& AProfile);
   // The profile Load read, written back once the start can run: the window and its device are
-  // there. A start that cannot run has rewritten nothing.
+  // there and the data the start reads is loaded. A start that cannot run has rewritten nothing.
   void WriteBackStartingPlayer();
 
   bool GetDebug() const { return FDebug; }

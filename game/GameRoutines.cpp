@@ -21,7 +21,7 @@ void CarregaImagem(const std::string& AImageName, const std::string& AName) {
     if (zgl::file_Exists(Game_Main::DataFolder + AImageName)) {
       images->LoadImage(Game_Main::DataFolder + AImageName, AName);
     } else {
-      zgl::log_Add("Cannot read \"" + Game_Main::DataFolder + AImageName + "\"");
+      zgl::log_Add("Cannot read \"" + platform::ResolveName(Game_Main::DataFolder + AImageName) + "\"");
     }
     if (Game->GetLoading() && !Game->GetLoadingInGame()) Game->AtualizaLoading(AName);
     Game->SetLoadingInGame(false);

@@ -29,8 +29,8 @@ void SaveGame() {
 }
 
 std::string SkinFileName() {
-  const std::string skin = DataFolder + "gui" + "\\" + "Skin.phxskn";
-  return zgl::file_Exists(skin) ? skin : DataFolder + "gui" + "\\" + "skin.phxskn";
+  // The file system finds either spelling; a missing skin is told by the name the data gives it.
+  return DataFolder + "gui" + "\\" + "Skin.phxskn";
 }
 
 std::string ScriptText(lua_State* L, int Index) {

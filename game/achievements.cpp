@@ -14,6 +14,7 @@
 #include "game/GameScreens.h"
 #include "game/Player.h"
 #include "game/Tutorials.h"
+#include "platform/files.h"
 #include "scene/phxHiddenObject_engine.h"
 #include "scene/phxHiddenObject_translations.h"
 
@@ -192,7 +193,8 @@ namespace GameScreens {
 void CreateAchievements(Game_Main::TGame& Game) {
   const std::string form = Game_Main::DataFolder + "gui" + "\\" + "formachievement.phxgui";
   if (!zgl::file_Exists(form)) {
-    zgl::log_Add("Game starts without the achievement pop-ups");
+    zgl::log_Add("Cannot read \"" + platform::ResolveName(form) +
+                 "\": the game starts without the achievement pop-ups");
     return;
   }
   Game_Main::GameObjects().Achievements.Make(Game.GetImages(), Game.GetTranslations(), Game_Main::DataFolder,

@@ -260,7 +260,7 @@ TEST_F(ProgramRun, ClosingTheTerminalItWasStartedFromSavesEveryTime) {
     ASSERT_GT(pid, 0);
     ASSERT_NE(WaitForTheWindow(), 0u) << "round " << round << ": the window never showed the game";
     // The terminal's own pixels are on the screen too: the game has started once it has written
-    // its profile back, which it does when it starts to load its screens. A close before that ends
+    // its profile back, which it does once it has loaded its screens. A close before that ends
     // a start that has changed nothing, and rightly saves nothing.
     const auto profileWritten = WaitForTheWriteBack(profile, writtenBefore);
     const pid_t game = std::stoi("0" + dir.read("game.pid"));

@@ -1,0 +1,296 @@
+// Each file of the game's data folder taken away in turn, and some cut short (one level and one
+// particle effect stand for all of their kind): a start that cannot run without the file ends with status 1,
+// its error naming the file, having written neither the settings nor the profile; one that can names the file
+// in its log and plays on into a level, where the score stays as it was while nobody plays, and is saved so.
+// A level that cannot be played leads back to the map, told. No start crashes or hangs. Each start runs
+// headless in a process of its own, a few at a time.
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/Board.h"
+#include "game/Game.h"
+#include "game/GameEntry.h"
+#include "game/GameScreens.h"
+#include "game/Player.h"
+#include "tests/common/child_process.h"
+#include "tests/common/temp_dir.h"
+#include "tests/game/game_paths.h"
+#include "tests/game/level_steps.h"
+#include "tests/game/play_test.h"
+#include "tools/lib/game_data.h"
+#include "tools/lib/game_driver.h"
+#include "tools/lib/game_sounds.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace game_driver;
+
+constexpr float StartingScore = 1254;
+// The sound effect the data holds, standing for all: the others take long to make.
+constexpr const char* OneSound = "musicsfx/sfx/sfx_click.ogg";
+
+enum class Change { Removed, CutShort };
+
+struct Case {
+  std::string file;  // inside the data folder, with "/"
+  Change change;
+  std::string Name() const { return file + (change == Change::Removed ? " removed" : " cut short"); }
+};
+
+// What a start came to, as its process left it.
+struct Outcome {
+  int status = -1;      // the exit status; 128 + the signal of a crash; -1 when it hung
+  std::string log;      // with "/" for "\"
+  std::string errors;   // its standard error
+  std::string reached;  // "level <score at rest> <score later>", "map", or empty
+  std::map<std::string, std::string> savesBefore;  // the save folder's files, with sizes and times
+  std::map<std::string, std::string> saves;        // the same after the run
+};
+
+// Whether a start into level 1 without the file names it: pictures of screens it does not open
+// (the credits, the story, the game over, the regions of later levels) are read only when those
+// are shown; the atlases of the windows' pictures the library does without, as it does for any
+// picture without one (taking the sheet whole), without a word.
+bool NamedWhenMissing(const std::string& File) {
+  static const char* const Elsewhere[] = {"credits/",
+                                          "images/story/",
+                                          "images/bk11.jpg",
+                                          "images/bk_castle.jpg",
+                                          "images/bk_lake.jpg",
+                                          "images/bk_peaks.jpg",
+                                          "images/bk_valley.jpg",
+                                          "images/gameover_background.jpg",
+                                          "images/achievements.xml",
+                                          "images/gui.xml",
+                                          "images/help.xml",
+                                          "images/hud.xml",
+                                          "images/loading_bar.xml",
+                                          "images/menu.xml"};
+  return std::none_of(std::begin(Elsewhere), std::end(Elsewhere),
+                      [&](const char* Prefix) { return File.rfind(Prefix, 0) == 0; });
+}
+
+// Where the log names the file: by its name in the data folder, or, for a picture a window asks
+// for by name, by that name.
+size_t Told(const std::string& Log, const std::string& File) {
+  const size_t named = Log.find("data/" + File);
+  if (named != std::string::npos) return named;
+  const std::string picture = fs::path(File).stem().string();
+  return Log.find("Could not load image " + picture + "\r\n");
+}
+
+class MissingDataFiles : public testing::Test {
+ protected:
+  void SetUp() override {
+    game_data::DataParts parts;
+    parts.Sounds = false;
+    parts.Levels = 1;
+    game_data::WriteDataFolderAlone(Whole(), parts);
+    // The loading screen comes first: the splash pictures are the start's own choice to show.
+    fs::remove_all(Whole() + "logos");
+    for (game_sounds::SoundFile& effect : game_sounds::SoundEffects())
+      if (effect.Path == OneSound) game_sounds::WriteSounds(Whole(), {effect});
+    ASSERT_TRUE(fs::exists(Whole() + OneSound));
+    WriteSaves(dir.path() + "saves/");
+  }
+
+  std::string Whole() const { return dir.path() + "whole/data/"; }
+
+  // A returning player in relaxed play on level 1, without the tutorials, in full screen on a small
+  // desktop (few pixels to draw).
+  void WriteSaves(const std::string& Folder) {
+    fs::create_directories(Folder);
+    Game_Main::SaveGameFolder = Folder;
+    Player::TPlayer ada("Ada");
+    ada.SetTipoJogo(Player::tjRelaxed);
+    ada.SetActiveLevel(1);
+    ada.SetMostraHints(false);
+    ada.SetScore(StartingScore);
+    ada.Save();
+    profileName = ada.GetFileName();
+    std::ofstream(Folder + "config.dat", std::ios::binary)
+        << "[ Config ]\r\nFullScreen = TRUE\r\nPlayer = " + profileName + "\r\n";
+    // As a previous run left it.
+    std::ofstream(Folder + "game.lock");
+  }
+
+  // Every file of the data folder; one particle effect stands for all, read as they are by one
+  // loop at the start (the data holds one level). Not the lists of sounds the GUI projects' writer
+  // leaves beside them, which nothing reads.
+  std::vector<std::string> DataFiles() const {
+    std::vector<std::string> files;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(Whole()))
+      if (entry.is_regular_file() && entry.path().extension() != ".load_sfx")
+        files.push_back(entry.path().string().substr(Whole().size()));
+    std::sort(files.begin(), files.end());
+    const auto effects = std::stable_partition(
+        files.begin(), files.end(), [](const std::string& File) { return File.rfind("particles/", 0) != 0; });
+    if (effects != files.end()) files.erase(effects + 1, files.end());
+    return files;
+  }
+
+  // The run's folder: the data as a tree of links to the whole one, changed as the case says, and
+  // the saves.
+  std::string Prepare(const Case& c, size_t Index) {
+    const std::string run = dir.path() + "runs/" + std::to_string(Index) + "/";
+    fs::create_directories(run + "program");
+    fs::copy(Whole(), run + "program/data",
+             fs::copy_options::recursive | fs::copy_options::create_hard_links);
+    const std::string changed = run + "program/data/" + c.file;
+    const std::string whole = dir.read("whole/data/" + c.file);
+    fs::remove(changed);
+    if (c.change == Change::CutShort)
+      std::ofstream(changed, std::ios::binary) << whole.substr(0, whole.size() / 2);
+    fs::create_directories(run + "home/Orvelle");
+    fs::copy(dir.path() + "saves", SaveFolder(run), fs::copy_options::recursive);
+    return run;
+  }
+  static std::string SaveFolder(const std::string& Run) { return Run + "home/Orvelle/Quorin - Velkaris/"; }
+
+  // From the loading screen through the menu into level 1, until its board rests and a second
+  // after, nobody playing; or until the map, where a level that cannot be played leads.
+  static std::vector<Step> IntoTheLevel(const std::string& Reached) {
+    auto atRest = std::make_shared<float>(0);
+    std::vector<Step> s = {WaitForScreen(GameScreens::ScreenLoading), WaitFrames(2)};
+    play_test::Append(s, Click(640, 600));
+    s.push_back(WaitForScreen(GameScreens::ScreenMainMenu));
+    s.push_back(WaitSeconds(0.5));
+    s.push_back(game_testing::StartLevelFromHere());
+    s.push_back(WaitUntil([Reached](Driver& D) {
+      if (D.TopScreen() == int32_t(GameScreens::ScreenMap) && D.TopScreenShown()) {
+        std::ofstream(Reached) << "map";
+        return true;
+      }
+      Board::TBoard* board = game_testing::LevelBoard();
+      return board && board->GetLevelStatus() == Board::lsPlaying && board->TaTudoParado();
+    }));
+    s.push_back(Do([atRest](Driver&) { *atRest = Game_Main::Game->GetPlayer()->GetScore(); }));
+    s.push_back(WaitSeconds(1));
+    s.push_back(Do([atRest, Reached](Driver& D) {
+      if (D.TopScreen() != int32_t(GameScreens::ScreenLevel)) return;
+      std::ofstream(Reached) << "level " << *atRest << " " << Game_Main::Game->GetPlayer()->GetScore();
+    }));
+    return s;
+  }
+
+  // Starts the game on the run's folder in a process of its own, as the program's entry runs it.
+  static pid_t Start(const std::string& Run) {
+    RunOptions options;
+    options.ProgramFolder = Run + "program";
+    options.HomeFolder = Run + "home";
+    options.FrameMilliseconds = 100;
+    options.MaxFrames = 600;
+    options.Desktop = "320x180";
+    return testing_support::StartChildRunning([options, Run] {
+      std::freopen((Run + "errors.txt").c_str(), "w", stderr);
+      // One drawing thread each: the starts share the machine's processors among them.
+      setenv("TESSARY_RENDER_THREADS", "1", 1);
+      _exit(GameEntry::RunProgram([&] { return Driver::Run(options, IntoTheLevel(Run + "reached.txt")); }));
+    });
+  }
+
+  Outcome Finish(pid_t Pid, const std::string& Run) {
+    Outcome outcome;
+    outcome.status = testing_support::EndedStatusWithin(Pid, std::chrono::seconds(60));
+    if (outcome.status < 0) testing_support::KillChild(Pid);
+    outcome.log = game_paths::Resolved(dir.read(Run.substr(dir.path().size()) + "program/log.txt"));
+    outcome.errors = dir.read(Run.substr(dir.path().size()) + "errors.txt");
+    outcome.reached = dir.read(Run.substr(dir.path().size()) + "reached.txt");
+    outcome.saves = testing_support::FilesUnder(SaveFolder(Run));
+    return outcome;
+  }
+
+  // Runs the cases, a few processes at a time.
+  std::vector<Outcome> Play(const std::vector<Case>& Cases) {
+    std::vector<Outcome> outcomes(Cases.size());
+    std::vector<std::string> runs;
+    std::vector<std::map<std::string, std::string>> savesBefore;
+    for (size_t i = 0; i < Cases.size(); ++i) {
+      runs.push_back(Prepare(Cases[i], i));
+      savesBefore.push_back(testing_support::FilesUnder(SaveFolder(runs.back())));
+    }
+    constexpr size_t AtOnce = 4;
+    std::vector<std::pair<size_t, pid_t>> running;
+    size_t next = 0;
+    while (next < Cases.size() || !running.empty()) {
+      while (next < Cases.size() && running.size() < AtOnce) {
+        running.emplace_back(next, Start(runs[next]));
+        ++next;
+      }
+      const auto [index, pid] = running.front();
+      running.erase(running.begin());
+      outcomes[index] = Finish(pid, runs[index]);
+      outcomes[index].savesBefore = savesBefore[index];
+    }
+    return outcomes;
+  }
+
+  float SavedScore(const std::string& Run) {
+    Game_Main::SaveGameFolder = SaveFolder(Run);
+    Player::TPlayer saved("");
+    return saved.Load(profileName) ? saved.GetScore() : -1;
+  }
+
+  // How the start went: ended with status 1 before it wrote anything, its error naming the file;
+  // or played on, the log naming the file, into the level (or back to the map when the level is
+  // what is missing), the score never moving by itself.
+  void Expect(const Case& c, const Outcome& Done, const std::string& Run) {
+    SCOPED_TRACE(c.Name() + "\n" + Done.log.substr(Done.log.size() > 3000 ? Done.log.size() - 3000 : 0));
+    ASSERT_GE(Done.status, 0) << "the start hangs";
+    ASSERT_TRUE(Done.status == 0 || Done.status == 1) << "status " << Done.status << ": a crash";
+    const std::string name = "data/" + c.file;
+    if (Done.status == 1) {
+      EXPECT_TRUE(Done.reached.empty()) << "a start that cannot run plays nothing";
+      const size_t error = Done.log.find("ERROR: ");
+      ASSERT_NE(error, std::string::npos) << "the error is told";
+      EXPECT_NE(Done.log.find(name, error), std::string::npos) << "the error names the file";
+      EXPECT_NE(Done.errors.find(name), std::string::npos) << "standard error names the file";
+      EXPECT_EQ(Done.saves, Done.savesBefore) << "the settings and the profile are not written";
+      return;
+    }
+    if (NamedWhenMissing(c.file)) {
+      EXPECT_NE(Told(Done.log, c.file), std::string::npos) << "the log names the file";
+    }
+    if (c.file.rfind("levels/", 0) == 0) {
+      EXPECT_EQ(Done.reached, "map") << "a level that cannot be played leads back to the map";
+    } else {
+      EXPECT_EQ(Done.reached,
+                "level " + std::to_string(int(StartingScore)) + " " + std::to_string(int(StartingScore)))
+          << "the level is played, and the score stays while nobody plays";
+    }
+    EXPECT_EQ(SavedScore(Run), StartingScore) << "the score saved is the one the player had";
+  }
+
+  std::string RunOf(size_t Index) const { return dir.path() + "runs/" + std::to_string(Index) + "/"; }
+
+  testing_support::TempDir dir;
+  std::string profileName;
+};
+
+// The files named here are those a player met trouble with: the board's picture and its atlas,
+// the texts, a sound effect. Each is among the files walked.
+TEST_F(MissingDataFiles, EachFileTakenAwayOrCutIsToldAndTheScoreNeverMovesByItself) {
+  std::vector<Case> cases;
+  for (const std::string& file : DataFiles()) cases.push_back({file, Change::Removed});
+  // Files whose readers know where they end, cut in half.
+  for (const char* file : {"images/gameobjects.png", "gui/Skin.phxskn", "gui/level.phxgui",
+                           "particles/box.phxpar", "levels/1.lvl"})
+    cases.push_back({file, Change::CutShort});
+  for (const char* named : {"images/gameobjects.png", "images/gameobjects.xml", "en.lng", OneSound})
+    EXPECT_NE(std::find_if(cases.begin(), cases.end(), [&](const Case& c) { return c.file == named; }),
+              cases.end())
+        << named;
+  const std::vector<Outcome> outcomes = Play(cases);
+  for (size_t i = 0; i < cases.size(); ++i) Expect(cases[i], outcomes[i], RunOf(i));
+}
+
+}  // namespace
