@@ -82,6 +82,8 @@ class ProgramSwitchedAway : public play_test::ProgramRun {
 
 TEST_F(ProgramSwitchedAway, ComesBackFullScreenEveryTimeAndTheManagersOwnSwitchIsFollowed) {
   const std::string profile = WriteSaves();
+  // The game draws its own cursor.
+  dir.write("home/Orvelle/Quorin - Velkaris/config.dat", Settings() + "CustomCursom = TRUE\r\n");
   const unsigned long game = Start();
   ASSERT_NE(game, 0u) << "the window never showed the game";
   const auto profileWritten = std::filesystem::last_write_time(SaveFolder() + profile);
@@ -100,18 +102,12 @@ TEST_F(ProgramSwitchedAway, ComesBackFullScreenEveryTimeAndTheManagersOwnSwitchI
     EXPECT_EQ(Settings().find("FullScreen = FALSE"), std::string::npos) << "round " << round;
   }
 
-  // The player goes on to the main menu, and the game has then read every event the server sent it
-  // before the click: the manager's own state of the window among them.
-  const std::vector<uint32_t> loading = input.Screen(0, 0, 1280, 720);
-  input.Move(640, 600);
-  input.Left(true);
-  input.Left(false);
-  ASSERT_TRUE(Eventually([&] {
-    const std::vector<uint32_t> now = input.Screen(0, 0, 1280, 720);
-    size_t changed = 0;
-    for (size_t i = 0; i < now.size() && i < loading.size(); ++i) changed += now[i] != loading[i];
-    return changed > loading.size() / 5;
-  })) << "the main menu shows";
+  // The game has read every event the server sent it before the pointer moved (the manager's own
+  // state of the window among them) once it draws its cursor where the pointer went: a dark, still
+  // corner of the picture.
+  const std::vector<uint32_t> corner = input.Screen(100, 680, 16, 16);
+  input.Move(100, 680);
+  ASSERT_TRUE(Eventually([&] { return input.Screen(100, 680, 16, 16) != corner; })) << "the cursor is drawn";
 
   // The manager's own switch while the game shows: a window, not kept above the others, then full
   // screen again; the setting follows and is saved each time.
