@@ -19,6 +19,7 @@
 #include "tests/common/x_test_input.h"
 #include "tests/common/xvfb_server.h"
 #include "tests/game/play_test.h"
+#include "tests/game/program_saves.h"
 
 namespace play_test {
 
@@ -26,20 +27,6 @@ namespace play_test {
 constexpr unsigned long kAltLeft = 0xFFE9;
 constexpr unsigned long kF4 = 0xFFC1;
 constexpr unsigned long kTab = 0xFF09;
-
-// A player Ada on level 5 and the settings that name her, written into the save folder of the
-// test's folder as a previous run left them (the window's mode not among them: the start's own,
-// full screen, stands); her profile's file name.
-inline std::string WriteAdasSaves(const testing_support::TempDir& Dir, const std::string& SaveFolder) {
-  std::filesystem::create_directories(SaveFolder);
-  Game_Main::SaveGameFolder = SaveFolder;
-  Player::TPlayer ada("Ada");
-  ada.SetActiveLevel(5);
-  ada.Save();
-  Dir.write("home/Orvelle/Quorin - Velkaris/config.dat",
-            "[ Config ]\r\nPlayer = " + ada.GetFileName() + "\r\nMusicVolume = 33\r\n");
-  return ada.GetFileName();
-}
 
 class ProgramRun : public PlayFixture {
  protected:
@@ -59,7 +46,9 @@ class ProgramRun : public PlayFixture {
     waitpid(pid, nullptr, 0);
   }
 
-  std::string WriteSaves() { return WriteAdasSaves(dir, SaveFolder()); }
+  // A player of the settings' and the settings that name it, written as a previous run left them
+  // (the window's mode not among them: the start's own, full screen, stands).
+  std::string WriteSaves() { return program_saves::WriteSaves(dir); }
   std::string Settings() const { return dir.read("home/Orvelle/Quorin - Velkaris/config.dat"); }
 
   // What the program is started with, in the program's folder.

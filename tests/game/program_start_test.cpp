@@ -28,7 +28,6 @@
 #include "tests/common/temp_dir.h"
 #include "tests/common/x_test_input.h"
 #include "tests/common/xvfb_server.h"
-#include "tests/game/program_run.h"
 
 namespace {
 
@@ -45,7 +44,14 @@ class ProgramStart : public testing::TestWithParam<StartCase> {
  protected:
   // The settings, the profile they name and the save folder's lock, as a previous run left them.
   void WriteSaves() {
-    play_test::WriteAdasSaves(dir, dir.path() + "home/Orvelle/Quorin - Velkaris/");
+    const std::string folder = dir.path() + "home/Orvelle/Quorin - Velkaris/";
+    std::filesystem::create_directories(folder);
+    Game_Main::SaveGameFolder = folder;
+    Player::TPlayer ada("Ada");
+    ada.SetActiveLevel(5);
+    ada.Save();
+    dir.write("home/Orvelle/Quorin - Velkaris/config.dat",
+              "[ Config ]\r\nPlayer = " + ada.GetFileName() + "\r\nMusicVolume = 33\r\n");
     dir.write("home/Orvelle/Quorin - Velkaris/game.lock", "");
   }
 
@@ -234,12 +240,18 @@ TEST_P(ProgramUnderAStillWindowManager, TheStartEndsInOrder) {
   const HeldStartCase& c = GetParam();
   testing_support::StillWindowManager manager(server.display());
   ASSERT_TRUE(manager.Ready());
-  const std::string profileName = play_test::WriteAdasSaves(dir, SaveFolder());
+  std::filesystem::create_directories(SaveFolder());
+  Game_Main::SaveGameFolder = SaveFolder();
+  Player::TPlayer ada("Ada");
+  ada.SetActiveLevel(5);
+  ada.Save();
+  dir.write("home/Orvelle/Quorin - Velkaris/config.dat",
+            "[ Config ]\r\nPlayer = " + ada.GetFileName() + "\r\nMusicVolume = 33\r\n");
   Start();
   ASSERT_TRUE(WaitForWindow("Quorin - Velkaris")) << "the window was never made";
   const std::set<std::string> files = Files();
   const std::string settings = dir.read("home/Orvelle/Quorin - Velkaris/config.dat");
-  const std::string profile = dir.read("home/Orvelle/Quorin - Velkaris/" + profileName);
+  const std::string profile = dir.read("home/Orvelle/Quorin - Velkaris/" + ada.GetFileName());
   if (c.signalled) kill(pid, SIGTERM);
   // A signal ends the start at once; else the window is waited for five seconds.
   EXPECT_EQ(EndedWithin(c.signalled ? std::chrono::seconds(2) : std::chrono::seconds(20)), c.status);
@@ -250,7 +262,7 @@ TEST_P(ProgramUnderAStillWindowManager, TheStartEndsInOrder) {
   }
   EXPECT_EQ(Files(), files);
   EXPECT_EQ(dir.read("home/Orvelle/Quorin - Velkaris/config.dat"), settings);
-  EXPECT_EQ(dir.read("home/Orvelle/Quorin - Velkaris/" + profileName), profile);
+  EXPECT_EQ(dir.read("home/Orvelle/Quorin - Velkaris/" + ada.GetFileName()), profile);
 }
 
 INSTANTIATE_TEST_SUITE_P(
