@@ -112,7 +112,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(SdlPresentPath path) {
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   // A full-screen window that loses the focus is minimised, as full-screen programs are: kept full
   // screen and above the others, it would hide the window the player switched to behind a still
-  // game. The window manager gives it back full screen when the player switches to it again.
+  // game. SDL asks the window manager to leave full screen as it minimises the window, and for full
+  // screen again once the player switches back to it (ManagerStateChanged takes neither for the
+  // player's).
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) return nullptr;
   if (SDL_GetNumVideoDisplays() < 1) {
@@ -408,6 +410,14 @@ bool SdlWindow::ManagerStateChanged(WindowEvent& event) {
     return false;
   }
   if (managerFull == full) return false;
+  // The player's switch is made on the window in front, which has the focus. A change while the
+  // window is behind another is SDL's own: a full-screen window that lost the focus is taken out of
+  // full screen and minimised, and asked back into full screen as it is shown again; its state in
+  // between tells nothing of the player's wish, up to the moment it is as the program asked again.
+  if (!X11WindowHasFocus(window_)) {
+    awaitingManager_ = true;
+    return false;
+  }
   event = WindowEvent{};
   event.kind = WindowEventKind::FullScreenAsked;
   event.fullScreen = managerFull;

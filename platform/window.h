@@ -201,7 +201,9 @@ enum class WindowEventKind : uint8_t {
   KeyUp,       // key, alt
   Text,        // text: UTF-8 of the characters typed
   // The window manager made the window full screen or a window again on its own (its shortcut, a
-  // pager): fullScreen tells which. The program answers with the placement it wants.
+  // pager) while the window had the focus: fullScreen tells which. The program answers with the
+  // placement it wants. The manager's changes while the window is behind another (minimised on a
+  // switch away, and shown again) are none of the player's and are not told.
   FullScreenAsked,
 };
 

@@ -212,6 +212,54 @@ void XTestInput::AskFullScreen(unsigned long Window, bool FullScreen) {
   sync_(display_, 0);
 }
 
+std::vector<unsigned long> XTestInput::Property(unsigned long Window, const char* Name) {
+  auto internAtom = reinterpret_cast<Atom (*)(::Display*, const char*, int)>(dlsym(x11_, "XInternAtom"));
+  auto getProperty = reinterpret_cast<int (*)(::Display*, ::Window, Atom, long, long, Bool, Atom, Atom*, int*,
+                                              unsigned long*, unsigned long*, unsigned char**)>(
+      dlsym(x11_, "XGetWindowProperty"));
+  auto xFree = reinterpret_cast<int (*)(void*)>(dlsym(x11_, "XFree"));
+  std::vector<unsigned long> items;
+  if (!display_ || !internAtom || !getProperty || !xFree) return items;
+  auto* display = static_cast<::Display*>(display_);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* value = nullptr;
+  // The window may be gone by the time it is asked about: then it has no property.
+  AskingQuietly(x11_, display, [&] {
+    if (getProperty(display, Window, internAtom(display, Name, False), 0, 1024, False, AnyPropertyType, &type,
+                    &format, &count, &after, &value) == Success &&
+        format == 32 && value) {
+      const auto* longs = reinterpret_cast<const unsigned long*>(value);
+      items.assign(longs, longs + count);
+    }
+  });
+  if (value) xFree(value);
+  return items;
+}
+
+bool XTestInput::InState(unsigned long Window, const char* State) {
+  auto internAtom = reinterpret_cast<Atom (*)(::Display*, const char*, int)>(dlsym(x11_, "XInternAtom"));
+  if (!display_ || !internAtom) return false;
+  const std::vector<unsigned long> states = Property(Window, "_NET_WM_STATE");
+  return std::find(states.begin(), states.end(),
+                   internAtom(static_cast<::Display*>(display_), State, False)) != states.end();
+}
+
+bool XTestInput::Iconic(unsigned long Window) {
+  const std::vector<unsigned long> state = Property(Window, "WM_STATE");
+  return !state.empty() && state[0] == IconicState;
+}
+
+unsigned long XTestInput::Focused() {
+  auto getInputFocus = reinterpret_cast<int (*)(::Display*, ::Window*, int*)>(dlsym(x11_, "XGetInputFocus"));
+  ::Window focus = 0;
+  int revert = 0;
+  if (!display_ || !getInputFocus || !getInputFocus(static_cast<::Display*>(display_), &focus, &revert))
+    return 0;
+  return focus == PointerRoot ? 0 : focus;
+}
+
 bool XTestInput::CursorShown(bool& Shown) {
   if (!display_) return false;
   if (!xfixes_) xfixes_ = dlopen("libXfixes.so.3", RTLD_NOW);

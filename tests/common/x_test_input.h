@@ -70,6 +70,16 @@ class XTestInput {
   // manager's own shortcut asks it: the _NET_WM_STATE message of the desktop conventions, sent to
   // the root window.
   void AskFullScreen(unsigned long Window, bool FullScreen);
+  // The 32-bit items of a window's property (the root's too), whatever their type; empty when it
+  // has none.
+  std::vector<unsigned long> Property(unsigned long Window, const char* Name);
+  // Whether the window's _NET_WM_STATE, which a window manager keeps, holds that state
+  // ("_NET_WM_STATE_FULLSCREEN", "_NET_WM_STATE_ABOVE", ...).
+  bool InState(unsigned long Window, const char* State);
+  // Whether the window is minimised: its WM_STATE, which a window manager keeps, iconic.
+  bool Iconic(unsigned long Window);
+  // The window that has the keyboard's focus; 0 for none.
+  unsigned long Focused();
   // Whether the server shows a cursor where the pointer is now (the XFixes extension tells the
   // image it draws): false in Shown for a hidden one. False when the server cannot tell.
   bool CursorShown(bool& Shown);

@@ -611,9 +611,8 @@ class OtherClient {
     Get(createWindow_, "XCreateSimpleWindow");
     Get(storeName_, "XStoreName");
     Get(map_, "XMapWindow");
-    Get(getProperty_, "XGetWindowProperty");
     if (open && queryTree_ && transientFor_ && free_ && internAtom_ && sendEvent_ && sync_ && close_ &&
-        createWindow_ && storeName_ && map_ && getProperty_ && input_.Ready())
+        createWindow_ && storeName_ && map_ && input_.Ready())
       display_ = open(DisplayName.c_str());
   }
   ~OtherClient() {
@@ -662,21 +661,13 @@ class OtherClient {
   // its windows from the bottom up).
   bool StackedAbove(::Window Upper, ::Window Lower) {
     const std::vector<unsigned long> stack =
-        Property(DefaultRootWindow(display_), "_NET_CLIENT_LIST_STACKING");
+        input_.Property(DefaultRootWindow(display_), "_NET_CLIENT_LIST_STACKING");
     const auto upper = std::find(stack.begin(), stack.end(), Upper),
                lower = std::find(stack.begin(), stack.end(), Lower);
     return upper != stack.end() && lower != stack.end() && upper > lower;
   }
-  // Whether the window is minimised (its WM_STATE iconic).
-  bool Iconic(::Window Client) {
-    const std::vector<unsigned long> state = Property(Client, "WM_STATE");
-    return !state.empty() && state[0] == IconicState;
-  }
-  // Whether the window's _NET_WM_STATE holds that state.
-  bool InState(::Window Client, const char* State) {
-    const std::vector<unsigned long> states = Property(Client, "_NET_WM_STATE");
-    return std::find(states.begin(), states.end(), internAtom_(display_, State, False)) != states.end();
-  }
+  bool Iconic(::Window Client) { return input_.Iconic(Client); }
+  bool InState(::Window Client, const char* State) { return input_.InState(Client, State); }
   // Asks the window to close, as a window manager's close button does.
   void AskToClose(::Window Client) { input_.AskToClose(Client); }
 
@@ -712,23 +703,6 @@ class OtherClient {
     sendEvent_(display_, To, False, Mask, &event);
     sync_(display_, False);
   }
-  // The 32-bit items of a window's property, whatever their type; empty when it has none.
-  std::vector<unsigned long> Property(::Window Of, const char* Name) {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* value = nullptr;
-    std::vector<unsigned long> items;
-    if (getProperty_(display_, Of, internAtom_(display_, Name, False), 0, 1024, False, AnyPropertyType, &type,
-                     &format, &count, &after, &value) == Success &&
-        format == 32 && value) {
-      const auto* longs = reinterpret_cast<const unsigned long*>(value);
-      items.assign(longs, longs + count);
-    }
-    if (value) free_(value);
-    return items;
-  }
-
   void* xlib_ = nullptr;
   Display* display_ = nullptr;
   Status (*queryTree_)(Display*, ::Window, ::Window*, ::Window*, ::Window**, unsigned*) = nullptr;
@@ -742,8 +716,6 @@ class OtherClient {
                             unsigned long) = nullptr;
   int (*storeName_)(Display*, ::Window, const char*) = nullptr;
   int (*map_)(Display*, ::Window) = nullptr;
-  int (*getProperty_)(Display*, ::Window, Atom, long, long, Bool, Atom, Atom*, int*, unsigned long*,
-                      unsigned long*, unsigned char**) = nullptr;
 };
 
 // A game's window under a window manager, placed as the engine places a full-screen one (full
@@ -813,24 +785,33 @@ TEST_F(FullScreenUnderAManager, AnErrorBoxOpensAboveTheFullScreenWindow) {
 
 // Switched away from (Alt+Tab, a pager, a click on another window), a full-screen window kept above
 // the others left the window the player chose under a still game. It gets out of the way, and once
-// switched to again it is full screen and shows its frames.
+// switched to again it is full screen and shows its frames. The manager's state changes on the way
+// (SDL takes the window out of full screen as it minimises it, and back in as it is shown again)
+// are none of the player's: the program is never told that the player asked for a window.
 TEST_F(FullScreenUnderAManager, AFullScreenWindowSwitchedAwayFromGetsOutOfTheWay) {
   XTestInput screen(server_.display());
   ASSERT_TRUE(screen.Ready());
   ASSERT_TRUE(ReadEventsUntil(*sdl, [&] { return sdl->HasFocus(); }));
 
+  std::vector<WindowEventKind> kinds;
   const ::Window chosen = other.OpenWindow("The window switched to");
   other.Activate(chosen);
-  EXPECT_TRUE(ReadEventsUntil(*sdl, [&] { return other.Iconic(game) || other.StackedAbove(chosen, game); }))
+  EXPECT_TRUE(ReadEventsUntil(
+      *sdl, [&] { return other.Iconic(game) || other.StackedAbove(chosen, game); }, &kinds))
       << "the window switched to is under the game";
   EXPECT_FALSE(sdl->HasFocus());
 
   other.Activate(game);
-  EXPECT_TRUE(ReadEventsUntil(*sdl, [&] {
-    return sdl->HasFocus() && !other.Iconic(game) && other.InState(game, "_NET_WM_STATE_FULLSCREEN");
-  })) << "the game is full screen again";
+  EXPECT_TRUE(ReadEventsUntil(
+      *sdl,
+      [&] {
+        return sdl->HasFocus() && !other.Iconic(game) && other.InState(game, "_NET_WM_STATE_FULLSCREEN");
+      },
+      &kinds))
+      << "the game is full screen again";
   EXPECT_TRUE(WaitUntilTheWindow(*sdl, WholeDisplay));
   EXPECT_TRUE(other.StackedAbove(game, chosen));
+  EXPECT_EQ(std::count(kinds.begin(), kinds.end(), WindowEventKind::FullScreenAsked), 0);
   // The game presents a frame every pass: the manager may still be settling the window it gave full
   // screen back to when the first one comes, so frames are presented until one shows (a bounded
   // number, a second's worth).
@@ -847,6 +828,30 @@ TEST_F(FullScreenUnderAManager, AFullScreenWindowSwitchedAwayFromGetsOutOfTheWay
   }
   EXPECT_EQ(shown[0], frame[0] & 0xFFFFFFu) << "the frame shows";
   EXPECT_EQ(shown[1080u * 1920u - 1], frame[48u * 64u - 1] & 0xFFFFFFu) << "the frame shows";
+}
+
+// The manager's own switch (its shortcut, a pager's button: the _NET_WM_STATE message) made on the
+// full-screen window in front is the player's: the program is told, once for each way.
+TEST_F(FullScreenUnderAManager, TheManagersOwnSwitchOnTheWindowInFrontReachesTheProgram) {
+  XTestInput person(server_.display());
+  ASSERT_TRUE(person.Ready());
+  ASSERT_TRUE(ReadEventsUntil(*sdl, [&] { return sdl->HasFocus(); }));
+  for (const bool fullScreen : {false, true}) {
+    SCOPED_TRACE(fullScreen ? "full screen" : "a window");
+    person.AskFullScreen(game, fullScreen);
+    bool told = false;
+    for (int pass = 0; pass < 150 && !told; ++pass) {
+      WindowEvent event;
+      while (sdl->PollEvent(event))
+        told = told || (event.kind == WindowEventKind::FullScreenAsked && event.fullScreen == fullScreen);
+      if (!told) SDL_WaitEventTimeout(nullptr, 20);
+    }
+    EXPECT_TRUE(told) << "the program is told";
+    // The program answers as the game does: the window takes the placement asked for.
+    sdl->Place(WindowPlacement{0, 0, 800, 600, fullScreen, fullScreen});
+    EXPECT_TRUE(
+        ReadEventsUntil(*sdl, [&] { return other.InState(game, "_NET_WM_STATE_FULLSCREEN") == fullScreen; }));
+  }
 }
 
 // The colours of the error box, on a screen of that size with no other window and no window
