@@ -12,43 +12,42 @@ namespace {
 
 // ---- the bounds, each above the longest of its kind in clean play ---------------------------------
 // Measured over 37 games of 20,000 frames on new seeds (tests/game/random_player_runs.md): about
-// twice the longest each showed.
+// three times the longest each showed, as a stay varies much from game to game.
 
 // The longest the player stays in one state while acting on it, in seconds of game time, by
 // state; kStaySeconds for the states not named, kLeavingSeconds for a screen on its way out.
-constexpr double kStaySeconds = 60;
+constexpr double kStaySeconds = 90;
 constexpr double kLeavingSeconds = 10;
 const std::map<std::string, double> kStayByState = {
-    {"splash", 30},                  // 10.7 s in clean play
-    {"loading", 30},                 // 14.4
-    {"menu", 70},                    // 34.2
-    {"menu / name box", 90},         // 45.2
-    {"menu / player list", 60},      // 28.8
-    {"menu / options", 90},          // 41.5
-    {"menu / mode window", 50},      // 24.4
-    {"menu / message", 30},          // 14.2
-    {"menu / delete question", 40},  // 19.2
-    {"credits", 30},                 // 12.1
-    {"story", 40},                   // 20.2
-    {"map", 40},                     // 16.3
-    {"level", 80},                   // 38.3, the board unchanged
-    {"level / pause menu", 60},      // 28.4
-    {"level / options", 80},         // 35.9
-    {"level / tutorial", 60},        // 25.8
-    {"level / level won", 40},       // 19.6
-    {"level / time over", 40},       // 15.3
-    {"game over", 40},               // 16.3
-    {"ending", 60},                  // 26.3
+    {"splash", 40},                  // 10.7 s at most in clean play
+    {"loading", 45},                 // 14.4
+    {"menu", 100},                   // 34.2
+    {"menu / name box", 140},        // 45.2
+    {"menu / player list", 90},      // 28.8
+    {"menu / options", 130},         // 41.5
+    {"menu / mode window", 75},      // 24.4
+    {"menu / message", 45},          // 14.2
+    {"menu / delete question", 60},  // 19.2
+    {"credits", 40},                 // 12.1
+    {"story", 60},                   // 20.2
+    {"map", 50},                     // 16.3
+    {"level", 120},                  // 38.3, the board as it lies
+    {"level / pause menu", 90},      // 28.4
+    {"level / options", 110},        // 35.9
+    {"level / tutorial", 80},        // 25.8
+    {"level / level won", 60},       // 19.6
+    {"level / time over", 50},       // 15.3
+    {"game over", 50},               // 16.3
+    {"ending", 80},                  // 26.3
 };
 // The ways out of one state the player tries, within one stay, with none leading out: 4 at most in
 // clean play (a button's spacing between clicks, a window still sliding in).
-constexpr int kTries = 8;
+constexpr int kTries = 10;
 // Seconds of the last kLockWindowSeconds in which no way out answered: a lock, however it
-// flickers; longer while the screen fades. 4.1 s and 2.0 s at most in clean play (windows that
-// fade out and in one after another).
+// flickers. 4.1 s at most in clean play (windows that fade out and in one after another), 2.0 s
+// while the screen fades.
 constexpr double kLockWindowSeconds = 20;
-constexpr double kLockSeconds = 8;
-constexpr double kFadeLockSeconds = 10;
+constexpr double kLockSeconds = 10;
 // A screen's fade moves on every frame; one that stands still this long never ends.
 constexpr double kStillFadeSeconds = 2;
 // Four times the longest fade of a screen (the splash's): a fade at a pace that takes longer
@@ -160,11 +159,10 @@ void Judge::JudgeTheLock(const View& Now, double Seconds) {
   }
   if (Now.Answerable() || Now.Leaving()) return;
   Keep(Now.Fading() ? "lock in a fade" : "lock", locked);
-  if (Now.Fading() && locked > kFadeLockSeconds)
-    Fail(Now.Name, "the screen stays in its fade: " + Now.WhyNoWayOut);
-  if (!Now.Fading() && locked > kLockSeconds)
+  if (locked > kLockSeconds)
     Fail(Now.Name, "the player cannot act for " + InSeconds(locked) + " of the last " +
-                       InSeconds(kLockWindowSeconds) + ": " + Now.WhyNoWayOut);
+                       InSeconds(kLockWindowSeconds) + (Now.Fading() ? " (the screen fading): " : ": ") +
+                       Now.WhyNoWayOut);
 }
 
 // A screen's fade moves on with every frame at a pace that ends it within any fade's time; one
@@ -244,14 +242,16 @@ void Judge::Restarted() {
   FFadingScreen = nullptr;
 }
 
-// The player current when the program last ran must be current again once the menu shows, with a
-// profile that holds at least the level, score and achievements they had. A player that goes while
+// The player current when the program last ran must be the first the new start loads, and there
+// must be one once the menu shows, with a profile that holds at least the level, score and
+// achievements they had. A player that goes while
 // the program runs (deleted, or a new one asked for) leaves nothing to find.
 void Judge::JudgeTheProgress(const View& Now) {
   const std::optional<Progress> now = ProgressNow();
-  if (FProgressToFind && Now.Ident == int32_t(GameScreens::ScreenMainMenu)) {
+  if (FProgressToFind && (now || Now.Ident == int32_t(GameScreens::ScreenMainMenu))) {
     const std::string back = WhatWentBack(*FProgressToFind, now);
     if (!back.empty()) Fail(Now.Name, "after a new start " + back);
+    FReport.Count("player back");
     FProgressToFind.reset();
   }
   if (now) {

@@ -53,7 +53,8 @@ double Weight(const std::string& Name) {
   return found != weights.end() ? found->second : 1;
 }
 
-bool NameBoxOpen() { return WindowOpen("formCreatePlayer"); }
+// Names are typed when the name box is the top window.
+const std::string kNameBox = "formCreatePlayer";
 
 }  // namespace
 
@@ -101,7 +102,7 @@ void Planner::Plan(const View& Now) {
     HoldAt(RandomPoint(), FDice.Between(2, 40), "hold on the map", kTheHold);
     return;
   }
-  if (gui && NameBoxOpen() && FDice.Uniform() < 0.5) {
+  if (Now.Window == kNameBox && FDice.Uniform() < 0.5) {
     TypeAName();
     return;
   }
