@@ -146,15 +146,22 @@ bool ClickReaches(TPHXGuiEngine& Gui, const TPHXControl& Control, Point At) {
   return hit && (hit == &Control || hit->IsChildOf(&Control)) && Gui.Accepts(hit);
 }
 
+// Whether a click reaches the control at one of its points.
+std::optional<Point> WhereAClickReaches(TPHXGuiEngine& Gui, const TPHXControl& Control) {
+  if (Control.GetUseCamera() || !OnScreen(Control)) return std::nullopt;
+  for (const Point at : PointsOf(Control))
+    if (ClickReaches(Gui, Control, at)) return at;
+  return std::nullopt;
+}
+
+bool Reachable(TPHXGuiEngine& Gui, const TPHXControl& Control) {
+  return WhereAClickReaches(Gui, Control).has_value();
+}
+
 void CollectAnswering(TPHXGuiEngine& Gui, TPHXControl* From, size_t Enough, std::vector<Target>& Out) {
   if (Out.size() >= Enough || !From->GetVisible() || !From->GetEnabled()) return;
-  if (ActsOnAClick(*From) && !From->GetUseCamera() && OnScreen(*From)) {
-    for (const Point at : PointsOf(*From)) {
-      if (!ClickReaches(Gui, *From, at)) continue;
-      Out.push_back({From, at});
-      break;
-    }
-  }
+  if (ActsOnAClick(*From))
+    if (const std::optional<Point> at = WhereAClickReaches(Gui, *From)) Out.push_back({From, *at});
   if (const auto* container = dynamic_cast<const TPHXContainer*>(From))
     for (TPHXControl* child : container->GetControls()->GetList()) CollectAnswering(Gui, child, Enough, Out);
 }
@@ -176,15 +183,20 @@ std::string Names(const std::vector<TPHXControl*>& Controls) {
 // The ways out of the window or screen under From that answer, into the view; or why none does.
 // Its buttons lead out; a window without any is left by whatever answers in it.
 void WaysOutOf(TPHXGuiEngine& Gui, TPHXControl* From, const std::string& What, View& Out) {
-  const std::string lock = Gui.GetTravaGuiTickCont() > 0 ? " (the GUI's input lock is held)" : "";
-  const std::vector<Target> answering = ShownAndEnabled(From) ? Answering(Gui, From) : std::vector<Target>{};
   std::vector<TPHXControl*> buttons;
   CollectButtons(From, buttons);
-  for (const Target& target : answering)
-    if (buttons.empty() || IsButton(*target.Control)) Out.OpenWaysOut.push_back(target.Control->GetName());
+  // The buttons alone are looked up first: most frames one of them answers.
+  if (Gui.GetTravaGuiTickCont() <= 0)
+    for (TPHXControl* button : buttons)
+      if (ShownAndEnabled(button) && Reachable(Gui, *button)) Out.OpenWaysOut.push_back(button->GetName());
+  if (!Out.OpenWaysOut.empty()) return;
+  const std::vector<Target> answering = Answering(Gui, From, buttons.empty() ? SIZE_MAX : 1);
+  if (buttons.empty())
+    for (const Target& target : answering) Out.OpenWaysOut.push_back(target.Control->GetName());
   if (!Out.OpenWaysOut.empty()) return;
   if (answering.empty()) {
-    Out.WhyNoWayOut = What + " has no control a click reaches" + lock;
+    Out.WhyNoWayOut = What + " has no control a click reaches" +
+                      (Gui.GetTravaGuiTickCont() > 0 ? " (the GUI's input lock is held)" : "");
   } else {
     Out.WhyNoWayOut = What + " has no way out a click reaches (" + Names(buttons) + ") while " +
                       answering.front().Control->GetName() + " takes one";
