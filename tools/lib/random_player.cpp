@@ -74,8 +74,9 @@ class RandomPlayer {
     if (now.Ident == int32_t(GameScreens::ScreenMainMenu)) MoveNearTheEnd();
     // The menu's Exit: the program closes its screens on its way out, and starts again.
     if (now.Exiting && !FJudge.Closing() && FFramesLeft > 0) {
-      FReport.Count("exit");
-      Closing("Exit");
+      const bool outside = platform::StopSignalled();
+      if (!outside) FReport.Count("exit");
+      Closing(outside ? "a stop from outside" : "Exit");
     }
     FJudge.Frame(now, D.FrameSeconds(), FIdle);
     if (FJudge.Failed() || FFramesLeft <= 0) return true;
@@ -94,7 +95,7 @@ class RandomPlayer {
 
   int FramesLeft() const { return FFramesLeft; }
   // Whether the player asked the program to stop (its own signal, not one from outside).
-  bool AskedToStop() const { return FJudge.Closing(); }
+  bool AskedToStop() const { return FAskedToStop; }
   const Judge& TheJudge() const { return FJudge; }
   // Frames played so far; read by the watchdog from its own thread.
   const std::atomic<int>& Heartbeat() const { return FHeartbeat; }
@@ -112,6 +113,7 @@ class RandomPlayer {
   }
 
   void Restarted() {
+    FAskedToStop = false;
     FPlan.Clear();
     FSeeded = false;
     FIdle = false;
@@ -162,6 +164,7 @@ class RandomPlayer {
   }
 
   void Stopping(const std::string& Stop) {
+    FAskedToStop = true;
     Trace(FReport, Stop);
     FReport.Count("stop: " + Stop);
     Closing(Stop);
@@ -205,6 +208,7 @@ class RandomPlayer {
   bool FSeeded = false;
   bool FIdle = false;
   bool FNearTheEnd = false;
+  bool FAskedToStop = false;
   std::atomic<int> FHeartbeat{0};
   mutable std::mutex FStopMutex;
   std::string FStopUnderWay;

@@ -11,7 +11,7 @@ namespace random_play {
 namespace {
 
 // ---- the bounds, each above the longest of its kind in clean play ---------------------------------
-// Measured over 37 games of 20,000 frames on new seeds (tests/game/random_player_runs.md): about
+// Measured over 40 games of 20,000 frames on new seeds (tests/game/random_player_runs.md): about
 // three times the longest each showed, as a stay varies much from game to game.
 
 // The longest the player stays in one state while acting on it, in seconds of game time, by
@@ -25,7 +25,7 @@ const std::map<std::string, double> kStayByState = {
     {"menu / name box", 140},        // 45.2
     {"menu / player list", 90},      // 28.8
     {"menu / options", 130},         // 41.5
-    {"menu / mode window", 75},      // 24.4
+    {"menu / mode window", 75},      // 35.1
     {"menu / message", 45},          // 14.2
     {"menu / delete question", 60},  // 19.2
     {"credits", 40},                 // 12.1
@@ -35,7 +35,7 @@ const std::map<std::string, double> kStayByState = {
     {"level / pause menu", 90},      // 28.4
     {"level / options", 110},        // 35.9
     {"level / tutorial", 80},        // 25.8
-    {"level / level won", 60},       // 19.6
+    {"level / level won", 60},       // 21.7
     {"level / time over", 50},       // 15.3
     {"game over", 50},               // 16.3
     {"ending", 80},                  // 26.3
