@@ -141,13 +141,10 @@ TEST(RandomPlayer, FixedAndKeptSeedsPlayWithoutAFaultAndReachWhatTheyDid) {
 
 // ---- faults put in by hand ----------------------------------------------------------------------
 
-using random_play::GuiOf;
-using random_play::TopScreen;
-
 // The menu's GUI, once the menu is on top.
 phxHiddenObject::TPHXGuiEngineEX* MenuGui() {
-  phxTemplate::TPHXGameScreen* top = TopScreen();
-  return top && top->GetIdent() == GameScreens::ScreenMainMenu ? GuiOf(top) : nullptr;
+  phxTemplate::TPHXGameScreen* top = random_play::TopScreen();
+  return top && top->GetIdent() == GameScreens::ScreenMainMenu ? random_play::GuiOf(top) : nullptr;
 }
 
 // Every control under From for which Which holds, disabled.
@@ -170,7 +167,7 @@ void DisableAllButWhatShows(phxGuiEngine::TPHXControl* From) {
 
 // The buttons of the named window, disabled whenever it is shown: its other controls stay.
 void DisableTheButtonsOf(const char* Window) {
-  phxHiddenObject::TPHXGuiEngineEX* gui = GuiOf(TopScreen());
+  phxHiddenObject::TPHXGuiEngineEX* gui = random_play::GuiOf(random_play::TopScreen());
   phxGuiEngine::TPHXControl* window = gui ? gui->GetRoot()->ComponentByName(Window) : nullptr;
   if (!window || !window->GetVisible()) return;
   DisableEvery(window, [](phxGuiEngine::TPHXControl* Control) {
@@ -217,7 +214,7 @@ const HandMadeFault kHandMadeFaults[] = {
      "input lock is held"},
     {"the menu's fade-in stands still",
      [] {
-       phxTemplate::TPHXGameScreen* top = TopScreen();
+       phxTemplate::TPHXGameScreen* top = random_play::TopScreen();
        if (top && top->GetIdent() == GameScreens::ScreenMainMenu &&
            top->GetState() == phxTemplate::scTransitionOn)
          top->SetTransitionPosition(0.5f);
