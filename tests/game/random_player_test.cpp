@@ -39,16 +39,16 @@ struct Seed {
   std::set<std::string> reaches;
 };
 
-// Within the CI's budget: a timed game through the pause menu and the options, until the game
-// over and back to the menu, and the credits; a game that starts near the map's end, unlocks
+// Within the CI's budget: a timed game through the pause menu and the options, a won level, the
+// game over and back to the menu, and the credits; a game that starts near the map's end, unlocks
 // powers, arms one and reaches the ending; a game stopped by SIGTERM and by a close request and
 // started again, whose player comes back each time.
 std::vector<Seed> FixedSeeds() {
   return {{7,
-           5000,
-           4,
+           3500,
+           2,
            {"splash", "loading", "menu", "story", "map", "level", "credits", "game over", "pause menu",
-            "options", "timed level"}},
+            "options", "level won", "timed level"}},
           {55,
            2500,
            110,

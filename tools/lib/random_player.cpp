@@ -139,10 +139,11 @@ class RandomPlayer {
     if (player->GetTipoJogo() == Player::tjTimed) FReport.Count("timed level");
   }
 
-  // A close request, SIGTERM, or several SIGHUPs at once. The first signal takes the path of a
-  // stop request, and so do the SIGHUPs after it (a SIGINT or SIGTERM would end the process once
-  // the grace after the first had passed; a SIGHUP never does); the burst is sent as the requests
-  // those signals are, as they come within the grace anyway.
+  // A close request, SIGTERM, or several SIGHUPs at once, as a terminal that closes sends them.
+  // Every one of them is a request to stop: a second signal ends the process at once only when it
+  // is a SIGINT or SIGTERM half a second or more after the first, and a SIGHUP never does. The
+  // SIGHUPs after the first come within that half second, and are sent as the stop requests they
+  // are.
   void Stop(Driver& D) {
     FPlan.Clear();
     D.SetLeftButton(false);
