@@ -41,8 +41,8 @@ const std::map<std::string, double> kStayByState = {
     {"ending", 80},                  // 26.3
 };
 // The ways out of one state the player tries, within one stay, with none leading out: 4 at most in
-// clean play (a button's spacing between clicks, a window still sliding in).
-constexpr int kTries = 10;
+// the first measurement, 8 (in the name box) in the hour after it.
+constexpr int kTries = 16;
 // Seconds of the last kLockWindowSeconds in which no way out answered: a lock, however it
 // flickers. 4.1 s at most in clean play (windows that fade out and in one after another), 2.0 s
 // while the screen fades.
