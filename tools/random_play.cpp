@@ -2,11 +2,13 @@
 //   random_play --write-data <program folder>
 //       writes the data folder it plays over into <program folder>/data
 //   random_play --program <program folder> --seed S [--frames N] [--home <folder>]
-//               [--hang-seconds T] [--trace]
+//               [--hang-seconds T] [--trace] [--longest]
 //       plays one seed over that program folder's data, from a fresh home folder (a temporary one
 //       unless given), and prints one line of what it reached; a fault (or, with --trace, any
 //       end) is printed with the last actions and the end of the game's log. A frame that runs
-//       for T seconds of the machine's time (30 by default) is a hang: reported as a fault
+//       for T seconds of the machine's time (30 by default) is a hang: reported as a fault. With
+//       --longest a second line tells the longest of each kind the player's judge bounds (stays,
+//       tries, locks, fades, swaps, stops), from which its bounds are measured
 // The exit status is 0 without a fault, 1 with one and 2 for a wrong command line; a crash ends
 // the process as crashes do. scripts/random-play runs it with new seeds for as long as asked.
 #include <cstdio>
@@ -40,7 +42,7 @@ int Usage() {
   std::fprintf(stderr,
                "usage: random_play --write-data <program folder>\n"
                "       random_play --program <program folder> --seed S [--frames N] [--home <folder>]\n"
-               "                   [--hang-seconds T] [--trace]\n");
+               "                   [--hang-seconds T] [--trace] [--longest]\n");
   return 2;
 }
 
@@ -50,11 +52,11 @@ int main(int argc, char** argv) {
   std::string writeData, program, home;
   random_play::Options options;
   bool seeded = false;
-  bool trace = false;
+  bool trace = false, longest = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--trace") {
-      trace = true;
+    if (arg == "--trace" || arg == "--longest") {
+      (arg == "--trace" ? trace : longest) = true;
       continue;
     }
     if (i + 1 >= argc) return Usage();
@@ -104,6 +106,7 @@ int main(int argc, char** argv) {
     } else {
       std::printf("%s\n", random_play::Summary(report).c_str());
     }
+    if (longest) std::printf("%s\n", random_play::Longest(report).c_str());
     std::filesystem::remove_all(work);
     return report.Fault ? 1 : 0;
   } catch (const std::exception& error) {

@@ -1,14 +1,18 @@
 // The seeded random player (tools/lib/random_player.h) plays the whole game over a few fixed seeds
 // and over the seeds kept in random_player_seeds.txt, each of which once found a fault: no game
-// ends in one. It also finds the locks put in by hand here, which an earlier player missed: every
-// control that acts disabled while the labels stay, the GUI's input lock held, a fade that stands
-// still, and a frame that never ends. scripts/random-play plays it for longer with new seeds.
+// ends in one, and each reaches what it reached when it was written down, so that a seed whose game
+// drifts elsewhere is noticed. It also finds the faults put in by hand here: every control that acts
+// disabled while the labels stay, the GUI's input lock held, a fade that stands still, a window
+// whose buttons are disabled while its edit answers, another player's profile after a stop, and a
+// frame that never ends. scripts/random-play plays it for longer with new seeds.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,86 +20,185 @@
 #include "DevuredLib/phxGuiControls.h"
 #include "DevuredLib/phxTemplate.h"
 #include "game/Game.h"
-#include "game/GameScreenEX.h"
 #include "game/GameScreens.h"
+#include "game/Player.h"
 #include "scene/phxHiddenObject_engine.h"
 #include "tests/common/temp_dir.h"
 #include "tools/lib/random_player.h"
+#include "tools/lib/random_player_view.h"
 
 namespace {
 
+// A seed, the frames it plays and what it reaches in them: every screen it shows (no more, no
+// fewer), the windows and stops named with them, and the highest level it enters. A seed whose
+// game drifts elsewhere no longer tests what it was kept for.
 struct Seed {
-  uint64_t seed;
-  int frames;
+  uint64_t seed = 0;
+  int frames = 0;
+  int highest = 0;
+  std::set<std::string> reaches;
 };
 
-// Within the CI's budget: a timed game whose clocks run out, through the pause menu and the
-// options, until the game over and back to the menu; a game that starts near the map's end,
-// unlocks powers, arms and releases them and reaches the ending; a game stopped by SIGTERM and by a
-// close request and started again, which finds its profile as it left it.
-const Seed kFixedSeeds[] = {{7, 5000}, {11, 2500}, {27, 1500}};
+// Within the CI's budget: a timed game through the pause menu and the options, a won level, the
+// game over and back to the menu, and the credits; a game that starts near the map's end, unlocks
+// powers, arms one and reaches the ending; a game stopped by SIGTERM and by a close request and
+// started again, whose player comes back each time.
+std::vector<Seed> FixedSeeds() {
+  return {{7,
+           3500,
+           2,
+           {"splash", "loading", "menu", "story", "map", "level", "credits", "game over", "pause menu",
+            "options", "level won", "timed level"}},
+          {55,
+           2500,
+           110,
+           {"splash", "loading", "menu", "story", "map", "level", "credits", "ending", "start near the end",
+            "power unlocked", "power armed", "stop: a close request", "player back"}},
+          {27,
+           1500,
+           1,
+           {"splash", "loading", "menu", "story", "map", "level", "options", "stop: SIGTERM",
+            "stop: a close request", "player back"}}};
+}
 
+std::string Trimmed(const std::string& Text) {
+  const size_t first = Text.find_first_not_of(' '), last = Text.find_last_not_of(' ');
+  return first == std::string::npos ? "" : Text.substr(first, last - first + 1);
+}
+
+// "seed frames highest=N reaches=a;b;c  # why it is kept"
 std::vector<Seed> KeptSeeds() {
   std::ifstream file(std::string(QUORIN_SOURCE_DIR) + "/tests/game/random_player_seeds.txt");
   std::vector<Seed> seeds;
   for (std::string line; std::getline(file, line);) {
-    std::istringstream fields(line.substr(0, line.find('#')));
+    line = line.substr(0, line.find('#'));
+    std::istringstream fields(line);
     Seed seed{};
-    if (fields >> seed.seed >> seed.frames) seeds.push_back(seed);
+    if (!(fields >> seed.seed >> seed.frames)) continue;
+    seed.highest = -1;
+    if (const size_t at = line.find("highest="); at != std::string::npos)
+      seed.highest = std::atoi(&line[at + 8]);
+    if (const size_t at = line.find("reaches="); at != std::string::npos) {
+      std::istringstream names(line.substr(at + 8));
+      for (std::string name; std::getline(names, name, ';');)
+        if (!Trimmed(name).empty()) seed.reaches.insert(Trimmed(name));
+    }
+    seeds.push_back(seed);
   }
   return seeds;
 }
 
-TEST(RandomPlayer, FixedAndKeptSeedsPlayWithoutAFault) {
+bool IsAScreen(const std::string& Name) {
+  static const std::set<std::string> screens = {"splash",  "loading", "menu",  "level",    "map",
+                                                "credits", "ending",  "story", "game over"};
+  return screens.count(Name) > 0;
+}
+
+// What the seed was to reach and did not, and the screens it showed beyond them.
+std::string Drift(const Seed& Seed, const random_play::Report& Report) {
+  std::string drift;
+  for (const std::string& what : Seed.reaches)
+    if (!Report.Reached.count(what)) drift += " " + what + " not reached;";
+  for (const auto& [what, times] : Report.Reached)
+    if (IsAScreen(what) && !Seed.reaches.count(what)) drift += " " + what + " reached too;";
+  if (Report.HighestLevel != Seed.highest)
+    drift += " highest level " + std::to_string(Report.HighestLevel) + ", not " +
+             std::to_string(Seed.highest) + ";";
+  return drift;
+}
+
+// Plays the seed and ends the process: status 0 when it played its frames without a fault and
+// reached what it did, else 1 with what went wrong on standard error.
+[[noreturn]] void ReplayAndExit(const Seed& Seed, const std::string& Folder) {
+  random_play::Options options;
+  options.Seed = Seed.seed;
+  options.Frames = Seed.frames;
+  options.ProgramFolder = Folder + "program";
+  options.HomeFolder = Folder + "home-" + std::to_string(Seed.seed);
+  const random_play::Report report = random_play::Play(options);
+  std::string wrong;
+  if (report.Fault) wrong += random_play::Details(report);
+  if (report.Frames != Seed.frames) wrong += "played " + std::to_string(report.Frames) + " frames\n";
+  if (const std::string drift = Drift(Seed, report); !drift.empty()) wrong += "drifted:" + drift + "\n";
+  if (!wrong.empty()) std::fprintf(stderr, "%s%s\n", wrong.c_str(), random_play::Summary(report).c_str());
+  std::fflush(stderr);
+  std::_Exit(wrong.empty() ? 0 : 1);
+}
+
+// Each seed plays in a process of its own, forked from one that has played nothing, as the tool
+// plays it: what one game leaves in the game's globals does not steer the next.
+TEST(RandomPlayer, FixedAndKeptSeedsPlayWithoutAFaultAndReachWhatTheyDid) {
+  GTEST_FLAG_SET(death_test_style, "fast");
   const std::vector<Seed> kept = KeptSeeds();
   EXPECT_FALSE(kept.empty()) << "the list of kept seeds is read";
   testing_support::TempDir dir;
   random_play::WriteData(dir.path() + "program");
-  std::vector<Seed> seeds(std::begin(kFixedSeeds), std::end(kFixedSeeds));
+  std::vector<Seed> seeds = FixedSeeds();
   seeds.insert(seeds.end(), kept.begin(), kept.end());
-  for (const Seed& seed : seeds) {
-    random_play::Options options;
-    options.Seed = seed.seed;
-    options.Frames = seed.frames;
-    options.ProgramFolder = dir.path() + "program";
-    options.HomeFolder = dir.path() + "home-" + std::to_string(seed.seed);
-    const random_play::Report report = random_play::Play(options);
-    EXPECT_FALSE(report.Fault) << random_play::Details(report);
-    EXPECT_EQ(report.Frames, seed.frames) << random_play::Summary(report);
-  }
+  for (const Seed& seed : seeds)
+    EXPECT_EXIT(ReplayAndExit(seed, dir.path()), testing::ExitedWithCode(0), "") << "seed " << seed.seed;
 }
 
 // ---- faults put in by hand ----------------------------------------------------------------------
 
-phxTemplate::TPHXGameScreen* TopScreen() {
-  phxTemplate::TPHXScreenManager* manager = Game_Main::Game ? Game_Main::Game->GetScreenManager() : nullptr;
-  return manager ? manager->GetActive() : nullptr;
-}
-
 // The menu's GUI, once the menu is on top.
 phxHiddenObject::TPHXGuiEngineEX* MenuGui() {
-  phxTemplate::TPHXGameScreen* top = TopScreen();
-  if (!top || top->GetIdent() != GameScreens::ScreenMainMenu) return nullptr;
-  auto* screen = dynamic_cast<GameScreenEX::TPHXGameScreenEX*>(top);
-  return screen && screen->GetGuiEngine() && screen->GetGuiEngine()->GetRoot() ? screen->GetGuiEngine()
-                                                                               : nullptr;
+  phxTemplate::TPHXGameScreen* top = random_play::TopScreen();
+  return top && top->GetIdent() == GameScreens::ScreenMainMenu ? random_play::GuiOf(top) : nullptr;
+}
+
+// Every control under From for which Which holds, disabled.
+void DisableEvery(phxGuiEngine::TPHXControl* From,
+                  const std::function<bool(phxGuiEngine::TPHXControl*)>& Which) {
+  if (auto* container = dynamic_cast<phxGuiEngine::TPHXContainer*>(From)) {
+    for (phxGuiEngine::TPHXControl* child : container->GetControls()->GetList()) DisableEvery(child, Which);
+    return;
+  }
+  if (Which(From)) From->SetEnabled(false);
 }
 
 // Every control under From but the labels, the pictures and the containers that hold them.
 void DisableAllButWhatShows(phxGuiEngine::TPHXControl* From) {
-  if (auto* container = dynamic_cast<phxGuiEngine::TPHXContainer*>(From)) {
-    for (phxGuiEngine::TPHXControl* child : container->GetControls()->GetList())
-      DisableAllButWhatShows(child);
-    return;
-  }
-  if (!dynamic_cast<phxGuiControls::TPHXLabel*>(From) && !dynamic_cast<phxGuiControls::TPHXPicture*>(From))
-    From->SetEnabled(false);
+  DisableEvery(From, [](phxGuiEngine::TPHXControl* Control) {
+    return !dynamic_cast<phxGuiControls::TPHXLabel*>(Control) &&
+           !dynamic_cast<phxGuiControls::TPHXPicture*>(Control);
+  });
 }
+
+// The buttons of the named window, disabled whenever it is shown: its other controls stay.
+void DisableTheButtonsOf(const char* Window) {
+  phxHiddenObject::TPHXGuiEngineEX* gui = random_play::GuiOf(random_play::TopScreen());
+  phxGuiEngine::TPHXControl* window = gui ? gui->GetRoot()->ComponentByName(Window) : nullptr;
+  if (!window || !window->GetVisible()) return;
+  DisableEvery(window, [](phxGuiEngine::TPHXControl* Control) {
+    return dynamic_cast<phxGuiControls::TPHXButton*>(Control) != nullptr;
+  });
+}
+
+// Once the program has stopped, the player the new start loads is renamed: another player's
+// profile in the file of the one who was current.
+std::function<void()> ReplaceTheProfileAfterAStop() {
+  return [stopped = false, replaced = false]() mutable {
+    if (!Game_Main::Game) return;
+    if (Game_Main::Game->GetSaiDoJogo()) stopped = true;
+    Player::TPlayer* player = Game_Main::Game->GetPlayer();
+    if (!stopped || replaced || Game_Main::Game->GetSaiDoJogo() || !player) return;
+    player->SetName(player->GetName() + " the second");
+    replaced = true;
+  };
+}
+
+// A seed whose frames last 100 ms: the menu comes within a few dozen frames.
+constexpr uint64_t kQuickSeed = 3;
+// The splash, the loading and the menu's fade take about 80 such frames, a lock found 50 more.
+constexpr int kFramesToFindALock = 400;
 
 struct HandMadeFault {
   const char* name;
   std::function<void()> putIn;  // on every frame
   const char* found;            // words of the fault reported
+  uint64_t seed = kQuickSeed;
+  int frames = kFramesToFindALock;
 };
 
 const HandMadeFault kHandMadeFaults[] = {
@@ -111,18 +214,18 @@ const HandMadeFault kHandMadeFaults[] = {
      "input lock is held"},
     {"the menu's fade-in stands still",
      [] {
-       phxTemplate::TPHXGameScreen* top = TopScreen();
+       phxTemplate::TPHXGameScreen* top = random_play::TopScreen();
        if (top && top->GetIdent() == GameScreens::ScreenMainMenu &&
            top->GetState() == phxTemplate::scTransitionOn)
          top->SetTransitionPosition(0.5f);
      },
      "fade stands still at 50%"},
+    {"the name box's buttons are disabled, its edit takes the name",
+     [] { DisableTheButtonsOf("formCreatePlayer"); }, "has no way out a click reaches (btcpOk"},
+    // Seed 27 stops the program by SIGTERM at frame 1029.
+    {"another player's profile comes back after a stop", ReplaceTheProfileAfterAStop(),
+     "was replaced by one of", 27, 1500},
 };
-
-// A seed whose frames last 100 ms: the menu comes within a few dozen frames.
-constexpr uint64_t kQuickSeed = 3;
-// The splash, the loading and the menu's fade take about 80 such frames, a lock found 50 more.
-constexpr int kFramesToFindALock = 400;
 
 random_play::Options HandMadeFaultRun(const std::string& Folder, std::function<void()> PutIn) {
   random_play::Options options;
@@ -141,6 +244,8 @@ TEST(RandomPlayer, FindsTheFaultsPutInByHand) {
     testing_support::TempDir home;
     random_play::Options options = HandMadeFaultRun(data.path(), fault.putIn);
     options.HomeFolder = home.path() + "home";
+    options.Seed = fault.seed;
+    options.Frames = fault.frames;
     const random_play::Report report = random_play::Play(options);
     if (!report.Fault) {
       ADD_FAILURE() << "not found: " << fault.name << "\n" << random_play::Summary(report);

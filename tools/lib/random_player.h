@@ -9,17 +9,19 @@
 // menu's Play, the mode window's Start, the story's Continue, a held button on the map, swaps that
 // match on the board), so that it does not stay in the menu.
 //
-// Every frame it checks that the player can act: on the top screen a control that acts on a click
-// (a button, a check box, an edit, a list, a slider; the board while a level is played; the map's
-// hold; a click anywhere where that leads on) is enabled and shown with all its parents, and a
-// click on it reaches it: no window covers it, the modal window lets it through, the GUI's input
-// lock is open. A state where the player cannot act that lasts longer than any fade of a window
-// is a fault, as is a screen's fade that stands still or crawls, and a frame that does not end
-// (a watchdog on the machine's clock). At random moments it stops the program as a player or the
-// system would (a close request, SIGTERM, several SIGHUPs at once), starts it again on the same
-// save folder and checks that the profile kept the level reached (a level won counts from its
-// "Level completed!" on), the score and the achievements. A fault stops the run, which tells the
-// actions that led to it. A crash ends the process. The same seed plays the same game.
+// Every frame it judges whether the player can leave what is on top (random_player_view.h,
+// random_player_judge.h): a state (the screen, its top window, in a level the board as it lies) the
+// player stays in while acting on it for longer than clean play ever shows is a fault; so is one
+// whose every way out the player tried led nowhere, one where no way out takes a click (counted
+// over a window of time, so that a lock that lets go for a frame is still one), a board that plays
+// but takes no swap, a screen's fade that stands still, crawls or turns back and forth without
+// coming to rest, and a frame that does not end (a watchdog on the machine's clock). At random
+// moments it stops the program as a player or the system would (a close request, SIGTERM, several
+// SIGHUPs at once; the menu's Exit too), which must end it within a bound of game time and of the
+// machine's time, starts it again on the same save folder and checks that the player who was
+// current comes back with a profile that holds the level, the score (with the points still being
+// counted) and the achievements they had. A fault stops the run, which tells the actions that led
+// to it. A crash ends the process. The same seed plays the same game.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -46,6 +48,12 @@ struct Report {
   int HighestLevel = 0;
   std::optional<TFault> Fault;
   std::deque<std::string> LastActions;  // the actions before the end, oldest first
+  // The longest of each kind the judge bounds ("stay menu", "tries level / pause menu", "lock",
+  // "fades", "swaps", "close SIGTERM", "close SIGTERM, machine", ...): stays and closes in seconds,
+  // tries and swaps in counts.
+  std::map<std::string, double> Longest;
+
+  void Count(const std::string& What) { ++Reached[What]; }
 };
 
 struct Options {
@@ -84,5 +92,7 @@ Report Play(const Options& Options);
 std::string Summary(const Report& Report);
 // The fault and the actions that led to it, one a line.
 std::string Details(const Report& Report);
+// One line of the longest of each kind the judge bounds: "longest: what=value; ...".
+std::string Longest(const Report& Report);
 
 }  // namespace random_play
