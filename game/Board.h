@@ -279,8 +279,8 @@ class TBoard {
   LevelFile::TLevelFile DescreveLevel() const;
   // Reads the older pair of files: AFileName's ".opt" options and AFileName's cell records.
   void ImportOldQuorin(const std::string& AFileName);
-  // Raises platform::Exception when the board's picture holds none of the level's token colours.
-  void RequireTokenColours(const LevelFile::TLevelFile& ALevel) const;
+  // Raises platform::Exception when the board's picture holds no token colour to fill with.
+  void RequireTokenColours() const;
 
   // ---- level play ----
   void InicializaAparecendo();

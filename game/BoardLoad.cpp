@@ -67,7 +67,7 @@ void TBoard::LoadLevel(phxStreams::TStream& AStream) {
 }
 
 void TBoard::LoadLevel(const TLevelFile& ALevel) {
-  RequireTokenColours(ALevel);
+  RequireTokenColours();
   FLoading = true;
   if (FHint != nullptr) FHint->Dead();
   FSpecialTokenAEncontrar = 0;
@@ -117,20 +117,16 @@ void TBoard::LoadLevel(const TLevelFile& ALevel) {
   FTickCount = 0;
 }
 
-// A board with no colour to give its tokens fills with tokens of none, which all match one another:
-// matches, points and new tokens for ever with nobody playing. The level is not played then.
-void TBoard::RequireTokenColours(const TLevelFile& ALevel) const {
-  if (GetLevelEditor()) return;
-  bool coloured = false;
-  for (const std::string& nome : ALevel.TokenNames)
-    coloured = coloured || (LevelFile::EhCorDeToken(nome) && FImageInterface != nullptr &&
-                            FImageInterface->GetPatterns().IndexOf(nome) >= 0);
-  // A level that names no colour takes every colour of the picture.
-  if (coloured || (ALevel.TokenNames.empty() && FAvailableTokens->GetCount() > 0)) return;
+// Tokens take the level's colours, or every colour of the board's picture when it holds none of
+// them. A picture with no colour at all (none loaded, or its atlas missing) leaves tokens of none,
+// which all match one another: matches, points and new tokens for ever with nobody playing. The
+// level is not played then.
+void TBoard::RequireTokenColours() const {
+  if (GetLevelEditor() || FAvailableTokens->GetCount() > 0) return;
   throw platform::Exception(FImageInterface == nullptr
                                 ? std::string("The board's picture \"gameobjects\" is not loaded")
                                 : "The board's picture \"" + FImageInterface->GetFileName() +
-                                      "\" holds none of the level's token colours");
+                                      "\" holds no token colour");
 }
 
 TLevelFile TBoard::DescreveLevel() const {

@@ -7,6 +7,7 @@
 #include "DevuredLib/phxStreams.h"
 #include "game/BoardObstacles.h"
 #include "game/BoardToken.h"
+#include "platform/exception.h"
 #include "tests/DevuredLib/phxGuiBytes.h"
 #include "tests/game/level_fixture.h"
 
@@ -317,6 +318,20 @@ TEST_F(LevelFile_Board, WithoutAUsableColourTheFillPlacesNothing) {
   Load(sketch);
   EXPECT_EQ(board().BoardTokenInColunaLinha(0, 0), nullptr);
   EXPECT_EQ(board().BoardTokenInColunaLinha(1, 0), nullptr);
+}
+
+// A board picture taken whole, its atlas gone, holds no token colour: the board would fill with
+// tokens of none, which match one another for ever, scoring with nobody playing. Neither it nor no
+// picture at all is played.
+TEST_F(LevelFile_Board, APictureWithoutTokenColoursIsNotPlayed) {
+  tools::LevelSketch sketch;
+  sketch.rows = {"oo", "oo"};
+  phxImage::TPHXImage whole;
+  whole.GetPatterns().Add("gameobjects", 0, 0, 1008, 144);
+  for (phxImage::TPHXImage* picture : {&whole, static_cast<phxImage::TPHXImage*>(nullptr)}) {
+    link.Image = picture;
+    EXPECT_THROW(Load(sketch), platform::Exception);
+  }
 }
 
 TEST_F(LevelFile_Board, PresetLocksGoThroughTheirSettersAndSurviveTheFill) {

@@ -32,6 +32,7 @@
 #include "tests/common/child_process.h"
 #include "tests/common/temp_dir.h"
 #include "tools/lib/game_data.h"
+#include "tools/lib/game_data_art.h"
 #include "tools/lib/game_sounds.h"
 
 namespace {
@@ -87,11 +88,13 @@ struct HeadlessProgram {
 
   void WriteDataFolder() {
     std::filesystem::create_directories(dir.path() + "xdg");
-    // The data folder without its pictures, fonts and sounds, and the board's sounds: the game
-    // starts with what it must have.
+    // The data folder without its pictures, fonts and sounds, but for the board's picture, and the
+    // board's sounds: the game starts with what it must have.
     game_data::DataParts parts;
     parts.Pictures = parts.Fonts = parts.Sounds = false;
     game_data::WriteDataFolderAlone(dir.path() + "data", parts);
+    std::filesystem::create_directories(dir.path() + "data/images");
+    game_data::WriteBoardPicture(dir.path() + "data/");
     std::vector<game_sounds::SoundFile> sounds;
     for (const game_sounds::SoundFile& sound : game_sounds::SoundEffects())
       for (const char* name : BoardSounds)

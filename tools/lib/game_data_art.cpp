@@ -308,14 +308,14 @@ void WritePages(const std::string& Folder) {
   SaveCanvas(Page(ending, EndingEmblem), Folder + "images/story/ending.jpg");
 }
 
+}  // namespace
+
 // The board's picture for cells of the size the levels are laid out with.
-void WriteGameObjects(const std::string& Folder) {
+void WriteBoardPicture(const std::string& Folder) {
   Atlas atlas(1024);
   AddBoardPatterns(atlas, BoardCell);
   atlas.Save(Folder + "images/gameobjects.png");
 }
-
-}  // namespace
 
 void WriteLevelPanels(const std::string& Folder) {
   Atlas atlas(1024);
@@ -453,7 +453,7 @@ void WritePictures(const std::string& Folder) {
   WritePages(Folder);
   WriteMenuAtlas(Folder);
   WriteAchievements(Folder);
-  WriteGameObjects(Folder);
+  WriteBoardPicture(Folder);
   WriteLevelPanels(Folder);
   WriteBackgrounds(Folder);
   SaveCanvas(ParticleSheet(32, 8), Folder + "images/particles.png");

@@ -31,6 +31,8 @@ constexpr int BoardCell = 44;
 // Writes every picture of Pictures() under Folder (the data folder, ending with "/"); raises
 // std::runtime_error when a file cannot be written.
 void WritePictures(const std::string& Folder);
+// The board's picture, "images/gameobjects.png" with its atlas "images/gameobjects.xml".
+void WriteBoardPicture(const std::string& Folder);
 // The level's windows' panels and the map's banner, "images/gui.png".
 void WriteLevelPanels(const std::string& Folder);
 // "gui/Skin.phxskn" with its picture "gui/Skin.png".
