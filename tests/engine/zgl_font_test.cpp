@@ -98,7 +98,10 @@ TEST(ZglFont_Load, MissingPagesBrokenFilesAndOutOfRangeGlyphs) {
   std::string bad = dir.write("bad.zfi", "ZGL_FONT_INFX and more");
   EXPECT_EQ(zgl::font_LoadFromFile(bad), nullptr);
   EXPECT_EQ(zgl::font_LoadFromFile(dir.file("none.zfi")), nullptr);
-  EXPECT_EQ(log.Lines(), (std::vector<std::string>{"Unable to load font: \"" + bad + "\"",
+  // Each missing page picture is named, so a font drawn blank says why.
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{"Cannot read \"" + dir.file("odd-page0.png") + "\"",
+                                                   "Cannot read \"" + dir.file("odd-page1.png") + "\"",
+                                                   "Unable to load font: \"" + bad + "\"",
                                                    "Cannot read \"" + dir.file("none.zfi") + "\""}));
   EXPECT_EQ(zgl::managerFont.Count, 0);
 
