@@ -122,7 +122,7 @@ void TSprite::SetPatternIndex(int32_t Value) {
 void TSprite::SetPatternName(const std::string& Value) {
   if (Value == FPatternName && !(FPatternIndex == -1 && FImage != nullptr)) return;
   FPatternName = Value;
-  FPatternIndex = FImage != nullptr ? FImage->GetPatterns().IndexOf(Value) : -1;
+  FPatternIndex = FImage != nullptr ? FImage->PieceIndex(Value) : -1;
 }
 
 TPHXPattern TSprite::GetPattern() const {

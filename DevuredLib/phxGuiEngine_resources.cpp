@@ -102,7 +102,7 @@ void TPHXGuiPicture::SetImageName(const std::string& AValue) {
 void TPHXGuiPicture::SetPatternName(const std::string& Value) {
   FPattern = Value;
   if (!FphxImage) return;
-  FphxPattern = FphxImage->GetPatterns().IndexOf(Value);
+  FphxPattern = FphxImage->PieceIndex(Value);
   UpdateSize();
 }
 
@@ -158,7 +158,7 @@ void TPHXGuiPicture::LoadFromStream(TStream& Stream) {
   if (FEngine->GetImages() && !FImage.empty()) {
     if (FEngine->GetAutoLoadImages()) FphxImage = FEngine->SelectOrLoadImage(FImage);
     if (FphxImage) {
-      FphxPattern = FphxImage->GetPatterns().IndexOf(FPattern);
+      FphxPattern = FphxImage->PieceIndex(FPattern);
       if (FphxPattern == -1 && FphxImage->GetPatterns().GetCount() == 1) FphxPattern = 0;
     }
   }

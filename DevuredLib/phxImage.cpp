@@ -15,6 +15,7 @@
 #include "engine/zgl_sprite_2d.h"
 #include "engine/zgl_textures.h"
 #include "engine/zgl_utils.h"
+#include "platform/files.h"
 #include "platform/rounding.h"
 
 namespace phxImage {
@@ -202,9 +203,11 @@ void TPHXImage::LoadImage(const std::string& AFileName) {
     SetName(baseName);
     return;
   }
+  FMissingAtlas.clear();
   if (zgl::file_Exists(WithExtension(loadName, ".xml"))) {
     LoadSparrowFromFile(AFileName);
   } else {
+    FMissingAtlas = WithExtension(loadName, ".xml");
     if (FTexture) EngineLink().DeleteTexture(FTexture);
     FTexture = LoadImageTexture(loadName);
     UpdateSize();
@@ -278,6 +281,16 @@ void TPHXImage::LoadTextureFromStream(TStream& Stream) {
   Stream.ReadBuffer(png.data(), static_cast<int64_t>(png.size()));
   if (FTexture) EngineLink().DeleteTexture(FTexture);
   SetTexture(LoadImageTextureFromPng(png));
+}
+
+int32_t TPHXImage::PieceIndex(const std::string& Name) {
+  const int32_t index = FPatterns->IndexOf(Name);
+  if (index < 0 && !Name.empty() && !FMissingAtlas.empty()) {
+    zgl::log_Add("Cannot open file \"" + platform::ResolveName(FMissingAtlas) + "\": the picture " + FName +
+                 " has no piece " + Name + ".");
+    FMissingAtlas.clear();
+  }
+  return index;
 }
 
 zgl::zglTRect TPHXImage::ImageRect() const { return getzglTRect(0, 0, float(FWidth), float(FHeight)); }

@@ -230,6 +230,10 @@ class TPHXImage {
   zgl::zglTRect PatternRect(int32_t APatternIndex);
   // Rect is left as it was when the name is not found.
   void PatternRect(const std::string& APatternName, zgl::zglTRect& Rect);
+  // The index of the piece a window or the game draws by name (-1 when none). A picture whose atlas
+  // was missing is taken whole, as one piece named after its file: the first piece asked of it by
+  // another name logs that the atlas cannot be opened, once for the picture.
+  int32_t PieceIndex(const std::string& Name);
 
   // One pattern (the whole texture without patterns; pattern 0 for an index out of range).
   // DoCenter false takes (X, Y) as the centre, true as the top-left corner.
@@ -314,6 +318,8 @@ class TPHXImage {
   bool FBatching = false;
   std::string FFileName;
   bool FExternalTexture = false;
+  // The atlas file a plain picture was loaded without; empty once its absence is told.
+  std::string FMissingAtlas;
 };
 
 // ---- the image list -------------------------------------------------------------------------

@@ -37,7 +37,7 @@ void Texto(phxFont::TPHXFont* AFont, float ALeft, float ATop, float AWidth, floa
 }
 
 int32_t IndiceDe(phxImage::TPHXImage* AImage, const std::string& APattern) {
-  return AImage != nullptr ? AImage->GetPatterns().IndexOf(APattern) : -1;
+  return AImage != nullptr ? AImage->PieceIndex(APattern) : -1;
 }
 
 int32_t AlturaDe(phxImage::TPHXImage* AImage, int32_t AIndex) {

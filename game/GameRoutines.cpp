@@ -169,7 +169,7 @@ TMatch3GameMouse::TMatch3GameMouse(phxImage::TPHXImageList* AImages) : FImages(A
 void TMatch3GameMouse::TakePicture(phxImage::TPHXImageList* Images, const std::string& ImageName,
                                    const std::string& PatternName) {
   FImage = Images ? Images->Find(ImageName) : nullptr;
-  FPatternIndex = FImage ? FImage->GetPatterns().IndexOf(PatternName) : -1;
+  FPatternIndex = FImage ? FImage->PieceIndex(PatternName) : -1;
   Pattern = FPatternIndex >= 0 ? FImage->GetPatterns().GetItem(FPatternIndex) : phxImage::TPHXPattern{};
 }
 

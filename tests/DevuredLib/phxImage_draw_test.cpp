@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "DevuredLib/phxEngineLink.h"
 #include "DevuredLib/phxImage.h"
 #include "engine/zgl_textures.h"
 #include "tests/DevuredLib/phxGuiBytes.h"
 #include "tests/common/temp_dir.h"
+#include "tests/engine/log_capture.h"
 #include "tools/lib/image_samples.h"
 
 using namespace phxImage;
@@ -274,6 +278,44 @@ TEST_F(PhxImage_Drawing, LoadingPlainAtlasAndPhxImages) {
   int deletedBefore = engine.deleted;
   list.Clear();
   EXPECT_EQ(engine.deleted, deletedBefore + 4);
+}
+
+// A sheet whose atlas is gone is taken whole: the first piece asked of it by another name than
+// the file's tells which atlas is missing, once; a sheet with its atlas, or a picture asked for
+// itself, tells nothing.
+TEST_F(PhxImage_Drawing, APieceAskedOfASheetWithoutItsAtlasTellsTheAtlasOnce) {
+  testing_support::TempDir dir;
+  testing_support::LogCapture log;
+  TPHXImageList list;
+  dir.write("Hero.png", "not read by the recorder");
+  TPHXImage* hero = list.LoadImage(dir.file("Hero.png"));
+  EXPECT_EQ(hero->PieceIndex("hero"), 0);
+  std::vector<tools::SamplePattern> patterns = {{"a", 0, 0, 10, 10}};
+  ASSERT_TRUE(tools::SaveAtlas(dir.file("Sheet.png"), tools::PaintPatterns(16, 16, patterns, {0xFF0000FF}),
+                               patterns));
+  TPHXImage* sheet = list.LoadImage(dir.file("Sheet.png"));
+  EXPECT_EQ(sheet->PieceIndex("a"), 0);
+  EXPECT_EQ(sheet->PieceIndex("b"), -1);
+  EXPECT_FALSE(log.Has("has no piece")) << "a picture asked for itself, a sheet with its atlas";
+
+  EXPECT_EQ(hero->PieceIndex("sword"), -1);
+  EXPECT_EQ(hero->PieceIndex("shield"), -1);
+  const auto toldLines = [&log] {
+    const std::vector<std::string> lines = log.Lines();
+    return std::count_if(lines.begin(), lines.end(), [](const std::string& Line) {
+      return Line.find("has no piece") != std::string::npos;
+    });
+  };
+  EXPECT_EQ(toldLines(), 1);
+  EXPECT_TRUE(
+      log.Has("Cannot open file \"" + dir.file("Hero.xml") + "\": the picture hero has no piece sword."))
+      << "the missing atlas, named";
+
+  // Once the atlas is there again, a new load reads it and tells nothing.
+  std::filesystem::copy_file(dir.file("Sheet.xml"), dir.file("Hero.xml"));
+  hero->LoadImage(dir.file("Hero.png"));
+  EXPECT_EQ(hero->PieceIndex("sword"), -1);
+  EXPECT_EQ(toldLines(), 1);
 }
 
 using phxGuiBytes::Le;

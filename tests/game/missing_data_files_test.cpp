@@ -19,6 +19,7 @@
 #include "game/Game.h"
 #include "game/GameEntry.h"
 #include "game/GameScreens.h"
+#include "game/LevelFile.h"
 #include "game/Player.h"
 #include "tests/common/child_process.h"
 #include "tests/common/temp_dir.h"
@@ -40,6 +41,15 @@ constexpr const char* OneSound = "musicsfx/sfx/sfx_click.ogg";
 
 enum class Change { Removed, CutShort };
 
+// The pictures only later screens read, by the start of their names: the credits, the story, the
+// ending, the game over, the regions of later levels.
+const std::vector<std::string> ShownLater = {
+    "credits/",           "images/story/",       "images/bk11.jpg",      "images/bk_castle.jpg",
+    "images/bk_lake.jpg", "images/bk_peaks.jpg", "images/bk_valley.jpg", "images/gameover_background.jpg"};
+// The loading bar's atlas holds one piece, the whole picture named as its file: the picture
+// alone gives the same piece, drawn alike.
+constexpr const char* DrawnAlikeWithout = "images/loading_bar.xml";
+
 struct Case {
   std::string file;  // inside the data folder, with "/"
   Change change;
@@ -56,27 +66,9 @@ struct Outcome {
   std::map<std::string, std::string> saves;        // the same after the run
 };
 
-// Whether a start into level 1 without the file names it: pictures of screens it does not open
-// (the credits, the story, the game over, the regions of later levels) are read only when those
-// are shown; the atlases of the windows' pictures the library does without, as it does for any
-// picture without one (taking the sheet whole), without a word.
-bool NamedWhenMissing(const std::string& File) {
-  static const char* const Elsewhere[] = {"credits/",
-                                          "images/story/",
-                                          "images/bk11.jpg",
-                                          "images/bk_castle.jpg",
-                                          "images/bk_lake.jpg",
-                                          "images/bk_peaks.jpg",
-                                          "images/bk_valley.jpg",
-                                          "images/gameover_background.jpg",
-                                          "images/achievements.xml",
-                                          "images/gui.xml",
-                                          "images/help.xml",
-                                          "images/hud.xml",
-                                          "images/loading_bar.xml",
-                                          "images/menu.xml"};
-  return std::none_of(std::begin(Elsewhere), std::end(Elsewhere),
-                      [&](const char* Prefix) { return File.rfind(Prefix, 0) == 0; });
+bool ShownOnlyLater(const std::string& File) {
+  return std::any_of(ShownLater.begin(), ShownLater.end(),
+                     [&](const std::string& Later) { return File.rfind(Later, 0) == 0; });
 }
 
 // Where the log names the file: by its name in the data folder, or, for a picture a window asks
@@ -182,19 +174,44 @@ class MissingDataFiles : public testing::Test {
     return s;
   }
 
-  // Starts the game on the run's folder in a process of its own, as the program's entry runs it.
-  static pid_t Start(const std::string& Run) {
+  // From the loading screen through the menu to each screen a start into level 1 never shows,
+  // then into levels 2 to LastLevel, each shown a while; "done" once all were.
+  static std::vector<Step> ThroughTheLaterScreens(const std::string& Reached, int32_t LastLevel) {
+    std::vector<Step> s = {WaitForScreen(GameScreens::ScreenLoading), WaitFrames(2)};
+    play_test::Append(s, Click(640, 600));
+    s.push_back(WaitForScreen(GameScreens::ScreenMainMenu));
+    for (uint32_t screen : {GameScreens::ScreenCredits, GameScreens::ScreenHistory,
+                            GameScreens::ScreenGameOver, GameScreens::ScreenEnding}) {
+      s.push_back(
+          Do([screen](Driver&) { Game_Main::Game->GetScreenManager()->GetActive()->ExitScreen(screen); }));
+      s.push_back(WaitForScreen(int32_t(screen)));
+      s.push_back(WaitSeconds(0.5));
+    }
+    for (int32_t level = 2; level <= LastLevel; ++level) {
+      s.push_back(Do([level](Driver&) { Game_Main::Game->GetPlayer()->SetActiveLevel(level); }));
+      s.push_back(game_testing::StartLevelFromHere());
+      s.push_back(WaitForScreen(GameScreens::ScreenLevel));
+      s.push_back(WaitSeconds(0.5));
+    }
+    s.push_back(Do([Reached](Driver&) { std::ofstream(Reached) << "done"; }));
+    return s;
+  }
+
+  // Starts the game on the run's folder in a process of its own, as the program's entry runs it,
+  // into level 1 unless other steps are given.
+  static pid_t Start(const std::string& Run, std::vector<Step> Steps = {}) {
+    if (Steps.empty()) Steps = IntoTheLevel(Run + "reached.txt");
     RunOptions options;
     options.ProgramFolder = Run + "program";
     options.HomeFolder = Run + "home";
     options.FrameMilliseconds = 100;
     options.MaxFrames = 600;
     options.Desktop = "320x180";
-    return testing_support::StartChildRunning([options, Run] {
+    return testing_support::StartChildRunning([options, Run, Steps] {
       std::freopen((Run + "errors.txt").c_str(), "w", stderr);
       // One drawing thread each: the starts share the machine's processors among them.
       setenv("TESSARY_RENDER_THREADS", "1", 1);
-      _exit(GameEntry::RunProgram([&] { return Driver::Run(options, IntoTheLevel(Run + "reached.txt")); }));
+      _exit(GameEntry::RunProgram([&] { return Driver::Run(options, Steps); }));
     });
   }
 
@@ -257,8 +274,14 @@ class MissingDataFiles : public testing::Test {
       EXPECT_EQ(Done.saves, Done.savesBefore) << "the settings and the profile are not written";
       return;
     }
-    if (NamedWhenMissing(c.file)) {
+    if (!ShownOnlyLater(c.file) && c.file != DrawnAlikeWithout) {
       EXPECT_NE(Told(Done.log, c.file), std::string::npos) << "the log names the file";
+    }
+    for (size_t told = Done.log.find(" has no piece "); told != std::string::npos;
+         told = Done.log.find(" has no piece ", told + 1)) {
+      const size_t line = Done.log.rfind('\n', told);
+      EXPECT_NE(Done.log.substr(line, told - line).find(name), std::string::npos)
+          << "only a missing atlas is told missing";
     }
     if (c.file.rfind("levels/", 0) == 0) {
       EXPECT_EQ(Done.reached, "map") << "a level that cannot be played leads back to the map";
@@ -291,6 +314,36 @@ TEST_F(MissingDataFiles, EachFileTakenAwayOrCutIsToldAndTheScoreNeverMovesByItse
         << named;
   const std::vector<Outcome> outcomes = Play(cases);
   for (size_t i = 0; i < cases.size(); ++i) Expect(cases[i], outcomes[i], RunOf(i));
+}
+
+// All the pictures only later screens read taken away at once; each screen that reads one is shown
+// in turn (a level of each later region stands on level 1's board): each picture is named in the
+// log as its screen reads it, and the game plays on through all of them.
+TEST_F(MissingDataFiles, PicturesOfLaterScreensAreToldWhenTheyAreShown) {
+  const std::string run = Prepare({DrawnAlikeWithout, Change::Removed}, 0);
+  const std::string data = run + "program/data/";
+  std::vector<std::string> removed;
+  for (const std::string& file : DataFiles()) {
+    if (!ShownOnlyLater(file)) continue;
+    fs::remove(data + file);
+    removed.push_back(file);
+  }
+  int32_t lastLevel = 1;
+  const LevelFile::TLevelFile first = LevelFile::LoadLevelFile(data + "levels/1.lvl");
+  for (const std::string& file : removed) {
+    if (file.rfind("images/bk_", 0) != 0) continue;
+    LevelFile::TLevelFile region = first;
+    region.Background = fs::path(file).stem().string();
+    LevelFile::SaveLevelFile(data + "levels/" + std::to_string(++lastLevel) + ".lvl", region);
+  }
+  ASSERT_EQ(lastLevel, 5) << "a level for each later region";
+
+  const Outcome done = Finish(Start(run, ThroughTheLaterScreens(run + "reached.txt", lastLevel)), run);
+  SCOPED_TRACE(done.log.substr(done.log.size() > 3000 ? done.log.size() - 3000 : 0));
+  ASSERT_EQ(done.status, 0);
+  EXPECT_EQ(done.reached, "done") << "every screen was shown";
+  for (const std::string& file : removed) EXPECT_NE(Told(done.log, file), std::string::npos) << file;
+  EXPECT_EQ(done.log.find(" has no piece "), std::string::npos) << "every atlas is there";
 }
 
 }  // namespace

@@ -57,6 +57,14 @@ bool Driver::Run(const RunOptions& Options, std::vector<Step> Scenario) {
   run.options.ProgramFolder = std::filesystem::absolute(Options.ProgramFolder).string();
   run.options.HomeFolder = std::filesystem::absolute(Options.HomeFolder).string();
   current = &run;
+  // A start that fails raises past this frame, and its error is logged with the time: the clock
+  // must not outlive the run it reads.
+  struct ClockOfTheRun {
+    ~ClockOfTheRun() {
+      zgl::timer_SetClock({});
+      current = nullptr;
+    }
+  } clockOfTheRun;
   if (!Options.RealWindow()) {
     setenv("TESSARY_VIDEO", "headless", 1);
     setenv("TESSARY_DESKTOP", run.options.Desktop.c_str(), 1);
@@ -76,9 +84,7 @@ bool Driver::Run(const RunOptions& Options, std::vector<Step> Scenario) {
   GameEntry::CreateGame();
   zgl::zgl_Init(0, 0);
 
-  zgl::timer_SetClock({});
   if (!before.empty()) std::filesystem::current_path(before, noFolder);
-  current = nullptr;
   return run.finished;
 }
 
