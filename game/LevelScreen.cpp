@@ -115,6 +115,13 @@ void TGameScreen_Level::Show() {
   FPressao = {};
   FPressao.ComecaSegurado();
   Board::BoardLink().SetPressaoAlheia(FPressao.GetAlheia());
+  if (JogoTerminado()) {
+    // The last level is won (a restart asked for as its win came, say): there is no level left to
+    // show, and the game goes on to its ending, as the won level's Continue does.
+    FLevelCarregado = false;
+    ExitScreen(GameScreens::ScreenEnding);
+    return;
+  }
   FLevelCarregado = CarregaLevel();
   if (!FLevelCarregado) {
     // Nothing to play: back to the map, where the player may try again.
@@ -158,6 +165,11 @@ void TGameScreen_Level::ControlaPressaoDoTabuleiro(float MoveCount) {
   // hints) leave it to the board.
   FPressao.Atualiza(MoveCount, zgl::mouse_Down(0), FGuiEngine->GetMousePos(), BoardJoga());
   Board::BoardLink().SetPressaoAlheia(FPressao.GetAlheia());
+}
+
+bool TGameScreen_Level::JogoTerminado() const {
+  const Player::TPlayer* jogador = Jogador();
+  return jogador != nullptr && jogador->GetActiveLevel() > LevelFile::MapLevelCount;
 }
 
 bool TGameScreen_Level::CarregaLevel() {
@@ -280,8 +292,7 @@ void TGameScreen_Level::LevelCompleted() {
   GuardaVitoria();
   FSeguiuAdiante = true;
   FGuiEngine->CloseModal(nullptr);
-  ExitScreen(jogador->GetActiveLevel() <= LevelFile::MapLevelCount ? GameScreens::ScreenMap
-                                                                   : GameScreens::ScreenEnding);
+  ExitScreen(JogoTerminado() ? GameScreens::ScreenEnding : GameScreens::ScreenMap);
 }
 
 void TGameScreen_Level::RestartLevel() {

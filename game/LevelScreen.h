@@ -68,10 +68,12 @@ class TGameScreen_Level : public GameScreenEX::TPHXGameScreenEX {
   FontEffects::TMensagemAnimada* GetLevelMessageStart() const { return FLevelMessageStart; }
   Match3Engine::TMatch3Engine* GetMatch3Engine() const { return FMatch3Engine.get(); }
   // Whether the level of the last showing was loaded (a level that could not be read leaves to
-  // the map instead).
+  // the map instead, a game whose last level is won to the ending).
   bool GetLevelCarregado() const { return FLevelCarregado; }
 
  private:
+  // The player has won the map's last level: no level is left to play.
+  bool JogoTerminado() const;
   // Loads the active level's file into the match-3 engine; a level the map does not hold, a file
   // that is missing or that the reader refuses is written to the log and answers false.
   bool CarregaLevel();

@@ -366,8 +366,7 @@ TEST_F(LevelScreenTest, ALevelThatCannotBeReadLeadsBackToTheMap) {
   } cases[] = {{2, cannotRead + "2.lvl\": "},
                {3, cannotRead + "3.lvl\": Stream read error"},
                {4, "The level cannot be played: Cannot open file \"" + DataFolder + "levels/4.lvl\"."},
-               {0, "There is no level 0 on the map"},
-               {111, "There is no level 111 on the map"}};
+               {0, "There is no level 0 on the map"}};
   int shown = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.level);
@@ -383,6 +382,23 @@ TEST_F(LevelScreenTest, ALevelThatCannotBeReadLeadsBackToTheMap) {
     EXPECT_EQ(game->GetSaveNotice().GetLine(),
               "Level " + std::to_string(c.level) + " could not be read: its file is missing or damaged.");
   }
+}
+
+// A player past the map's last level (its win is kept at once, before its Continue) has no level
+// to play: the level screen shown again, by a restart, leads on to the ending, with nothing to tell.
+TEST_F(LevelScreenTest, AGameWhoseLastLevelIsWonLeadsToTheEnding) {
+  testing_support::LogCapture log;
+  player().SetActiveLevel(111);
+  manager().ShowScreen(GameScreens::ScreenLevel);
+  EXPECT_FALSE(level->GetLevelCarregado());
+  Frames(0.2f);
+  level->Render();
+  EXPECT_EQ(Top(), int32_t(GameScreens::ScreenEnding));
+  EXPECT_EQ(standIns[GameScreens::ScreenEnding]->Shown, 1);
+  EXPECT_EQ(standIns[GameScreens::ScreenMap]->Shown, 0);
+  EXPECT_EQ(game->GetSaveNotice().GetLine(), "");
+  EXPECT_FALSE(log.Has("The level cannot be played")) << testing::PrintToString(log.Lines());
+  EXPECT_EQ(player().GetActiveLevel(), 111);
 }
 
 TEST_F(LevelScreenTest, RestartCostsALifeAndRelaxedPlayKeepsNinetyNine) {

@@ -5,7 +5,8 @@
 // count of the time left, its Continue offered, the fade to the map or to the ending) by each way a game is
 // stopped (SIGTERM, a closed window, a lost display, a closed terminal). Started again on the same save
 // folder, the game has the next level open (the map leads there; after the last level, Play leads to the
-// ending), the win's achievements and its score, counted once.
+// ending), the win's achievements and its score, counted once. A restart of the last level asked for
+// as its win comes leads on to the ending too.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -289,6 +290,49 @@ TEST_F(WinKept, AStopAtAnyMomentAfterTheWinningMatchKeepsTheWin) {
     ASSERT_FALSE(held->profile.empty());
     ASSERT_TRUE(Driver::Run(options, StartAgain(c, held))) << Log();
   }
+}
+
+// The level's Menu clicked as the last level's win is declared, before "Level completed!" takes
+// the clicks, opens over the won level and offers Restart: the player's level is past the map's
+// end by then, with no level to show again. The restart leads on to the ending, as Continue would; it used to
+// show a level screen with no board, then the map offering level 111, whose hold led back to it.
+TEST_F(WinKept, ARestartAsTheLastLevelIsWonLeadsToTheEnding) {
+  std::vector<Step> s = play_test::ToTheMenuWithAPlayer();
+  s.push_back(Do([](Driver&) {
+    Player::TPlayer& anna = ThePlayer();
+    anna.SetTipoJogo(Player::tjRelaxed);
+    anna.SetActiveLevel(LevelFile::MapLevelCount);
+    anna.SetMostraHints(false);
+    Board::BoardLink().Randomize(3);
+  }));
+  s.push_back(StartLevelFromHere());
+  s.push_back(PlayUntilWon([] { return LevelBoard()->GetSpecialTokenAEncontrar() == 0; }));
+  s.push_back(WaitUntil([](Driver&) { return Settling(); }));
+  s.push_back(Do([](Driver& D) {
+    const phxTypes::TRectf r = LevelGui()->ComponentByName("btLevelMenu")->GetClientRect();
+    D.MoveTo(int32_t(std::lround((r.Left + r.Right) / 2)), int32_t(std::lround((r.Top + r.Bottom) / 2)));
+  }));
+  // The board rests 2 s before it declares the win: the click comes as it does.
+  s.push_back(WaitUntil([](Driver& D) {
+    if (LevelBoard()->GetLevelCompletedTickCount() + D.FrameSeconds() <= 2) return false;
+    D.TapLeftButton();
+    return true;
+  }));
+  s.push_back(WaitUntil([](Driver&) { return Visible("formLevelMenu") || Visible("formLevelCompleted"); }));
+  s.push_back(Do([](Driver&) {
+    EXPECT_EQ(LevelGui()->GetModal(), LevelGui()->ComponentByName("formLevelMenu")) << "the menu on top";
+    EXPECT_EQ(ThePlayer().GetActiveLevel(), LevelFile::MapLevelCount + 1) << "the win is kept";
+  }));
+  Append(s, ClickControl("btLevelRestart"));
+  // Until a screen other than the level is shown.
+  s.push_back(WaitUntil(
+      [](Driver& D) { return D.TopScreen() != int32_t(GameScreens::ScreenLevel) && D.TopScreenShown(); }));
+  s.push_back(Do([](Driver& D) {
+    EXPECT_EQ(D.TopScreen(), int32_t(GameScreens::ScreenEnding));
+    EXPECT_EQ(Game_Main::Game->GetSaveNotice().GetLine(), "") << "nothing to tell the player";
+    EXPECT_EQ(ThePlayer().GetActiveLevel(), LevelFile::MapLevelCount + 1);
+  }));
+  ASSERT_TRUE(Driver::Run(options, std::move(s))) << Log();
 }
 
 }  // namespace

@@ -95,7 +95,6 @@ class RandomPlayer {
   int FramesLeft() const { return FFramesLeft; }
   // Whether the player asked the program to stop (its own signal, not one from outside).
   bool AskedToStop() const { return FAskedToStop; }
-  const Judge& TheJudge() const { return FJudge; }
   // Frames played so far; read by the watchdog from its own thread.
   const std::atomic<int>& Heartbeat() const { return FHeartbeat; }
 

@@ -41,8 +41,6 @@ class Judge {
   void Fail(const std::string& Where, const std::string& What);
   bool Failed() const { return FReport.Fault.has_value(); }
   bool Closing() const { return !FStop.empty(); }
-  // The stop under way, for the watchdog's report; empty for none.
-  const std::string& Stop() const { return FStop; }
 
  private:
   void Keep(const std::string& What, double Value);

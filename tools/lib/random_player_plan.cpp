@@ -159,7 +159,7 @@ void Planner::PlanASwap(Board::TBoard& Board, const Board::TMovimentoValido& Mov
   };
   const Point a = cell(Move.A), b = cell(Move.B);
   if (FDice.Uniform() < 0.25) {
-    DragFrom(a, b, "swap by drag", "", true);
+    DragFrom(a, b, "swap by drag", true);
   } else {
     Trace(FReport, "swap");
     Click(a, FDice.Between(0, 2));
@@ -341,14 +341,14 @@ void Planner::HoldAt(Point At, int Frames, const std::string& What, const std::s
   Click(At, Frames, WayOut);
 }
 
-void Planner::DragFrom(Point From, Point To, const std::string& What, const std::string& WayOut, bool Swap) {
+void Planner::DragFrom(Point From, Point To, const std::string& What, bool Swap) {
   Trace(FReport, What);
   MoveTo(From);
   Press(true);
   const int steps = FDice.Between(1, 8);
   for (int i = 1; i <= steps; ++i)
     MoveTo({From.X + (To.X - From.X) * i / steps, From.Y + (To.Y - From.Y) * i / steps});
-  Release(WayOut, Swap);
+  Release("", Swap);
 }
 
 void Planner::PressKey(platform::Key Key, const std::string& What) {

@@ -80,8 +80,8 @@ class Planner {
   void Click(Point At, int HeldFrames, const std::string& WayOut = "", bool Swap = false);
   void DoubleClick(Point At, const std::string& WayOut);
   void HoldAt(Point At, int Frames, const std::string& What, const std::string& WayOut);
-  void DragFrom(Point From, Point To, const std::string& What, const std::string& WayOut = "",
-                bool Swap = false);
+  // A drag lets go away from where it pressed: it leads out of nothing.
+  void DragFrom(Point From, Point To, const std::string& What, bool Swap = false);
   void PressKey(platform::Key Key, const std::string& What);
 
   Dice& FDice;

@@ -245,6 +245,20 @@ void WaysOutOfTheScreen(phxHiddenObject::TPHXGuiEngineEX* Gui, View& Out) {
   Out.WhyNoWayOut.clear();
 }
 
+// The window's name as the player would give it (its control's name otherwise).
+std::string WindowLabel(const std::string& Name) {
+  for (const auto& [name, label] : kWindows)
+    if (Name == name) return label;
+  return Name;
+}
+
+// Whether the window of that control name is open on the top screen: shown and not transparent.
+bool WindowOpen(const std::string& Name) {
+  phxHiddenObject::TPHXGuiEngineEX* gui = GuiOf(TopScreen());
+  TPHXControl* window = gui ? gui->GetRoot()->ComponentByName(Name) : nullptr;
+  return window && Shown(window) && window->GetFinalAlpha() > 0.1f;
+}
+
 }  // namespace
 
 std::vector<Target> Answering(TPHXGuiEngine& Gui, TPHXControl* From, size_t Enough) {
@@ -294,18 +308,6 @@ View Look() {
   view.WhyNoWayOut = WhyTheWindowIsUnanswerable(*window, *gui->GetRoot());
   if (view.WhyNoWayOut.empty()) WaysOutOf(*gui, window, "the modal window " + window->GetName(), view);
   return view;
-}
-
-std::string WindowLabel(const std::string& Name) {
-  for (const auto& [name, label] : kWindows)
-    if (Name == name) return label;
-  return Name;
-}
-
-bool WindowOpen(const std::string& Name) {
-  phxHiddenObject::TPHXGuiEngineEX* gui = GuiOf(TopScreen());
-  TPHXControl* window = gui ? gui->GetRoot()->ComponentByName(Name) : nullptr;
-  return window && Shown(window) && window->GetFinalAlpha() > 0.1f;
 }
 
 bool Tally::Observe(const View& Now, Report& Out) {

@@ -78,12 +78,6 @@ struct View {
 
 View Look();
 
-// The windows worth counting when they open, by the name the player would give them (their
-// control's name otherwise).
-std::string WindowLabel(const std::string& Name);
-// Whether the window of that control name is open on the top screen: shown and not transparent.
-bool WindowOpen(const std::string& Name);
-
 // Counts into the report what the player reaches: screens, windows, achievements, powers armed,
 // released and disarmed. Its first frame of a level, true.
 class Tally {
