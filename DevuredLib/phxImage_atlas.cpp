@@ -282,28 +282,32 @@ std::string ReadText(const std::string& AName, const std::string& AText) {
 }
 
 void TPHXPatternList::LoadFromXml(const std::string& AFileName) {
-  std::vector<std::string> lines = ReadLines(AFileName);
-  int32_t count = 0;
-  int32_t first = -1;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i].find("SubTexture") == std::string::npos) continue;
-    if (first < 0) first = static_cast<int32_t>(i);
-    ++count;
-  }
-  Clear();
-  TPHXGrowableArray::SetCapacity(count);
-  for (int32_t i = 0; i < count; ++i) {
-    const std::string& line = lines[first + i];
-    TPHXPattern pattern;
-    pattern.Name = CutAnsi(ReadText("name", line), PHXPATTERN_NAME_LENGTH);
-    pattern.Hash = NameHash(pattern.Name);
-    pattern.X = KeptCoordinate(AttributeToInt(ReadText("x", line)));
-    pattern.Y = KeptCoordinate(AttributeToInt(ReadText("y", line)));
-    pattern.Width = KeptCoordinate(AttributeToInt(ReadText("width", line)));
-    pattern.Height = KeptCoordinate(AttributeToInt(ReadText("height", line)));
-    pattern.Pivot = {pattern.Width / 2, pattern.Height / 2};
-    FList[FCount++] = pattern;
-  }
+  // A damaged atlas reaches the player through the picture or the window that names it: the error
+  // names the atlas, the file to mend.
+  phxStreams::NamingFile(AFileName, [&] {
+    std::vector<std::string> lines = ReadLines(AFileName);
+    int32_t count = 0;
+    int32_t first = -1;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (lines[i].find("SubTexture") == std::string::npos) continue;
+      if (first < 0) first = static_cast<int32_t>(i);
+      ++count;
+    }
+    Clear();
+    TPHXGrowableArray::SetCapacity(count);
+    for (int32_t i = 0; i < count; ++i) {
+      const std::string& line = lines[first + i];
+      TPHXPattern pattern;
+      pattern.Name = CutAnsi(ReadText("name", line), PHXPATTERN_NAME_LENGTH);
+      pattern.Hash = NameHash(pattern.Name);
+      pattern.X = KeptCoordinate(AttributeToInt(ReadText("x", line)));
+      pattern.Y = KeptCoordinate(AttributeToInt(ReadText("y", line)));
+      pattern.Width = KeptCoordinate(AttributeToInt(ReadText("width", line)));
+      pattern.Height = KeptCoordinate(AttributeToInt(ReadText("height", line)));
+      pattern.Pivot = {pattern.Width / 2, pattern.Height / 2};
+      FList[FCount++] = pattern;
+    }
+  });
 }
 
 // ---- tags -----------------------------------------------------------------------------------

@@ -5,6 +5,8 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "platform/stop_ends_children.h"
 #include "platform/stop_signals.h"
@@ -695,6 +697,41 @@ constexpr SDL_MessageBoxColorScheme kBoxColours{{
     {205, 202, 53},   // button selected
 }};
 
+// The most characters of a line of the box's text: SDL draws each line whole, however long, and
+// a box wider than the desktop hides the end of its message (the file a damaged start names).
+// Sixty-four of its font's characters and its margins take 600 pixels, within a desktop of 640.
+constexpr size_t kBoxLineCharacters = 64;
+
+// Where a line longer than the box's lines is broken: at its last space within them, else after
+// the last '/' of a long file name, else where the line is full. Returns the length kept and
+// the length dropped at the break (the space).
+std::pair<size_t, size_t> BoxLineBreak(std::string_view Line) {
+  const size_t space = Line.rfind(' ', kBoxLineCharacters);
+  if (space != std::string_view::npos && space > 0) return {space, 1};
+  const size_t slash = Line.rfind('/', kBoxLineCharacters - 1);
+  if (slash != std::string_view::npos && slash > 0) return {slash + 1, 0};
+  return {kBoxLineCharacters, 0};
+}
+
+// The box's text broken into lines that fit a small desktop; the log and standard error keep it
+// as it stands.
+std::string BoxLines(std::string_view Text) {
+  std::string lines;
+  while (!Text.empty()) {
+    const size_t end = std::min(Text.find('\n'), Text.size());
+    std::string_view line = Text.substr(0, end);
+    while (line.size() > kBoxLineCharacters) {
+      const auto [kept, dropped] = BoxLineBreak(line);
+      lines.append(line.substr(0, kept)).push_back('\n');
+      line.remove_prefix(kept + dropped);
+    }
+    lines.append(line);
+    if (end < Text.size()) lines.push_back('\n');
+    Text.remove_prefix(std::min(end + 1, Text.size()));
+  }
+  return lines;
+}
+
 // A box with only an OK button, which Enter and Escape answer too, owned by Owner (nullptr for
 // none), in the box's colours as the desktop shows them. A stop asked closes it, or keeps it from
 // showing.
@@ -708,7 +745,8 @@ void ShowBoxWithOk(bool warning, const std::string& title, const std::string& te
   box.flags = warning ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_ERROR;
   box.window = Owner;
   box.title = title.c_str();
-  box.message = text.c_str();
+  const std::string message = BoxLines(text);
+  box.message = message.c_str();
   box.numbuttons = 1;
   box.buttons = &ok;
   box.colorScheme = &colours.Scheme();

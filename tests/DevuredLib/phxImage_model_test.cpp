@@ -205,6 +205,29 @@ TEST(PhxImage_Atlas, SubTexturesWithCentredPivots) {
   EXPECT_EQ(ReadText("x", "<a x=\"12/>"), "12/");  // no closing quote: up to the last character
 }
 
+// An atlas cut short is read through the picture that names it (a window's GUI project, the
+// board): the error names the atlas, so that the log and the box say which file to mend, and keeps
+// the conversion's own words.
+TEST(PhxImage_Atlas, ACutAtlasIsNamedInTheErrorItRaises) {
+  testing_support::TempDir dir;
+  const std::string second = "  <SubTexture name=\"b\" x=\"8\" y=\"0\" width=\"8\" height=\"8\"/>\n";
+  const std::string head =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TextureAtlas imagePath=\"hud.png\">\n"
+      "  <SubTexture name=\"a\" x=\"0\" y=\"0\" width=\"8\" height=\"8\"/>\n";
+  for (const size_t kept : {size_t{16}, size_t{28}}) {
+    SCOPED_TRACE("the second line cut to \"" + second.substr(0, kept) + "\"");
+    const std::string fileName = dir.write("hud.xml", head + second.substr(0, kept));
+    TPHXPatternList list;
+    try {
+      list.LoadFromXml(fileName);
+      ADD_FAILURE() << "a cut atlas is refused";
+    } catch (const platform::Exception& error) {
+      EXPECT_EQ(std::string(error.what()),
+                "Cannot read \"" + fileName + "\": '' is not a valid integer value");
+    }
+  }
+}
+
 TEST(PhxImage_Tags, GoldenRecordLookupsAndPositions) {
   TPHXImage image;
   image.GetPatterns().Add("p", 100, 50, 10, 10, 3, 4);

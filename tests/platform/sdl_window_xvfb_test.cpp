@@ -854,19 +854,25 @@ TEST_F(FullScreenUnderAManager, TheManagersOwnSwitchOnTheWindowInFrontReachesThe
   }
 }
 
-// The colours of the error box, on a screen of that size with no other window and no window
-// manager, as the screen shows them once it is drawn and still: each distinct colour of its
-// pixels; the box is then answered as a person does (Enter). Empty when no box showed. SDL shows
-// its box from a copy of the process: the box is shown from a process of its own, where no other
-// thread of the test's can hold a lock the copy would wait for.
-std::set<uint32_t> ColoursOfTheErrorBox(const std::string& DisplayName, int32_t ScreenWidth,
-                                        int32_t ScreenHeight) {
+// What the screen shows of an error box.
+struct ErrorBoxSeen {
+  std::set<uint32_t> colours;   // each distinct colour of its pixels
+  int32_t left = 0, right = 0;  // its columns on the screen, the right one past its last
+};
+
+// The error box showing Text, on a screen of that size with no other window and no window
+// manager, as the screen shows it once it is drawn and still; the box is then answered as a person
+// does (Enter). No colours when no box showed. SDL shows its box from a copy of the process: the
+// box is shown from a process of its own, where no other thread of the test's can hold a lock the
+// copy would wait for.
+ErrorBoxSeen SeeTheErrorBox(const std::string& DisplayName, int32_t ScreenWidth, int32_t ScreenHeight,
+                            const std::string& Text) {
   XTestInput person(DisplayName);
-  std::set<uint32_t> colours;
-  if (!person.Ready()) return colours;
-  const pid_t shower = testing_support::StartChildRunning([] {
+  ErrorBoxSeen seen;
+  if (!person.Ready()) return seen;
+  const pid_t shower = testing_support::StartChildRunning([&Text] {
     std::unique_ptr<SdlWindow> sdl = SdlWindow::Create();
-    if (sdl) ShowSdlMessageBox(false, "ERROR!", "Desktop doesn't support 32-bit color mode.");
+    if (sdl) ShowSdlMessageBox(false, "ERROR!", Text);
   });
   const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   unsigned long box = 0;
@@ -877,6 +883,7 @@ std::set<uint32_t> ColoursOfTheErrorBox(const std::string& DisplayName, int32_t 
     int32_t x = 0, y = 0, width = 0, height = 0;
     box = person.TopWindowNamed("ERROR!");
     if (!box || !person.Place(box, x, y, width, height)) continue;
+    seen.left = x, seen.right = x + width;
     // SDL places the box after it shows it: the place goes into what is compared.
     now = {uint32_t(x), uint32_t(y)};
     x = std::clamp(x, 0, ScreenWidth - 1), y = std::clamp(y, 0, ScreenHeight - 1);
@@ -887,7 +894,7 @@ std::set<uint32_t> ColoursOfTheErrorBox(const std::string& DisplayName, int32_t 
     still = drawn && now == before ? still + 1 : 0;
     before = now;
   }
-  if (box && now.size() > 2) colours.insert(now.begin() + 2, now.end());
+  if (box && now.size() > 2) seen.colours.insert(now.begin() + 2, now.end());
   bool ended = false;
   person.AnswerBoxUntil(
       "ERROR!",
@@ -897,7 +904,7 @@ std::set<uint32_t> ColoursOfTheErrorBox(const std::string& DisplayName, int32_t 
       },
       std::chrono::seconds(20));
   if (!ended) testing_support::KillChild(shower);
-  return colours;
+  return seen;
 }
 
 // SDL writes each colour of its box as the pixel 0xRRGGBB, whatever the desktop's pixels are: on a
@@ -919,7 +926,8 @@ TEST(PlatformSdlWindow_XvfbDepths, TheErrorBoxShowsItsColoursOnDesktopsOfOtherDe
     ScopedEnv display("DISPLAY", server.display().c_str());
     ScopedEnv video("TESSARY_VIDEO", nullptr);
     ScopedEnv driver("SDL_VIDEODRIVER", "x11");
-    const std::set<uint32_t> colours = ColoursOfTheErrorBox(server.display(), 640, 480);
+    const std::set<uint32_t> colours =
+        SeeTheErrorBox(server.display(), 640, 480, "Desktop doesn't support 32-bit color mode.").colours;
     EXPECT_GT(colours.size(), 2u) << "text and a button on the box";
     if (onTwentyFourBits.empty()) {
       onTwentyFourBits = colours;
@@ -936,6 +944,32 @@ TEST(PlatformSdlWindow_XvfbDepths, TheErrorBoxShowsItsColoursOnDesktopsOfOtherDe
       EXPECT_TRUE(std::any_of(colours.begin(), colours.end(), near))
           << std::hex << "0x" << wanted << " is not shown";
     }
+  }
+}
+
+// The long messages a start that cannot run shows (a damaged file named with the window that reads
+// it, the save folder of a second copy) stand whole on the smallest desktop the game runs on: SDL
+// draws each line of a box as it is given, so a single line wider than the screen hid their end.
+TEST(PlatformSdlWindow_XvfbBox, ALongMessageFitsTheSmallestDesktop) {
+  XvfbServer server("640x480x24");
+  NEED_TOOL(!server.display().empty(), "Xvfb is not available (scripts/deps installs it)");
+  ScopedEnv display("DISPLAY", server.display().c_str());
+  ScopedEnv video("TESSARY_VIDEO", nullptr);
+  ScopedEnv driver("SDL_VIDEODRIVER", "x11");
+  const std::string folder = "/home/player/games/quorin/data/";
+  for (const std::string& message : std::vector<std::string>{
+           "Cannot read \"" + folder + "gui/level.phxgui\": Cannot read \"" + folder +
+               "images/hud.xml\": '' is not a valid integer value",
+           "The game is already running: only one copy at a time can use the save folder "
+           "/home/player/.local/share/Orvelle/Quorin - Velkaris/.",
+           "Cannot open file "
+           "\"/home/player/games/quorin/a_folder_whose_name_is_longer_than_a_line_of_the_box/"
+           "data/gui/Skin.png\"."}) {
+    SCOPED_TRACE(message);
+    const ErrorBoxSeen box = SeeTheErrorBox(server.display(), 640, 480, message);
+    ASSERT_FALSE(box.colours.empty()) << "the box showed";
+    EXPECT_GE(box.left, 0);
+    EXPECT_LE(box.right, 640);
   }
 }
 
