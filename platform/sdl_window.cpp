@@ -703,14 +703,16 @@ constexpr SDL_MessageBoxColorScheme kBoxColours{{
 constexpr size_t kBoxLineCharacters = 64;
 
 // Where a line longer than the box's lines is broken: at its last space within them, else after
-// the last '/' of a long file name, else where the line is full. Returns the length kept and
-// the length dropped at the break (the space).
+// the last '/' of a long file name, else where the line is full, never inside a character of
+// several bytes. Returns the length kept and the length dropped at the break (the space).
 std::pair<size_t, size_t> BoxLineBreak(std::string_view Line) {
   const size_t space = Line.rfind(' ', kBoxLineCharacters);
   if (space != std::string_view::npos && space > 0) return {space, 1};
   const size_t slash = Line.rfind('/', kBoxLineCharacters - 1);
   if (slash != std::string_view::npos && slash > 0) return {slash + 1, 0};
-  return {kBoxLineCharacters, 0};
+  size_t full = kBoxLineCharacters;
+  while (full > 1 && (static_cast<unsigned char>(Line[full]) & 0xC0) == 0x80) --full;
+  return {full, 0};
 }
 
 // The box's text broken into lines that fit a small desktop; the log and standard error keep it

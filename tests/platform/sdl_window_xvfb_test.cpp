@@ -964,7 +964,14 @@ TEST(PlatformSdlWindow_XvfbBox, ALongMessageFitsTheSmallestDesktop) {
            "/home/player/.local/share/Orvelle/Quorin - Velkaris/.",
            "Cannot open file "
            "\"/home/player/games/quorin/a_folder_whose_name_is_longer_than_a_line_of_the_box/"
-           "data/gui/Skin.png\"."}) {
+           "data/gui/Skin.png\".",
+           "Cannot open file \"/home/" +
+               [] {
+                 std::string euros;
+                 for (int i = 0; i < 40; ++i) euros += "\u20ac";
+                 return euros;
+               }() +
+               "/data/gui/Skin.png\"."}) {
     SCOPED_TRACE(message);
     const ErrorBoxSeen box = SeeTheErrorBox(server.display(), 640, 480, message);
     ASSERT_FALSE(box.colours.empty()) << "the box showed";
