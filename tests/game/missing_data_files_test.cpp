@@ -66,6 +66,26 @@ struct Outcome {
   std::map<std::string, std::string> saves;        // the same after the run
 };
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kUnderAddressSanitizer = true;
+#else
+constexpr bool kUnderAddressSanitizer = false;
+#endif
+
+// A start under the address sanitizer takes five times as long as in the optimised tree, which
+// walks every file. There the walk keeps the starts whose readers raise or tell something of their
+// own (the GUI projects, the skin, the particle effects, the level, the atlases, the texts, the
+// board's picture, the sound and every file cut short), and leaves the other pictures and the font
+// pages, whose absence the same loader meets alike for each.
+bool AnErrorPathsCase(const Case& c) {
+  if (c.change == Change::CutShort || c.file == OneSound || c.file == "en.lng" ||
+      c.file == "images/gameobjects.png")
+    return true;
+  const fs::path file(c.file);
+  const std::string folder = file.begin()->string();
+  return folder == "gui" || folder == "particles" || folder == "levels" || file.extension() == ".xml";
+}
+
 bool ShownOnlyLater(const std::string& File) {
   return std::any_of(ShownLater.begin(), ShownLater.end(),
                      [&](const std::string& Later) { return File.rfind(Later, 0) == 0; });
@@ -312,6 +332,7 @@ TEST_F(MissingDataFiles, EachFileTakenAwayOrCutIsToldAndTheScoreNeverMovesByItse
     EXPECT_NE(std::find_if(cases.begin(), cases.end(), [&](const Case& c) { return c.file == named; }),
               cases.end())
         << named;
+  if (kUnderAddressSanitizer) std::erase_if(cases, [](const Case& c) { return !AnErrorPathsCase(c); });
   const std::vector<Outcome> outcomes = Play(cases);
   for (size_t i = 0; i < cases.size(); ++i) Expect(cases[i], outcomes[i], RunOf(i));
 }
