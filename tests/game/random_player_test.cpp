@@ -24,6 +24,7 @@
 #include "game/Player.h"
 #include "scene/phxHiddenObject_engine.h"
 #include "tests/common/temp_dir.h"
+#include "tools/lib/game_driver.h"
 #include "tools/lib/random_player.h"
 #include "tools/lib/random_player_view.h"
 
@@ -137,7 +138,7 @@ TEST(RandomPlayer, FixedAndKeptSeedsPlayWithoutAFaultAndReachWhatTheyDid) {
 
 // The menu's GUI, once the menu is on top.
 phxHiddenObject::TPHXGuiEngineEX* MenuGui() {
-  phxTemplate::TPHXGameScreen* top = random_play::TopScreen();
+  phxTemplate::TPHXGameScreen* top = game_driver::ActiveScreen();
   return top && top->GetIdent() == GameScreens::ScreenMainMenu ? random_play::GuiOf(top) : nullptr;
 }
 
@@ -161,7 +162,7 @@ void DisableAllButWhatShows(phxGuiEngine::TPHXControl* From) {
 
 // The buttons of the named window, disabled whenever it is shown: its other controls stay.
 void DisableTheButtonsOf(const char* Window) {
-  phxHiddenObject::TPHXGuiEngineEX* gui = random_play::GuiOf(random_play::TopScreen());
+  phxHiddenObject::TPHXGuiEngineEX* gui = random_play::GuiOf(game_driver::ActiveScreen());
   phxGuiEngine::TPHXControl* window = gui ? gui->GetRoot()->ComponentByName(Window) : nullptr;
   if (!window || !window->GetVisible()) return;
   DisableEvery(window, [](phxGuiEngine::TPHXControl* Control) {
@@ -208,7 +209,7 @@ const HandMadeFault kHandMadeFaults[] = {
      "input lock is held"},
     {"the menu's fade-in stands still",
      [] {
-       phxTemplate::TPHXGameScreen* top = random_play::TopScreen();
+       phxTemplate::TPHXGameScreen* top = game_driver::ActiveScreen();
        if (top && top->GetIdent() == GameScreens::ScreenMainMenu &&
            top->GetState() == phxTemplate::scTransitionOn)
          top->SetTransitionPosition(0.5f);

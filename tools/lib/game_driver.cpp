@@ -165,15 +165,18 @@ uint32_t Driver::PixelAt(int32_t VirtualX, int32_t VirtualY) const {
 
 double Driver::FrameSeconds() const { return current ? current->options.FrameMilliseconds / 1000 : 1.0 / 30; }
 
-int32_t Driver::TopScreen() const {
+phxTemplate::TPHXGameScreen* ActiveScreen() {
   phxTemplate::TPHXScreenManager* manager = Game_Main::Game ? Game_Main::Game->GetScreenManager() : nullptr;
-  phxTemplate::TPHXGameScreen* top = manager ? manager->GetActive() : nullptr;
+  return manager ? manager->GetActive() : nullptr;
+}
+
+int32_t Driver::TopScreen() const {
+  phxTemplate::TPHXGameScreen* top = ActiveScreen();
   return top ? static_cast<int32_t>(top->GetIdent()) : -1;
 }
 
 bool Driver::TopScreenShown() const {
-  phxTemplate::TPHXScreenManager* manager = Game_Main::Game ? Game_Main::Game->GetScreenManager() : nullptr;
-  phxTemplate::TPHXGameScreen* top = manager ? manager->GetActive() : nullptr;
+  phxTemplate::TPHXGameScreen* top = ActiveScreen();
   return top && top->GetState() == phxTemplate::scActive;
 }
 
@@ -316,8 +319,7 @@ std::vector<Step> Tap(int32_t X, int32_t Y) {
 
 std::vector<Step> ClickControl(const std::string& Name) {
   return PressAndRelease([Name](Driver& D) {
-    phxTemplate::TPHXScreenManager* manager = Game_Main::Game ? Game_Main::Game->GetScreenManager() : nullptr;
-    auto* screen = manager ? dynamic_cast<GameScreenEX::TPHXGameScreenEX*>(manager->GetActive()) : nullptr;
+    auto* screen = dynamic_cast<GameScreenEX::TPHXGameScreenEX*>(ActiveScreen());
     phxGuiEngine::TPHXControl* control =
         screen && screen->GetGuiEngine() ? screen->GetGuiEngine()->ComponentByName(Name) : nullptr;
     if (!control || !control->GetVisible()) return false;

@@ -12,7 +12,14 @@
 #include "platform/window.h"
 #include "tools/lib/image_samples.h"
 
+namespace phxTemplate {
+class TPHXGameScreen;
+}
+
 namespace game_driver {
+
+// The game's screen on top of its stack; none before the game has its screens.
+phxTemplate::TPHXGameScreen* ActiveScreen();
 
 class Driver;
 // One step of a scenario: answers true once it is done; the next step runs from the next frame.

@@ -7,6 +7,7 @@
 
 #include "game/Elements.h"
 #include "game/GameScreens.h"
+#include "tools/lib/game_driver.h"
 #include "tools/lib/level_player.h"
 
 namespace random_play {
@@ -59,7 +60,7 @@ const std::string kNameBox = "formCreatePlayer";
 }  // namespace
 
 void Trace(Report& Out, const std::string& What) {
-  phxTemplate::TPHXGameScreen* top = TopScreen();
+  phxTemplate::TPHXGameScreen* top = game_driver::ActiveScreen();
   std::ostringstream line;
   line << "frame " << Out.Frames << ", " << (top ? ScreenName(int32_t(top->GetIdent())) : "none");
   if (top && top->GetState() != phxTemplate::scActive) line << " (fading)";
@@ -91,7 +92,7 @@ void Planner::Plan(const View& Now) {
     LoseTheFocus();
     return;
   }
-  phxTemplate::TPHXGameScreen* top = TopScreen();
+  phxTemplate::TPHXGameScreen* top = game_driver::ActiveScreen();
   phxHiddenObject::TPHXGuiEngineEX* gui = top ? GuiOf(top) : nullptr;
   const uint32_t ident = top ? top->GetIdent() : 0;
   if (ident == GameScreens::ScreenLevel && PlanOnTheBoard(gui)) return;

@@ -13,17 +13,13 @@
 #include "game/LevelScreen.h"
 #include "game/Match3Engine.h"
 #include "game/achievements.h"
+#include "tools/lib/game_driver.h"
 
 namespace random_play {
 
 using phxGuiEngine::TPHXContainer;
 using phxGuiEngine::TPHXControl;
 using phxGuiEngine::TPHXGuiEngine;
-
-phxTemplate::TPHXGameScreen* TopScreen() {
-  phxTemplate::TPHXScreenManager* manager = Game_Main::Game ? Game_Main::Game->GetScreenManager() : nullptr;
-  return manager ? manager->GetActive() : nullptr;
-}
 
 std::string ScreenName(int32_t Ident) {
   switch (Ident) {
@@ -254,7 +250,7 @@ std::string WindowLabel(const std::string& Name) {
 
 // Whether the window of that control name is open on the top screen: shown and not transparent.
 bool WindowOpen(const std::string& Name) {
-  phxHiddenObject::TPHXGuiEngineEX* gui = GuiOf(TopScreen());
+  phxHiddenObject::TPHXGuiEngineEX* gui = GuiOf(game_driver::ActiveScreen());
   TPHXControl* window = gui ? gui->GetRoot()->ComponentByName(Name) : nullptr;
   return window && Shown(window) && window->GetFinalAlpha() > 0.1f;
 }
@@ -282,7 +278,7 @@ bool View::WayOutOpen(const std::string& Way) const {
 View Look() {
   View view;
   view.Exiting = Game_Main::Game && Game_Main::Game->GetSaiDoJogo();
-  phxTemplate::TPHXGameScreen* top = TopScreen();
+  phxTemplate::TPHXGameScreen* top = game_driver::ActiveScreen();
   if (!top) {
     view.Name = "none";
     view.WhyNoWayOut = "no screen is shown";

@@ -31,7 +31,6 @@ struct Point {
   int32_t X = 0, Y = 0;
 };
 
-phxTemplate::TPHXGameScreen* TopScreen();
 std::string ScreenName(int32_t Ident);
 // The screen's GUI, when it has one with a root.
 phxHiddenObject::TPHXGuiEngineEX* GuiOf(phxTemplate::TPHXGameScreen* Screen);
