@@ -116,8 +116,8 @@ void TGameScreen_Level::Show() {
   FPressao.ComecaSegurado();
   Board::BoardLink().SetPressaoAlheia(FPressao.GetAlheia());
   if (JogoTerminado()) {
-    // The last level is won (a restart asked for as its win came, say): there is no level left to
-    // show, and the game goes on to its ending, as the won level's Continue does.
+    // The last level is won (its win is kept before its Continue): there is no level left to show,
+    // and the game goes on to its ending, as the won level's Continue does.
     FLevelCarregado = false;
     ExitScreen(GameScreens::ScreenEnding);
     return;
