@@ -310,8 +310,9 @@ bool X11FocusOnAnotherWindow(SDL_Window* Window) {
   const Xlib* x = XlibFor(Window, display, window);
   ::Window focus = None;
   int revert = 0;
-  if (!x || !x->getInputFocus(display, &focus, &revert) || focus == None || focus == PointerRoot)
-    return false;
+  // Not asked on another system: there every loss is taken for a switch away.
+  if (!x) return true;
+  if (!x->getInputFocus(display, &focus, &revert) || focus == None || focus == PointerRoot) return false;
   const ::Window root = x->defaultRootWindow(display);
   const Atom managed = x->internAtom(display, "WM_STATE", True);
   if (managed == None) return false;
