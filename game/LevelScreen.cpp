@@ -116,8 +116,8 @@ void TGameScreen_Level::Show() {
   FPressao.ComecaSegurado();
   Board::BoardLink().SetPressaoAlheia(FPressao.GetAlheia());
   if (JogoTerminado()) {
-    // The last level is won (a restart asked for as its win came, say): there is no level left to
-    // show, and the game goes on to its ending, as the won level's Continue does.
+    // The last level is won (its win is kept before its Continue): there is no level left to show,
+    // and the game goes on to its ending, as the won level's Continue does.
     FLevelCarregado = false;
     ExitScreen(GameScreens::ScreenEnding);
     return;
@@ -271,12 +271,16 @@ bool TGameScreen_Level::AindaComOJogador() const {
          (estado == phxTemplate::scTransitionOn || estado == phxTemplate::scActive);
 }
 
+bool TGameScreen_Level::VitoriaFeita() const {
+  if (FVitoriaGuardada) return true;
+  const Board::TBoard* board = FLevelCarregado ? FMatch3Engine->GetBoard() : nullptr;
+  return board != nullptr && (board->GetLevelCompleted() || board->ObjetivosCumpridos());
+}
+
 void TGameScreen_Level::GuardaVitoriaAoParar() {
   // Not a level the player left (for the menu, say) before the stop; one under another screen
   // (the credits opened from its options) is still the player's.
-  if (!FLevelCarregado || !AindaComOJogador()) return;
-  const Board::TBoard* board = FMatch3Engine->GetBoard();
-  if (board != nullptr && (board->GetLevelCompleted() || board->ObjetivosCumpridos())) GuardaVitoria();
+  if (FLevelCarregado && AindaComOJogador() && VitoriaFeita()) GuardaVitoria();
 }
 
 // ---- script functions ---------------------------------------------------------------------------
@@ -297,6 +301,10 @@ void TGameScreen_Level::LevelCompleted() {
 
 void TGameScreen_Level::RestartLevel() {
   if (GuiEngineEX != nullptr) GuiEngineEX->CloseModal(nullptr);
+  // A won level is not played again (its menu opened as the win came, say): the next level is the
+  // player's already. With the menu closed the win leads on as always, "Level completed!" counting
+  // its bonus before its Continue, and no life is spent.
+  if (VitoriaFeita()) return;
   Player::TPlayer* jogador = Jogador();
   // Another try costs a life; with none left the game is over, as when the clock beats a player
   // who has no life left.

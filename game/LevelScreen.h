@@ -2,11 +2,12 @@
 // The level screen (screen 3): it loads the player's active level into the match-3 engine each
 // time it is shown, greets the level with its banners and delayed sounds, starts the level music
 // after a while, runs the board while no window of its GUI is open, and answers the scripts of its
-// windows: quitting to the menu, restarting the level for a life, the help window's closing, and
-// the level-completed window's continue, which leads on to the map (or, after the last level, to
-// the ending). The win itself is the player's the moment the board declares it: the next level
-// opens, what the win earned is awarded, its bonus is the player's and the game is saved, so that
-// nothing that stops the game afterwards takes it back.
+// windows: quitting to the menu, restarting the level for a life (a level already won is not
+// restarted: its win leads on), the help window's closing, and the level-completed window's
+// continue, which leads on to the map (or, after the last level, to the ending). The win itself is
+// the player's the moment the board declares it: the next level opens, what the win earned is
+// awarded, its bonus is the player's and the game is saved, so that nothing that stops the game
+// afterwards takes it back.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -56,6 +57,7 @@ class TGameScreen_Level : public GameScreenEX::TPHXGameScreenEX {
   // again while it fades out. A win not yet kept (the window's script run before the board
   // declared it) is kept first.
   void LevelCompleted();
+  // Another try at the level shown, for a life; a level already won leads on instead, for nothing.
   void RestartLevel();
 
   // The orderly stop, before it saves: a win made on the level being shown is kept, also one the
@@ -89,6 +91,9 @@ class TGameScreen_Level : public GameScreenEX::TPHXGameScreenEX {
   // Whether the screen stands among the screens shown, under another one or not, without the
   // player having left it.
   bool AindaComOJogador() const;
+  // Whether the level shown is won: its win kept, declared by the board, or waiting only for the
+  // board to settle after the match that broke its last goal (nothing can take it away then).
+  bool VitoriaFeita() const;
   // Decides whether the left button's press is the board's before the board reads it this frame.
   void ControlaPressaoDoTabuleiro(float MoveCount);
   // Makes the win of the level shown the player's, once per level shown: the next level open,

@@ -112,12 +112,9 @@ SdlWindow::SdlWindow() = default;
 std::unique_ptr<SdlWindow> SdlWindow::Create(SdlPresentPath path) {
   // The program asks itself whether to close.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-  // A full-screen window that loses the focus is minimised, as full-screen programs are: kept full
-  // screen and above the others, it would hide the window the player switched to behind a still
-  // game. SDL asks the window manager to leave full screen as it minimises the window, and for full
-  // screen again once the player switches back to it (ManagerStateChanged takes neither for the
-  // player's).
-  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "1");
+  // A full-screen window is minimised when the player switches away from it (GetOutOfTheWay), not
+  // at every loss of the focus, as SDL would.
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) return nullptr;
   if (SDL_GetNumVideoDisplays() < 1) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER);
@@ -400,8 +397,22 @@ bool SdlWindow::PollEvent(WindowEvent& event) {
       continue;
     }
     event = WindowEvent{};
-    if (Translate(sdl, event)) return true;
+    if (!Translate(sdl, event)) continue;
+    if (event.kind == WindowEventKind::FocusLost) GetOutOfTheWay();
+    return true;
   }
+}
+
+void SdlWindow::GetOutOfTheWay() {
+  // Kept full screen and above the others, the window would hide the one the player chose behind a
+  // still game. SDL asks the window manager to leave full screen as it minimises the window, and
+  // for full screen again once the player switches back to it (ManagerStateChanged takes neither
+  // for the player's). A focus gone nowhere is no switch: a click on the desktop sends it to the
+  // manager's own window (and a manager may read a click made just before the window showed only
+  // after giving the window the focus); the game then waits, paused, to be clicked. Nor is a focus
+  // already back on the window when its loss is read.
+  if (!window_ || Gone() || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0) return;
+  if (X11FocusOnAnotherWindow(window_)) SDL_MinimizeWindow(window_);
 }
 
 bool SdlWindow::ManagerStateChanged(WindowEvent& event) {
@@ -778,9 +789,8 @@ void SdlWindow::ShowOwnedBox(bool warning, const std::string& title, const std::
   ShowBoxWithOk(warning, title, text, window_);
   if (!window_ || Gone()) return;
   // The box took the window's focus, and the window manager gives it back as the box goes. SDL
-  // reads both changes before the window is full screen again (once the server has the focus back,
-  // a second at most): a full-screen window that SDL finds losing the focus is minimised, as one the
-  // player switches away from is.
+  // reads both changes once the server has the focus back (a second at most), so that the loss is
+  // judged with the focus on the window again: no switch away, which would minimise it.
   if (fullScreen && focused && !StopSignalled()) AwaitFocusBack(1000);
   if (fullScreen) {
     SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);

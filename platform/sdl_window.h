@@ -122,6 +122,9 @@ class SdlWindow : public Window {
   // A change of the state the window manager keeps of the window: FullScreenAsked when the manager
   // made it full screen or a window of its own accord, not as the program asked.
   bool ManagerStateChanged(WindowEvent& event);
+  // The focus was lost: a full-screen window minimises itself when the player switched to another
+  // program's window, so that the window chosen shows.
+  void GetOutOfTheWay();
   // Nothing is asked of the server about the window: it or its display went away.
   bool Gone() const { return DisplayLost() || WindowLost(); }
 

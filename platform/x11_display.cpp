@@ -59,6 +59,7 @@ struct Xlib {
                            unsigned long*, unsigned char**) = nullptr;
   int (*xFree)(void*) = nullptr;
   int (*getInputFocus)(Display*, ::Window*, int*) = nullptr;
+  Status (*queryTree)(Display*, ::Window, ::Window*, ::Window*, ::Window**, unsigned*) = nullptr;
   int (*mapRaised)(Display*, ::Window) = nullptr;
   int (*moveResizeWindow)(Display*, ::Window, int, int, unsigned, unsigned) = nullptr;
   Status (*getWindowAttributes)(Display*, ::Window, XWindowAttributes*) = nullptr;
@@ -95,8 +96,8 @@ struct Xlib {
         get(x11, x->flush, "XFlush") && get(x11, x->sync, "XSync") &&
         get(x11, x->internAtom, "XInternAtom") && get(x11, x->defaultRootWindow, "XDefaultRootWindow") &&
         get(x11, x->getWindowProperty, "XGetWindowProperty") && get(x11, x->xFree, "XFree") &&
-        get(x11, x->getInputFocus, "XGetInputFocus") && get(x11, x->mapRaised, "XMapRaised") &&
-        get(x11, x->moveResizeWindow, "XMoveResizeWindow") &&
+        get(x11, x->getInputFocus, "XGetInputFocus") && get(x11, x->queryTree, "XQueryTree") &&
+        get(x11, x->mapRaised, "XMapRaised") && get(x11, x->moveResizeWindow, "XMoveResizeWindow") &&
         get(x11, x->getWindowAttributes, "XGetWindowAttributes") &&
         get(x11, x->queryExtension, "XQueryExtension") && get(x11, x->allocColor, "XAllocColor") &&
         get(x11, x->freeColors, "XFreeColors") && get(x11, x->createGC, "XCreateGC") &&
@@ -275,6 +276,62 @@ bool X11WindowHasFocus(SDL_Window* Window) {
   ::Window focus = 0;
   int revert = 0;
   return !x || !x->getInputFocus(display, &focus, &revert) || focus == window;
+}
+
+namespace {
+
+// Whether the window carries the property.
+bool HasProperty(const Xlib& x, Display* display, ::Window window, Atom property) {
+  Atom type = None;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* value = nullptr;
+  const bool has = x.getWindowProperty(display, window, property, 0, 0, False, AnyPropertyType, &type,
+                                       &format, &items, &after, &value) == Success &&
+                   type != None;
+  if (value) x.xFree(value);
+  return has;
+}
+
+// The window's parent; 0 when it has none or is gone.
+::Window ParentOf(const Xlib& x, Display* display, ::Window window) {
+  ::Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (!x.queryTree(display, window, &root, &parent, &children, &count)) return 0;
+  if (children) x.xFree(children);
+  return parent;
+}
+
+}  // namespace
+
+bool X11FocusOnAnotherWindow(SDL_Window* Window) {
+  Display* display = nullptr;
+  ::Window window = 0;
+  const Xlib* x = XlibFor(Window, display, window);
+  ::Window focus = None;
+  int revert = 0;
+  // Not asked on another system: there every loss is taken for a switch away.
+  if (!x) return true;
+  if (!x->getInputFocus(display, &focus, &revert) || focus == None || focus == PointerRoot) return false;
+  const ::Window root = x->defaultRootWindow(display);
+  const Atom managed = x->internAtom(display, "WM_STATE", True);
+  if (managed == None) return false;
+  // The focus may be on a window another client destroys meanwhile: asking about it then fails,
+  // which tells no more than that it is gone.
+  SetErrorWatch(
+      *x, ErrorWatch{display, focus, [](const XErrorEvent& error) { return error.error_code == BadWindow; }});
+  // A program's window is one the manager keeps a state of (WM_STATE), or lies within one; the
+  // desktop and the manager's own windows (its frames, the window it gives the focus to when it
+  // focuses nothing) are none.
+  bool another = false;
+  for (::Window at = focus; at != 0 && at != root && at != window; at = ParentOf(*x, display, at)) {
+    if (HasProperty(*x, display, at, managed)) {
+      another = true;
+      break;
+    }
+  }
+  DropErrorWatches(display, focus);
+  return another;
 }
 
 bool X11MapWindow(SDL_Window* Window) {

@@ -47,6 +47,11 @@ bool X11WindowDestroyed(SDL_Window* Window, const SDL_Event& Event);
 // Whether the server has the keyboard's focus on the window now (true for a window on another
 // system, which is not asked).
 bool X11WindowHasFocus(SDL_Window* Window);
+// Whether the server has the keyboard's focus on another program's window now: on a window that a
+// window manager keeps, or within one, other than this window. Not when the focus is on this
+// window, on none, on the desktop or on the manager's own windows (a click on the desktop gives it
+// there). True for a window on another system, which is not asked.
+bool X11FocusOnAnotherWindow(SDL_Window* Window);
 // Whether the event (SDL_SYSWMEVENT) tells that the state the window manager keeps of the window
 // (_NET_WM_STATE: full screen, above, hidden, ...) changed.
 bool X11WindowStateChanged(SDL_Window* Window, const SDL_Event& Event);

@@ -385,7 +385,7 @@ TEST_F(LevelScreenTest, ALevelThatCannotBeReadLeadsBackToTheMap) {
 }
 
 // A player past the map's last level (its win is kept at once, before its Continue) has no level
-// to play: the level screen shown again, by a restart, leads on to the ending, with nothing to tell.
+// to play: the level screen shown again leads on to the ending, with nothing to tell.
 TEST_F(LevelScreenTest, AGameWhoseLastLevelIsWonLeadsToTheEnding) {
   testing_support::LogCapture log;
   player().SetActiveLevel(111);

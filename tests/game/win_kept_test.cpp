@@ -5,8 +5,8 @@
 // count of the time left, its Continue offered, the fade to the map or to the ending) by each way a game is
 // stopped (SIGTERM, a closed window, a lost display, a closed terminal). Started again on the same save
 // folder, the game has the next level open (the map leads there; after the last level, Play leads to the
-// ending), the win's achievements and its score, counted once. A restart of the last level asked for
-// as its win comes leads on to the ending too.
+// ending), the win's achievements and its score, counted once. A restart asked for from the level's
+// menu as the win comes leads on as Continue does, at no life's cost.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -292,47 +292,106 @@ TEST_F(WinKept, AStopAtAnyMomentAfterTheWinningMatchKeepsTheWin) {
   }
 }
 
-// The level's Menu clicked as the last level's win is declared, before "Level completed!" takes
-// the clicks, opens over the won level and offers Restart: the player's level is past the map's
-// end by then, with no level to show again. The restart leads on to the ending, as Continue would; it used to
-// show a level screen with no board, then the map offering level 111, whose hold led back to it.
-TEST_F(WinKept, ARestartAsTheLastLevelIsWonLeadsToTheEnding) {
-  std::vector<Step> s = play_test::ToTheMenuWithAPlayer();
-  s.push_back(Do([](Driver&) {
-    Player::TPlayer& anna = ThePlayer();
-    anna.SetTipoJogo(Player::tjRelaxed);
-    anna.SetActiveLevel(LevelFile::MapLevelCount);
-    anna.SetMostraHints(false);
-    Board::BoardLink().Randomize(3);
-  }));
-  s.push_back(StartLevelFromHere());
-  s.push_back(PlayUntilWon([] { return LevelBoard()->GetSpecialTokenAEncontrar() == 0; }));
-  s.push_back(WaitUntil([](Driver&) { return Settling(); }));
-  s.push_back(Do([](Driver& D) {
-    const phxTypes::TRectf r = LevelGui()->ComponentByName("btLevelMenu")->GetClientRect();
-    D.MoveTo(int32_t(std::lround((r.Left + r.Right) / 2)), int32_t(std::lround((r.Top + r.Bottom) / 2)));
-  }));
-  // The board rests 2 s before it declares the win: the click comes as it does.
-  s.push_back(WaitUntil([](Driver& D) {
-    if (LevelBoard()->GetLevelCompletedTickCount() + D.FrameSeconds() <= 2) return false;
-    D.TapLeftButton();
-    return true;
-  }));
-  s.push_back(WaitUntil([](Driver&) { return Visible("formLevelMenu") || Visible("formLevelCompleted"); }));
-  s.push_back(Do([](Driver&) {
-    EXPECT_EQ(LevelGui()->GetModal(), LevelGui()->ComponentByName("formLevelMenu")) << "the menu on top";
-    EXPECT_EQ(ThePlayer().GetActiveLevel(), LevelFile::MapLevelCount + 1) << "the win is kept";
-  }));
-  Append(s, ClickControl("btLevelRestart"));
-  // Until a screen other than the level is shown.
-  s.push_back(WaitUntil(
-      [](Driver& D) { return D.TopScreen() != int32_t(GameScreens::ScreenLevel) && D.TopScreenShown(); }));
-  s.push_back(Do([](Driver& D) {
-    EXPECT_EQ(D.TopScreen(), int32_t(GameScreens::ScreenEnding));
-    EXPECT_EQ(Game_Main::Game->GetSaveNotice().GetLine(), "") << "nothing to tell the player";
-    EXPECT_EQ(ThePlayer().GetActiveLevel(), LevelFile::MapLevelCount + 1);
-  }));
-  ASSERT_TRUE(Driver::Run(options, std::move(s))) << Log();
+// A Restart asked for from the level's menu as the win comes: the Menu clicked in the frame the board
+// declares the win (which is kept then, the next level open) or while the board settles before it.
+struct RestartCase {
+  const char* name;
+  int32_t level;
+  Player::TGameType type;
+  int32_t lives;
+  bool declared;  // the menu opens as the win is declared; otherwise while the board settles
+};
+
+const std::vector<RestartCase>& RestartCases() {
+  static const std::vector<RestartCase> cases = {
+      {"relaxed, as the win is declared", 1, Player::tjRelaxed, 99, true},
+      {"timed, two lives, as the win is declared", 1, Player::tjTimed, 2, true},
+      {"timed, no life left, as the win is declared", 1, Player::tjTimed, 0, true},
+      {"timed, two lives, as the board settles", 1, Player::tjTimed, 2, false},
+      {"last level, as the win is declared", LevelFile::MapLevelCount, Player::tjRelaxed, 99, true},
+  };
+  return cases;
+}
+
+// The won level is not played again: the restart leads on as the won level's Continue does, at no
+// life's cost. "Level completed!" opens with its count, and its Continue leads to the map with the
+// next level (after the last level, to the ending). It used to load the next level at once, for a
+// life, skipping the window (with no life left, to end the game); after the last level, to show a
+// level screen with no board, then the map offering level 111.
+TEST_F(WinKept, ARestartAsTheWinComesLeadsOnForNoLife) {
+  // A restart that plays a level again never shows the window: the run ends well before the
+  // scenario's own steps would run out.
+  options.MaxFrames = 3000;
+  for (size_t i = 0; i < RestartCases().size(); ++i) {
+    const RestartCase& c = RestartCases()[i];
+    SCOPED_TRACE(c.name);
+    options.HomeFolder = dir.path() + "home" + std::to_string(i);
+    const bool timed = c.type == Player::tjTimed;
+    auto score = std::make_shared<float>(0);
+    std::vector<Step> s = play_test::ToTheMenuWithAPlayer();
+    s.push_back(Do([c](Driver&) {
+      Player::TPlayer& anna = ThePlayer();
+      anna.SetTipoJogo(c.type);
+      anna.SetActiveLevel(c.level);
+      anna.SetLives(c.lives);
+      anna.SetMostraHints(false);
+      Board::BoardLink().Randomize(3);
+    }));
+    s.push_back(StartLevelFromHere());
+    s.push_back(PlayUntilWon([] { return LevelBoard()->GetSpecialTokenAEncontrar() == 0; }));
+    s.push_back(WaitUntil([](Driver&) { return Settling(); }));
+    s.push_back(Do([](Driver& D) {
+      const phxTypes::TRectf r = LevelGui()->ComponentByName("btLevelMenu")->GetClientRect();
+      D.MoveTo(int32_t(std::lround((r.Left + r.Right) / 2)), int32_t(std::lround((r.Top + r.Bottom) / 2)));
+    }));
+    // The board rests 2 s before it declares the win: the click comes as it does, or at once.
+    s.push_back(WaitUntil([c](Driver& D) {
+      if (c.declared && LevelBoard()->GetLevelCompletedTickCount() + D.FrameSeconds() <= 2) return false;
+      D.TapLeftButton();
+      return true;
+    }));
+    s.push_back(WaitUntil([](Driver&) { return Visible("formLevelMenu") || Visible("formLevelCompleted"); }));
+    s.push_back(Do([c](Driver&) {
+      EXPECT_EQ(LevelGui()->GetModal(), LevelGui()->ComponentByName("formLevelMenu")) << "the menu on top";
+      EXPECT_EQ(ThePlayer().GetActiveLevel(), c.declared ? c.level + 1 : c.level)
+          << "the win is kept once declared";
+    }));
+    Append(s, ClickControl("btLevelRestart"));
+    // Until the window opens, or the level screen leaves or shows a level again.
+    s.push_back(WaitUntil([](Driver& D) {
+      return (Window() && Visible("formLevelCompleted")) ||
+             D.TopScreen() != int32_t(GameScreens::ScreenLevel) ||
+             LevelScreen::FLevel->GetState() != phxTemplate::scActive;
+    }));
+    s.push_back(Do([c, timed, score](Driver& D) {
+      ASSERT_TRUE(Window() && Visible("formLevelCompleted")) << "\"Level completed!\" opens";
+      EXPECT_EQ(D.TopScreen(), int32_t(GameScreens::ScreenLevel));
+      EXPECT_EQ(ThePlayer().GetActiveLevel(), c.level + 1);
+      if (timed) EXPECT_EQ(ThePlayer().GetLives(), c.lives) << "no life spent";
+      *score = ThePlayer().GetScore() + Window()->GetMatches() + (timed ? Window()->GetTime() : 0);
+    }));
+    // Its count, then its Continue.
+    s.push_back(
+        WaitUntil([](Driver&) { return Window() && Window()->GetDelay() <= 0 && Visible("btContinue"); }));
+    Append(s, ClickControl("btContinue"));
+    s.push_back(WaitUntil(
+        [](Driver& D) { return D.TopScreen() != int32_t(GameScreens::ScreenLevel) && D.TopScreenShown(); }));
+    s.push_back(Do([c, timed, score](Driver& D) {
+      const bool last = c.level == LevelFile::MapLevelCount;
+      EXPECT_EQ(D.TopScreen(), int32_t(last ? GameScreens::ScreenEnding : GameScreens::ScreenMap));
+      if (!last) {
+        ASSERT_NE(MapScreen::FMap, nullptr);
+        EXPECT_EQ(MapScreen::FMap->GetActiveLevel(), c.level + 1) << "the map leads to the next level";
+      }
+      EXPECT_EQ(Game_Main::Game->GetSaveNotice().GetLine(), "") << "nothing to tell the player";
+      const Player::TPlayer& anna = ThePlayer();
+      EXPECT_EQ(anna.GetActiveLevel(), c.level + 1);
+      if (timed) EXPECT_EQ(anna.GetLives(), c.lives) << "no life spent";
+      EXPECT_NEAR(anna.GetScore(), *score, 0.01) << "the win's score, bonus and all, once";
+      EXPECT_EQ(anna.GetStatistics()->GetLevelsWithOutElementalPower(), 1) << "the win counted once";
+    }));
+    ASSERT_TRUE(Driver::Run(options, std::move(s))) << Log();
+  }
 }
 
 }  // namespace

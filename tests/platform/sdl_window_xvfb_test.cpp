@@ -667,6 +667,27 @@ class OtherClient {
     return upper != stack.end() && lower != stack.end() && upper > lower;
   }
   bool Iconic(::Window Client) { return input_.Iconic(Client); }
+  // The window manager's own window that names it (_NET_SUPPORTING_WM_CHECK); openbox gives it the
+  // focus when it focuses nothing, as at a click on the desktop.
+  ::Window ManagersOwnWindow() {
+    const std::vector<unsigned long> named =
+        input_.Property(DefaultRootWindow(display_), "_NET_SUPPORTING_WM_CHECK");
+    return named.empty() ? 0 : named[0];
+  }
+  // Returns once the window manager has read every request the server had before: it answers a
+  // request for the frame it would put around a window of this program's own, never shown. False
+  // when no answer came.
+  bool AwaitTheManager() {
+    const ::Window asking = createWindow_(display_, DefaultRootWindow(display_), 0, 0, 10, 10, 0, 0, 0);
+    Send(DefaultRootWindow(display_), SubstructureRedirectMask | SubstructureNotifyMask, asking,
+         "_NET_REQUEST_FRAME_EXTENTS", 0);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (input_.Property(asking, "_NET_FRAME_EXTENTS").empty()) {
+      if (std::chrono::steady_clock::now() >= giveUp) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+  }
   bool InState(::Window Client, const char* State) { return input_.InState(Client, State); }
   // Asks the window to close, as a window manager's close button does.
   void AskToClose(::Window Client) { input_.AskToClose(Client); }
@@ -828,6 +849,34 @@ TEST_F(FullScreenUnderAManager, AFullScreenWindowSwitchedAwayFromGetsOutOfTheWay
   }
   EXPECT_EQ(shown[0], frame[0] & 0xFFFFFFu) << "the frame shows";
   EXPECT_EQ(shown[1080u * 1920u - 1], frame[48u * 64u - 1] & 0xFFFFFFu) << "the frame shows";
+}
+
+// A focus that goes to no other program's window is no switch away: the window stays full screen
+// and in front, paused, and takes the focus back at a click. A click on the desktop made as the
+// game's window showed, which the manager read only once it had given the window the focus, sent
+// the focus to the manager's own window: the game minimised itself at its first splash and sat
+// there, paused, until switched to.
+TEST_F(FullScreenUnderAManager, AFocusGoneToNoOtherProgramLeavesTheWindowFullScreen) {
+  XTestInput person(server_.display());
+  ASSERT_TRUE(person.Ready());
+  const ::Window managers = other.ManagersOwnWindow();
+  ASSERT_NE(managers, 0u);
+  ASSERT_TRUE(ReadEventsUntil(*sdl, [&] { return sdl->HasFocus(); }));
+  // Where openbox sends the focus at a click on the desktop.
+  person.Focus(managers);
+  std::vector<WindowEventKind> kinds;
+  ASSERT_TRUE(ReadEventsUntil(
+      *sdl, [&] { return !sdl->HasFocus(); }, &kinds));
+  EXPECT_EQ(std::count(kinds.begin(), kinds.end(), WindowEventKind::FocusLost), 1) << "the program is told";
+  ASSERT_TRUE(other.AwaitTheManager());
+  EXPECT_FALSE(other.Iconic(game)) << "not minimised";
+  EXPECT_TRUE(other.InState(game, "_NET_WM_STATE_FULLSCREEN"));
+  EXPECT_TRUE(WholeDisplay(ServerGeometry(sdl->Handle())));
+  // A click on the game, and the manager gives it the focus again.
+  person.Move(960, 540);
+  person.Left(true);
+  person.Left(false);
+  EXPECT_TRUE(ReadEventsUntil(*sdl, [&] { return sdl->HasFocus() && !other.Iconic(game); }));
 }
 
 // The manager's own switch (its shortcut, a pager's button: the _NET_WM_STATE message) made on the
