@@ -161,7 +161,7 @@ TEST(LevelFile_Names, MapLevelsAreNamedByTheirNumberOnly) {
 
 TEST(LevelFile_Bytes, AWrittenLevelReadsBackTheSame) {
   tools::LevelSketch sketch;
-  sketch.rows = {".....", ".S*B.", ".1#K.", "....."};
+  sketch.rows = {".....", ".S*B.", ".1#K.", ".fFc.", "....."};
   sketch.background = "bk3";
   sketch.levelTime = 300;
   sketch.totalCaveira = 4;
@@ -336,7 +336,7 @@ TEST_F(LevelFile_Board, APictureWithoutTokenColoursIsNotPlayed) {
 
 TEST_F(LevelFile_Board, PresetLocksGoThroughTheirSettersAndSurviveTheFill) {
   tools::LevelSketch sketch;
-  sketch.rows = {"ooc", "ooo"};
+  sketch.rows = {"ooc", "ooF"};
   TLevelFile level = tools::BuildLevel(sketch);
   level.Cell(2, 0).Token.Cage = 2;  // a caged token of random colour
   TLevelCell& coloured = level.Cell(0, 1);
@@ -350,6 +350,10 @@ TEST_F(LevelFile_Board, PresetLocksGoThroughTheirSettersAndSurviveTheFill) {
   ASSERT_NE(random, nullptr);
   EXPECT_EQ(random->GetCage(), 2);
   EXPECT_FALSE(board().BoardTabInColunaLinha(2, 0)->GetNasceuComToken());
+  auto* held = dynamic_cast<TBoardToken*>(board().BoardTokenInColunaLinha(2, 1));
+  ASSERT_NE(held, nullptr);
+  EXPECT_EQ(held->GetForceField(), 2) << "a gem of random colour held by a yellow force field";
+  EXPECT_GT(held->GetTipoToken(), 0);
   auto* preset = dynamic_cast<TBoardToken*>(board().BoardTokenInColunaLinha(0, 1));
   ASSERT_NE(preset, nullptr);
   EXPECT_EQ(preset->GetTipoToken(), 7);

@@ -1,13 +1,17 @@
 // The tutorials: the help window of the first levels, opened once per player and tutorial while
 // hints are on, the hint over a locked gauge, a power's tutorial window, and closing them, which
 // stops their narration whether it still waits for its delay or already plays.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 
 #include "game/Elements.h"
 #include "game/Tutorials.h"
 #include "tests/game/level_fixture.h"
 #include "tests/game/recording_sound.h"
+#include "tools/lib/level_set.h"
 
 namespace level_test {
 namespace {
@@ -34,10 +38,11 @@ struct Tutorials_Help : LevelFixture {
   std::string Figura() {
     return dynamic_cast<phxGuiControls::TPHXPicture*>(Control("imgHelp"))->GetImage().GetPattern();
   }
-  // The tutorials a level shows in its first seconds of play, closing each as it opens.
-  std::vector<std::u16string> Mostradas(float ASeconds) {
+  // The tutorials a level shows in its first seconds of play, closing each as it opens; the level
+  // ends early once AMaximo have opened.
+  std::vector<std::u16string> Mostradas(float ASeconds, size_t AMaximo = 5) {
     std::vector<std::u16string> textos;
-    for (float t = 0; t < ASeconds; t += 0.5f) {
+    for (float t = 0; t < ASeconds && textos.size() < AMaximo; t += 0.5f) {
       Segundos(0.5f);
       if (!Aberta()) continue;
       textos.push_back(Caption("lbHelp"));
@@ -82,6 +87,51 @@ TEST_F(Tutorials_Help, TheFirstLevelShowsItsTutorialsOnceEachAfterThreeSecondsOf
   StartPlay();
   EXPECT_EQ(Mostradas(15),
             (std::vector<std::u16string>{u"[helpiron]", u"[helpblueforcefield]", u"[helporangeforcefield]"}));
+}
+
+// What a board tutorial explains, as a level's cell holds it: golden cells, frosted golden cells,
+// a gem held by a blue or by a yellow force field.
+bool Explica(const std::u16string& ATutorial, const LevelFile::TLevelCell& ACelula) {
+  if (ATutorial == u"[helpmatch3]" || ATutorial == u"[helpwood]") return ACelula.TokenSpecial > 0;
+  if (ATutorial == u"[helpiron]") return ACelula.TokenSpecial == 2;
+  if (ATutorial == u"[helpblueforcefield]") return ACelula.Token.ForceField == 1;
+  if (ATutorial == u"[helporangeforcefield]") return ACelula.Token.ForceField == 2;
+  ADD_FAILURE() << "no subject known for the tutorial " << phxClasses::Utf16ToUtf8(ATutorial);
+  return false;
+}
+
+bool TemOQueExplica(const LevelFile::TLevelFile& ANivel, const std::u16string& ATutorial) {
+  return std::any_of(ANivel.Cells.begin(), ANivel.Cells.end(),
+                     [&](const LevelFile::TLevelCell& celula) { return Explica(ATutorial, celula); });
+}
+
+// A new player goes through the map's levels in order, closing each tutorial as it opens: one who
+// stays on every level until no tutorial is due, and one who wins a level as soon as a tutorial
+// has opened on it (so the next one opens on the next level). Whichever design of a level the
+// level writer keeps, each level a tutorial opens on holds what that tutorial explains.
+TEST_F(Tutorials_Help, EveryBoardTutorialOpensOverALevelThatHoldsWhatItExplains) {
+  const auto todasVistas = [this] {
+    const Player::THelpInfo& vistas = link.Player.HelpInfo;
+    return !vistas.helpmatch3 && !vistas.helpwood && !vistas.helpiron && !vistas.helpblueforcefield &&
+           !vistas.helporangeforcefield;
+  };
+  std::map<std::u16string, std::set<int32_t>> niveisDe;
+  for (const size_t porNivel : {size_t(5), size_t(1)}) {
+    link.Player.HelpInfo = Player::THelpInfo{};
+    for (int32_t nivel = 1; nivel <= 12 && !todasVistas(); ++nivel) {
+      link.Player.SetActiveLevel(nivel);
+      Load(sketch);  // when a tutorial opens hangs on the level's number, not on its board
+      StartPlay();
+      for (const std::u16string& tutorial : Mostradas(10, porNivel)) niveisDe[tutorial].insert(nivel);
+    }
+    EXPECT_TRUE(todasVistas());
+  }
+  EXPECT_EQ(niveisDe.size(), 5u);
+  for (const auto& [tutorial, niveis] : niveisDe)
+    for (const int32_t nivel : niveis)
+      for (uint32_t variante = 0; variante < tools::kLevelVariants; ++variante)
+        EXPECT_TRUE(TemOQueExplica(tools::BuildLevel(tools::DesignLevel(nivel, variante)), tutorial))
+            << phxClasses::Utf16ToUtf8(tutorial) << " opens on level " << nivel << ", design " << variante;
 }
 
 TEST_F(Tutorials_Help, NoTutorialWhileHintsAreOffAndTheCheckBoxTurnsThemOff) {

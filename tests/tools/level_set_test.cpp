@@ -96,19 +96,19 @@ TEST(LevelSet, DifficultyRisesAcrossTheMap) {
     return sum / 40;
   };
   const auto goals = [](const LevelSketch& s) { return Count(s, "*#"); };
-  const auto obstacles = [](const LevelSketch& s) { return Count(s, "BRMKci"); };
+  const auto obstacles = [](const LevelSketch& s) { return Count(s, "BRMKcifF"); };
   const auto colours = [](const LevelSketch& s) { return int32_t(s.tokens.size()); };
   const auto width = [](const LevelSketch& s) { return Width(s); };
   for (const auto& measure :
        std::vector<std::function<int32_t(const LevelSketch&)>>{goals, obstacles, colours, width})
     EXPECT_LT(average(1, measure), average(kLevelCount - 9, measure));
-  // Each obstacle joins at its own level and not before.
+  // Each obstacle and lock, and the frosted golden cells, join at their own level and not before.
   struct Joins {
     char mark;
     int32_t level;
   };
-  for (const Joins& j :
-       {Joins{'B', 6}, Joins{'R', 25}, Joins{'c', 30}, Joins{'i', 40}, Joins{'M', 45}, Joins{'K', 60}}) {
+  for (const Joins& j : {Joins{'#', 4}, Joins{'B', 6}, Joins{'f', 6}, Joins{'F', 6}, Joins{'R', 25},
+                         Joins{'c', 30}, Joins{'i', 40}, Joins{'M', 45}, Joins{'K', 60}}) {
     SCOPED_TRACE(std::string(1, j.mark));
     EXPECT_EQ(Count(DesignLevel(j.level - 1, 0), std::string(1, j.mark)), 0);
     EXPECT_GT(Count(DesignLevel(j.level, 0), std::string(1, j.mark)), 0);

@@ -12,7 +12,6 @@ namespace tools {
 
 namespace {
 
-constexpr uint32_t kVariantsTried = 12;
 // The player wins a kept level in at most this many swaps.
 constexpr int32_t kMaxSwaps = 150;
 // The colours in the order levels take them in.
@@ -94,7 +93,9 @@ int32_t CountFrom(int32_t number, int32_t firstLevel, int32_t levelsPerMore, int
 void PlaceGoalsAndObstacles(std::vector<std::string>& rows, int32_t number, Dice& dice) {
   const auto anywhere = [](int32_t, int32_t) { return true; };
   const int32_t goals = std::min(2 + number / 8, 15);
-  const int32_t doubles = number < 12 ? 0 : std::min(goals, 1 + (number - 12) / 10);
+  // The frosted golden cells come in on the level whose tutorial explains them, one a board, and
+  // from level 12 one more every ten levels.
+  const int32_t doubles = std::max(CountFrom(number, 4, 8, 1), CountFrom(number, 12, 10, goals));
   Place(rows, '#', doubles, dice, anywhere);
   Place(rows, '*', goals - doubles, dice, anywhere);
   Place(rows, 'B', CountFrom(number, 6, 15, 6), dice, anywhere);
@@ -106,6 +107,10 @@ void PlaceGoalsAndObstacles(std::vector<std::string>& rows, int32_t number, Dice
   const auto foot = [&rows](int32_t c, int32_t r) { return IsColumnFoot(rows, c, r); };
   Place(rows, 'M', CountFrom(number, 45, 30, 3), dice, foot);
   Place(rows, 'K', CountFrom(number, 60, 25, 3), dice, foot);
+  // Both force fields from the level whose tutorials explain them, on the level after it as well
+  // (the second tutorial may open there), and on every level after.
+  Place(rows, 'f', CountFrom(number, 6, 50, 2), dice, anywhere);
+  Place(rows, 'F', CountFrom(number, 6, kLevelCount, 1), dice, anywhere);
 }
 
 // The playing area inside a ring of holes, as the board's frame is drawn around it.
@@ -175,7 +180,7 @@ std::vector<LevelOutcome> WriteLevelSet(const std::string& folder, const LevelSe
   for (int32_t number = options.first; number <= options.last; ++number) {
     const std::string file = base + LevelFile::MapLevelFileName(number);
     bool kept = false;
-    for (uint32_t variant = 0; variant < kVariantsTried && !kept; ++variant) {
+    for (uint32_t variant = 0; variant < kLevelVariants && !kept; ++variant) {
       LevelSketch sketch = DesignLevel(number, variant);
       sketch.background = BackgroundOf(number, options.backgrounds);
       WriteLevel(file, sketch);

@@ -2,8 +2,10 @@
 // The game's 110 levels, designed from their number and kept only when a seeded player wins them.
 // Difficulty rises across the map: the board grows and loses its corners, more colours come in,
 // there are more goal cells and more of them take two hits, and obstacles and locks join in turn
-// (boxes, then rocks, cages, ice, metal and bomb boxes). A design that the player cannot win is
-// replaced by another variant of the same level. Every board stands in the middle of the level
+// (boxes and force fields, then rocks, cages, ice, metal and bomb boxes). What a board tutorial
+// explains is on the levels where a new player meets that tutorial: golden cells from level 1,
+// frosted ones from level 4, both force fields from level 6. A design that the player cannot win
+// is replaced by another variant of the same level. Every board stands in the middle of the level
 // screen's free area, padded with holes.
 #include <cstdint>
 #include <string>
@@ -14,6 +16,9 @@
 namespace tools {
 
 constexpr int32_t kLevelCount = 110;
+// The designs of a level tried in turn (variants 0 to kLevelVariants - 1): the first that the
+// player wins is written.
+constexpr uint32_t kLevelVariants = 12;
 
 // The board of level `number` (1 to kLevelCount) in its variant; the same pair always gives the
 // same board. Raises std::out_of_range for a number outside the map.

@@ -53,6 +53,11 @@ TLevelCell CellOf(char c) {
       cell.ObjectClass = LevelFile::ClassToken;
       cell.Token.Ice = 1;
       break;
+    case 'f':
+    case 'F':
+      cell.ObjectClass = LevelFile::ClassToken;
+      cell.Token.ForceField = c == 'F' ? 2 : 1;
+      break;
     default:
       if (c < '1' || c > '9') throw std::invalid_argument(std::string("Unknown level cell '") + c + "'.");
       cell.ObjectClass = LevelFile::ClassToken;
@@ -78,6 +83,7 @@ char CharOf(const TLevelCell& cell) {
     if (name.size() == 6 && LevelFile::EhCorDeToken(name)) return name[5];
     if (cell.Token.Cage > 0) return 'c';
     if (cell.Token.Ice > 0) return 'i';
+    if (cell.Token.ForceField > 0) return cell.Token.ForceField == 2 ? 'F' : 'f';
   }
   return 'o';
 }

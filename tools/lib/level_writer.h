@@ -8,6 +8,7 @@
 //          *  one special layer    #  two special layers (both with a random token)
 //          B  box   K  bomb box   R  rock   M  metal
 //          1-9  a token of that colour ("token1" ...)   c  a caged token   i  an iced token
+//          f  a token held by a blue force field   F  by a yellow one (two matches to free it)
 //
 // The text form read by ParseSketch, one setting a line ("#" starts a comment line):
 //   background <name>      time <seconds>      value <n>      tokens <pattern> ...
