@@ -1,8 +1,8 @@
 // Writes the game's whole data folder:
 //   quorin_data <data folder> [--no-sounds] [--no-levels | --levels-only]
 // Everything in it (skin, GUI projects, fonts, pictures, translations, particle effects, music,
-// sound effects and the map's levels) is made here by our own writers. The levels take about a
-// minute (each is played to a win before it is kept): the build writes them apart from the rest.
+// sound effects and the map's levels) is made here by our own writers. The levels take about two
+// minutes (each is played to a win before it is kept): the build writes them apart from the rest.
 #include <chrono>
 #include <cstdio>
 #include <cstring>
