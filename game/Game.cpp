@@ -311,8 +311,14 @@ void TGame::LoadTranslations() {
 void TGame::CarregaCoisas() {
   zgl::cam2d_Set(&Camera);
   GameRoutines::CarregaImagem("images\\gameobjects.png", "gameobjects");
-  DataFiles::RequireBoardPicture(FImages->Find("gameobjects"), DataFolder + "images/gameobjects.png");
-  DataFiles::RequireFiles(DataFolder);
+  // Every cell of the board is drawn with its piece "tab".
+  DataFiles::RequirePiece(FImages->Find("gameobjects"), DataFolder + "images/gameobjects.png", "tab");
+  // The level's panels ("gui") and the game's cursor are cut from it.
+  GameRoutines::CarregaImagem("images\\hud.png", "hud");
+  DataFiles::RequirePiece(FImages->Find("hud"), DataFolder + "images/hud.png", "gui");
+  // The fonts the game loaded itself: the level's figures, its messages.
+  for (const phxFont::TPHXFont* font : FFonts->GetList()) DataFiles::RequireFont(font, font->FileName);
+  DataFiles::RequireWindows(DataFolder, *FImages, *FFonts);
   GameRoutines::CarregaImagem("images\\particles.png", "particles");
   // The pieces that break off locked tokens and rocks fly with their own picture.
   GameRoutines::CarregaImagem("images\\particulasquebrando.png", "particulasquebrando");

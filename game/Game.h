@@ -137,6 +137,9 @@ class TGame : public phxTemplate::TPHXApplication {
   // it raises GameSettings::EGameRunning before anything is written.
   void GetDefaultFolders();
   void Load();
+  // The settings file cannot be read whole (Why): it is renamed aside, and the log says so and what
+  // of the settings is Taken.
+  void KeepSettingsAside(const std::string& Why, const std::string& Taken);
   // Writes the settings and the current profile; a failure is logged with its reason and told to
   // the player (GetSaveNotice), never raised.
   void Save();
