@@ -2,11 +2,12 @@
 // What the start requires of the data folder beyond the files it reads at once (those raise their
 // own errors when missing or damaged): every window's GUI project read whole, with the pieces its
 // pictures are cut from and the fonts it writes with, and the pictures and fonts the game draws its
-// board and figures with. The library takes a missing atlas or font page without a word (the sheet
-// whole as one picture, letters that draw nothing), and reads a window's project only when the
-// window first shows. Each check raises an error naming the file, so that a start that cannot run
-// ends with it in a box before it has written anything, rather than crashing or spoiling play once
-// the window comes. A picture drawn whole (a background, an illustration) is left to the log.
+// board and figures with. The library goes on without a missing atlas or font page, with no more
+// than a log line (the sheet whole as one picture, letters that draw nothing), and a screen reads
+// its window's project only when it is made or shown. Each check raises an error naming the file,
+// so that a start that cannot run ends with it in a box before it has written anything, rather
+// than crashing or spoiling play once the window comes. A picture drawn whole (a background, an
+// illustration) is left to the log.
 #include <string>
 
 namespace phxFont {
