@@ -1,5 +1,7 @@
 #include "game/DataFiles.h"
 
+#include <vector>
+
 #include "DevuredLib/phxFont.h"
 #include "DevuredLib/phxGuiEngine.h"
 #include "DevuredLib/phxGuiProject.h"
@@ -68,24 +70,29 @@ void RequireFont(const phxFont::TPHXFont* Font, const std::string& FileName) {
 
 void RequireWindows(const std::string& DataFolder, phxImage::TPHXImageList& Images,
                     phxFont::TPHXFontList& Fonts) {
+  // Every project first, then what they name: a damaged project is told before anything it names.
+  std::vector<std::string> fonts;
+  std::vector<phxGuiEngine::TPHXGuiEngine::TNamedPicture> pictures;
+  for (const char* project : WindowProjects) {
+    // An engine without lists only reads the project, loading nothing it names.
+    phxGuiEngine::TPHXGuiEngine reader;
+    reader.GetProject()->LoadFromFile(DataFolder + project, true, false);
+    fonts.insert(fonts.end(), reader.GetNamedFonts().begin(), reader.GetNamedFonts().end());
+    pictures.insert(pictures.end(), reader.GetNamedPictures().begin(), reader.GetNamedPictures().end());
+  }
   // Loads as the windows' own engines do, into the lists they share: each file is read once.
   phxGuiEngine::TPHXGuiEngine loader;
   loader.SetImages(&Images);
   loader.SetFonts(&Fonts);
   loader.GetProject()->SetDiretorioBase(DataFolder);
-  for (const char* project : WindowProjects) {
-    // An engine without lists only reads the project, loading nothing it names.
-    phxGuiEngine::TPHXGuiEngine reader;
-    reader.GetProject()->LoadFromFile(DataFolder + project, true, false);
-    for (const std::string& font : reader.GetNamedFonts()) {
-      if (phxGuiEngine::TPHXGuiEngine::IsBuiltInFont(font)) continue;
-      RequireFont(loader.SelectOrLoadFont(font), DataFolder + "fonts/" + font + ".phxfnt");
-    }
-    for (const phxGuiEngine::TPHXGuiEngine::TNamedPicture& picture : reader.GetNamedPictures()) {
-      if (picture.Piece.empty()) continue;
-      RequirePiece(loader.SelectOrLoadImage(picture.Image), DataFolder + "images/" + picture.Image + ".png",
-                   picture.Piece);
-    }
+  for (const std::string& font : fonts) {
+    if (phxGuiEngine::TPHXGuiEngine::IsBuiltInFont(font)) continue;
+    RequireFont(loader.SelectOrLoadFont(font), DataFolder + "fonts/" + font + ".phxfnt");
+  }
+  for (const phxGuiEngine::TPHXGuiEngine::TNamedPicture& picture : pictures) {
+    if (picture.Piece.empty()) continue;
+    RequirePiece(loader.SelectOrLoadImage(picture.Image), DataFolder + "images/" + picture.Image + ".png",
+                 picture.Piece);
   }
 }
 

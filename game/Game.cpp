@@ -313,12 +313,12 @@ void TGame::CarregaCoisas() {
   GameRoutines::CarregaImagem("images\\gameobjects.png", "gameobjects");
   // Every cell of the board is drawn with its piece "tab".
   DataFiles::RequirePiece(FImages->Find("gameobjects"), DataFolder + "images/gameobjects.png", "tab");
+  DataFiles::RequireWindows(DataFolder, *FImages, *FFonts);
   // The level's panels ("gui") and the game's cursor are cut from it.
   GameRoutines::CarregaImagem("images\\hud.png", "hud");
   DataFiles::RequirePiece(FImages->Find("hud"), DataFolder + "images/hud.png", "gui");
-  // The fonts the game loaded itself: the level's figures, its messages.
+  // Every font the game holds: its own, for the level's figures and its messages, and the windows'.
   for (const phxFont::TPHXFont* font : FFonts->GetList()) DataFiles::RequireFont(font, font->FileName);
-  DataFiles::RequireWindows(DataFolder, *FImages, *FFonts);
   GameRoutines::CarregaImagem("images\\particles.png", "particles");
   // The pieces that break off locked tokens and rocks fly with their own picture.
   GameRoutines::CarregaImagem("images\\particulasquebrando.png", "particulasquebrando");

@@ -80,9 +80,6 @@ struct HeadlessProgram {
   ScopedEnv desktop{"TESSARY_DESKTOP", "640x480"};
   ScopedEnv xdg{"XDG_DATA_HOME", (dir.path() + "xdg").c_str()};
 
-  // Whether the run goes on through the loading screen to the menu.
-  bool WholeStart = false;
-
   // The program's start-up with Update as the update callback, up to the engine's start.
   void CreateGame(void (*Update)(double)) {
     WriteDataFolder();
@@ -92,11 +89,9 @@ struct HeadlessProgram {
   void WriteDataFolder() {
     std::filesystem::create_directories(dir.path() + "xdg");
     // The data folder without its pictures, fonts and sounds, but for the board's picture, and the
-    // board's sounds: the game starts with what it must have. A run that goes on into the menu
-    // reads every window's pictures and fonts at the end of its start, and has them all.
+    // board's sounds: the game starts with what it must have.
     game_data::DataParts parts;
-    parts.Pictures = parts.Fonts = WholeStart;
-    parts.Sounds = false;
+    parts.Pictures = parts.Fonts = parts.Sounds = false;
     game_data::WriteDataFolderAlone(dir.path() + "data", parts);
     std::filesystem::create_directories(dir.path() + "data/images");
     game_data::WriteBoardPicture(dir.path() + "data/");
@@ -155,7 +150,6 @@ void ExpectADamagedFileEndsTheGame(const std::string& File, size_t KeptBytes, co
   // The splash and loading screens pass by the clock, not by frames: a fast build runs a thousand
   // frames before the menu asks for its project, so the count only bounds a run that never fails.
   FramesToRun = 100000;
-  program.WholeStart = true;
   program.CreateGame(&CountingUpdate);
   const std::string fileName = program.dir.path() + File;
   if (KeptBytes == 0)
