@@ -417,8 +417,21 @@ phxImage::TPHXImage* TPHXGuiEngine::SelectOrLoadImage(const std::string& AImageN
   return image;
 }
 
+void TPHXGuiEngine::NoteNamedPicture(const std::string& Image, const std::string& Piece) {
+  const TNamedPicture named{Image, Piece};
+  if (std::find(FNamedPictures.begin(), FNamedPictures.end(), named) == FNamedPictures.end())
+    FNamedPictures.push_back(named);
+}
+
+void TPHXGuiEngine::NoteNamedFont(const std::string& Name) {
+  if (std::find(FNamedFonts.begin(), FNamedFonts.end(), Name) == FNamedFonts.end())
+    FNamedFonts.push_back(Name);
+}
+
+bool TPHXGuiEngine::IsBuiltInFont(const std::string& AFontName) { return AFontName == "arial8px"; }
+
 phxFont::TPHXFont* TPHXGuiEngine::SelectOrLoadFont(const std::string& AFontName) {
-  if (AFontName == "arial8px") return nullptr;
+  if (IsBuiltInFont(AFontName)) return nullptr;
   if (phxFont::TPHXFont* font = FFonts ? FFonts->Find(AFontName) : nullptr) return font;
   const std::string p = GetParentDirectory();
   zgl::log_Add("Loading Font - " + p + AFontName);

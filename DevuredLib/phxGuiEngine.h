@@ -705,8 +705,22 @@ class TPHXGuiEngine : public virtual IPHXSceneEngine {
   phxImage::TPHXImage* LoadImageIfExists(const std::string& APath, const std::string& AImageName);
   // The named image of the image list, else loaded from the asset folders.
   virtual phxImage::TPHXImage* SelectOrLoadImage(const std::string& AImageName);
-  // The named font of the font list, else loaded from the fonts folder; never "arial8px".
+  // The named font of the font list, else loaded from the fonts folder; never a built-in font.
   virtual phxFont::TPHXFont* SelectOrLoadFont(const std::string& AFontName);
+  // "arial8px": the font the library draws with itself, which no file holds.
+  static bool IsBuiltInFont(const std::string& AFontName);
+  // What the controls read into this engine name, each once in the order first read: a picture as
+  // its image and piece (no piece: the image whole), a font by its name. They are what the
+  // project's windows are drawn with, named whether or not the engine has lists to load them into.
+  struct TNamedPicture {
+    std::string Image;
+    std::string Piece;
+    bool operator==(const TNamedPicture&) const = default;
+  };
+  const std::vector<TNamedPicture>& GetNamedPictures() const { return FNamedPictures; }
+  const std::vector<std::string>& GetNamedFonts() const { return FNamedFonts; }
+  void NoteNamedPicture(const std::string& Image, const std::string& Piece);
+  void NoteNamedFont(const std::string& Name);
 
   // -- interaction state
   TPHXControl* GetHover() const { return FHover; }
@@ -786,6 +800,8 @@ class TPHXGuiEngine : public virtual IPHXSceneEngine {
   TPHXControl* FFocused = nullptr;
   TPHXControl* FPressed = nullptr;
   TPHXControl* FDragged = nullptr;
+  std::vector<TNamedPicture> FNamedPictures;
+  std::vector<std::string> FNamedFonts;
 
   // Counts one running event, update or script event while it lives; the last to end frees what
   // a main load discarded meanwhile.

@@ -68,6 +68,7 @@ void TPHXGuiFont::TextOut(const TRectf& Rect, const std::string& Text, float Alp
 
 void TPHXGuiFont::LoadFromStream(TStream& Stream) {
   const std::string name = ReadString(Stream);
+  if (!name.empty()) FControl->GetEngine()->NoteNamedFont(name);
   if (!name.empty() && Fonts() && !Fonts()->Find(name)) {
     FControl->GetEngine()->SelectOrLoadFont(name);
   }
@@ -154,6 +155,7 @@ void TPHXGuiPicture::DrawAlpha(float X, float Y, float Alpha) {
 void TPHXGuiPicture::LoadFromStream(TStream& Stream) {
   ReadString(Stream, FImage);
   ReadString(Stream, FPattern);
+  if (!FImage.empty()) FEngine->NoteNamedPicture(FImage, FPattern);
   FphxImage = nullptr;
   if (FEngine->GetImages() && !FImage.empty()) {
     if (FEngine->GetAutoLoadImages()) FphxImage = FEngine->SelectOrLoadImage(FImage);

@@ -57,12 +57,13 @@ std::string Serialized() {
 
 }  // namespace
 
-bool ini_LoadFromFile(const std::string& FileName) {
+bool ini_LoadFromFile(const std::string& FileName, bool* CutLine) {
   ini_Free();
   if (!file_Exists(FileName)) return false;
   iniRec.FileName = FileName;
   if (!mem_LoadFromFile(iniMem, FileName)) return false;
-  ini_Process();
+  const bool cut = ini_Process(CutLine == nullptr);
+  if (CutLine) *CutLine = cut;
   mem_Free(iniMem);
   return true;
 }
@@ -136,7 +137,7 @@ bool ini_GetID(const std::string& S, const std::string& K, int32_t& idS, int32_t
   return idK >= 0;
 }
 
-void ini_Process() {
+bool ini_Process(bool KeepCutLine) {
   const auto* bytes = static_cast<const char*>(iniMem.Memory);
   size_t size = iniMem.Size;
   size_t start = 0;
@@ -152,7 +153,14 @@ void ini_Process() {
     if (!line.empty()) addData(line);
     line.clear();
   }
+  const bool cut = !line.empty();
+  // A line that lost only the LF of its CR LF is whole.
+  if (!KeepCutLine && cut && line.back() == '\r')
+    line.pop_back();
+  else if (!KeepCutLine)
+    line.clear();
   if (!line.empty()) addData(line);
+  return cut;
 }
 
 void addData(const std::string& str) {

@@ -33,8 +33,10 @@ struct zglTINI {
 extern zglTINI iniRec;
 extern zglTMemory iniMem;
 
-// Empties the document, then reads the file; false when it does not exist or cannot be read.
-bool ini_LoadFromFile(const std::string& FileName);
+// Empties the document, then reads the file; false when it does not exist or cannot be read. With
+// CutLine given, a last line without its line end (a file cut short, where the writer ends every
+// line) is left out, and *CutLine says whether there was one.
+bool ini_LoadFromFile(const std::string& FileName, bool* CutLine = nullptr);
 // Writes the document through a temporary file of its own, flushed to the disk and renamed over
 // the target, so neither a failed save, nor another writer, nor a power cut leaves a cut file
 // behind. False when it cannot be written, with a log line giving the reason in the system's
@@ -54,8 +56,10 @@ bool ini_WriteKeyBool(const std::string& Section, const std::string& Key, bool V
 // The first section of that name and, inside it, the first key of that name (-1 when missing).
 bool ini_GetID(const std::string& S, const std::string& K, int32_t& idS, int32_t& idK);
 
-// Splits iniMem into lines at LF or CR LF and parses each non-empty one.
-void ini_Process();
+// Splits iniMem into lines at LF or CR LF and parses each non-empty one; a last line without its
+// line end only when KeepCutLine, or when it lost only the LF of its CR LF. True when there was
+// such a line.
+bool ini_Process(bool KeepCutLine = true);
 // Parses one line: a comment, a section, or a key of the last section.
 void addData(const std::string& str);
 // The text without leading and trailing spaces (only the space character).

@@ -311,8 +311,14 @@ void TGame::LoadTranslations() {
 void TGame::CarregaCoisas() {
   zgl::cam2d_Set(&Camera);
   GameRoutines::CarregaImagem("images\\gameobjects.png", "gameobjects");
-  DataFiles::RequireBoardPicture(FImages->Find("gameobjects"), DataFolder + "images/gameobjects.png");
-  DataFiles::RequireFiles(DataFolder);
+  // Every cell of the board is drawn with its piece "tab".
+  DataFiles::RequirePiece(FImages->Find("gameobjects"), DataFolder + "images/gameobjects.png", "tab");
+  DataFiles::RequireWindows(DataFolder, *FImages, *FFonts);
+  // The level's panels ("gui") and the game's cursor are cut from it.
+  GameRoutines::CarregaImagem("images\\hud.png", "hud");
+  DataFiles::RequirePiece(FImages->Find("hud"), DataFolder + "images/hud.png", "gui");
+  // Every font the game holds: its own, for the level's figures and its messages, and the windows'.
+  for (const phxFont::TPHXFont* font : FFonts->GetList()) DataFiles::RequireFont(font, font->FileName);
   GameRoutines::CarregaImagem("images\\particles.png", "particles");
   // The pieces that break off locked tokens and rocks fly with their own picture.
   GameRoutines::CarregaImagem("images\\particulasquebrando.png", "particulasquebrando");

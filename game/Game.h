@@ -206,6 +206,9 @@ class TGame : public phxTemplate::TPHXApplication {
   // Posts a button's press or release; a release goes only to the screen its press went to.
   void PostButton(phxEvents::TPHXEventType Event, int32_t X, int32_t Y, int32_t Button);
   void FreeResources();
+  // The settings file cannot be read whole (Why): it is renamed aside, and the log says so and what
+  // of the settings is Taken.
+  void KeepSettingsAside(const std::string& Why, const std::string& Taken);
   // Each returns why it could not write, in the system's words; empty when it wrote.
   std::string WriteSettings();
   std::string WriteProfile();

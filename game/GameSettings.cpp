@@ -152,31 +152,40 @@ void TGame::Load() {
   const std::string fileName = SaveGameFolder + SettingsFileName;
   if (!zgl::file_Exists(fileName)) return;
   std::string playerFile;
-  // Our writer always writes the section: a file without it is damaged, and the settings of a
-  // fresh install (those of Init) stand until the next save replaces it.
-  const bool read = zgl::ini_LoadFromFile(fileName);
+  // Our writer always writes the section and ends every line: a file without the section is
+  // damaged, and the settings of a fresh install (those of Init) stand; a file whose last line has
+  // no end was cut short, and what its whole lines hold is taken, the rest as a fresh install has
+  // it. Either is kept aside, never written over, and the next save writes the file anew.
+  bool cut = false;
+  const bool read = zgl::ini_LoadFromFile(fileName, &cut);
   if (!read || !HasSection(SettingsSection)) {
     zgl::ini_Free();
-    GameLog::Add(
-        "Settings file " + platform::ResolveName(fileName) + " is damaged (" +
-        (read ? "no [" + std::string(SettingsSection) + "] section" : std::string("it cannot be read")) +
-        "): the settings of a fresh install are taken");
+    KeepSettingsAside(
+        read ? "no [" + std::string(SettingsSection) + "] section" : std::string("it cannot be read"),
+        "the settings of a fresh install are taken");
     return;
   }
+  if (cut) KeepSettingsAside("it is cut short", "what it holds whole is taken");
+  // A key a whole file lacks takes its missing-key value; one a cut file may have lost keeps the
+  // fresh install's.
+  const TGameSave unread = cut ? GameSave : TGameSave{.CustomCursor = false, .MusicaTocando = 1};
   const auto readInt = [](const char* Key, int32_t Missing) {
     return zgl::ini_IsKey(SettingsSection, Key) ? zgl::ini_ReadKeyInt(SettingsSection, Key) : Missing;
   };
   const auto readBool = [](const char* Key, bool Missing) {
     return zgl::ini_IsKey(SettingsSection, Key) ? zgl::ini_ReadKeyBool(SettingsSection, Key) : Missing;
   };
-  GameSave.DeviceWidth = readInt("DeviceWidth", 0);
-  GameSave.DeviceHeight = readInt("DeviceHeight", 0);
-  GameSave.FullScreen = readBool("FullScreen", true);
-  GameSave.CustomCursor = readBool("CustomCursom", false);
-  GameSave.SfxVolume = GameLog::InRange("Settings: SFXVolume", readInt("SFXVolume", 70), 0, 100, 70);
-  GameSave.MusicVolume = GameLog::InRange("Settings: MusicVolume", readInt("MusicVolume", 70), 0, 100, 70);
+  GameSave.DeviceWidth = readInt("DeviceWidth", unread.DeviceWidth);
+  GameSave.DeviceHeight = readInt("DeviceHeight", unread.DeviceHeight);
+  GameSave.FullScreen = readBool("FullScreen", unread.FullScreen);
+  GameSave.CustomCursor = readBool("CustomCursom", unread.CustomCursor);
+  GameSave.SfxVolume =
+      GameLog::InRange("Settings: SFXVolume", readInt("SFXVolume", unread.SfxVolume), 0, 100, 70);
+  GameSave.MusicVolume =
+      GameLog::InRange("Settings: MusicVolume", readInt("MusicVolume", unread.MusicVolume), 0, 100, 70);
   // 0 before the first level music, else the track that played last.
-  GameSave.MusicaTocando = GameLog::InRange("Settings: MusicPlaying", readInt("MusicPlaying", 1), 0, 7, 1);
+  GameSave.MusicaTocando =
+      GameLog::InRange("Settings: MusicPlaying", readInt("MusicPlaying", unread.MusicaTocando), 0, 7, 1);
   if (zgl::ini_IsKey(SettingsSection, "Player")) playerFile = zgl::ini_ReadKeyStr(SettingsSection, "Player");
   zgl::ini_Free();
 
@@ -190,6 +199,13 @@ void TGame::Load() {
   }
   if (!zgl::file_Exists(SaveGameFolder + "/" + playerFile)) return;
   ReadPlayer(playerFile);
+}
+
+void TGame::KeepSettingsAside(const std::string& Why, const std::string& Taken) {
+  const std::string shown = platform::ResolveName(SaveGameFolder + SettingsFileName);
+  const std::string aside = Player::KeepFileAside(SettingsFileName);
+  GameLog::Add("Settings file " + shown + " is damaged (" + Why + "): " +
+               (aside.empty() ? "it could not be renamed, " : "it is kept as " + aside + ", ") + Taken);
 }
 
 bool TGame::LoadPlayer(const std::string& AFileName) {

@@ -64,13 +64,9 @@ std::vector<std::string>& DamagedList() {
 // A profile that cannot be read whole is never written over, nor deleted: it is renamed beside
 // the others, under a name the list of profiles does not read, and the player is told.
 void KeepAside(const std::string& FileName, const std::string& Why) {
-  const size_t dot = FileName.rfind('.');
-  const std::string stem = dot == std::string::npos ? FileName : FileName.substr(0, dot);
-  std::string aside = stem + ".damaged";
-  for (int n = 2; zgl::file_Exists(ProfilePath(aside)); ++n)
-    aside = stem + "." + std::to_string(n) + ".damaged";
   const std::string shown = platform::ResolveName(ProfilePath(FileName));
-  if (platform::RenameFile(ProfilePath(FileName), ProfilePath(aside))) {
+  std::string aside = KeepFileAside(FileName);
+  if (!aside.empty()) {
     GameLog::Add("Profile " + shown + " is damaged (" + Why + "): it is kept as " + aside +
                  " and not loaded");
   } else {
@@ -82,6 +78,15 @@ void KeepAside(const std::string& FileName, const std::string& Why) {
 }
 
 }  // namespace
+
+std::string KeepFileAside(const std::string& FileName) {
+  const size_t dot = FileName.rfind('.');
+  const std::string stem = dot == std::string::npos ? FileName : FileName.substr(0, dot);
+  std::string aside = stem + ".damaged";
+  for (int n = 2; zgl::file_Exists(ProfilePath(aside)); ++n)
+    aside = stem + "." + std::to_string(n) + ".damaged";
+  return platform::RenameFile(ProfilePath(FileName), ProfilePath(aside)) ? aside : std::string();
+}
 
 std::string ProfileFileName(int Day, int Month, int Year, int Hour, int Minute, int Second, int Millisecond) {
   char text[32];

@@ -274,6 +274,11 @@ class TPlayer {
 // found; the list is emptied.
 std::vector<std::string> TakeDamagedProfiles();
 
+// Renames the file FileName of the save folder, which cannot be read whole, to a name beside it
+// that nothing reads, never over another: "<name>.damaged", else "<name>.2.damaged" and on. The
+// name it is kept under; empty when it could not be renamed.
+std::string KeepFileAside(const std::string& FileName);
+
 // The file name of a profile created at the given local time: "ddmmyyyyhhnnsszzz.sav".
 std::string ProfileFileName(int Day, int Month, int Year, int Hour, int Minute, int Second, int Millisecond);
 

@@ -38,6 +38,37 @@ TEST(PhxGuiControls_Engine, ButtonRunsTheActionOfItsNameInTheProjectLoadedNow) {
   TPHXControlFactory::Finalize();
 }
 
+// An engine without image or font lists reads a project's windows and names what they are drawn
+// with, each once: the pictures with the pieces cut from them (none for a picture drawn whole) and
+// the fonts of their texts, also where the same is named again.
+TEST(PhxGuiControls_Engine, AProjectReadNamesThePicturesAndFontsItsWindowsAreDrawnWith) {
+  testing_support::TempDir dir;
+  TPHXControlFactory::Add<TPHXPicture>();
+  TPHXControlFactory::Add<TPHXLabel>();
+  {
+    tools::GuiProjectWriter gui;
+    const auto picture = [&](const char* Name, const char* Image, const char* Piece) {
+      auto& added = gui.Add<TPHXPicture>(Name, {0, 0, 50, 50});
+      added.GetImage().SetImageName(Image);
+      added.GetImage().SetPatternName(Piece);
+    };
+    picture("panel", "menu", "panel_menu");
+    picture("back", "map", "");
+    picture("again", "menu", "panel_menu");
+    picture("title", "menu", "title");
+    for (const char* font : {"quorin_title", "quorin_text", "quorin_title"})
+      gui.Add<TPHXLabel>(std::string("lb") + font, {0, 0, 50, 20}).GetFont().SetName(font);
+    gui.Save(dir.file("window.phxgui"));
+  }
+  TPHXGuiEngine engine;
+  engine.GetProject()->LoadFromFile(dir.file("window.phxgui"), true, false);
+  using Named = TPHXGuiEngine::TNamedPicture;
+  EXPECT_EQ(engine.GetNamedPictures(),
+            (std::vector<Named>{{"menu", "panel_menu"}, {"map", ""}, {"menu", "title"}}));
+  EXPECT_EQ(engine.GetNamedFonts(), (std::vector<std::string>{"quorin_title", "quorin_text"}));
+  TPHXControlFactory::Finalize();
+}
+
 TEST(PhxGuiControls_Engine, ButtonActionsByName) {
   RecordingEngine engine;
   phxGuiProject::TPHXAction* go = engine.GetActions()->Add();

@@ -78,6 +78,32 @@ TEST_F(ZglIni_File, ParsingRules) {
   EXPECT_FALSE(ini_ReadKeyBool("Other", "Nothing"));
 }
 
+// Asked for, a last line without its line end is told and left out, unless only the LF of its
+// CR LF is lost; a file whose lines all end is whole.
+TEST_F(ZglIni_File, ACutLastLineIsToldAndLeftOutWhenAskedFor) {
+  struct Case {
+    const char* text;
+    bool cut;
+    const char* last;  // the value of "Last"
+  } cases[] = {
+      {"[Config]\r\nA = 1\r\nLast = TR", true, ""},
+      {"[Config]\r\nA = 1\r\nLast = TRUE\r", true, "TRUE"},
+      {"[Config]\r\nA = 1\r\nLast = TRUE\r\n", false, "TRUE"},
+      {"[Config]\nA = 1\nLast = TRUE\n", false, "TRUE"},
+      {"[Config]\r\nA = 1\r\n[Oth", true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    dir.write("cut.ini", c.text);
+    bool cut = !c.cut;
+    ASSERT_TRUE(ini_LoadFromFile(dir.file("cut.ini"), &cut));
+    EXPECT_EQ(cut, c.cut);
+    EXPECT_EQ(ini_ReadKeyInt("Config", "A"), 1);
+    EXPECT_EQ(ini_ReadKeyStr("Config", "Last"), c.last);
+    EXPECT_EQ(iniRec.Sections, 1);
+  }
+}
+
 TEST_F(ZglIni_File, SignatureIsSkipped) {
   dir.write("bom.ini", "\xEF\xBB\xBF[Config]\r\nSound = true\r\n");
   ASSERT_TRUE(ini_LoadFromFile(dir.file("bom.ini")));

@@ -283,8 +283,9 @@ TEST_F(GameSettingsTest, OutOfRangeValuesFallBackWithALogLine) {
   }
 }
 
-// A settings file our writer did not write (no section) is damaged: it is logged and the game
-// starts as a fresh install does, its own cursor on, until the next save replaces the file.
+// A settings file our writer did not write (no section) is damaged: it is logged, kept aside as
+// it was, and the game starts as a fresh install does, its own cursor on, until the next save
+// writes the file anew.
 TEST_F(GameSettingsTest, ADamagedSettingsFileGivesTheSettingsOfAFreshInstall) {
   LogCapture log;
   TGame fresh;
@@ -306,10 +307,73 @@ TEST_F(GameSettingsTest, ADamagedSettingsFileGivesTheSettingsOfAFreshInstall) {
     EXPECT_NE(log.Lines().back().find("Settings file " + Resolved(SaveGameFolder) + "config.dat is damaged"),
               std::string::npos)
         << log.Lines().back();
+    EXPECT_EQ(dir.read("save/config.damaged"), bytes) << "kept aside as it was";
     game.Save();
     TGame again;
     again.Load();
     EXPECT_TRUE(again.GameSave.CustomCursor) << "the file is replaced by the fresh settings";
+    std::remove(dir.file("save/config.damaged").c_str());
+  }
+}
+
+// A settings file cut short (its last line without its end) is told in the log and kept aside as
+// it was, under the name a damaged profile takes; what its whole lines hold is taken, the current
+// player too, and what it may have lost is as a fresh install has it. The next save writes the
+// file anew and leaves the one kept aside alone.
+TEST_F(GameSettingsTest, ACutSettingsFileIsKeptAsideAndWhatItHoldsWholeIsTaken) {
+  LogCapture log;
+  Player::TPlayer anna("anna");
+  anna.Save();
+  TGame writer;
+  writer.GameSave = TGameSave{false, 10, 20, true, 3, 800, 600};
+  auto current = std::make_unique<Player::TPlayer>("");
+  ASSERT_TRUE(current->Load(anna.GetFileName()));
+  writer.SetPlayer(std::move(current));
+  writer.Save();
+  const std::string whole = Settings();
+  // Each value read differs from a fresh install's (full screen, volumes 70, no music played yet).
+  struct Case {
+    std::string bytes;
+    bool cut;
+    int32_t sfxVolume;      // 10 when read
+    int32_t musicaTocando;  // 3 when read
+    bool player;
+  } cases[] = {
+      {whole.substr(0, whole.find("CustomCursom = TR") + 17), true, 70, 0, false},
+      {whole.substr(0, whole.find("SFXVolume = 1") + 13), true, 70, 0, false},
+      {whole.substr(0, whole.size() - 3), true, 10, 3, false},
+      {whole.substr(0, whole.size() - 1), true, 10, 3, true},  // only the last LF lost
+      {whole, false, 10, 3, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("the file cut to \"" + c.bytes.substr(c.bytes.rfind('\n') + 1) + "\"");
+    WriteSettings(c.bytes);
+    const size_t before = log.Lines().size();
+    TGame game;
+    game.Load();
+    EXPECT_FALSE(game.GameSave.FullScreen);
+    EXPECT_TRUE(game.GameSave.CustomCursor) << "a value cut short does not switch the game's cursor off";
+    EXPECT_EQ(game.GameSave.SfxVolume, c.sfxVolume);
+    EXPECT_EQ(game.GameSave.MusicaTocando, c.musicaTocando);
+    EXPECT_EQ(game.GameSave.DeviceWidth, 800);
+    EXPECT_EQ(game.GetPlayer() != nullptr, c.player);
+    if (!c.cut) {
+      EXPECT_EQ(log.Lines().size(), before) << "a whole file is taken without a word";
+      EXPECT_FALSE(zgl::file_Exists(SaveGameFolder + "config.damaged"));
+      continue;
+    }
+    EXPECT_TRUE(log.Has("Settings file " + Resolved(SaveGameFolder) +
+                        "config.dat is damaged (it is cut short): it is kept as config.damaged"))
+        << log.Lines().back();
+    EXPECT_EQ(dir.read("save/config.damaged"), c.bytes) << "kept aside as it was";
+    EXPECT_FALSE(zgl::file_Exists(SaveGameFolder + "config.dat"));
+    game.Save();
+    EXPECT_EQ(dir.read("save/config.damaged"), c.bytes) << "never written over";
+    TGame again;
+    again.Load();
+    EXPECT_EQ(again.GameSave.SfxVolume, c.sfxVolume) << "what was taken is saved";
+    EXPECT_EQ(again.GetPlayer() != nullptr, c.player);
+    std::remove(dir.file("save/config.damaged").c_str());
   }
 }
 

@@ -1,5 +1,6 @@
 // Each file of the game's data folder taken away in turn, and some cut short (one level and one
-// particle effect stand for all of their kind): a start that cannot run without the file ends with status 1,
+// particle effect stand for all of their kind): a start that cannot run without the file (a window's
+// project, atlas or font among them) ends with status 1,
 // its error naming the file, having written neither the settings nor the profile; one that can names the file
 // in its log and plays on into a level, where the score stays as it was while nobody plays, and is saved so.
 // A level that cannot be played leads back to the map, told. No start crashes or hangs. Each start runs
@@ -84,6 +85,18 @@ bool AnErrorPathsCase(const Case& c) {
   const fs::path file(c.file);
   const std::string folder = file.begin()->string();
   return folder == "gui" || folder == "particles" || folder == "levels" || file.extension() == ".xml";
+}
+
+// The files a window cannot be used without, which end the start when missing or cut: every
+// window's project, the fonts with the pages of their letters, and each atlas with its sheet (the
+// pieces the windows, the board and the level's panels are cut from). Not the loading bar's: its
+// one piece is its picture whole.
+bool NeededByAWindow(const std::string& File, const std::string& WholeFolder) {
+  const fs::path file(File);
+  const std::string folder = file.begin()->string();
+  if (folder == "fonts" || file.extension() == ".phxgui") return true;
+  const fs::path atlas = fs::path(File).replace_extension(".xml");
+  return folder == "images" && atlas != DrawnAlikeWithout && fs::exists(WholeFolder + atlas.string());
 }
 
 bool ShownOnlyLater(const std::string& File) {
@@ -284,6 +297,7 @@ class MissingDataFiles : public testing::Test {
     SCOPED_TRACE(c.Name() + "\n" + Done.log.substr(Done.log.size() > 3000 ? Done.log.size() - 3000 : 0));
     ASSERT_GE(Done.status, 0) << "the start hangs";
     ASSERT_TRUE(Done.status == 0 || Done.status == 1) << "status " << Done.status << ": a crash";
+    if (NeededByAWindow(c.file, Whole())) EXPECT_EQ(Done.status, 1) << "a window's file ends the start";
     const std::string name = "data/" + c.file;
     if (Done.status == 1) {
       EXPECT_TRUE(Done.reached.empty()) << "a start that cannot run plays nothing";
@@ -320,15 +334,19 @@ class MissingDataFiles : public testing::Test {
 };
 
 // The files named here are those a player met trouble with: the board's picture and its atlas,
-// the texts, a sound effect. Each is among the files walked.
+// the texts, a sound effect, the atlases of the menu and of the level's panels, a font's page.
+// Each is among the files walked.
 TEST_F(MissingDataFiles, EachFileTakenAwayOrCutIsToldAndTheScoreNeverMovesByItself) {
   std::vector<Case> cases;
   for (const std::string& file : DataFiles()) cases.push_back({file, Change::Removed});
-  // Files whose readers know where they end, cut in half.
-  for (const char* file : {"images/gameobjects.png", "gui/Skin.phxskn", "gui/level.phxgui",
-                           "particles/box.phxpar", "levels/1.lvl"})
+  // Files whose readers know where they end, cut in half; the windows' files met cut: the project
+  // of a window shown only at the end, an atlas, a font's page.
+  for (const char* file :
+       {"images/gameobjects.png", "gui/Skin.phxskn", "gui/level.phxgui", "particles/box.phxpar",
+        "levels/1.lvl", "gui/ending.phxgui", "images/menu.xml", "fonts/impact20-page0.png"})
     cases.push_back({file, Change::CutShort});
-  for (const char* named : {"images/gameobjects.png", "images/gameobjects.xml", "en.lng", OneSound})
+  for (const char* named : {"images/gameobjects.png", "images/gameobjects.xml", "en.lng", OneSound,
+                            "images/menu.xml", "images/hud.xml", "fonts/impact20-page0.png"})
     EXPECT_NE(std::find_if(cases.begin(), cases.end(), [&](const Case& c) { return c.file == named; }),
               cases.end())
         << named;

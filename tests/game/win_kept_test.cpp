@@ -174,13 +174,6 @@ struct Expected {
 
 class WinKept : public play_test::PlayFixture {
  protected:
-  // What is checked here is kept in files, not drawn: the data folder goes without its fonts,
-  // which take long to make.
-  game_data::DataParts Parts() const override {
-    game_data::DataParts parts = PlayFixture::Parts();
-    parts.Fonts = false;
-    return parts;
-  }
   void SetUp() override {
     PlayFixture::SetUp();
     LeaveOutTheSplash();
