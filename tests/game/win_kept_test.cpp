@@ -360,7 +360,9 @@ TEST_F(WinKept, ARestartAsTheWinComesLeadsOnForNoLife) {
       ASSERT_TRUE(Window() && Visible("formLevelCompleted")) << "\"Level completed!\" opens";
       EXPECT_EQ(D.TopScreen(), int32_t(GameScreens::ScreenLevel));
       EXPECT_EQ(ThePlayer().GetActiveLevel(), c.level + 1);
-      if (timed) EXPECT_EQ(ThePlayer().GetLives(), c.lives) << "no life spent";
+      if (timed) {
+        EXPECT_EQ(ThePlayer().GetLives(), c.lives) << "no life spent";
+      }
       *score = ThePlayer().GetScore() + Window()->GetMatches() + (timed ? Window()->GetTime() : 0);
     }));
     // Its count, then its Continue.
@@ -379,7 +381,9 @@ TEST_F(WinKept, ARestartAsTheWinComesLeadsOnForNoLife) {
       EXPECT_EQ(Game_Main::Game->GetSaveNotice().GetLine(), "") << "nothing to tell the player";
       const Player::TPlayer& anna = ThePlayer();
       EXPECT_EQ(anna.GetActiveLevel(), c.level + 1);
-      if (timed) EXPECT_EQ(anna.GetLives(), c.lives) << "no life spent";
+      if (timed) {
+        EXPECT_EQ(anna.GetLives(), c.lives) << "no life spent";
+      }
       EXPECT_NEAR(anna.GetScore(), *score, 0.01) << "the win's score, bonus and all, once";
       EXPECT_EQ(anna.GetStatistics()->GetLevelsWithOutElementalPower(), 1) << "the win counted once";
     }));
