@@ -297,7 +297,9 @@ class MissingDataFiles : public testing::Test {
     SCOPED_TRACE(c.Name() + "\n" + Done.log.substr(Done.log.size() > 3000 ? Done.log.size() - 3000 : 0));
     ASSERT_GE(Done.status, 0) << "the start hangs";
     ASSERT_TRUE(Done.status == 0 || Done.status == 1) << "status " << Done.status << ": a crash";
-    if (NeededByAWindow(c.file, Whole())) EXPECT_EQ(Done.status, 1) << "a window's file ends the start";
+    if (NeededByAWindow(c.file, Whole())) {
+      EXPECT_EQ(Done.status, 1) << "a window's file ends the start";
+    }
     const std::string name = "data/" + c.file;
     if (Done.status == 1) {
       EXPECT_TRUE(Done.reached.empty()) << "a start that cannot run plays nothing";
