@@ -61,26 +61,32 @@ constexpr double kFadesSeconds = 16;
 constexpr int kSwaps = 12;
 // A stop ends the program within this many seconds of game time: 0.2 s at most in clean play.
 constexpr double kCloseGameSeconds = 5;
+// The bounds of progress, measured over 58 games of 20,000 frames on new seeds (the runs file):
+// about twice the longest each showed, so that a fault is found within a run's frames.
+//
 // A won level is the player's at once: the level rises by one in the frame the board declares the
-// win. This many seconds of game time at most.
+// win (one frame, 0.1 s at most, in clean play). This many seconds of game time at most.
 constexpr double kWinCountsSeconds = 1;
 // A level played (the board playing, the player acting, over its visits) for longer than clean
 // play ever needed to win one, with its golden cells left not falling for longer than they ever
-// stayed, cannot be won. By kind: a clock ends each visit of a timed level.
+// stayed, cannot be won. By kind: a clock ends each visit of a timed level, and its play sums
+// over the visits.
 struct LevelBounds {
   double Played;     // seconds played over the level's visits
   double Unchanged;  // seconds played since its fewest golden cells left last fell
 };
-constexpr LevelBounds kRelaxedLevel = {10000, 10000};
-constexpr LevelBounds kTimedLevel = {10000, 10000};
+constexpr LevelBounds kRelaxedLevel = {180, 160};  // a win took 86.6 s at most; 75.0 s unchanged
+constexpr LevelBounds kTimedLevel = {190, 180};    // 90.4 s (over visits); 88.5 s
 // A round of states that keeps coming back, away from where the game leads on (the menu or the
-// map with no window open, the board playing): this many seconds of game time with more than
-// kRoundReturns returns to a state of the round.
-constexpr double kRoundSeconds = 10000;
-constexpr int kRoundReturns = 10000;
-// Presses of one way out of one state (a window, or a screen with none) that changed nothing
-// there, over the whole run.
-constexpr int kDeadPresses = 10000;
+// map with no window open, the board playing): longer than this many seconds of game time with
+// more than kRoundReturns returns to a state of the round. 81 s and 19 returns at most in clean
+// play (not in the same round).
+constexpr double kRoundSeconds = 160;
+constexpr int kRoundReturns = 40;
+// Presses of one way out of one state (a window, or a screen with none) that ran the button's
+// click and changed nothing there, over the whole run: 1 at most in clean play (Create pressed
+// again within the second in which the name box takes no second name).
+constexpr int kDeadPresses = 5;
 
 std::string InSeconds(double Value) {
   std::ostringstream text;
