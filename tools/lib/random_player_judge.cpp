@@ -80,13 +80,13 @@ constexpr LevelBounds kTimedLevel = {190, 180};    // 90.4 s (over visits); 88.5
 // A round of states that keeps coming back, away from where the game leads on (the menu or the
 // map with no window open, the board playing): longer than this many seconds of game time with
 // more than kRoundReturns returns to a state of the round. 81 s and 19 returns at most in clean
-// play (not in the same round).
-constexpr double kRoundSeconds = 160;
+// play (not in the same round); a round with no way back comes back more than once a second.
+constexpr double kRoundSeconds = 100;
 constexpr int kRoundReturns = 40;
 // Presses of one way out of one state (a window, or a screen with none) that ran the button's
 // click and changed nothing there, over the whole run: 1 at most in clean play (Create pressed
 // again within the second in which the name box takes no second name).
-constexpr int kDeadPresses = 5;
+constexpr int kDeadPresses = 3;
 
 std::string InSeconds(double Value) {
   std::ostringstream text;
