@@ -62,7 +62,8 @@ constexpr int kSwaps = 12;
 // A stop ends the program within this many seconds of game time: 0.2 s at most in clean play.
 constexpr double kCloseGameSeconds = 5;
 // The bounds of progress, measured over 58 games of 20,000 frames on new seeds (the runs file):
-// about twice the longest each showed, so that a fault is found within a run's frames.
+// about one and a half times to twice the longest each showed, so that a fault is found within a
+// run's frames (at 60 frames a second they hold 333 s of game time).
 //
 // A won level is the player's at once: the level rises by one in the frame the board declares the
 // win (one frame, 0.1 s at most, in clean play). This many seconds of game time at most.
@@ -75,8 +76,8 @@ struct LevelBounds {
   double Played;     // seconds played over the level's visits
   double Unchanged;  // seconds played since its fewest golden cells left last fell
 };
-constexpr LevelBounds kRelaxedLevel = {180, 160};  // a win took 86.6 s at most; 75.0 s unchanged
-constexpr LevelBounds kTimedLevel = {190, 180};    // 90.4 s (over visits); 88.5 s
+constexpr LevelBounds kRelaxedLevel = {130, 115};  // a win took 86.6 s at most; 75.0 s unchanged
+constexpr LevelBounds kTimedLevel = {135, 130};    // 90.4 s (over visits); 88.5 s
 // A round of states that keeps coming back, away from where the game leads on (the menu or the
 // map with no window open, the board playing): longer than this many seconds of game time with
 // more than kRoundReturns returns to a state of the round. 81 s and 19 returns at most in clean
