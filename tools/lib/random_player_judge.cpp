@@ -324,26 +324,24 @@ void Judge::JudgeTheRound(const View& Now, double Seconds) {
       (Now.Window.empty() && !Now.Leaving() &&
        (Now.Ident == int32_t(GameScreens::ScreenMainMenu) || Now.Ident == int32_t(GameScreens::ScreenMap)));
   if (leadsOn) {
-    FRoundSeconds = 0;
-    FRoundReturns = 0;
-    FRoundStates.clear();
-    FRoundState.clear();
+    FRound = {};
     return;
   }
-  FRoundSeconds += Seconds;
+  FRound.Seconds += Seconds;
   const std::string state = Now.State();
-  if (state != FRoundState) {
-    FRoundState = state;
-    if (++FRoundStates[state] > 1) ++FRoundReturns;
+  if (state != FRound.State) {
+    FRound.State = state;
+    if (++FRound.Entered[state] > 1) ++FRound.Returns;
   }
-  Keep("round", FRoundSeconds);
-  Keep("round returns", FRoundReturns);
-  if (FRoundSeconds > kRoundSeconds && FRoundReturns > kRoundReturns) {
+  Keep("round", FRound.Seconds);
+  Keep("round returns", FRound.Returns);
+  if (FRound.Seconds > kRoundSeconds && FRound.Returns > kRoundReturns) {
     std::string states;
-    for (const auto& [name, times] : FRoundStates)
+    for (const auto& [name, times] : FRound.Entered)
       states += (states.empty() ? "" : ", ") + name + " x" + std::to_string(times);
-    Fail(Now.Name, "a round with no way back: " + std::to_string(FRoundReturns) + " returns in " +
-                       InSeconds(FRoundSeconds) + " without the menu, the map or the board (" + states + ")");
+    Fail(Now.Name, "a round with no way back: " + std::to_string(FRound.Returns) + " returns in " +
+                       InSeconds(FRound.Seconds) + " without the menu, the map or the board (" + states +
+                       ")");
   }
 }
 
@@ -414,10 +412,7 @@ void Judge::Restarted() {
   FWinCounted = true;
   FWonLevel = 0;
   FLastLevelWon = false;
-  FRoundSeconds = 0;
-  FRoundReturns = 0;
-  FRoundStates.clear();
-  FRoundState.clear();
+  FRound = {};
   FPress.clear();
 }
 

@@ -94,11 +94,15 @@ class Judge {
   };
   std::map<std::string, LevelPlayed> FLevels;
   // The round since the player was last where the game leads on from (the menu or the map with
-  // no window, the board playing): its seconds and the states it went through, how often each.
-  double FRoundSeconds = 0;
-  int FRoundReturns = 0;
-  std::map<std::string, int> FRoundStates;
-  std::string FRoundState;
+  // no window, the board playing): its seconds, its returns to a state it went through, how often
+  // it entered each, and the state it is in.
+  struct Round {
+    double Seconds = 0;
+    int Returns = 0;
+    std::map<std::string, int> Entered;
+    std::string State;
+  };
+  Round FRound;
   // Presses of a way out that changed nothing, by window (or screen) and control, over the whole
   // run; and the press being watched: what was shown when it let go, and until which frame.
   std::map<std::string, int> FDeadPresses;
