@@ -61,9 +61,9 @@ constexpr double kFadesSeconds = 16;
 constexpr int kSwaps = 12;
 // A stop ends the program within this many seconds of game time: 0.2 s at most in clean play.
 constexpr double kCloseGameSeconds = 5;
-// The bounds of progress, measured over 58 games of 20,000 frames on new seeds (the runs file):
-// about one and a half times to twice the longest each showed, so that a fault is found within a
-// run's frames (at 60 frames a second they hold 333 s of game time).
+// The bounds of progress, measured over 193 games of 20,000 frames on new seeds (the runs file),
+// each above the longest its kind showed there, near enough that a fault is found within a run's
+// frames (at 60 frames a second they hold 333 s of game time).
 //
 // A won level is the player's at once: the level rises by one in the frame the board declares the
 // win (one frame, 0.1 s at most, in clean play). This many seconds of game time at most.
@@ -76,14 +76,15 @@ struct LevelBounds {
   double Played;     // seconds played over the level's visits
   double Unchanged;  // seconds played since its fewest golden cells left last fell
 };
-constexpr LevelBounds kRelaxedLevel = {130, 115};  // a win took 86.6 s at most; 75.0 s unchanged
-constexpr LevelBounds kTimedLevel = {135, 130};    // 90.4 s (over visits); 88.5 s
+constexpr LevelBounds kRelaxedLevel = {140, 115};  // a win took 133.2 s at most; 92.8 s unchanged
+constexpr LevelBounds kTimedLevel = {135, 130};    // 114.9 s (over visits); 111.5 s
 // A round of states that keeps coming back, away from where the game leads on (the menu or the
-// map with no window open, the board playing): longer than this many seconds of game time with
-// more than kRoundReturns returns to a state of the round. 81 s and 19 returns at most in clean
-// play (not in the same round); a round with no way back comes back more than once a second.
-constexpr double kRoundSeconds = 100;
-constexpr int kRoundReturns = 40;
+// map with no window open, the board playing): more than kRoundReturns returns to a state of the
+// round, over a round of more than kRoundSeconds of game time. 41 returns at most in clean play
+// (in rounds of up to 98 s); a round with no way back comes back up to one and a half times a
+// second.
+constexpr double kRoundSeconds = 60;
+constexpr int kRoundReturns = 80;
 // Presses of one way out of one state (a window, or a screen with none) that ran the button's
 // click and changed nothing there, over the whole run: 1 at most in clean play (Create pressed
 // again within the second in which the name box takes no second name).
