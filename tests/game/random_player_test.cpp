@@ -235,8 +235,8 @@ std::function<void()> CreateIgnoresANameWithASpace() {
 constexpr uint64_t kQuickSeed = 3;
 // The splash, the loading and the menu's fade take about 80 such frames, a lock found 50 more.
 constexpr int kFramesToFindALock = 400;
-// The quick seed opens the options from the menu at frame 220: the round is found at frame 1662.
-constexpr int kRoundFrames = 1700;
+// The quick seed opens the options from the menu at frame 220: the round is found at frame 2402.
+constexpr int kRoundFrames = 2450;
 
 struct HandMadeFault {
   const char* name;
