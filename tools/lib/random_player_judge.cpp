@@ -61,7 +61,7 @@ constexpr double kFadesSeconds = 16;
 constexpr int kSwaps = 12;
 // A stop ends the program within this many seconds of game time: 0.2 s at most in clean play.
 constexpr double kCloseGameSeconds = 5;
-// The bounds of progress, measured over 193 games of 20,000 frames on new seeds (the runs file),
+// The bounds of progress, measured over 379 games of 20,000 frames on new seeds (the runs file),
 // each above the longest its kind showed there, near enough that a fault is found within a run's
 // frames (at 60 frames a second they hold 333 s of game time).
 //
@@ -76,8 +76,11 @@ struct LevelBounds {
   double Played;     // seconds played over the level's visits
   double Unchanged;  // seconds played since its fewest golden cells left last fell
 };
-constexpr LevelBounds kRelaxedLevel = {140, 115};  // a win took 133.2 s at most; 92.8 s unchanged
-constexpr LevelBounds kTimedLevel = {135, 130};    // 114.9 s (over visits); 111.5 s
+// Relaxed: goals met after 133.2 s of play at most; 136.6 s of play (140.1 s in all) over a
+// level's visits without its fewest golden cells left falling (the player quitting and restarting
+// it with one left).
+constexpr LevelBounds kRelaxedLevel = {150, 140};
+constexpr LevelBounds kTimedLevel = {135, 130};  // 114.9 s (over visits); 111.5 s
 // A round of states that keeps coming back, away from where the game leads on (the menu or the
 // map with no window open, the board playing): more than kRoundReturns returns to a state of the
 // round, over a round of more than kRoundSeconds of game time. 41 returns at most in clean play
@@ -286,7 +289,7 @@ void Judge::JudgeTheWin(const View& Now, double Seconds) {
 
 // A level that cannot be won: played over its visits (the board playing, the player acting) for
 // longer than clean play ever needed to win one, with its fewest golden cells left not falling
-// for longer than they ever stayed in clean play. A win forgets the level.
+// for longer than they ever stayed in clean play. Its goals met forget the level.
 void Judge::JudgeTheLevel(const View& Now, double Seconds, bool Idle) {
   if (Now.Level <= 0) return;
   const std::optional<Progress> progress = ProgressNow();
@@ -294,8 +297,10 @@ void Judge::JudgeTheLevel(const View& Now, double Seconds, bool Idle) {
   const std::string key =
       (progress ? progress->Profile : std::string()) + " " + kind + " level " + std::to_string(Now.Level);
   LevelPlayed& level = FLevels[key];
-  if (Now.Won) {
-    Keep("win " + kind, level.Seconds);
+  // No golden cell left shows the level can be won, whether the player stays for the win or
+  // leaves (or restarts) while the board settles; the win forgets it too.
+  if (Now.GoalsLeft == 0 || Now.Won) {
+    if (Now.GoalsLeft == 0) Keep("goals met " + kind, level.Seconds);
     FLevels.erase(key);
     return;
   }
