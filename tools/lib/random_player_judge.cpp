@@ -76,10 +76,9 @@ struct LevelBounds {
   double Played;     // seconds played over the level's visits
   double Unchanged;  // seconds played since its fewest golden cells left last fell
 };
-// Relaxed: goals met after 133.2 s of play at most; 136.6 s of play (140.1 s in all) over a
-// level's visits without its fewest golden cells left falling (the player quitting and restarting
-// it with one left).
-constexpr LevelBounds kRelaxedLevel = {150, 140};
+// Relaxed: goals met after 133.2 s of play at most; 92.8 s of play in a visit without its golden
+// cells left falling.
+constexpr LevelBounds kRelaxedLevel = {140, 115};
 constexpr LevelBounds kTimedLevel = {135, 130};  // 114.9 s (over visits); 111.5 s
 // A round of states that keeps coming back, away from where the game leads on (the menu or the
 // map with no window open, the board playing): more than kRoundReturns returns to a state of the
@@ -288,8 +287,9 @@ void Judge::JudgeTheWin(const View& Now, double Seconds) {
 }
 
 // A level that cannot be won: played over its visits (the board playing, the player acting) for
-// longer than clean play ever needed to win one, with its fewest golden cells left not falling
-// for longer than they ever stayed in clean play. Its goals met forget the level.
+// longer than clean play ever needed to win one, with its fewest golden cells left (in the visit
+// of a relaxed level, over the visits of a timed one) not falling for longer than they ever
+// stayed in clean play. Its goals met forget the level.
 void Judge::JudgeTheLevel(const View& Now, double Seconds, bool Idle) {
   if (Now.Level <= 0) return;
   const std::optional<Progress> progress = ProgressNow();
@@ -304,6 +304,11 @@ void Judge::JudgeTheLevel(const View& Now, double Seconds, bool Idle) {
     FLevels.erase(key);
     return;
   }
+  // Golden cells back: a new board of the level. A relaxed one, without a clock, shows within a
+  // visit that it cannot be won (a player who restarts it with a cell left shows nothing); a
+  // clock ends each visit of a timed one, whose fewest goes on over its visits.
+  if (Now.GoalsLeft > level.LastGoals && !Now.Timed) level.FewestGoals = INT32_MAX;
+  level.LastGoals = Now.GoalsLeft;
   if (Now.GoalsLeft < level.FewestGoals) {
     level.FewestGoals = Now.GoalsLeft;
     level.Unchanged = 0;

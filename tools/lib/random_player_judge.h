@@ -86,11 +86,12 @@ class Judge {
   // The last level of the map won: the map must not come before the ending.
   bool FLastLevelWon = false;
   // Each level a player plays, by kind: the seconds played (the board playing, the player acting)
-  // over its visits until it is won, the fewest golden cells left it showed, and the seconds
-  // played since that fewest last fell.
+  // over its visits until its goals are met, the fewest golden cells left it showed (in this
+  // visit of a relaxed level, over the visits of a timed one), the seconds played since that
+  // fewest last fell, and the golden cells left in the last frame.
   struct LevelPlayed {
     double Seconds = 0, Unchanged = 0;
-    int32_t FewestGoals = INT32_MAX;
+    int32_t FewestGoals = INT32_MAX, LastGoals = 0;
   };
   std::map<std::string, LevelPlayed> FLevels;
   // The round since the player was last where the game leads on from (the menu or the map with
