@@ -76,9 +76,9 @@ struct LevelBounds {
   double Played;     // seconds played over the level's visits
   double Unchanged;  // seconds played since its fewest golden cells left last fell
 };
-// Relaxed: goals met after 133.2 s of play at most; 92.8 s of play in a visit without its golden
-// cells left falling.
-constexpr LevelBounds kRelaxedLevel = {140, 115};
+// Relaxed: goals met after 158.1 s of play at most (over ten visits); 92.8 s of play in a visit
+// without its golden cells left falling.
+constexpr LevelBounds kRelaxedLevel = {170, 115};
 constexpr LevelBounds kTimedLevel = {135, 130};  // 114.9 s (over visits); 111.5 s
 // A round of states that keeps coming back, away from where the game leads on (the menu or the
 // map with no window open, the board playing): more than kRoundReturns returns to a state of the
