@@ -74,10 +74,10 @@ constexpr double kWinCountsSeconds = 1;
 // over the visits.
 struct LevelBounds {
   double Played;     // seconds played over the level's visits
-  double Unchanged;  // seconds played since its fewest golden cells left last fell
+  double Unchanged;  // seconds played at its fewest golden cells left since they last fell
 };
-// Relaxed: goals met after 158.1 s of play at most (over ten visits); 92.8 s of play in a visit
-// without its golden cells left falling.
+// Relaxed: goals met after 158.1 s of play at most (over ten visits); 92.8 s of play at the
+// fewest golden cells left without their falling.
 constexpr LevelBounds kRelaxedLevel = {170, 115};
 constexpr LevelBounds kTimedLevel = {135, 130};  // 114.9 s (over visits); 111.5 s
 // A round of states that keeps coming back, away from where the game leads on (the menu or the
@@ -287,9 +287,9 @@ void Judge::JudgeTheWin(const View& Now, double Seconds) {
 }
 
 // A level that cannot be won: played over its visits (the board playing, the player acting) for
-// longer than clean play ever needed to win one, with its fewest golden cells left (in the visit
-// of a relaxed level, over the visits of a timed one) not falling for longer than they ever
-// stayed in clean play. Its goals met forget the level.
+// longer than clean play ever needed to win one, with its fewest golden cells left not falling
+// while played at that fewest for longer than clean play ever did. Its goals met forget the
+// level.
 void Judge::JudgeTheLevel(const View& Now, double Seconds, bool Idle) {
   if (Now.Level <= 0) return;
   const std::optional<Progress> progress = ProgressNow();
@@ -304,18 +304,15 @@ void Judge::JudgeTheLevel(const View& Now, double Seconds, bool Idle) {
     FLevels.erase(key);
     return;
   }
-  // Golden cells back: a new board of the level. A relaxed one, without a clock, shows within a
-  // visit that it cannot be won (a player who restarts it with a cell left shows nothing); a
-  // clock ends each visit of a timed one, whose fewest goes on over its visits.
-  if (Now.GoalsLeft > level.LastGoals && !Now.Timed) level.FewestGoals = INT32_MAX;
-  level.LastGoals = Now.GoalsLeft;
   if (Now.GoalsLeft < level.FewestGoals) {
     level.FewestGoals = Now.GoalsLeft;
     level.Unchanged = 0;
   }
   if (!Now.BoardPlays || Idle) return;
   level.Seconds += Seconds;
-  level.Unchanged += Seconds;
+  // Only the play at the fewest counts: a player who restarts the level with a cell left plays
+  // again the cells it broke before, which shows nothing.
+  if (Now.GoalsLeft == level.FewestGoals) level.Unchanged += Seconds;
   Keep("level played " + kind, level.Seconds);
   Keep("goals unchanged " + kind, level.Unchanged);
   const LevelBounds& bounds = Now.Timed ? kTimedLevel : kRelaxedLevel;

@@ -86,12 +86,11 @@ class Judge {
   // The last level of the map won: the map must not come before the ending.
   bool FLastLevelWon = false;
   // Each level a player plays, by kind: the seconds played (the board playing, the player acting)
-  // over its visits until its goals are met, the fewest golden cells left it showed (in this
-  // visit of a relaxed level, over the visits of a timed one), the seconds played since that
-  // fewest last fell, and the golden cells left in the last frame.
+  // over its visits until its goals are met, the fewest golden cells left it showed over them,
+  // and the seconds played at that fewest since it last fell.
   struct LevelPlayed {
     double Seconds = 0, Unchanged = 0;
-    int32_t FewestGoals = INT32_MAX, LastGoals = 0;
+    int32_t FewestGoals = INT32_MAX;
   };
   std::map<std::string, LevelPlayed> FLevels;
   // The round since the player was last where the game leads on from (the menu or the map with
