@@ -1,10 +1,12 @@
 // The seeded random player (tools/lib/random_player.h) plays the whole game over a few fixed seeds
 // and over the seeds kept in random_player_seeds.txt, each of which once found a fault: no game
 // ends in one, and each reaches what it reached when it was written down, so that a seed whose game
-// drifts elsewhere is noticed. It also finds the faults put in by hand here: every control that acts
-// disabled while the labels stay, the GUI's input lock held, a fade that stands still, a window
-// whose buttons are disabled while its edit answers, another player's profile after a stop, and a
-// frame that never ends. scripts/random-play plays it for longer with new seeds.
+// drifts elsewhere is noticed; the g++ and clang trees replay each alike. It also finds the faults
+// put in by hand here: every control that acts disabled while the labels stay, the GUI's input lock
+// held, a fade that stands still, a window whose buttons are disabled while its edit answers,
+// another player's profile after a stop, a won level that does not count, the options and the
+// credits leading to each other, Create doing nothing for a name holding a space, and a frame that
+// never ends. scripts/random-play plays it for longer with new seeds.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -19,6 +21,7 @@
 
 #include "DevuredLib/phxGuiControls.h"
 #include "DevuredLib/phxTemplate.h"
+#include "game/Board.h"
 #include "game/Game.h"
 #include "game/GameScreens.h"
 #include "game/Player.h"
@@ -183,10 +186,57 @@ std::function<void()> ReplaceTheProfileAfterAStop() {
   };
 }
 
+// Once the board declares its level won, the player's level is put back: the win does not count.
+std::function<void()> AWinThatDoesNotCount() {
+  return [] {
+    Board::TBoard* board = random_play::LevelBoard();
+    Player::TPlayer* player = random_play::ThePlayer();
+    if (board && player && board->GetLevelCompleted() && player->GetActiveLevel() > board->GetNumeroDoLevel())
+      player->SetActiveLevel(board->GetNumeroDoLevel());
+  };
+}
+
+// The options window's OK and Cancel open the credits, and the menu the credits go back to opens
+// the options again: every press leads somewhere, none back to the menu or the board.
+std::function<void()> OptionsAndCreditsInARound() {
+  return [creditsShown = false]() mutable {
+    phxTemplate::TPHXGameScreen* top = game_driver::ActiveScreen();
+    if (!top) return;
+    if (top->GetIdent() == GameScreens::ScreenCredits) creditsShown = true;
+    phxHiddenObject::TPHXGuiEngineEX* gui = random_play::GuiOf(top);
+    if (!gui) return;
+    for (const char* name : {"btOptionsOk", "btOptionsCancel"})
+      if (auto* button = dynamic_cast<phxGuiControls::TPHXButton*>(gui->GetRoot()->ComponentByName(name)))
+        button->SetOnClick("Credits");
+    if (creditsShown && top->GetIdent() == GameScreens::ScreenMainMenu) {
+      creditsShown = false;
+      gui->CenterWindow("formOptions", true, 0.2f, phxHiddenObject::anFade, true);
+    }
+  };
+}
+
+// The name box's Create does nothing for a name holding a space: no player, no message, the box
+// stays; other names make a player as before.
+std::function<void()> CreateIgnoresANameWithASpace() {
+  return [create = std::string()]() mutable {
+    phxHiddenObject::TPHXGuiEngineEX* gui = MenuGui();
+    phxGuiEngine::TPHXContainer* root = gui ? gui->GetRoot() : nullptr;
+    auto* button =
+        root ? dynamic_cast<phxGuiControls::TPHXButton*>(root->ComponentByName("btcpOk")) : nullptr;
+    auto* name =
+        root ? dynamic_cast<phxGuiControls::TPHXEdit*>(root->ComponentByName("PlayerName")) : nullptr;
+    if (!button || !name) return;
+    if (create.empty()) create = button->GetOnClick();
+    button->SetOnClick(name->GetText().find(' ') == std::string::npos ? create : "");
+  };
+}
+
 // A seed whose frames last 100 ms: the menu comes within a few dozen frames.
 constexpr uint64_t kQuickSeed = 3;
 // The splash, the loading and the menu's fade take about 80 such frames, a lock found 50 more.
 constexpr int kFramesToFindALock = 400;
+// The quick seed opens the options from the menu at frame 220: the round is found at frame 2402.
+constexpr int kRoundFrames = 2450;
 
 struct HandMadeFault {
   const char* name;
@@ -220,6 +270,13 @@ const HandMadeFault kHandMadeFaults[] = {
     // Seed 27 stops the program by SIGTERM at frame 1029.
     {"another player's profile comes back after a stop", ReplaceTheProfileAfterAStop(),
      "was replaced by one of", 27, 1500},
+    // Seed 55 wins level 110 near the end of the map, found at frame 1757.
+    {"a won level does not count", AWinThatDoesNotCount(), "was won", 55, 1800},
+    {"the options and the credits lead to each other", OptionsAndCreditsInARound(),
+     "a round with no way back", kQuickSeed, kRoundFrames},
+    // The seed presses Create on names holding a space from frame 400 on, the fourth at 1171.
+    {"Create does nothing for a name holding a space", CreateIgnoresANameWithASpace(),
+     "a press that changes nothing: menu / name box: btcpOk", 258567417190161, 1200},
 };
 
 random_play::Options HandMadeFaultRun(const std::string& Folder, std::function<void()> PutIn) {

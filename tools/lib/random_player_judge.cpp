@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "game/GameScreens.h"
+#include "game/LevelFile.h"
 
 namespace random_play {
 
@@ -60,6 +61,36 @@ constexpr double kFadesSeconds = 16;
 constexpr int kSwaps = 12;
 // A stop ends the program within this many seconds of game time: 0.2 s at most in clean play.
 constexpr double kCloseGameSeconds = 5;
+// The bounds of progress, measured over 379 games of 20,000 frames on new seeds (the runs file),
+// each above the longest its kind showed there, near enough that a fault is found within a run's
+// frames (at 60 frames a second they hold 333 s of game time).
+//
+// A won level is the player's at once: the level rises by one in the frame the board declares the
+// win (one frame, 0.1 s at most, in clean play). This many seconds of game time at most.
+constexpr double kWinCountsSeconds = 1;
+// A level played (the board playing, the player acting, over its visits) for longer than clean
+// play ever needed to win one, with its golden cells left not falling for longer than they ever
+// stayed, cannot be won. By kind: a clock ends each visit of a timed level, and its play sums
+// over the visits.
+struct LevelBounds {
+  double Played;     // seconds played over the level's visits
+  double Unchanged;  // seconds played at its fewest golden cells left since they last fell
+};
+// Relaxed: goals met after 158.1 s of play at most (over ten visits); 92.8 s of play at the
+// fewest golden cells left without their falling.
+constexpr LevelBounds kRelaxedLevel = {170, 115};
+constexpr LevelBounds kTimedLevel = {135, 130};  // 114.9 s (over visits); 111.5 s
+// A round of states that keeps coming back, away from where the game leads on (the menu or the
+// map with no window open, the board playing): more than kRoundReturns returns to a state of the
+// round, over a round of more than kRoundSeconds of game time. 41 returns at most in clean play
+// (in rounds of up to 98 s); a round with no way back comes back up to one and a half times a
+// second.
+constexpr double kRoundSeconds = 60;
+constexpr int kRoundReturns = 80;
+// Presses of one way out of one state (a window, or a screen with none) that ran the button's
+// click and changed nothing there, over the whole run: 1 at most in clean play (Create pressed
+// again within the second in which the name box takes no second name).
+constexpr int kDeadPresses = 3;
 
 std::string InSeconds(double Value) {
   std::ostringstream text;
@@ -103,6 +134,10 @@ void Judge::Frame(const View& Now, double Seconds, bool Idle) {
   if (!JudgeTheFade(Now, Seconds)) return;
   JudgeTheLock(Now, Seconds);
   JudgeTheStay(Now, Seconds, Idle);
+  JudgeTheWin(Now, Seconds);
+  JudgeTheLevel(Now, Seconds, Idle);
+  JudgeTheRound(Now, Seconds);
+  JudgeThePress(Now);
 }
 
 // A state the player cannot leave: they stay in it while acting for longer than clean play ever
@@ -128,6 +163,18 @@ void Judge::Tried(const std::string& WayOut, const View& Now) {
   if (Now.State() != FState || Now.Leaving() || !Now.WayOutOpen(WayOut) || Now.Exiting || !FStop.empty())
     return;
   if ((WayOut == kClickAnywhere || WayOut == kTheHold) && Now.Fading()) return;
+  // A control's press is watched for what it changes; a click anywhere (the splash and loading
+  // screens leave on their own time) or a hold on the map too short to lead on may change nothing.
+  if (WayOut != kClickAnywhere && WayOut != kTheHold) {
+    if (const std::optional<float> clock = SinceItsLastClick(WayOut)) {
+      FPress = FState + ": " + WayOut;
+      FPressed = WayOut;
+      FPressShows = Now.Shows;
+      FPressClock = *clock;
+      FPressTaken = false;
+      FPressUntil = FReport.Frames + 2;
+    }
+  }
   ++FTries;
   Keep("tries " + FState, FTries);
   if (FTries > kTries)
@@ -205,8 +252,138 @@ bool Judge::JudgeTheFade(const View& Now, double Seconds) {
   return true;
 }
 
+// A level won is the player's at once: their level rises by one (past the map's last, the ending
+// follows). A stop in between leaves it to the check of a new start.
+void Judge::JudgeTheWin(const View& Now, double Seconds) {
+  if (Now.Won && Now.Level != FWonLevel) {
+    FWonLevel = Now.Level;
+    FLevelDue = Now.Level + 1;
+    FWonSeconds = 0;
+    FWinCounted = false;
+    FLastLevelWon = Now.Level == LevelFile::MapLevelCount;
+  }
+  if (!Now.Won && Now.Ident == int32_t(GameScreens::ScreenLevel)) FWonLevel = 0;
+  if (!FWinCounted) {
+    FWonSeconds += Seconds;
+    const std::optional<Progress> progress = ProgressNow();
+    if (progress && progress->Level == FLevelDue) {
+      FWinCounted = true;
+      Keep("win counted", FWonSeconds);
+    } else if (FWonSeconds > kWinCountsSeconds) {
+      Fail(Now.Name, "level " + std::to_string(FWonLevel) + " was won " + InSeconds(FWonSeconds) +
+                         " ago but the player's level is " +
+                         (progress ? std::to_string(progress->Level) : "none") + ", not " +
+                         std::to_string(FLevelDue));
+      return;
+    }
+  }
+  if (!FLastLevelWon) return;
+  if (Now.Ident == int32_t(GameScreens::ScreenMap)) {
+    Fail(Now.Name, "the map follows the last level won, not the ending");
+  } else if (Now.Ident == int32_t(GameScreens::ScreenEnding) ||
+             Now.Ident == int32_t(GameScreens::ScreenMainMenu)) {
+    FLastLevelWon = false;
+  }
+}
+
+// A level that cannot be won: played over its visits (the board playing, the player acting) for
+// longer than clean play ever needed to win one, with its fewest golden cells left not falling
+// while played at that fewest for longer than clean play ever did. Its goals met forget the
+// level.
+void Judge::JudgeTheLevel(const View& Now, double Seconds, bool Idle) {
+  if (Now.Level <= 0) return;
+  const std::optional<Progress> progress = ProgressNow();
+  const std::string kind = Now.Timed ? "timed" : "relaxed";
+  const std::string key =
+      (progress ? progress->Profile : std::string()) + " " + kind + " level " + std::to_string(Now.Level);
+  LevelPlayed& level = FLevels[key];
+  // No golden cell left shows the level can be won, whether the player stays for the win or
+  // leaves (or restarts) while the board settles; the win forgets it too.
+  if (Now.GoalsLeft == 0 || Now.Won) {
+    if (Now.GoalsLeft == 0) Keep("goals met " + kind, level.Seconds);
+    FLevels.erase(key);
+    return;
+  }
+  if (Now.GoalsLeft < level.FewestGoals) {
+    level.FewestGoals = Now.GoalsLeft;
+    level.Unchanged = 0;
+  }
+  if (!Now.BoardPlays || Idle) return;
+  level.Seconds += Seconds;
+  // Only the play at the fewest counts: a player who restarts the level with a cell left plays
+  // again the cells it broke before, which shows nothing.
+  if (Now.GoalsLeft == level.FewestGoals) level.Unchanged += Seconds;
+  Keep("level played " + kind, level.Seconds);
+  Keep("goals unchanged " + kind, level.Unchanged);
+  const LevelBounds& bounds = Now.Timed ? kTimedLevel : kRelaxedLevel;
+  if (level.Seconds > bounds.Played && level.Unchanged > bounds.Unchanged)
+    Fail(Now.Name, "the " + kind + " level " + std::to_string(Now.Level) + " is played for " +
+                       InSeconds(level.Seconds) + " without a win, its golden cells left at " +
+                       std::to_string(level.FewestGoals) + " for " + InSeconds(level.Unchanged) +
+                       " of it, longer than clean play ever needed (" + InSeconds(bounds.Played) + ", " +
+                       InSeconds(bounds.Unchanged) + ")");
+}
+
+// A round with no way back: states that keep coming back, however lively each is, while the
+// player reaches neither the menu nor the map with no window open nor the board playing.
+void Judge::JudgeTheRound(const View& Now, double Seconds) {
+  const bool leadsOn =
+      Now.BoardPlays ||
+      (Now.Window.empty() && !Now.Leaving() &&
+       (Now.Ident == int32_t(GameScreens::ScreenMainMenu) || Now.Ident == int32_t(GameScreens::ScreenMap)));
+  if (leadsOn) {
+    FRound = {};
+    return;
+  }
+  FRound.Seconds += Seconds;
+  const std::string state = Now.State();
+  if (state != FRound.State) {
+    FRound.State = state;
+    if (++FRound.Entered[state] > 1) ++FRound.Returns;
+  }
+  Keep("round", FRound.Seconds);
+  Keep("round returns", FRound.Returns);
+  if (FRound.Seconds > kRoundSeconds && FRound.Returns > kRoundReturns) {
+    std::string states;
+    for (const auto& [name, times] : FRound.Entered)
+      states += (states.empty() ? "" : ", ") + name + " x" + std::to_string(times);
+    Fail(Now.Name, "a round with no way back: " + std::to_string(FRound.Returns) + " returns in " +
+                       InSeconds(FRound.Seconds) + " without the menu, the map or the board (" + states +
+                       ")");
+  }
+}
+
+// A press of a way out that changed nothing: the button ran its click (the frame after it let
+// go), and two frames after, the state, the window and what it shows are as they were. A click the
+// button never took (too soon after its last, or pressed where it does not lie yet) is no press.
+// Counted by state and way out over the whole run, so that typing, another control or leaving and
+// coming back does not hide it.
+void Judge::JudgeThePress(const View& Now) {
+  if (FPress.empty()) return;
+  if (Now.Shows != FPressShows) {
+    FPress.clear();
+    return;
+  }
+  if (!FPressTaken) {
+    const std::optional<float> clock = SinceItsLastClick(FPressed);
+    FPressTaken = clock && *clock < FPressClock;
+    if (!FPressTaken) {
+      FPress.clear();
+      return;
+    }
+  }
+  if (FReport.Frames < FPressUntil) return;
+  const int dead = ++FDeadPresses[FPress];
+  Keep("dead press " + FPress, dead);
+  if (dead > kDeadPresses)
+    Fail(Now.Name,
+         "a press that changes nothing: " + FPress + ", " + std::to_string(dead) + " times over the run");
+  FPress.clear();
+}
+
 void Judge::Stopping(const std::string& Stop) {
   FStop = Stop;
+  FPress.clear();
   FStopGameSeconds = 0;
   FStopSince = std::chrono::steady_clock::now();
 }
@@ -240,6 +417,11 @@ void Judge::Restarted() {
   FState.clear();
   FLockWindow.clear();
   FFadingScreen = nullptr;
+  FWinCounted = true;
+  FWonLevel = 0;
+  FLastLevelWon = false;
+  FRound = {};
+  FPress.clear();
 }
 
 // The player current when the program last ran must be the first the new start loads, and there

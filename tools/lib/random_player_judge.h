@@ -1,10 +1,14 @@
 #pragma once
 // The random player's judge of faults: what it sees in each frame (random_player_view.h), the ways
-// out it tried, the swaps it made and the stops it asked for, against bounds above what clean play
-// shows. Each bound is the longest of its kind in clean play with room to spare; the judge also
-// keeps the longest of each kind a game showed (Report::Longest), so that the bounds can be
-// measured again.
+// out it tried and what they changed, the swaps it made, the levels it played and won and the
+// stops it asked for, against bounds above what clean play shows: liveness (a stay, tries, a lock,
+// a fade, a stop) and progress (a press that changes nothing, a round with no way back, a win
+// that does not count, a level that cannot be won). Each bound is the longest of its kind in clean play with
+// room to spare; the judge also keeps the longest of each kind a game showed (Report::Longest), so that the
+// bounds can be measured again.
 #include <chrono>
+#include <climits>
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <optional>
@@ -28,6 +32,7 @@ class Judge {
   void Frame(const View& Now, double FrameSeconds, bool Idle);
   // The player let go of a way out (a button by its name, kClickAnywhere, kTheHold); it counts
   // when that way out answers, and the screens that leave on a click or the hold are at rest.
+  // Whether it changed anything is judged two frames on.
   void Tried(const std::string& WayOut, const View& Now);
   // The player swapped two pieces on a board that plays.
   void Swapped();
@@ -49,6 +54,10 @@ class Judge {
   bool JudgeTheFade(const View& Now, double Seconds);
   void JudgeTheStop(double GameSeconds);
   void JudgeTheProgress(const View& Now);
+  void JudgeTheWin(const View& Now, double Seconds);
+  void JudgeTheLevel(const View& Now, double Seconds, bool Idle);
+  void JudgeTheRound(const View& Now, double Seconds);
+  void JudgeThePress(const View& Now);
 
   Report& FReport;
   // The stay in the state, while the player acts on it.
@@ -70,6 +79,38 @@ class Judge {
   std::chrono::steady_clock::time_point FStopSince;
   // What the player had when the program last ran, and what they have now.
   std::optional<Progress> FProgress, FProgressToFind;
+  // The level won last: the level that must follow, the seconds since, and whether it counted.
+  int32_t FWonLevel = 0, FLevelDue = 0;
+  double FWonSeconds = 0;
+  bool FWinCounted = true;
+  // The last level of the map won: the map must not come before the ending.
+  bool FLastLevelWon = false;
+  // Each level a player plays, by kind: the seconds played (the board playing, the player acting)
+  // over its visits until its goals are met, the fewest golden cells left it showed over them,
+  // and the seconds played at that fewest since it last fell.
+  struct LevelPlayed {
+    double Seconds = 0, Unchanged = 0;
+    int32_t FewestGoals = INT32_MAX;
+  };
+  std::map<std::string, LevelPlayed> FLevels;
+  // The round since the player was last where the game leads on from (the menu or the map with
+  // no window, the board playing): its seconds, its returns to a state it went through, how often
+  // it entered each, and the state it is in.
+  struct Round {
+    double Seconds = 0;
+    int Returns = 0;
+    std::map<std::string, int> Entered;
+    std::string State;
+  };
+  Round FRound;
+  // Presses of a way out that changed nothing, by window (or screen) and control, over the whole
+  // run; and the press being watched: what was shown when it let go, and until which frame.
+  std::map<std::string, int> FDeadPresses;
+  std::string FPress, FPressed;  // the state and way out; the button
+  uint64_t FPressShows = 0;
+  float FPressClock = 0;  // the button's seconds since its last click, as it let go
+  bool FPressTaken = false;
+  int FPressUntil = 0;
 };
 
 }  // namespace random_play

@@ -100,7 +100,9 @@ void Planner::Plan(const View& Now) {
   Player::TPlayer* player = ThePlayer();
   const double holds = player && player->GetActiveLevel() > kDataLevels ? 0.1 : 0.6;
   if (ident == GameScreens::ScreenMap && !(gui && gui->GetModal()) && FDice.Uniform() < holds) {
-    HoldAt(RandomPoint(), FDice.Between(2, 40), "hold on the map", kTheHold);
+    const Point at = RandomPoint();
+    const int frames = FDice.Between(2, 40);
+    HoldAt(at, frames, "hold on the map", kTheHold);
     return;
   }
   if (Now.Window == kNameBox && FDice.Uniform() < 0.5) {
@@ -232,8 +234,8 @@ bool Planner::PlanAPower(Board::TBoard& Board) {
   Wait(FDice.Between(0, 10));
   const double pick = FDice.Uniform();
   if (pick < 0.6) {
-    const int32_t column = FDice.Between(0, Board.Info.TotalColunas - 1),
-                  row = FDice.Between(0, Board.Info.TotalLinhas - 1);
+    const int32_t column = FDice.Between(0, Board.Info.TotalColunas - 1);
+    const int32_t row = FDice.Between(0, Board.Info.TotalLinhas - 1);
     const Point cell{Board.BoardXToX(column) + Board.Info.TabWidth / 2,
                      Board.BoardYToY(row) + Board.Info.TabHeight / 2};
     Trace(FReport, "releases it on the board");
@@ -268,7 +270,9 @@ int Planner::PickWait() {
 }
 
 Point Planner::RandomPoint() {
-  return {FDice.Between(0, kScreenWidth - 1), FDice.Between(0, kScreenHeight - 1)};
+  const int32_t x = FDice.Between(0, kScreenWidth - 1);
+  const int32_t y = FDice.Between(0, kScreenHeight - 1);
+  return {x, y};
 }
 
 void Planner::Do(std::function<void(Driver&)> Action) {

@@ -1,11 +1,12 @@
 #include "tools/lib/random_player_view.h"
 
 #include <algorithm>
-#include <functional>
+#include <cmath>
 #include <sstream>
 #include <utility>
 
 #include "DevuredLib/phxGuiControls.h"
+#include "game/BoardObject.h"
 #include "game/Elements.h"
 #include "game/Game.h"
 #include "game/GameScreenEX.h"
@@ -209,12 +210,83 @@ std::string WhyTheWindowIsUnanswerable(const TPHXControl& Window, const TPHXCont
   return "";
 }
 
-uint64_t BoardPieces(const Board::TBoard& Board) {
-  uint64_t pieces = 14695981039346656037ull;
+// A running FNV-1a hash of what the player sees.
+class Fingerprint {
+ public:
+  void Add(uint64_t Value) {
+    for (int byte = 0; byte < 8; ++byte) FHash = (FHash ^ ((Value >> (8 * byte)) & 0xff)) * 1099511628211ull;
+  }
+  void Add(const std::string& Text) {
+    for (const char c : Text) FHash = (FHash ^ uint8_t(c)) * 1099511628211ull;
+    Add(Text.size());
+  }
+  void Add(const std::u16string& Text) {
+    for (const char16_t c : Text) Add(uint64_t(c));
+  }
+  void Add(float Value) { Add(uint64_t(std::llround(double(Value) * 1000))); }
+  uint64_t Value() const { return FHash; }
+
+ private:
+  uint64_t FHash = 14695981039346656037ull;
+};
+
+// The board as it lies: cell by cell, whether it is part of the board and its golden layers, and
+// what lies on it: the object's kind, its gem's colour and its locks.
+uint64_t BoardKey(const Board::TBoard& Board) {
+  Fingerprint key;
   for (const auto& column : Board.GetTabs())
-    for (const Board::TBoardTab* tab : column)
-      pieces = (pieces ^ std::hash<const void*>{}(tab)) * 1099511628211ull;
-  return pieces;
+    for (const Board::TBoardTab* tab : column) {
+      if (!tab) {
+        key.Add(uint64_t(0));
+        continue;
+      }
+      key.Add(uint64_t(tab->GetVisible()) + 2 * uint64_t(tab->GetTokenSpecial()) + 16);
+      const Board::TBoardObject* object = tab->GetBoardToken();
+      if (!object) continue;
+      key.Add(uint64_t(object->GetKind()) << 32 | uint32_t(object->GetTipoToken()));
+      key.Add(uint64_t(object->GetIce()) | uint64_t(object->GetRoot()) << 16 |
+              uint64_t(object->GetCage()) << 32 | uint64_t(object->GetForceField()) << 48);
+    }
+  return key.Value();
+}
+
+// What the controls under From show: those shown, their names, whether they are enabled, the
+// captions of labels, buttons and check boxes and the check marks; an edit's text is left out.
+void AddWhatShows(const TPHXControl* From, Fingerprint& Out) {
+  if (!From->GetVisible()) return;
+  Out.Add(From->GetName());
+  Out.Add(uint64_t(From->GetEnabled()));
+  if (const auto* label = dynamic_cast<const phxGuiControls::TPHXLabel*>(From)) {
+    Out.Add(label->GetCaption());
+    Out.Add(label->GetCaptionLocalized());
+  } else if (const auto* button = dynamic_cast<const phxGuiControls::TPHXButton*>(From)) {
+    Out.Add(button->GetCaption());
+  } else if (const auto* box = dynamic_cast<const phxGuiControls::TPHXCheckbox*>(From)) {
+    Out.Add(box->GetCaption());
+    Out.Add(uint64_t(box->GetChecked()));
+  }
+  if (const auto* container = dynamic_cast<const TPHXContainer*>(From))
+    for (const TPHXControl* child : container->GetControls()->GetList()) AddWhatShows(child, Out);
+}
+
+// What the top window (or the screen) shows, where it lies and how opaque it is, with the
+// screen's fade, the board and who plays with what progress.
+uint64_t WhatShows(const View& Seen, const TPHXControl* Window, const TPHXControl* Root) {
+  Fingerprint shows;
+  shows.Add(Seen.State());
+  shows.Add(uint64_t(Seen.Fade));
+  shows.Add(Seen.FadePosition);
+  shows.Add(Seen.Board);
+  if (const TPHXControl* top = Window ? Window : Root) {
+    AddWhatShows(top, shows);
+    const phxTypes::TRectf r = top->GetClientRect();
+    for (const float edge : {r.Left, r.Top, r.Right, r.Bottom, top->GetFinalAlpha()}) shows.Add(edge);
+  }
+  if (const std::optional<Progress> progress = ProgressNow()) {
+    shows.Add(progress->Profile);
+    shows.Add(uint64_t(progress->Level));
+  }
+  return shows.Value();
 }
 
 // The ways out of the top screen with no window open.
@@ -294,9 +366,15 @@ View Look() {
   if (gui) window = gui->GetModal() ? gui->GetModal() : gui->GetGameDialog();
   if (window) view.Window = window->GetName();
   if (Board::TBoard* board = view.Ident == int32_t(GameScreens::ScreenLevel) ? LevelBoard() : nullptr) {
-    view.Board = BoardPieces(*board);
+    view.Board = BoardKey(*board);
     view.BoardPlays = !window && board->GetLevelStatus() == Board::lsPlaying && board->TaTudoParado();
+    view.Level = board->GetNumeroDoLevel();
+    const Player::TPlayer* player = ThePlayer();
+    view.Timed = player && player->GetTipoJogo() == Player::tjTimed;
+    view.GoalsLeft = board->GetSpecialTokenAEncontrar();
+    view.Won = board->GetLevelCompleted();
   }
+  view.Shows = WhatShows(view, window, gui ? gui->GetRoot() : nullptr);
   if (!window) {
     WaysOutOfTheScreen(gui, view);
     return view;
@@ -304,6 +382,15 @@ View Look() {
   view.WhyNoWayOut = WhyTheWindowIsUnanswerable(*window, *gui->GetRoot());
   if (view.WhyNoWayOut.empty()) WaysOutOf(*gui, window, "the modal window " + window->GetName(), view);
   return view;
+}
+
+std::optional<float> SinceItsLastClick(const std::string& Button) {
+  phxHiddenObject::TPHXGuiEngineEX* gui = GuiOf(game_driver::ActiveScreen());
+  const auto* button =
+      gui ? dynamic_cast<const phxGuiControls::TPHXButton*>(gui->GetRoot()->ComponentByName(Button))
+          : nullptr;
+  if (!button) return std::nullopt;
+  return button->GetTickCountClick();
 }
 
 bool Tally::Observe(const View& Now, Report& Out) {

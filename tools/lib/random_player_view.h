@@ -60,8 +60,18 @@ struct View {
   std::string Window;  // the top window: the modal one, else the game dialog; empty for none
   phxTemplate::TPHXScreenState Fade = phxTemplate::scActive;
   float FadePosition = 0;
-  uint64_t Board = 0;                    // the pieces of the board where they lie; 0 without a board
-  bool BoardPlays = false;               // a level is played, its board at rest with no window over it
+  // The board as it lies: each cell's gem (its colour), whatever else lies on it (a box, a rock,
+  // its locks) and its golden layers; 0 without a board. A swap that changes the board changes it.
+  uint64_t Board = 0;
+  bool BoardPlays = false;  // a level is played, its board at rest with no window over it
+  int32_t Level = 0;        // the map's level the board plays; 0 without a board
+  bool Timed = false;       // the level is played on a clock
+  int32_t GoalsLeft = 0;    // its golden cells left to break
+  bool Won = false;         // the board has declared the level won
+  // What the top window (the screen when none is open) shows: its controls shown and enabled,
+  // their captions and check marks, where the window lies and how opaque it is, the screen's
+  // fade, the board and the player. Typed text is left out: typing is no answer to a press.
+  uint64_t Shows = 0;
   bool Exiting = false;                  // the program closes (a stop, the menu's Exit, the run's end)
   std::vector<std::string> OpenWaysOut;  // the ways out that answer now
   std::string WhyNoWayOut;               // why none answers; empty when one does
@@ -76,6 +86,11 @@ struct View {
 };
 
 View Look();
+
+// The seconds the named button of the top screen has counted since it last ran its click (or
+// since it was made); none without such a button. It falls back to nothing in the frame a click
+// reaches its event, so that a click that never got there is told from one that did.
+std::optional<float> SinceItsLastClick(const std::string& Button);
 
 // Counts into the report what the player reaches: screens, windows, achievements, powers armed,
 // released and disarmed. Its first frame of a level, true.
