@@ -278,14 +278,16 @@ bool TGameScreen_Level::VitoriaFeita() const {
 }
 
 void TGameScreen_Level::GuardaVitoriaAoParar() {
-  // Not a level the player left (for the menu, say) before the stop; one under another screen
-  // (the credits opened from its options) is still the player's.
+  // Not a level the player left before the stop (leaving for the menu keeps a won one itself); one under
+  // another screen (the credits opened from its options) is still the player's.
   if (FLevelCarregado && AindaComOJogador() && VitoriaFeita()) GuardaVitoria();
 }
 
 // ---- script functions ---------------------------------------------------------------------------
 
 void TGameScreen_Level::QuitSave() {
+  // A level whose last goal is broken is the player's, however the player leaves it.
+  if (VitoriaFeita()) GuardaVitoria();
   FGuiEngine->CloseModal(nullptr);
   ExitScreen(GameScreens::ScreenMainMenu);
 }

@@ -52,6 +52,7 @@ class TGameScreen_Level : public GameScreenEX::TPHXGameScreenEX {
   void TocaMusica();
 
   // The script functions (each returns no values to the script).
+  // Back to the main menu; a level won already, or only waiting for the board to settle, is kept.
   void QuitSave();
   // Leads on from the won level, once per level shown: the level-completed window may call it
   // again while it fades out. A win not yet kept (the window's script run before the board

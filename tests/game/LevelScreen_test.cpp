@@ -233,7 +233,7 @@ TEST_F(LevelScreenTest, LevelCompletedActsOncePerWin) {
 
 // The stop keeps a win whose last goal is broken while the board still settles, before the board
 // declares it, whatever screen covers the level (the credits opened from its options stand over
-// it); not one on a level the player left for the menu before the stop.
+// it); a level the player left for the menu meanwhile was kept as the player left it, once.
 enum class Meanwhile { Nothing, CreditsOpened, LeftForTheMenu };
 struct StopCase {
   const char* what;
@@ -272,7 +272,7 @@ TEST_P(TheStop, KeepsAWinTheBoardHasNotDeclaredYet) {
 INSTANTIATE_TEST_SUITE_P(LevelScreenTest, TheStop,
                          testing::Values(StopCase{"OnTheLevel", Meanwhile::Nothing, 2},
                                          StopCase{"UnderTheCredits", Meanwhile::CreditsOpened, 2},
-                                         StopCase{"LeftForTheMenu", Meanwhile::LeftForTheMenu, 1}),
+                                         StopCase{"LeftForTheMenu", Meanwhile::LeftForTheMenu, 2}),
                          [](const testing::TestParamInfo<StopCase>& Info) { return Info.param.what; });
 
 // The pop-up of an achievement the win gives stands over "Level completed!" centred as it is, and

@@ -306,6 +306,40 @@ const std::vector<RestartCase>& RestartCases() {
   return cases;
 }
 
+// A player of the case at its level, played until the last goal breaks; the level's Menu is clicked
+// in the frame the board declares the win, or at once while it settles, and its menu opens.
+std::vector<Step> ToTheLevelMenuAsTheWinComes(const RestartCase& c) {
+  std::vector<Step> s = play_test::ToTheMenuWithAPlayer();
+  s.push_back(Do([c](Driver&) {
+    Player::TPlayer& anna = ThePlayer();
+    anna.SetTipoJogo(c.type);
+    anna.SetActiveLevel(c.level);
+    anna.SetLives(c.lives);
+    anna.SetMostraHints(false);
+    Board::BoardLink().Randomize(3);
+  }));
+  s.push_back(StartLevelFromHere());
+  s.push_back(PlayUntilWon([] { return LevelBoard()->GetSpecialTokenAEncontrar() == 0; }));
+  s.push_back(WaitUntil([](Driver&) { return Settling(); }));
+  s.push_back(Do([](Driver& D) {
+    const phxTypes::TRectf r = LevelGui()->ComponentByName("btLevelMenu")->GetClientRect();
+    D.MoveTo(int32_t(std::lround((r.Left + r.Right) / 2)), int32_t(std::lround((r.Top + r.Bottom) / 2)));
+  }));
+  // The board rests 2 s before it declares the win: the click comes as it does, or at once.
+  s.push_back(WaitUntil([c](Driver& D) {
+    if (c.declared && LevelBoard()->GetLevelCompletedTickCount() + D.FrameSeconds() <= 2) return false;
+    D.TapLeftButton();
+    return true;
+  }));
+  s.push_back(WaitUntil([](Driver&) { return Visible("formLevelMenu") || Visible("formLevelCompleted"); }));
+  s.push_back(Do([c](Driver&) {
+    EXPECT_EQ(LevelGui()->GetModal(), LevelGui()->ComponentByName("formLevelMenu")) << "the menu on top";
+    EXPECT_EQ(ThePlayer().GetActiveLevel(), c.declared ? c.level + 1 : c.level)
+        << "the win is kept once declared";
+  }));
+  return s;
+}
+
 // The won level is not played again: the restart leads on as the won level's Continue does, at no
 // life's cost. "Level completed!" opens with its count, and its Continue leads to the map with the
 // next level (after the last level, to the ending). It used to load the next level at once, for a
@@ -321,34 +355,7 @@ TEST_F(WinKept, ARestartAsTheWinComesLeadsOnForNoLife) {
     options.HomeFolder = dir.path() + "home" + std::to_string(i);
     const bool timed = c.type == Player::tjTimed;
     auto score = std::make_shared<float>(0);
-    std::vector<Step> s = play_test::ToTheMenuWithAPlayer();
-    s.push_back(Do([c](Driver&) {
-      Player::TPlayer& anna = ThePlayer();
-      anna.SetTipoJogo(c.type);
-      anna.SetActiveLevel(c.level);
-      anna.SetLives(c.lives);
-      anna.SetMostraHints(false);
-      Board::BoardLink().Randomize(3);
-    }));
-    s.push_back(StartLevelFromHere());
-    s.push_back(PlayUntilWon([] { return LevelBoard()->GetSpecialTokenAEncontrar() == 0; }));
-    s.push_back(WaitUntil([](Driver&) { return Settling(); }));
-    s.push_back(Do([](Driver& D) {
-      const phxTypes::TRectf r = LevelGui()->ComponentByName("btLevelMenu")->GetClientRect();
-      D.MoveTo(int32_t(std::lround((r.Left + r.Right) / 2)), int32_t(std::lround((r.Top + r.Bottom) / 2)));
-    }));
-    // The board rests 2 s before it declares the win: the click comes as it does, or at once.
-    s.push_back(WaitUntil([c](Driver& D) {
-      if (c.declared && LevelBoard()->GetLevelCompletedTickCount() + D.FrameSeconds() <= 2) return false;
-      D.TapLeftButton();
-      return true;
-    }));
-    s.push_back(WaitUntil([](Driver&) { return Visible("formLevelMenu") || Visible("formLevelCompleted"); }));
-    s.push_back(Do([c](Driver&) {
-      EXPECT_EQ(LevelGui()->GetModal(), LevelGui()->ComponentByName("formLevelMenu")) << "the menu on top";
-      EXPECT_EQ(ThePlayer().GetActiveLevel(), c.declared ? c.level + 1 : c.level)
-          << "the win is kept once declared";
-    }));
+    std::vector<Step> s = ToTheLevelMenuAsTheWinComes(c);
     Append(s, ClickControl("btLevelRestart"));
     // Until the window opens, or the level screen leaves or shows a level again.
     s.push_back(WaitUntil([](Driver& D) {
@@ -389,6 +396,26 @@ TEST_F(WinKept, ARestartAsTheWinComesLeadsOnForNoLife) {
     }));
     ASSERT_TRUE(Driver::Run(options, std::move(s))) << Log();
   }
+}
+
+// "Main menu" chosen from the level's menu while the board settles after its last goal: the win is
+// the player's as at a stop. It used to be dropped, the player sent back to play the level again.
+TEST_F(WinKept, TheMainMenuAsTheBoardSettlesKeepsTheWin) {
+  const RestartCase c = {"timed, two lives, as the board settles", 1, Player::tjTimed, 2, false};
+  std::vector<Step> s = ToTheLevelMenuAsTheWinComes(c);
+  auto score = std::make_shared<float>(0);
+  s.push_back(Do([score](Driver&) { *score = ThePlayer().GetScore(); }));
+  Append(s, ClickControl("btLevelQuit"));
+  s.push_back(WaitUntil(
+      [](Driver& D) { return D.TopScreen() == int32_t(GameScreens::ScreenMainMenu) && D.TopScreenShown(); }));
+  s.push_back(Do([c, score](Driver&) {
+    const Player::TPlayer& anna = ThePlayer();
+    EXPECT_EQ(anna.GetActiveLevel(), c.level + 1) << "the next level is open";
+    EXPECT_EQ(anna.GetLives(), c.lives);
+    EXPECT_GE(anna.GetScore() + anna.GetPontosAContar(), *score) << "nothing taken back";
+    EXPECT_EQ(anna.GetStatistics()->GetLevelsWithOutElementalPower(), 1) << "the win counted once";
+  }));
+  ASSERT_TRUE(Driver::Run(options, std::move(s))) << Log();
 }
 
 }  // namespace
