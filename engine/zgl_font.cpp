@@ -54,7 +54,7 @@ zglPCharDesc ReadGlyph(zglTMemory& memory, uint32_t& code, uint32_t& page) {
 // The page picture of page n: the first file that exists among the registered picture
 // extensions, tried from the last registered back to the first.
 std::string FindPagePicture(const std::string& fileName, int n) {
-  std::string stem = file_GetDirectory(fileName) + file_GetName(fileName) + "-page" + u_IntToStr(n) + ".";
+  const std::string stem = font_PageStem(fileName, n) + ".";
   for (int32_t i = texFormats.Count - 1; i >= 0; --i) {
     std::string candidate = stem + u_StrDown(texFormats.Formats[i].Extension);
     if (file_Exists(candidate)) return candidate;
@@ -63,6 +63,10 @@ std::string FindPagePicture(const std::string& fileName, int n) {
 }
 
 }  // namespace
+
+std::string font_PageStem(const std::string& FileName, int Page) {
+  return file_GetDirectory(FileName) + file_GetName(FileName) + "-page" + u_IntToStr(Page);
+}
 
 bool font_ShowsPlaceholder(uint32_t Code) {
   const bool control = Code < 0x20 || (Code >= 0x7F && Code < 0xA0);
@@ -155,8 +159,7 @@ zglPFont font_LoadFromFile(const std::string& FileName) {
       font->Pages[n] = tex_LoadFromFile(picture, TEX_NO_COLORKEY, TEX_DEFAULT_2D);
     } else {
       // The page's letters draw nothing then.
-      log_Add("Cannot read \"" + file_GetDirectory(FileName) + file_GetName(FileName) + "-page" +
-              u_IntToStr(n) + ".png\"");
+      log_Add("Cannot read \"" + font_PageStem(FileName, n) + ".png\"");
     }
   }
   return font;

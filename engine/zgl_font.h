@@ -63,6 +63,9 @@ zglPFont font_Add();
 void font_Del(zglPFont& Font);
 // A font with its pages, or nil (logged) when the file is missing or not a font description.
 zglPFont font_LoadFromFile(const std::string& FileName);
+// The name of a page's picture without its extension: "<folder><name>-page<n>" beside the font
+// description FileName (a page not found is told as this name with ".png").
+std::string font_PageStem(const std::string& FileName, int Page);
 // Reads a description from the block's position into Font (a new font when nil). When the data do
 // not start with ZGL_FONT_INFO, a font made here is deleted again and Font is nil.
 void font_Load(zglPFont& Font, zglTMemory& Memory);

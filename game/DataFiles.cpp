@@ -39,12 +39,6 @@ bool Drawn(const zgl::zglTTexture* Texture) {
   return Texture != nullptr && Texture != zgl::managerZeroTexture;
 }
 
-// The picture of a page of an engine font's letters.
-std::string PageFile(const std::string& FontFile, int Page) {
-  const std::string font = platform::ResolveName(FontFile);
-  return zgl::file_GetDirectory(font) + zgl::file_GetName(font) + "-page" + std::to_string(Page) + ".png";
-}
-
 }  // namespace
 
 void RequirePiece(const phxImage::TPHXImage* Picture, const std::string& Sheet, const std::string& Piece) {
@@ -64,7 +58,9 @@ void RequireFont(const phxFont::TPHXFont* Font, const std::string& FileName) {
   const zgl::zglTFont* letters = Font->GetEngineFont();
   if (letters == nullptr) Unreadable(FileName, "it is not a font.");
   for (size_t page = 0; page < letters->Pages.size(); ++page) {
-    if (!Drawn(letters->Pages[page])) Unreadable(PageFile(FileName, int(page)), "it is not a picture.");
+    if (!Drawn(letters->Pages[page]))
+      Unreadable(zgl::font_PageStem(platform::ResolveName(FileName), int(page)) + ".png",
+                 "it is not a picture.");
   }
 }
 

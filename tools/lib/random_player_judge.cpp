@@ -257,7 +257,6 @@ bool Judge::JudgeTheFade(const View& Now, double Seconds) {
 void Judge::JudgeTheWin(const View& Now, double Seconds) {
   if (Now.Won && Now.Level != FWonLevel) {
     FWonLevel = Now.Level;
-    FLevelDue = Now.Level + 1;
     FWonSeconds = 0;
     FWinCounted = false;
     FLastLevelWon = Now.Level == LevelFile::MapLevelCount;
@@ -266,14 +265,14 @@ void Judge::JudgeTheWin(const View& Now, double Seconds) {
   if (!FWinCounted) {
     FWonSeconds += Seconds;
     const std::optional<Progress> progress = ProgressNow();
-    if (progress && progress->Level == FLevelDue) {
+    if (progress && progress->Level == FWonLevel + 1) {
       FWinCounted = true;
       Keep("win counted", FWonSeconds);
     } else if (FWonSeconds > kWinCountsSeconds) {
       Fail(Now.Name, "level " + std::to_string(FWonLevel) + " was won " + InSeconds(FWonSeconds) +
                          " ago but the player's level is " +
                          (progress ? std::to_string(progress->Level) : "none") + ", not " +
-                         std::to_string(FLevelDue));
+                         std::to_string(FWonLevel + 1));
       return;
     }
   }

@@ -79,8 +79,9 @@ class Judge {
   std::chrono::steady_clock::time_point FStopSince;
   // What the player had when the program last ran, and what they have now.
   std::optional<Progress> FProgress, FProgressToFind;
-  // The level won last: the level that must follow, the seconds since, and whether it counted.
-  int32_t FWonLevel = 0, FLevelDue = 0;
+  // The level won last (the player's level must rise past it), the seconds since, and whether it
+  // counted.
+  int32_t FWonLevel = 0;
   double FWonSeconds = 0;
   bool FWinCounted = true;
   // The last level of the map won: the map must not come before the ending.

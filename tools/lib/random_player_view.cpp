@@ -14,6 +14,7 @@
 #include "game/LevelScreen.h"
 #include "game/Match3Engine.h"
 #include "game/achievements.h"
+#include "platform/content_key.h"
 #include "tools/lib/game_driver.h"
 
 namespace random_play {
@@ -210,24 +211,18 @@ std::string WhyTheWindowIsUnanswerable(const TPHXControl& Window, const TPHXCont
   return "";
 }
 
-// A running FNV-1a hash of what the player sees.
+// What the player sees, folded into one key: texts by their bytes, places and opacities to a
+// thousandth.
 class Fingerprint {
  public:
-  void Add(uint64_t Value) {
-    for (int byte = 0; byte < 8; ++byte) FHash = (FHash ^ ((Value >> (8 * byte)) & 0xff)) * 1099511628211ull;
-  }
-  void Add(const std::string& Text) {
-    for (const char c : Text) FHash = (FHash ^ uint8_t(c)) * 1099511628211ull;
-    Add(Text.size());
-  }
-  void Add(const std::u16string& Text) {
-    for (const char16_t c : Text) Add(uint64_t(c));
-  }
-  void Add(float Value) { Add(uint64_t(std::llround(double(Value) * 1000))); }
-  uint64_t Value() const { return FHash; }
+  void Add(uint64_t Value) { FKey.Add(Value); }
+  void Add(const std::string& Text) { FKey.AddBytes(Text.data(), Text.size()); }
+  void Add(const std::u16string& Text) { FKey.AddBytes(Text.data(), Text.size() * sizeof(char16_t)); }
+  void Add(float Value) { FKey.Add(uint64_t(std::llround(double(Value) * 1000))); }
+  uint64_t Value() const { return FKey.Value(); }
 
  private:
-  uint64_t FHash = 14695981039346656037ull;
+  platform::ContentKey FKey;
 };
 
 // The board as it lies: cell by cell, whether it is part of the board and its golden layers, and
