@@ -216,7 +216,7 @@ bool SdlWindow::Open(const std::string& caption, const WindowPlacement& placemen
   // A window made full screen asks the manager as it maps the window.
   awaitingManager_ = placement.fullScreen && !X11ManagerHoldsFullScreen(window_);
   loss_ = std::make_shared<WindowLoss>(LoseWindow);
-  WatchX11Connection(window_, LoseDisplay, loss_);
+  lossWatch_ = WatchX11Connection(window_, LoseDisplay, loss_);
   // The server's own events tell when it destroys the window.
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   refresh_ = RefreshOf(window_);
@@ -285,7 +285,8 @@ void SdlWindow::Close() {
     abandoned_ = true;
     return;
   }
-  UnwatchX11Window(window_);
+  UnwatchX11Window(lossWatch_);
+  lossWatch_ = 0;
   SDL_StopTextInput();
   shared_.reset();
   DestroyRenderer();

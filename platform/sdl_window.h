@@ -146,6 +146,7 @@ class SdlWindow : public Window {
   uint32_t triedFormat_ = SDL_PIXELFORMAT_UNKNOWN;
   DesktopFrames framesOnTried_ = DesktopFrames::NotTaken;
   std::shared_ptr<WindowLoss> loss_;  // the open window's
+  ErrorWatchId lossWatch_ = 0;        // the watch that tells loss_ of errors about the window
   bool abandoned_ = false;            // a window lost was left to the process's end
   uint64_t presents_ = 0, copies_ = 0;
   uint32_t timerEvent_ = 0;

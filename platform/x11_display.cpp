@@ -134,13 +134,14 @@ const Xlib* LoadedXlib() {
 // handler it replaced.
 struct ErrorWatch {
   Display* display = nullptr;
-  ::Window window = 0;  // the window watched on the connection; 0 for the connection alone
   // Whether the error was taken; called with the watches locked, so it asks nothing of Xlib.
   std::function<bool(const XErrorEvent&)> take;
+  ErrorWatchId id = 0;  // given as it is set
 };
 
-std::mutex errorWatchesMutex;  // guards the watches; never held while calling Xlib
+std::mutex errorWatchesMutex;  // guards the watches and the ids; never held while calling Xlib
 std::vector<ErrorWatch> errorWatches;
+ErrorWatchId lastErrorWatchId = 0;
 std::atomic<XErrorHandler> passedOn{nullptr};
 
 int TakeWatchedError(Display* display, XErrorEvent* error) {
@@ -155,20 +156,37 @@ int TakeWatchedError(Display* display, XErrorEvent* error) {
 
 // Puts our handler in place, unless it is there already: SDL sets a handler of its own when its
 // video starts and puts back the one it found when it ends.
-void SetErrorWatch(const Xlib& x, ErrorWatch Watch) {
+// The watch's id, by which it alone is dropped: several watches may be about one window (the
+// window's own loss, and a passing one while the program asks about whichever window holds the
+// focus, which may be the same).
+ErrorWatchId SetErrorWatch(const Xlib& x, ErrorWatch Watch) {
+  ErrorWatchId id = 0;
   {
     std::lock_guard<std::mutex> lock(errorWatchesMutex);
+    id = Watch.id = ++lastErrorWatchId;
     errorWatches.push_back(std::move(Watch));
   }
   XErrorHandler previous = x.setErrorHandler(TakeWatchedError);
   if (previous != TakeWatchedError) passedOn = previous;
+  return id;
 }
 
-void DropErrorWatches(Display* display, ::Window window) {
+void DropErrorWatch(ErrorWatchId Id) {
   std::lock_guard<std::mutex> lock(errorWatchesMutex);
-  std::erase_if(errorWatches,
-                [&](const ErrorWatch& watch) { return watch.display == display && watch.window == window; });
+  std::erase_if(errorWatches, [&](const ErrorWatch& watch) { return watch.id == Id; });
 }
+
+// A watch for the length of a few calls.
+class PassingErrorWatch {
+ public:
+  PassingErrorWatch(const Xlib& x, ErrorWatch Watch) : id_(SetErrorWatch(x, std::move(Watch))) {}
+  ~PassingErrorWatch() { DropErrorWatch(id_); }
+  PassingErrorWatch(const PassingErrorWatch&) = delete;
+  PassingErrorWatch& operator=(const PassingErrorWatch&) = delete;
+
+ private:
+  ErrorWatchId id_;
+};
 
 // The window's connection and its id on it; false for a window on another system.
 bool X11WindowOf(SDL_Window* Window, Display*& display, ::Window& window) {
@@ -196,36 +214,33 @@ const Xlib* XlibFor(SDL_Window* Window, Display*& display, ::Window& window) {
 
 }  // namespace
 
-void WatchX11Connection(SDL_Window* Window, void (*OnLost)(), std::shared_ptr<WindowLoss> Loss) {
+ErrorWatchId WatchX11Connection(SDL_Window* Window, void (*OnLost)(), std::shared_ptr<WindowLoss> Loss) {
   Display* display = nullptr;
   ::Window window = 0;
   const Xlib* x = XlibFor(Window, display, window);
-  if (!x) return;
+  if (!x) return 0;
   // Xlib before 1.7 has no handler for a broken connection of its own, and keeps its own way there.
   if (x->setExitHandler) {
     onLost = OnLost;
     x->setIOErrorHandler(AnyConnectionLost);
     x->setExitHandler(display, ConnectionLost, nullptr);
   }
-  if (Loss) {
-    // Once the window is lost, every error on its connection is taken: SDL goes on asking about the
-    // window, and about what it reads of it (a call that failed leaves its answer unset), while the
-    // program stops.
-    SetErrorWatch(*x, ErrorWatch{display, window, [Loss, window](const XErrorEvent& error) {
-                                   const bool aboutTheWindow =
-                                       error.resourceid == window &&
-                                       (error.error_code == BadWindow || error.error_code == BadDrawable);
-                                   if (!Loss->Lost() && !aboutTheWindow) return false;
-                                   Loss->Lose();
-                                   return true;
-                                 }});
-  }
+  if (!Loss) return 0;
+  // Once the window is lost, every error on its connection is taken: SDL goes on asking about the
+  // window, and about what it reads of it (a call that failed leaves its answer unset), while the
+  // program stops.
+  return SetErrorWatch(*x, ErrorWatch{display, [Loss, window](const XErrorEvent& error) {
+                                        const bool aboutTheWindow =
+                                            error.resourceid == window && (error.error_code == BadWindow ||
+                                                                           error.error_code == BadDrawable);
+                                        if (!Loss->Lost() && !aboutTheWindow) return false;
+                                        Loss->Lose();
+                                        return true;
+                                      }});
 }
 
-void UnwatchX11Window(SDL_Window* Window) {
-  Display* display = nullptr;
-  ::Window window = 0;
-  if (X11WindowOf(Window, display, window)) DropErrorWatches(display, window);
+void UnwatchX11Window(ErrorWatchId Watch) {
+  if (Watch) DropErrorWatch(Watch);
 }
 
 bool X11WindowDestroyed(SDL_Window* Window, const SDL_Event& Event) {
@@ -318,8 +333,8 @@ bool X11FocusOnAnotherWindow(SDL_Window* Window) {
   if (managed == None) return false;
   // The focus may be on a window another client destroys meanwhile: asking about it then fails,
   // which tells no more than that it is gone.
-  SetErrorWatch(
-      *x, ErrorWatch{display, focus, [](const XErrorEvent& error) { return error.error_code == BadWindow; }});
+  const PassingErrorWatch focusMayGo(
+      *x, ErrorWatch{display, [](const XErrorEvent& error) { return error.error_code == BadWindow; }});
   // A program's window is one the manager keeps a state of (WM_STATE), or lies within one; the
   // desktop and the manager's own windows (its frames, the window it gives the focus to when it
   // focuses nothing) are none.
@@ -330,7 +345,6 @@ bool X11FocusOnAnotherWindow(SDL_Window* Window) {
       break;
     }
   }
-  DropErrorWatches(display, focus);
   return another;
 }
 
@@ -456,11 +470,12 @@ struct X11SharedFrames::Pool {
   // client destroyed it, or the server with the connection that made it), and no frame is put.
   std::atomic<bool> attaching{false}, refused{false}, windowGone{false};
   std::shared_ptr<WindowLoss> loss;  // told when the window goes
+  ErrorWatchId watch = 0;            // takes the errors of the connection
 
   ~Pool() {
     if (display && !lost) x->closeDisplay(display);
     // Errors still on their way were read by the close.
-    if (display) DropErrorWatches(display, 0);
+    if (watch) DropErrorWatch(watch);
   }
 
   // Every error on the connection is ours: Xlib's default handler would end the process on the
@@ -586,8 +601,8 @@ std::unique_ptr<X11SharedFrames> X11SharedFrames::Create(SDL_Window* Window,
   if (!pool->display) return nullptr;
   if (x->setExitHandler) x->setExitHandler(pool->display, PoolConnectionLost, &pool->lost);
   pool->loss = std::move(Loss);
-  SetErrorWatch(
-      *x, ErrorWatch{pool->display, 0, [raw = pool.get()](const XErrorEvent&) { return raw->TakeError(); }});
+  pool->watch = SetErrorWatch(
+      *x, ErrorWatch{pool->display, [raw = pool.get()](const XErrorEvent&) { return raw->TakeError(); }});
   pool->window = info.info.x11.window;
   noSharedMemory = !x->shmQueryExtension(pool->display);
   if (noSharedMemory) return nullptr;

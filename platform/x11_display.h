@@ -17,6 +17,9 @@
 
 namespace platform {
 
+// Names one watch over the errors Xlib reads, among the several a window may have.
+using ErrorWatchId = std::uint64_t;
+
 // The loss of a window: its server destroyed it under the program (another client asked, or the
 // server dropped the connection that made it), or its frames can no longer be put on it. Told once,
 // from whichever thread learns it first.
@@ -38,9 +41,10 @@ class WindowLoss {
 // window on SDL's connection (BadWindow or BadDrawable: it was destroyed, and SDL or the program
 // still asked about it) loses the window, where SDL would end the process. Every other error goes
 // where it went before. Nothing for a window on another system.
-void WatchX11Connection(SDL_Window* Window, void (*OnLost)(), std::shared_ptr<WindowLoss> Loss);
+// The watch's id, for UnwatchX11Window; 0 where no watch was set (no Loss, another system).
+ErrorWatchId WatchX11Connection(SDL_Window* Window, void (*OnLost)(), std::shared_ptr<WindowLoss> Loss);
 // The window is about to be destroyed in order: errors about it go where other errors go.
-void UnwatchX11Window(SDL_Window* Window);
+void UnwatchX11Window(ErrorWatchId Watch);
 // Whether the event (SDL_SYSWMEVENT, which SDL sends only when asked) tells that the server
 // destroyed the window.
 bool X11WindowDestroyed(SDL_Window* Window, const SDL_Event& Event);
