@@ -206,14 +206,17 @@ class TGame : public phxTemplate::TPHXApplication {
   // Posts a button's press or release; a release goes only to the screen its press went to.
   void PostButton(phxEvents::TPHXEventType Event, int32_t X, int32_t Y, int32_t Button);
   void FreeResources();
-  // The settings file cannot be read whole (Why): it is renamed aside, and the log says so and what
-  // of the settings is Taken.
-  void KeepSettingsAside(const std::string& Why, const std::string& Taken);
+  // The settings file cannot be read whole (Why): the log says so and what of the settings is
+  // Taken, and the file is renamed aside as the settings are next written.
+  void NoteSettingsDamaged(const std::string& Why, const std::string& Taken);
+  // Renames aside the damaged files the start read (the settings file, the profile it names), once
+  // the game writes its saves: a start that ends before then leaves the save folder as it found it.
+  void KeepDamagedFilesAside();
   // Each returns why it could not write, in the system's words; empty when it wrote.
   std::string WriteSettings();
   std::string WriteProfile();
   void TakeSaveFolder();
-  // LoadPlayer without the writing back.
+  // LoadPlayer without the writing back, nor the renaming of a damaged profile.
   bool ReadPlayer(const std::string& AFileName);
   void WriteBackPlayer();
 
@@ -247,6 +250,9 @@ class TGame : public phxTemplate::TPHXApplication {
   SaveNotice::TSaveNotice FSaveNotice;
   // The profiles (by file name) whose failed write-back the log holds already.
   std::set<std::string> FWriteBackFailuresLogged;
+  // What KeepDamagedFilesAside renames: the settings file, and a profile with why it is damaged.
+  bool FSettingsDamaged = false;
+  std::string FDamagedProfile, FProfileDamage;
 };
 
 // ---- game-wide globals ----

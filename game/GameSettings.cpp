@@ -155,17 +155,18 @@ void TGame::Load() {
   // Our writer always writes the section and ends every line: a file without the section is
   // damaged, and the settings of a fresh install (those of Init) stand; a file whose last line has
   // no end was cut short, and what its whole lines hold is taken, the rest as a fresh install has
-  // it. Either is kept aside, never written over, and the next save writes the file anew.
+  // it. Either is kept aside as the next save writes the file anew, never written over; until then
+  // it stays where it is, so that a start that ends before it can run reads it again next time.
   bool cut = false;
   const bool read = zgl::ini_LoadFromFile(fileName, &cut);
   if (!read || !HasSection(SettingsSection)) {
     zgl::ini_Free();
-    KeepSettingsAside(
+    NoteSettingsDamaged(
         read ? "no [" + std::string(SettingsSection) + "] section" : std::string("it cannot be read"),
         "the settings of a fresh install are taken");
     return;
   }
-  if (cut) KeepSettingsAside("it is cut short", "what it holds whole is taken");
+  if (cut) NoteSettingsDamaged("it is cut short", "what it holds whole is taken");
   // A key a whole file lacks takes its missing-key value; one a cut file may have lost keeps the
   // fresh install's.
   const TGameSave unread = cut ? GameSave : TGameSave{.CustomCursor = false, .MusicaTocando = 1};
@@ -201,22 +202,45 @@ void TGame::Load() {
   ReadPlayer(playerFile);
 }
 
-void TGame::KeepSettingsAside(const std::string& Why, const std::string& Taken) {
-  const std::string shown = platform::ResolveName(SaveGameFolder + SettingsFileName);
-  const std::string aside = Player::KeepFileAside(SettingsFileName);
-  GameLog::Add("Settings file " + shown + " is damaged (" + Why + "): " +
-               (aside.empty() ? "it could not be renamed, " : "it is kept as " + aside + ", ") + Taken);
+void TGame::NoteSettingsDamaged(const std::string& Why, const std::string& Taken) {
+  FSettingsDamaged = true;
+  GameLog::Add("Settings file " + platform::ResolveName(SaveGameFolder + SettingsFileName) + " is damaged (" +
+               Why + "): " + Taken + "; it is kept aside when the settings are next saved");
+}
+
+void TGame::KeepDamagedFilesAside() {
+  if (FSettingsDamaged && zgl::file_Exists(SaveGameFolder + SettingsFileName)) {
+    const std::string shown = platform::ResolveName(SaveGameFolder + SettingsFileName);
+    const std::string aside = Player::KeepFileAside(SettingsFileName);
+    GameLog::Add(
+        "Settings file " + shown +
+        (aside.empty() ? ", damaged, could not be renamed: it is written over" : " is kept as " + aside));
+  }
+  FSettingsDamaged = false;
+  // The menu's list of players may have kept it aside already.
+  if (!FDamagedProfile.empty() && zgl::file_Exists(SaveGameFolder + FDamagedProfile))
+    Player::KeepDamagedProfileAside(FDamagedProfile, FProfileDamage);
+  FDamagedProfile.clear();
 }
 
 bool TGame::LoadPlayer(const std::string& AFileName) {
-  if (!ReadPlayer(AFileName)) return false;
+  if (!ReadPlayer(AFileName)) {
+    KeepDamagedFilesAside();
+    return false;
+  }
   WriteBackPlayer();
   return true;
 }
 
 bool TGame::ReadPlayer(const std::string& AFileName) {
   auto player = std::make_unique<Player::TPlayer>("");
-  if (!player->Read(AFileName)) return false;
+  if (!player->Read(AFileName)) {
+    if (!player->GetDamage().empty()) {
+      FDamagedProfile = AFileName;
+      FProfileDamage = player->GetDamage();
+    }
+    return false;
+  }
   SetPlayer(std::move(player));
   return true;
 }
@@ -250,6 +274,7 @@ void TGame::Save() {
 }
 
 std::string TGame::WriteSettings() {
+  KeepDamagedFilesAside();
   zgl::ini_Free();
   zgl::ini_WriteKeyInt(SettingsSection, "DeviceWidth", GameSave.DeviceWidth);
   zgl::ini_WriteKeyInt(SettingsSection, "DeviceHeight", GameSave.DeviceHeight);

@@ -438,9 +438,13 @@ void TMainMenu::ListPlayers() {
     // Rebuilt from the files there are now, so a name never leads to a file that is gone.
     FPlayerList->Clear();
     if (list) list->GetItems().Clear();
+    std::vector<std::string> readable;
     for (const std::string& name : FilePlayers) {
       Player::TPlayer profile("");
+      // A profile that cannot be read (a damaged one is renamed aside as it is read) is no player
+      // to choose: the menu asks for a new one when none is left.
       if (!profile.Load(name + ".sav")) continue;
+      readable.push_back(name);
       if (Game) Game->LogWriteBackFailure(profile);
       if (profile.GetName().empty()) continue;
       FPlayerList->Add(profile.GetName(), name + ".sav");
@@ -450,6 +454,7 @@ void TMainMenu::ListPlayers() {
       if (current && current->GetName() == profile.GetName())
         list->SetItemIndex(list->GetItems().Count() - 1);
     }
+    FilePlayers = std::move(readable);
   } catch (const std::exception& error) {
     zgl::log_Add(std::string("The player list could not be read: ") + error.what());
   }

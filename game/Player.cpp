@@ -61,9 +61,11 @@ std::vector<std::string>& DamagedList() {
   return names;
 }
 
+}  // namespace
+
 // A profile that cannot be read whole is never written over, nor deleted: it is renamed beside
 // the others, under a name the list of profiles does not read, and the player is told.
-void KeepAside(const std::string& FileName, const std::string& Why) {
+void KeepDamagedProfileAside(const std::string& FileName, const std::string& Why) {
   const std::string shown = platform::ResolveName(ProfilePath(FileName));
   std::string aside = KeepFileAside(FileName);
   if (!aside.empty()) {
@@ -76,8 +78,6 @@ void KeepAside(const std::string& FileName, const std::string& Why) {
   }
   DamagedList().push_back(aside);
 }
-
-}  // namespace
 
 std::string KeepFileAside(const std::string& FileName) {
   const size_t dot = FileName.rfind('.');
@@ -253,7 +253,10 @@ TSaveFailure TSaveFailure::Of(const std::exception& Failure) {
 }
 
 bool TPlayer::Load(const std::string& AFileName) {
-  if (!Read(AFileName)) return false;
+  if (!Read(AFileName)) {
+    if (!FDamage.empty()) KeepDamagedProfileAside(AFileName, FDamage);
+    return false;
+  }
   WriteBack();
   return true;
 }
@@ -261,6 +264,7 @@ bool TPlayer::Load(const std::string& AFileName) {
 bool TPlayer::Read(const std::string& AFileName) {
   const std::string what = "Profile " + AFileName;
   FWriteBackFailure = TSaveFailure{};
+  FDamage.clear();
   std::string damage;  // why the file cannot be read whole
   try {
     TFileStream stream(ProfilePath(AFileName), fmOpenRead | fmShareDenyNone);
@@ -280,7 +284,7 @@ bool TPlayer::Read(const std::string& AFileName) {
     return false;
   }
   if (!damage.empty()) {
-    KeepAside(AFileName, damage);
+    FDamage = damage;
     return false;
   }
   if (FPassouLevel) ProximoLevel();

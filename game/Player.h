@@ -185,13 +185,17 @@ class TPlayer {
   void ResetPlayer();
   // Reads the profile AFileName of the save folder; false (never an exception) when it cannot be
   // opened or read whole. A file that opens but cannot be read whole is damaged: it is renamed
-  // aside (never written over), with a log line, and TakeDamagedProfiles names it. A profile read
+  // aside (KeepDamagedProfileAside). A profile read
   // whole is written back at once (WriteBack); why it could not be is kept (GetWriteBackFailure) for
   // whoever loaded it to log (the game does, once per profile) and, taking it into play, to tell.
   bool Load(const std::string& AFileName);
-  // Load without the writing back: the start reads the profile before it knows whether it can
-  // run, and a start that cannot run writes nothing.
+  // Load without the writing back, nor the renaming of a damaged file (GetDamage tells why it is
+  // one): the start reads the profile before it knows whether it can run, and a start that cannot
+  // run leaves the save folder as it found it.
   bool Read(const std::string& AFileName);
+  // Why the file the last Read or Load could not read whole is damaged; empty when it was read
+  // whole, missing or could not be opened.
+  const std::string& GetDamage() const { return FDamage; }
   // Writes the profile just read back whole; why it could not is kept (GetWriteBackFailure) for
   // whoever takes the profile into play to tell.
   void WriteBack();
@@ -268,7 +272,12 @@ class TPlayer {
   std::unique_ptr<TAchievementsSave> FAchievementsSave;
   std::unique_ptr<TPlayerStatistics> FStatistics;
   TSaveFailure FWriteBackFailure;
+  std::string FDamage;
 };
+
+// Renames the profile FileName, damaged (Why), aside (KeepFileAside) with a log line; the name it
+// is kept under is handed to TakeDamagedProfiles, to tell the player.
+void KeepDamagedProfileAside(const std::string& FileName, const std::string& Why);
 
 // The names damaged profiles were kept aside under since the last call, in the order they were
 // found; the list is emptied.

@@ -283,9 +283,9 @@ TEST_F(GameSettingsTest, OutOfRangeValuesFallBackWithALogLine) {
   }
 }
 
-// A settings file our writer did not write (no section) is damaged: it is logged, kept aside as
-// it was, and the game starts as a fresh install does, its own cursor on, until the next save
-// writes the file anew.
+// A settings file our writer did not write (no section) is damaged: it is logged, and the game
+// starts as a fresh install does, its own cursor on. The next save keeps it aside as it was and
+// writes the file anew; until then it is left where it is.
 TEST_F(GameSettingsTest, ADamagedSettingsFileGivesTheSettingsOfAFreshInstall) {
   LogCapture log;
   TGame fresh;
@@ -307,8 +307,11 @@ TEST_F(GameSettingsTest, ADamagedSettingsFileGivesTheSettingsOfAFreshInstall) {
     EXPECT_NE(log.Lines().back().find("Settings file " + Resolved(SaveGameFolder) + "config.dat is damaged"),
               std::string::npos)
         << log.Lines().back();
-    EXPECT_EQ(dir.read("save/config.damaged"), bytes) << "kept aside as it was";
+    EXPECT_EQ(dir.read("save/config.dat"), bytes) << "left where it is by the read";
+    EXPECT_FALSE(zgl::file_Exists(SaveGameFolder + "config.damaged"));
     game.Save();
+    EXPECT_EQ(dir.read("save/config.damaged"), bytes) << "kept aside as it was";
+    EXPECT_TRUE(log.Has("config.dat is kept as config.damaged")) << log.Lines().back();
     TGame again;
     again.Load();
     EXPECT_TRUE(again.GameSave.CustomCursor) << "the file is replaced by the fresh settings";
@@ -316,10 +319,10 @@ TEST_F(GameSettingsTest, ADamagedSettingsFileGivesTheSettingsOfAFreshInstall) {
   }
 }
 
-// A settings file cut short (its last line without its end) is told in the log and kept aside as
-// it was, under the name a damaged profile takes; what its whole lines hold is taken, the current
-// player too, and what it may have lost is as a fresh install has it. The next save writes the
-// file anew and leaves the one kept aside alone.
+// A settings file cut short (its last line without its end) is told in the log; what its whole
+// lines hold is taken, the current player too, and what it may have lost is as a fresh install has
+// it. The read leaves it where it is (a start that ends before it can run reads it again); the next
+// save keeps it aside as it was, under the name a damaged profile takes, and writes the file anew.
 TEST_F(GameSettingsTest, ACutSettingsFileIsKeptAsideAndWhatItHoldsWholeIsTaken) {
   LogCapture log;
   Player::TPlayer anna("anna");
@@ -363,12 +366,20 @@ TEST_F(GameSettingsTest, ACutSettingsFileIsKeptAsideAndWhatItHoldsWholeIsTaken) 
       continue;
     }
     EXPECT_TRUE(log.Has("Settings file " + Resolved(SaveGameFolder) +
-                        "config.dat is damaged (it is cut short): it is kept as config.damaged"))
+                        "config.dat is damaged (it is cut short): what it holds whole is taken"))
         << log.Lines().back();
+    EXPECT_EQ(dir.read("save/config.dat"), c.bytes) << "left where it is by the read";
+    EXPECT_FALSE(zgl::file_Exists(SaveGameFolder + "config.damaged"));
+    TGame readAgain;
+    readAgain.Load();
+    EXPECT_EQ(readAgain.GameSave.SfxVolume, c.sfxVolume)
+        << "a start that saves nothing leaves it to the next";
+    EXPECT_EQ(readAgain.GetPlayer() != nullptr, c.player);
+    game.Save();
     EXPECT_EQ(dir.read("save/config.damaged"), c.bytes) << "kept aside as it was";
-    EXPECT_FALSE(zgl::file_Exists(SaveGameFolder + "config.dat"));
     game.Save();
     EXPECT_EQ(dir.read("save/config.damaged"), c.bytes) << "never written over";
+    EXPECT_FALSE(zgl::file_Exists(SaveGameFolder + "config.2.damaged")) << "kept aside once";
     TGame again;
     again.Load();
     EXPECT_EQ(again.GameSave.SfxVolume, c.sfxVolume) << "what was taken is saved";
@@ -468,6 +479,8 @@ TEST_F(GameSettingsTest, ADamagedProfileNamedByTheSettingsIsNotLoadedNorSavedOve
   TGame game;
   game.Load();
   EXPECT_EQ(game.GetPlayer(), nullptr);
+  EXPECT_EQ(dir.read("save/" + anna.GetFileName()), cut) << "the read leaves it where it is";
+  EXPECT_TRUE(Player::TakeDamagedProfiles().empty());
   game.Save();
   const std::string stem = anna.GetFileName().substr(0, anna.GetFileName().size() - 4);
   EXPECT_EQ(dir.read("save/" + stem + ".damaged"), cut);

@@ -387,4 +387,36 @@ TEST_F(MissingDataFiles, PicturesOfLaterScreensAreToldWhenTheyAreShown) {
   EXPECT_EQ(done.log.find(" has no piece "), std::string::npos) << "every atlas is there";
 }
 
+// A settings file cut short (its last line lost its line feed; every value whole, the player's too), then
+// a start that cannot run (a window's project missing): that start leaves the save folder as it
+// found it, so the next, good one takes what the file holds (the player, the volumes) and keeps the
+// file aside as it saves the settings anew.
+TEST_F(MissingDataFiles, AStartThatCannotRunLeavesADamagedSettingsFileToTheNext) {
+  const std::string cut =
+      "[ Config ]\r\nFullScreen = TRUE\r\nSFXVolume = 15\r\nMusicVolume = 25\r\nPlayer = " + profileName +
+      "\r";
+  std::ofstream(dir.path() + "saves/config.dat", std::ios::binary) << cut;
+  const Case failing{"gui/ending.phxgui", Change::Removed};
+  const std::string run = Prepare(failing, 0);
+  const auto savesBefore = testing_support::FilesUnder(SaveFolder(run));
+
+  const Outcome failed = Finish(Start(run), run);
+  ASSERT_EQ(failed.status, 1) << failed.log;
+  EXPECT_EQ(failed.saves, savesBefore) << "the save folder is left as it was found";
+
+  fs::copy_file(Whole() + failing.file, run + "program/data/" + failing.file);
+  const Outcome good = Finish(Start(run), run);
+  SCOPED_TRACE(good.log.substr(good.log.size() > 3000 ? good.log.size() - 3000 : 0));
+  ASSERT_EQ(good.status, 0);
+  EXPECT_EQ(good.reached,
+            "level " + std::to_string(int(StartingScore)) + " " + std::to_string(int(StartingScore)))
+      << "the player the settings name plays on, asked for no name";
+  const std::string saved = dir.read(SaveFolder(run).substr(dir.path().size()) + "config.dat");
+  for (const std::string& value : {"Player = " + profileName, std::string("SFXVolume = 15"),
+                                   std::string("MusicVolume = 25"), std::string("FullScreen = TRUE")})
+    EXPECT_NE(saved.find(value + "\r\n"), std::string::npos) << value << " is kept:\n" << saved;
+  EXPECT_EQ(dir.read(SaveFolder(run).substr(dir.path().size()) + "config.damaged"), cut)
+      << "the damaged file is kept aside as it was";
+}
+
 }  // namespace

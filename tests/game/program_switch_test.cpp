@@ -134,4 +134,28 @@ TEST_F(ProgramSwitchedAway, ComesBackFullScreenEveryTimeAndTheManagersOwnSwitchI
   EXPECT_NE(Settings().find("FullScreen = TRUE"), std::string::npos) << Settings();
 }
 
+// A focus lost and back at once (a quick Alt+Tab there and back, another program's focus taken and
+// given back): the game reads the loss while the focus is on its window again. Asking where the
+// focus went must leave the window guarded: destroyed by another program afterwards, the game
+// takes its orderly stop and saves, where it died of the server's error without a word.
+TEST_F(ProgramSwitchedAway, AWindowDestroyedAfterQuickSwitchesStopsInOrder) {
+  const std::string profile = WriteSaves();
+  const unsigned long game = Start();
+  ASSERT_NE(game, 0u) << "the window never showed the game";
+  const auto profileWritten = std::filesystem::last_write_time(SaveFolder() + profile);
+  ASSERT_TRUE(Eventually([&] { return FullScreenInFront(game); })) << "the first start is full screen";
+  // The focus away for a moment and back, for lengths around the one after which the loss is told.
+  for (const int away : {0, 30, 100, 180, 200, 210, 220, 240, 260, 300}) {
+    input.Focus(0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(away));
+    input.Focus(game);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  }
+  ASSERT_TRUE(Eventually([&] { return FullScreenInFront(game); })) << Seen(game);
+  input.DestroyWindow(game);
+  EXPECT_EQ(WaitForTheEnd(std::chrono::seconds(20)), 0);
+  EXPECT_NE(Log().find("Stopping: the window was lost"), std::string::npos) << Log();
+  ExpectEverythingSaved(profile, profileWritten, 0);
+}
+
 }  // namespace
