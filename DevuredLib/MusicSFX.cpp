@@ -264,9 +264,11 @@ void TMusicSFXEngine::StopAll(bool FadeOut) {
 
 void TMusicSFXEngine::LoadSfx(const std::string& AName, const std::string& AFileName) {
   if (SfxLoaded(AName)) return;
-  // The effect plays nothing then: the log says which file it lacked, as it does of a track.
+  // The effect plays nothing then: the log says which file it lacked, as it does of a track, once
+  // for all the names that share the file.
   if (!FSound.FileExists(AFileName)) {
-    zgl::log_Add("Cannot read \"" + platform::ResolveName(AFileName) + "\"");
+    const std::string file = platform::ResolveName(AFileName);
+    if (FToldMissing.insert(file).second) zgl::log_Add("Cannot read \"" + file + "\"");
     return;
   }
   auto sfx = std::make_unique<TGameSfx>(this);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,8 @@ class TMusicSFXEngine {
   std::map<int32_t, TStreamRef> FPlayedStreams;
   // The effect whose channel PlaySfx last answered, by channel index.
   std::map<int32_t, TGameSfx*> FChannelOwners;
+  // The effects' files the log has told missing.
+  std::set<std::string> FToldMissing;
 };
 
 }  // namespace MusicSFX

@@ -93,7 +93,9 @@ void TBoard::doMove(float MoveCount) {
     if (PodeJogarAgora()) {
       const TVector2f mouse = BoardLink().MousePos();
       MouseMoveorClick(moMove, int32_t(mouse.X), int32_t(mouse.Y));
-      if (FLevelStatus == lsPlaying && JogoComTempo()) ControlaRelogio(MoveCount);
+      // The level is the player's from the match that breaks its last goal: the clock stops
+      // there, though the board still counts as in play while it settles.
+      if (FLevelStatus == lsPlaying && JogoComTempo() && !ObjetivosCumpridos()) ControlaRelogio(MoveCount);
       ControlaTickCountBonusMatch(MoveCount);
       ControlaTickCounts(MoveCount);
       VerificaSeCompletouLevel(MoveCount);

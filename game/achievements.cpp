@@ -7,14 +7,12 @@
 #include "DevuredLib/phxGuiProject.h"
 #include "DevuredLib/phxImage.h"
 #include "engine/zgl_file.h"
-#include "engine/zgl_log.h"
 #include "game/Game.h"
 #include "game/GameLog.h"
 #include "game/GameObjects.h"
 #include "game/GameScreens.h"
 #include "game/Player.h"
 #include "game/Tutorials.h"
-#include "platform/files.h"
 #include "scene/phxHiddenObject_engine.h"
 #include "scene/phxHiddenObject_translations.h"
 
@@ -192,11 +190,9 @@ namespace GameScreens {
 
 void CreateAchievements(Game_Main::TGame& Game) {
   const std::string form = Game_Main::DataFolder + "gui" + "\\" + "formachievement.phxgui";
-  if (!zgl::file_Exists(form)) {
-    zgl::log_Add("Cannot read \"" + platform::ResolveName(form) +
-                 "\": the game starts without the achievement pop-ups");
-    return;
-  }
+  // A start without the form goes no further: the check of every window's project that follows
+  // names the file as it ends the start, so nothing is told here.
+  if (!zgl::file_Exists(form)) return;
   Game_Main::GameObjects().Achievements.Make(Game.GetImages(), Game.GetTranslations(), Game_Main::DataFolder,
                                              Game.GetFonts());
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/engine/log_capture.h"
+
 using namespace MusicSFX;
 
 namespace {
@@ -205,6 +207,26 @@ TEST_F(MusicSFX_Effects, ByNameWithRepeatGuard) {
   engine.StopAllSfx(true);
   EXPECT_EQ((std::vector<std::string>{"stop sfx/match.ogg -1", "stop sfx/match.ogg 1",
                                       "stop sfx/click.ogg -1", "stop sfx/match.ogg -1"}),
+            sound.calls);
+}
+
+// Two names may share a file: each plays it, and a missing one is told once however many names
+// ask for it, and however often.
+TEST_F(MusicSFX_Effects, NamesSharingAFilePlayItAndAMissingOneIsToldOnce) {
+  testing_support::LogCapture log;
+  sound.files = {"sfx/click.ogg"};
+  for (const char* name : {"sfx_click", "click"}) {
+    engine.LoadSfx(name, "sfx/click.ogg");
+    engine.LoadSfx(std::string(name) + "_gone", "sfx\\gone.ogg");
+  }
+  engine.LoadSfx("click_gone", "sfx/gone.ogg");
+  EXPECT_EQ((std::vector<std::string>{"Cannot read \"sfx/gone.ogg\""}), log.Lines());
+  sound.calls.clear();
+  EXPECT_EQ(0, engine.PlaySfx("sfx_click", 1, 0, 0, false));
+  EXPECT_EQ(1, engine.PlaySfx("click", 1, 0, 0, false));
+  EXPECT_EQ(-1, engine.PlaySfx("sfx_click_gone", 1, 0, 0, false));
+  EXPECT_EQ((std::vector<std::string>{"play sfx/click.ogg at 0,0 volume -1",
+                                      "play sfx/click.ogg at 0,0 volume -1"}),
             sound.calls);
 }
 

@@ -173,6 +173,55 @@ TEST_F(BoardLevel, ATimedLevelWarnsAMinuteBeforeItsEndAndIsLostWhenTimeRunsOut) 
   EXPECT_TRUE(link.Telas.empty());
 }
 
+// The level is the player's from the match or the power's strike that breaks its last goal: a clock
+// a few frames from its end stands still from then on while the board settles towards the win, so
+// it neither opens the time-over window nor ends the game of a player without lives.
+TEST_F(BoardLevel, TheClockStopsAtTheLastGoalSoAWinAsTimeEndsIsKept) {
+  enum class Breaker { Match, PowerStrike };
+  const struct {
+    const char* name;
+    Breaker breaker;
+    int32_t lives;
+  } cases[] = {{"a match, lives left", Breaker::Match, 2},
+               {"a power's strike, no life left", Breaker::PowerStrike, 0}};
+  constexpr int32_t LevelTime = 120;
+  constexpr float Left = 0.05f;  // under three frames
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    link.Player.SetTipoJogo(Player::tjTimed);
+    link.Player.SetLives(c.lives);
+    link.Player.SetActiveLevel(9);
+    link.Sons.clear();
+    link.Telas.clear();
+    Control("fmTimeOver")->SetVisible(false);
+    // The goal under the top left 1, in the run the swap of the 2 and the 1 beside it makes.
+    LoadPreset({"1121", "7878"}, {{0, 0}}, LevelTime);
+    StartPlay();
+    if (c.breaker == Breaker::Match) {
+      board().SwapObjetos(board().BoardTokenInColunaLinha(2, 0), board().BoardTokenInColunaLinha(3, 0), false,
+                          false);
+    } else {
+      board().SetPoderAtivo(tpGreen);
+      board().SetTokenMouseEmCima(dynamic_cast<TBoardToken*>(board().BoardTokenInColunaLinha(0, 0)));
+      link.Up = true;
+      ASSERT_TRUE(board().VerificaClicouPoderes());
+      link.Up = false;
+    }
+    for (int32_t i = 0; i < 300 && board().GetSpecialTokenAEncontrar() > 0; ++i) Frame(0.02f);
+    ASSERT_EQ(board().GetSpecialTokenAEncontrar(), 0);
+    board().GetLevelStatistics()->Time = float(LevelTime) - Left;
+    for (int32_t i = 0; i < 300 && board().GetLevelStatus() != lsCompleted; ++i) Frame(0.02f);
+    EXPECT_TRUE(board().GetLevelCompleted());
+    EXPECT_EQ(board().GetLevelStatistics()->Time, float(LevelTime) - Left) << "the clock stood still";
+    EXPECT_FALSE(Control("fmTimeOver")->GetVisible());
+    EXPECT_EQ(link.Count("sfx_timeending"), 0);
+    EXPECT_TRUE(link.Telas.empty()) << "no game over";
+    EXPECT_EQ(link.Player.GetLives(), c.lives);
+    EXPECT_EQ(link.Player.GetActiveLevel(), 9);
+  }
+  Game_Main::UsouElemental = false;
+}
+
 TEST_F(BoardLevel, WithoutLivesTimeRunningOutResetsThePlayerAndEndsTheGame) {
   link.Player.SetTipoJogo(Player::tjTimed);
   link.Player.SetLives(0);

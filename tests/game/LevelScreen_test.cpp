@@ -314,6 +314,33 @@ TEST_F(LevelScreenTest, TheWinsAchievementLeavesLevelCompletedToBeRead) {
   }
 }
 
+// The last goal broken as a timed level's clock is about to run out is a win, kept as the board
+// settles: no time-over window, no life spent, and no game over for a player without lives.
+class TheLastGoalAsTimeEnds : public LevelScreenTest, public testing::WithParamInterface<int32_t> {};
+
+TEST_P(TheLastGoalAsTimeEnds, IsAWin) {
+  manager().Add<StandIn>(GameScreens::ScreenGameOver);
+  player().SetTipoJogo(Player::tjTimed);
+  player().SetLives(GetParam());
+  Show();
+  Board::TBoard& board = *level->GetMatch3Engine()->GetBoard();
+  for (int frame = 0; frame < 400 && board.GetLevelStatus() != Board::lsPlaying; ++frame) Frames(Frame);
+  ASSERT_EQ(board.GetLevelStatus(), Board::lsPlaying);
+  board.SetSpecialTokenAEncontrar(0);
+  board.GetLevelStatistics()->Time = float(board.GetLevelTime()) - Frame;
+  Frames(4.5f);
+  EXPECT_TRUE(board.GetLevelCompleted());
+  EXPECT_TRUE(Shown("formLevelCompleted"));
+  EXPECT_FALSE(Shown("fmTimeOver"));
+  EXPECT_EQ(Top(), int32_t(GameScreens::ScreenLevel));
+  EXPECT_EQ(player().GetLives(), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelScreenTest, TheLastGoalAsTimeEnds, testing::Values(1, 0),
+                         [](const testing::TestParamInfo<int32_t>& Info) {
+                           return Info.param > 0 ? "ALifeLeft" : "NoLifeLeft";
+                         });
+
 // The win moves the player on at once; the board fading out still tells the level it holds.
 TEST_F(LevelScreenTest, TheBoardKeepsTheNumberOfItsLevelWhileItFadesOut) {
   WriteLevel(2, "");

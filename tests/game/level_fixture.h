@@ -36,6 +36,7 @@ class TLevelLink : public TBoardGameLink {
   TVector2f MousePos() override { return Mouse; }
   bool MouseLeftDown() override { return Down; }
   bool MouseLeftClick() override { return Click; }
+  bool MouseLeftUp() override { return Up; }
   void SetMouseLeftDown(bool) override {}
   phxImage::TPHXImage* FindImage(const std::string& AName) override {
     return AName == "gameobjects" ? Image : nullptr;
@@ -71,6 +72,7 @@ class TLevelLink : public TBoardGameLink {
   TVector2f Mouse{-1, -1};
   bool Down = false;
   bool Click = false;
+  bool Up = false;
   phxImage::TPHXImage* Image = nullptr;
 };
 

@@ -308,6 +308,8 @@ class MissingDataFiles : public testing::Test {
       EXPECT_NE(Done.log.find(name, error), std::string::npos) << "the error names the file";
       EXPECT_NE(Done.errors.find(name), std::string::npos) << "standard error names the file";
       EXPECT_EQ(Done.saves, Done.savesBefore) << "the settings and the profile are not written";
+      EXPECT_EQ(Done.log.find("the game starts without"), std::string::npos)
+          << "a start that ends does not first tell of a game going on without the file";
       return;
     }
     if (!ShownOnlyLater(c.file) && c.file != DrawnAlikeWithout) {
