@@ -3,6 +3,8 @@
 #include "DevuredLib/phxHelperClasses.h"
 #include "DevuredLib/phxLibrary.h"
 #include "DevuredLib/phxParticle.h"
+#include "engine/zgl_application.h"
+#include "engine/zgl_main.h"
 #include "engine/zgl_startup.h"
 #include "game/Game.h"
 #include "game/GameObjects.h"
@@ -20,6 +22,11 @@ void StartUnits() {
 }
 
 void StopUnits() {
+  // A start that failed once the engine stood (a data file the game cannot run without) left it
+  // standing, its window open, for the error box: the engine's own end takes it down now, the
+  // game's objects first, as the main loop's end does. Left to the program's statics, they reached
+  // for lists that had ended before them.
+  if (zgl::appInitialized) zgl::zgl_Destroy();
   Game_Main::GameObjects().FreeAll();
   phxLibrary::ShutDown();
 }

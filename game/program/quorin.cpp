@@ -6,10 +6,13 @@
 #include "game/GameStartUp.h"
 
 int main() {
-  return GameEntry::RunProgram([] {
+  const int status = GameEntry::RunProgram([] {
     GameStartUp::StartUnits();
-    const bool ran = GameEntry::StartWindowsMac();
-    GameStartUp::StopUnits();
-    return ran;
+    return GameEntry::StartWindowsMac();
   });
+  // Also after a start that failed, once its box is answered: what the engine and the game made is
+  // freed in its order, streams stopped and the window closed, before the program's own statics
+  // end.
+  GameStartUp::StopUnits();
+  return status;
 }

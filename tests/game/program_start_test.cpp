@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -26,9 +27,12 @@
 #include "tests/common/temp_dir.h"
 #include "tests/common/x_test_input.h"
 #include "tests/common/xvfb_server.h"
+#include "tests/game/program_run.h"
 #include "tests/game/program_saves.h"
 
 namespace {
+
+using play_test::ProgramRun;
 
 struct StartCase {
   const char* name;
@@ -258,5 +262,26 @@ INSTANTIATE_TEST_SUITE_P(
                                   "Cannot create window: the desktop did not show it within 5 seconds (its "
                                   "window manager is still starting, or hangs)."}),
     [](const testing::TestParamInfo<HeldStartCase>& Info) { return Info.param.name; });
+
+// A start ended by a window's file missing, its box answered: the program ends with its failure
+// status. What the start had made was left to the program's own statics as it ended: the
+// achievement pop-ups' window reached for the list of scripts after that list had ended, and the
+// program died of it (status 134 in a window) instead.
+TEST_F(ProgramRun, AStartEndedByAMissingWindowFileEndsWithItsFailureStatus) {
+  WriteSaves();
+  std::filesystem::remove(dir.path() + "program/data/gui/ending.phxgui");
+  std::vector<std::string> environment = Environment();
+  // A sanitizer's report ends the program with a status of its own.
+  std::replace(environment.begin(), environment.end(), std::string("ASAN_OPTIONS=detect_leaks=0"),
+               std::string("ASAN_OPTIONS=detect_leaks=0:exitcode=66"));
+  pid = testing_support::StartChild(dir.path() + "program/quorin", {"quorin"}, environment);
+  ASSERT_GT(pid, 0);
+  int status = -1;
+  EXPECT_TRUE(input.AnswerBoxUntil(
+      "ERROR!", [&] { return (status = testing_support::EndedStatus(pid)) >= 0; }, std::chrono::seconds(60)));
+  if (status >= 0) pid = -1;
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(Log().find("ERROR: Cannot open file"), std::string::npos) << Log();
+}
 
 }  // namespace
