@@ -83,6 +83,15 @@ struct Options {
 // it is written.
 constexpr int kDataLevels = 6;
 
+// The map's last levels the data holds too (its first ones again), for the games that start near
+// the end.
+constexpr int kEndLevels = 3;
+
+// Whether the data folder holds the map's level. A player at one it does not hold (past the first
+// kDataLevels, before the last kEndLevels, or past the map's end) has no level to play: the map's
+// hold leads back to the map, the menu's Play to the ending.
+bool DataHolds(int32_t Level);
+
 // The clock of a timed game on those levels, in seconds: shorter than the map's own, so that clocks
 // run out and games end in the game over within the frames a run affords.
 constexpr int kDataLevelSeconds = 40;

@@ -57,7 +57,10 @@ class Judge {
   void JudgeTheWin(const View& Now, double Seconds);
   void JudgeTheLevel(const View& Now, double Seconds, bool Idle);
   void JudgeTheRound(const View& Now, double Seconds);
+  void JudgeTheGame(const View& Now, double Seconds, bool Idle);
+  void JudgeTheBoard(const View& Now, double Seconds);
   void JudgeThePress(const View& Now);
+  bool ClickRan();
 
   Report& FReport;
   // The stay in the state, while the player acts on it.
@@ -104,12 +107,18 @@ class Judge {
     std::string State;
   };
   Round FRound;
+  // The game's seconds, over its starts, since a board last played while the player acted.
+  double FWithoutPlay = 0;
+  // The seconds the board has rested with cells of its playing area holding nothing, since it last
+  // rested whole.
+  double FHoleSeconds = 0;
   // Presses of a way out that changed nothing, by window (or screen) and control, over the whole
-  // run; and the press being watched: what was shown when it let go, and until which frame.
+  // run; and the press being watched, until the next: what was shown when it let go, and once its
+  // click ran, the frame it is judged in.
   std::map<std::string, int> FDeadPresses;
   std::string FPress, FPressed;  // the state and way out; the button
   uint64_t FPressShows = 0;
-  float FPressClock = 0;  // the button's seconds since its last click, as it let go
+  float FPressClock = 0;  // the button's seconds since its last click, as last seen
   bool FPressTaken = false;
   int FPressUntil = 0;
 };
