@@ -394,8 +394,9 @@ void Judge::JudgeTheBoard(const View& Now, double Seconds) {
   FHoleSeconds += Seconds;
   Keep("board with a hole", FHoleSeconds);
   if (FHoleSeconds > kHoleSeconds)
-    Fail(Now.Name, "the board plays with " + std::to_string(Now.EmptyCells) +
-                       " cells that hold nothing for " + InSeconds(FHoleSeconds) + " (" +
+    Fail(Now.Name, "the board rests with a hole: " + std::to_string(Now.EmptyCells) +
+                       (Now.EmptyCells == 1 ? " cell" : " cells") +
+                       " of its playing area holding nothing for " + InSeconds(FHoleSeconds) + " (" +
                        InSeconds(kHoleSeconds) + " at most)");
 }
 

@@ -3,9 +3,10 @@
 // out it tried and what they changed, the swaps it made, the levels it played and won and the
 // stops it asked for, against bounds above what clean play shows: liveness (a stay, tries, a lock,
 // a fade, a stop) and progress (a press that changes nothing, a round with no way back, a win
-// that does not count, a level that cannot be won). Each bound is the longest of its kind in clean play with
-// room to spare; the judge also keeps the longest of each kind a game showed (Report::Longest), so that the
-// bounds can be measured again.
+// that does not count, a level that cannot be won, a game that never gets to play, a board with
+// holes). Each bound stands above every figure of its kind clean play showed; the judge also keeps
+// the longest of each kind a game showed (Report::Longest), so that the bounds can be measured
+// again.
 #include <chrono>
 #include <climits>
 #include <cstdint>
