@@ -61,9 +61,10 @@ constexpr double kFadesSeconds = 16;
 constexpr int kSwaps = 12;
 // A stop ends the program within this many seconds of game time: 0.2 s at most in clean play.
 constexpr double kCloseGameSeconds = 5;
-// The bounds of progress, measured over 379 games of 20,000 frames on new seeds (the runs file),
-// each above the longest its kind showed there, near enough that a fault is found within a run's
-// frames (at 60 frames a second they hold 333 s of game time).
+// The bounds of progress, each above every single figure of its kind in clean play (the runs
+// file: 379 games of 20,000 frames, the 67 minutes on main after them and the hour on new seeds
+// that measured them again), near enough that a fault is found within a run's frames (at 60
+// frames a second they hold 333 s of game time, at 30 frames 667 s).
 //
 // A won level is the player's at once: the level rises by one in the frame the board declares the
 // win (one frame, 0.1 s at most, in clean play). This many seconds of game time at most.
@@ -82,17 +83,16 @@ constexpr LevelBounds kRelaxedLevel = {215, 140};
 constexpr LevelBounds kTimedLevel = {135, 130};  // 122.7 s (over visits); 111.5 s
 // A round of states that keeps coming back, away from where the game leads on (the menu or the
 // map with no window open, the board playing): more than kRoundReturns returns to a state of the
-// round, over a round of more than kRoundSeconds of game time. 41 returns at most in clean play
-// (in rounds of up to 98 s); a round with no way back comes back up to one and a half times a
-// second.
-constexpr double kRoundSeconds = 60;
+// round, over a round of more than kRoundSeconds of game time. 41 returns at most in clean play,
+// rounds of up to 98 s; a round with no way back comes back up to one and a half times a second.
+constexpr double kRoundSeconds = 110;
 constexpr int kRoundReturns = 80;
 // The game's seconds, over its starts, without a board that plays while the player acts (a player
-// with no level to play in the data aside): 287.6 s at most in clean play. A run at 30 frames a
-// second holds 667 s of game time.
+// with no level to play in the data aside): 333.3 s at most in clean play, a whole run at 60
+// frames a second of a profile near the map's end that seldom holds on the map.
 constexpr double kWithoutPlaySeconds = 400;
 // The seconds a board rests with cells of its playing area holding nothing, summed until it rests
-// whole: 1.0 s at most in clean play.
+// whole: 1.07 s at most in clean play.
 constexpr double kHoleSeconds = 5;
 // Presses of one way out of one state (a window, or a screen with none) that ran the button's
 // click and changed nothing there, over the whole run: 1 at most in clean play (Create pressed
