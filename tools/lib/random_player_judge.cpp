@@ -92,7 +92,7 @@ constexpr int kRoundReturns = 80;
 // frames a second of a profile near the map's end that seldom holds on the map.
 constexpr double kWithoutPlaySeconds = 400;
 // The seconds a board rests with cells of its playing area holding nothing, summed until it rests
-// whole: 1.07 s at most in clean play.
+// whole: 1.1 s at most in clean play.
 constexpr double kHoleSeconds = 5;
 // Presses of one way out of one state (a window, or a screen with none) that ran the button's
 // click and changed nothing there, over the whole run: 1 at most in clean play (Create pressed
