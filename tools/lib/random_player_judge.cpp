@@ -384,7 +384,9 @@ void Judge::JudgeTheGame(const View& Now, double Seconds, bool Idle) {
 // A board with holes: at rest, cells of its playing area that hold nothing, which nothing falls
 // into any more. A cell emptied by a match fills before the board comes to rest, or within a few
 // frames of it: the seconds at rest with a hole are summed over the swaps in between until the
-// board rests whole.
+// board rests whole. A spent bomb's cell takes nothing that falls, by design: the player's data
+// holds no bombs (the map places them from level 60 on), and a board with one would need its cell
+// left out.
 void Judge::JudgeTheBoard(const View& Now, double Seconds) {
   if (Now.Board == 0 || (Now.BoardPlays && Now.EmptyCells == 0)) {
     FHoleSeconds = 0;
