@@ -5,8 +5,9 @@
 // put in by hand here: every control that acts disabled while the labels stay, the GUI's input lock
 // held, a fade that stands still, a window whose buttons are disabled while its edit answers,
 // another player's profile after a stop, a won level that does not count, the options and the
-// credits leading to each other, Create doing nothing for a name holding a space, and a frame that
-// never ends. scripts/random-play plays it for longer with new seeds.
+// credits leading to each other, Create doing nothing for a name holding a space, every level
+// leading back to the map as it shows, nothing falling into a column of the board, Continue doing
+// nothing after a win, and a frame that never ends. scripts/random-play plays it for longer with new seeds.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -22,6 +23,7 @@
 #include "DevuredLib/phxGuiControls.h"
 #include "DevuredLib/phxTemplate.h"
 #include "game/Board.h"
+#include "game/BoardTab.h"
 #include "game/Game.h"
 #include "game/GameScreens.h"
 #include "game/Player.h"
@@ -231,6 +233,34 @@ std::function<void()> CreateIgnoresANameWithASpace() {
   };
 }
 
+// Every level the map's hold leads to sends the player back to the map as it shows, as if its file
+// could not be read: no board ever plays.
+void EveryLevelLeadsBackToTheMap() {
+  phxTemplate::TPHXGameScreen* top = game_driver::ActiveScreen();
+  if (top && top->GetIdent() == GameScreens::ScreenLevel && top->GetState() != phxTemplate::scTransitionOff)
+    top->ExitScreen(GameScreens::ScreenMap);
+}
+
+// Nothing falls into the middle column of the playing area: the cells a match breaks there stay
+// empty while the board comes to rest around them.
+void NothingFallsIntoTheMiddleColumn() {
+  Board::TBoard* board = random_play::LevelBoard();
+  if (!board) return;
+  const int32_t column = board->Info.TotalColunas / 2;
+  for (int32_t row = 0; row < board->Info.TotalLinhas; ++row)
+    if (Board::TBoardTab* tab = board->BoardTabInColunaLinha(column, row); tab && !tab->GetSpawn())
+      tab->SetTravadoCairCoisas(true);
+}
+
+// "Level completed!"'s Continue does nothing: its click runs, and the window stays.
+void ContinueDoesNothing() {
+  phxHiddenObject::TPHXGuiEngineEX* gui = random_play::GuiOf(game_driver::ActiveScreen());
+  if (auto* button =
+          gui ? dynamic_cast<phxGuiControls::TPHXButton*>(gui->GetRoot()->ComponentByName("btContinue"))
+              : nullptr)
+    button->SetOnClick("");
+}
+
 // A seed whose frames last 100 ms: the menu comes within a few dozen frames.
 constexpr uint64_t kQuickSeed = 3;
 // The splash, the loading and the menu's fade take about 80 such frames, a lock found 50 more.
@@ -277,6 +307,15 @@ const HandMadeFault kHandMadeFaults[] = {
     // The seed presses Create on names holding a space from frame 400 on, the fourth at 1171.
     {"Create does nothing for a name holding a space", CreateIgnoresANameWithASpace(),
      "a press that changes nothing: menu / name box: btcpOk", 258567417190161, 1200},
+    // The quick seed's game goes on 400 s without a board that plays at frame 4,000.
+    {"every level leads back to the map as it shows", EveryLevelLeadsBackToTheMap,
+     "without a board that plays", kQuickSeed, 4050},
+    // Seed 19 rests 5 s with a hole in the middle column by frame 829.
+    {"nothing falls into the middle column", NothingFallsIntoTheMiddleColumn, "holding nothing", 19, 850},
+    // Seed 55 presses Continue after its win: the fourth press whose click ran is counted at frame
+    // 1,886; counting only a click that runs in the frame after its release, at frame 1,986.
+    {"Continue does nothing", ContinueDoesNothing,
+     "a press that changes nothing: level / level won: btContinue", 55, 1900},
 };
 
 random_play::Options HandMadeFaultRun(const std::string& Folder, std::function<void()> PutIn) {

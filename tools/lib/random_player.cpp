@@ -38,8 +38,6 @@ using game_driver::Driver;
 
 // How often, on average, the player stops the game and starts it again, in frames.
 constexpr int kFramesBetweenStops = 5000;
-// The map's last levels a game near the end starts from, which its data holds too.
-constexpr int32_t kEndLevels = 3;
 
 // The ways the player stops the program from outside its menu.
 enum class StopKind { CloseRequest, Terminate, Hangups };
@@ -254,6 +252,11 @@ class Watchdog {
 };
 
 }  // namespace
+
+bool DataHolds(int32_t Level) {
+  return (Level >= 1 && Level <= kDataLevels) ||
+         (Level > LevelFile::MapLevelCount - kEndLevels && Level <= LevelFile::MapLevelCount);
+}
 
 void WriteData(const std::string& ProgramFolder) {
   game_data::DataParts parts;

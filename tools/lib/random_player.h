@@ -12,21 +12,22 @@
 // Every frame it judges whether the player can leave what is on top (random_player_view.h,
 // random_player_judge.h): a state (the screen, its top window, in a level the board as it lies, its
 // gems and what lies on its cells) the player stays in while acting on it for longer than clean
-// play ever shows is a fault; so is one whose every way out the player tried led nowhere, one
-// where no way out takes a click (counted over a window of time, so that a lock that lets go for a
-// frame is still one), a way out whose presses change nothing more often than clean play shows
-// (counted over the run), a round of states that keeps coming back without the menu, the map or
-// the board, a won level that does not move the player on at once, a level played longer than
-// clean play needed to win one with its golden cells left not falling, a board that plays but
-// takes no swap, a screen's fade that stands still, crawls or turns back and forth without coming
-// to rest, and a frame that does not end (a watchdog on the machine's clock). At random
-// moments it stops the program as a player or the system would (a close request, SIGTERM, several
-// SIGHUPs at once; the menu's Exit too), which must end it within a bound of game time and of the
-// machine's time, starts it again on the same save folder and checks that the player who was
-// current comes back with a profile that holds the level, the score (with the points still being
-// counted) and the achievements they had. A fault stops the run, which tells the actions that led
-// to it. A crash ends the process. The same seed plays the same game, whichever compiler built it:
-// the dice are drawn in a fixed order.
+// play ever shows is a fault; so is one whose every way out the player tried led nowhere, one where
+// no way out takes a click (counted over a window of time, so that a lock that lets go for a frame
+// is still one), a way out whose presses change nothing more often than clean play shows (counted
+// over the run), a round of states that keeps coming back without the menu, the map or the board, a
+// won level that does not move the player on at once, a level played longer than clean play needed
+// to win one with its golden cells left not falling, a game that goes on longer than clean play
+// ever did without a board that plays, a board at rest with a cell of its playing area that holds
+// nothing, a board that plays but takes no swap, a screen's fade that stands still, crawls or turns
+// back and forth without coming to rest, and a frame that does not end (a watchdog on the machine's
+// clock). At random moments it stops the program as a player or the system would (a close request,
+// SIGTERM, several SIGHUPs at once; the menu's Exit too), which must end it within a bound of game
+// time and of the machine's time, starts it again on the same save folder and checks that the
+// player who was current comes back with a profile that holds the level, the score (with the points
+// still being counted) and the achievements they had. A fault stops the run, which tells the
+// actions that led to it. A crash ends the process. The same seed plays the same game, whichever
+// compiler built it: the dice are drawn in a fixed order.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -82,6 +83,15 @@ struct Options {
 // clock and the game over, and for a player some levels on; few, as each is played to a win when
 // it is written.
 constexpr int kDataLevels = 6;
+
+// The map's last levels the data holds too (its first ones again), for the games that start near
+// the end.
+constexpr int kEndLevels = 3;
+
+// Whether the data folder holds the map's level. A player at one it does not hold (past the first
+// kDataLevels, before the last kEndLevels, or past the map's end) has no level to play: the map's
+// hold leads back to the map, the menu's Play to the ending.
+bool DataHolds(int32_t Level);
 
 // The clock of a timed game on those levels, in seconds: shorter than the map's own, so that clocks
 // run out and games end in the game over within the frames a run affords.

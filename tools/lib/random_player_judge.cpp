@@ -61,9 +61,10 @@ constexpr double kFadesSeconds = 16;
 constexpr int kSwaps = 12;
 // A stop ends the program within this many seconds of game time: 0.2 s at most in clean play.
 constexpr double kCloseGameSeconds = 5;
-// The bounds of progress, measured over 379 games of 20,000 frames on new seeds (the runs file),
-// each above the longest its kind showed there, near enough that a fault is found within a run's
-// frames (at 60 frames a second they hold 333 s of game time).
+// The bounds of progress, each above every single figure of its kind in clean play (the runs
+// file: 379 games of 20,000 frames, the 67 minutes on main after them and the hour on new seeds
+// that measured them again), near enough that a fault is found within a run's frames (at 60
+// frames a second they hold 333 s of game time, at 30 frames 667 s).
 //
 // A won level is the player's at once: the level rises by one in the frame the board declares the
 // win (one frame, 0.1 s at most, in clean play). This many seconds of game time at most.
@@ -76,17 +77,23 @@ struct LevelBounds {
   double Played;     // seconds played over the level's visits
   double Unchanged;  // seconds played at its fewest golden cells left since they last fell
 };
-// Relaxed: goals met after 158.1 s of play at most (over ten visits); 92.8 s of play at the
-// fewest golden cells left without their falling.
-constexpr LevelBounds kRelaxedLevel = {170, 115};
-constexpr LevelBounds kTimedLevel = {135, 130};  // 114.9 s (over visits); 111.5 s
+// Relaxed: a level played for 194.5 s at most (over its visits); 126.5 s of play at the fewest
+// golden cells left without their falling.
+constexpr LevelBounds kRelaxedLevel = {215, 140};
+constexpr LevelBounds kTimedLevel = {135, 130};  // 122.7 s (over visits); 111.5 s
 // A round of states that keeps coming back, away from where the game leads on (the menu or the
 // map with no window open, the board playing): more than kRoundReturns returns to a state of the
-// round, over a round of more than kRoundSeconds of game time. 41 returns at most in clean play
-// (in rounds of up to 98 s); a round with no way back comes back up to one and a half times a
-// second.
-constexpr double kRoundSeconds = 60;
+// round, over a round of more than kRoundSeconds of game time. 41 returns at most in clean play,
+// rounds of up to 98 s; a round with no way back comes back up to one and a half times a second.
+constexpr double kRoundSeconds = 110;
 constexpr int kRoundReturns = 80;
+// The game's seconds, over its starts, without a board that plays while the player acts (a player
+// with no level to play in the data aside): 333.3 s at most in clean play, a whole run at 60
+// frames a second of a profile near the map's end that seldom holds on the map.
+constexpr double kWithoutPlaySeconds = 400;
+// The seconds a board rests with cells of its playing area holding nothing, summed until it rests
+// whole: 1.1 s at most in clean play.
+constexpr double kHoleSeconds = 5;
 // Presses of one way out of one state (a window, or a screen with none) that ran the button's
 // click and changed nothing there, over the whole run: 1 at most in clean play (Create pressed
 // again within the second in which the name box takes no second name).
@@ -122,6 +129,7 @@ void Judge::Fail(const std::string& Where, const std::string& What) {
 
 void Judge::Frame(const View& Now, double Seconds, bool Idle) {
   JudgeTheProgress(Now);
+  JudgeTheGame(Now, Seconds, Idle);
   if (!FStop.empty()) {
     JudgeTheStop(Seconds);
     return;
@@ -137,6 +145,7 @@ void Judge::Frame(const View& Now, double Seconds, bool Idle) {
   JudgeTheWin(Now, Seconds);
   JudgeTheLevel(Now, Seconds, Idle);
   JudgeTheRound(Now, Seconds);
+  JudgeTheBoard(Now, Seconds);
   JudgeThePress(Now);
 }
 
@@ -160,6 +169,7 @@ void Judge::JudgeTheStay(const View& Now, double Seconds, bool Idle) {
 }
 
 void Judge::Tried(const std::string& WayOut, const View& Now) {
+  FPress.clear();  // a press is watched until the next
   if (Now.State() != FState || Now.Leaving() || !Now.WayOutOpen(WayOut) || Now.Exiting || !FStop.empty())
     return;
   if ((WayOut == kClickAnywhere || WayOut == kTheHold) && Now.Fading()) return;
@@ -172,7 +182,6 @@ void Judge::Tried(const std::string& WayOut, const View& Now) {
       FPressShows = Now.Shows;
       FPressClock = *clock;
       FPressTaken = false;
-      FPressUntil = FReport.Frames + 2;
     }
   }
   ++FTries;
@@ -352,25 +361,59 @@ void Judge::JudgeTheRound(const View& Now, double Seconds) {
   }
 }
 
-// A press of a way out that changed nothing: the button ran its click (the frame after it let
-// go), and two frames after, the state, the window and what it shows are as they were. A click the
-// button never took (too soon after its last, or pressed where it does not lie yet) is no press.
-// Counted by state and way out over the whole run, so that typing, another control or leaving and
-// coming back does not hide it.
+// A game that never gets to play: whatever comes between (the menu, the story, the map, a level
+// that never starts, the stops and new starts), it goes on for longer than clean play ever did
+// without a board that plays while the player acts. The seconds of a player with no level to
+// play in the data do not count.
+void Judge::JudgeTheGame(const View& Now, double Seconds, bool Idle) {
+  if (Now.BoardPlays && !Idle) {
+    FWithoutPlay = 0;
+    return;
+  }
+  // A player past the levels the data holds has none to play: every hold leads back to the map.
+  const std::optional<Progress> progress = ProgressNow();
+  if (progress && !DataHolds(progress->Level)) return;
+  FWithoutPlay += Seconds;
+  Keep("game without play", FWithoutPlay);
+  if (FWithoutPlay > kWithoutPlaySeconds)
+    Fail(Now.Name, "the game goes on for " + InSeconds(FWithoutPlay) +
+                       " without a board that plays, longer than clean play ever did (" +
+                       InSeconds(kWithoutPlaySeconds) + ")");
+}
+
+// A board with holes: at rest, cells of its playing area that hold nothing, which nothing falls
+// into any more. A cell emptied by a match fills before the board comes to rest, or within a few
+// frames of it: the seconds at rest with a hole are summed over the swaps in between until the
+// board rests whole. A spent bomb's cell takes nothing that falls, by design: the player's data
+// holds no bombs (the map places them from level 60 on), and a board with one would need its cell
+// left out.
+void Judge::JudgeTheBoard(const View& Now, double Seconds) {
+  if (Now.Board == 0 || (Now.BoardPlays && Now.EmptyCells == 0)) {
+    FHoleSeconds = 0;
+    return;
+  }
+  if (!Now.BoardPlays) return;  // the board moves, or a window lies over it
+  FHoleSeconds += Seconds;
+  Keep("board with a hole", FHoleSeconds);
+  if (FHoleSeconds > kHoleSeconds)
+    Fail(Now.Name, "the board rests with a hole: " + std::to_string(Now.EmptyCells) +
+                       (Now.EmptyCells == 1 ? " cell" : " cells") +
+                       " of its playing area holding nothing for " + InSeconds(FHoleSeconds) + " (" +
+                       InSeconds(kHoleSeconds) + " at most)");
+}
+
+// A press of a way out that changed nothing: the button ran its click (in any frame before the
+// next press, however late), and the frame after, the state, the window and what it shows are as
+// they were when it let go. A click the button never took (too soon after its last, or pressed
+// where it does not lie yet) is no press. Counted by state and way out over the whole run, so that
+// typing, another control or leaving and coming back does not hide it.
 void Judge::JudgeThePress(const View& Now) {
   if (FPress.empty()) return;
   if (Now.Shows != FPressShows) {
     FPress.clear();
     return;
   }
-  if (!FPressTaken) {
-    const std::optional<float> clock = SinceItsLastClick(FPressed);
-    FPressTaken = clock && *clock < FPressClock;
-    if (!FPressTaken) {
-      FPress.clear();
-      return;
-    }
-  }
+  if (!FPressTaken && !ClickRan()) return;
   if (FReport.Frames < FPressUntil) return;
   const int dead = ++FDeadPresses[FPress];
   Keep("dead press " + FPress, dead);
@@ -378,6 +421,20 @@ void Judge::JudgeThePress(const View& Now) {
     Fail(Now.Name,
          "a press that changes nothing: " + FPress + ", " + std::to_string(dead) + " times over the run");
   FPress.clear();
+}
+
+// Whether the watched button's click ran since the last frame: its click clock fell back. Once
+// it has, the press is judged the frame after.
+bool Judge::ClickRan() {
+  const std::optional<float> clock = SinceItsLastClick(FPressed);
+  if (!clock) {
+    FPress.clear();
+    return false;
+  }
+  FPressTaken = *clock < FPressClock;
+  FPressClock = *clock;
+  FPressUntil = FReport.Frames + 1;
+  return FPressTaken;
 }
 
 void Judge::Stopping(const std::string& Stop) {

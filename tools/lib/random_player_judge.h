@@ -3,9 +3,10 @@
 // out it tried and what they changed, the swaps it made, the levels it played and won and the
 // stops it asked for, against bounds above what clean play shows: liveness (a stay, tries, a lock,
 // a fade, a stop) and progress (a press that changes nothing, a round with no way back, a win
-// that does not count, a level that cannot be won). Each bound is the longest of its kind in clean play with
-// room to spare; the judge also keeps the longest of each kind a game showed (Report::Longest), so that the
-// bounds can be measured again.
+// that does not count, a level that cannot be won, a game that never gets to play, a board with
+// holes). Each bound stands above every figure of its kind clean play showed; the judge also keeps
+// the longest of each kind a game showed (Report::Longest), so that the bounds can be measured
+// again.
 #include <chrono>
 #include <climits>
 #include <cstdint>
@@ -57,7 +58,10 @@ class Judge {
   void JudgeTheWin(const View& Now, double Seconds);
   void JudgeTheLevel(const View& Now, double Seconds, bool Idle);
   void JudgeTheRound(const View& Now, double Seconds);
+  void JudgeTheGame(const View& Now, double Seconds, bool Idle);
+  void JudgeTheBoard(const View& Now, double Seconds);
   void JudgeThePress(const View& Now);
+  bool ClickRan();
 
   Report& FReport;
   // The stay in the state, while the player acts on it.
@@ -104,12 +108,18 @@ class Judge {
     std::string State;
   };
   Round FRound;
+  // The game's seconds, over its starts, since a board last played while the player acted.
+  double FWithoutPlay = 0;
+  // The seconds the board has rested with cells of its playing area holding nothing, since it last
+  // rested whole.
+  double FHoleSeconds = 0;
   // Presses of a way out that changed nothing, by window (or screen) and control, over the whole
-  // run; and the press being watched: what was shown when it let go, and until which frame.
+  // run; and the press being watched, until the next: what was shown when it let go, and once its
+  // click ran, the frame it is judged in.
   std::map<std::string, int> FDeadPresses;
   std::string FPress, FPressed;  // the state and way out; the button
   uint64_t FPressShows = 0;
-  float FPressClock = 0;  // the button's seconds since its last click, as it let go
+  float FPressClock = 0;  // the button's seconds since its last click, as last seen
   bool FPressTaken = false;
   int FPressUntil = 0;
 };

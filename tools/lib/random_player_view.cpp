@@ -245,6 +245,15 @@ uint64_t BoardKey(const Board::TBoard& Board) {
   return key.Value();
 }
 
+// The cells of the playing area (holes in the board's shape are none) that hold nothing.
+int32_t EmptyCells(const Board::TBoard& Board) {
+  int32_t empty = 0;
+  for (const auto& column : Board.GetTabs())
+    for (const Board::TBoardTab* tab : column)
+      if (tab && tab->GetVisible() && !tab->GetBoardToken()) ++empty;
+  return empty;
+}
+
 // What the controls under From show: those shown, their names, whether they are enabled, the
 // captions of labels, buttons and check boxes and the check marks; an edit's text is left out.
 void AddWhatShows(const TPHXControl* From, Fingerprint& Out) {
@@ -367,6 +376,7 @@ View Look() {
     const Player::TPlayer* player = ThePlayer();
     view.Timed = player && player->GetTipoJogo() == Player::tjTimed;
     view.GoalsLeft = board->GetSpecialTokenAEncontrar();
+    view.EmptyCells = EmptyCells(*board);
     view.Won = board->GetLevelCompleted();
   }
   view.Shows = WhatShows(view, window, gui ? gui->GetRoot() : nullptr);

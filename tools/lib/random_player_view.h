@@ -67,6 +67,7 @@ struct View {
   int32_t Level = 0;        // the map's level the board plays; 0 without a board
   bool Timed = false;       // the level is played on a clock
   int32_t GoalsLeft = 0;    // its golden cells left to break
+  int32_t EmptyCells = 0;   // cells of its playing area that hold nothing: no gem, no object
   bool Won = false;         // the board has declared the level won
   // What the top window (the screen when none is open) shows: its controls shown and enabled,
   // their captions and check marks, where the window lies and how opaque it is, the screen's
