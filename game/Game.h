@@ -209,9 +209,11 @@ class TGame : public phxTemplate::TPHXApplication {
   // The settings file cannot be read whole (Why): the log says so and what of the settings is
   // Taken, and the file is renamed aside as the settings are next written.
   void NoteSettingsDamaged(const std::string& Why, const std::string& Taken);
-  // Renames aside the damaged files the start read (the settings file, the profile it names), once
-  // the game writes its saves: a start that ends before then leaves the save folder as it found it.
-  void KeepDamagedFilesAside();
+  // Rename aside the damaged files the start read, once the game saves (a start that ends before
+  // then leaves the save folder as it found it): the settings file as it is written anew, the
+  // profile it names (or one a player chose) when the game saves or the player is not loaded.
+  void KeepDamagedSettingsAside();
+  void KeepDamagedProfileAside();
   // Each returns why it could not write, in the system's words; empty when it wrote.
   std::string WriteSettings();
   std::string WriteProfile();
@@ -250,7 +252,7 @@ class TGame : public phxTemplate::TPHXApplication {
   SaveNotice::TSaveNotice FSaveNotice;
   // The profiles (by file name) whose failed write-back the log holds already.
   std::set<std::string> FWriteBackFailuresLogged;
-  // What KeepDamagedFilesAside renames: the settings file, and a profile with why it is damaged.
+  // What those rename: the settings file, and a profile with why it is damaged.
   bool FSettingsDamaged = false;
   std::string FDamagedProfile, FProfileDamage;
 };

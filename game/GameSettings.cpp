@@ -208,7 +208,7 @@ void TGame::NoteSettingsDamaged(const std::string& Why, const std::string& Taken
                Why + "): " + Taken + "; it is kept aside when the settings are next saved");
 }
 
-void TGame::KeepDamagedFilesAside() {
+void TGame::KeepDamagedSettingsAside() {
   if (FSettingsDamaged && zgl::file_Exists(SaveGameFolder + SettingsFileName)) {
     const std::string shown = platform::ResolveName(SaveGameFolder + SettingsFileName);
     const std::string aside = Player::KeepFileAside(SettingsFileName);
@@ -217,6 +217,9 @@ void TGame::KeepDamagedFilesAside() {
         (aside.empty() ? ", damaged, could not be renamed: it is written over" : " is kept as " + aside));
   }
   FSettingsDamaged = false;
+}
+
+void TGame::KeepDamagedProfileAside() {
   // The menu's list of players may have kept it aside already.
   if (!FDamagedProfile.empty() && zgl::file_Exists(SaveGameFolder + FDamagedProfile))
     Player::KeepDamagedProfileAside(FDamagedProfile, FProfileDamage);
@@ -225,7 +228,7 @@ void TGame::KeepDamagedFilesAside() {
 
 bool TGame::LoadPlayer(const std::string& AFileName) {
   if (!ReadPlayer(AFileName)) {
-    KeepDamagedFilesAside();
+    KeepDamagedProfileAside();
     return false;
   }
   WriteBackPlayer();
@@ -267,6 +270,7 @@ void TGame::WriteBackPlayer() {
 }
 
 void TGame::Save() {
+  KeepDamagedProfileAside();
   const std::string settingsError = WriteSettings();
   const std::string profileError = FPlayer ? WriteProfile() : std::string();
   // The game goes on: what is in memory is saved again at the next change.
@@ -274,7 +278,9 @@ void TGame::Save() {
 }
 
 std::string TGame::WriteSettings() {
-  KeepDamagedFilesAside();
+  // Only now, as the file is written anew: renamed before, it would be lost to a game that ends
+  // without saving.
+  KeepDamagedSettingsAside();
   zgl::ini_Free();
   zgl::ini_WriteKeyInt(SettingsSection, "DeviceWidth", GameSave.DeviceWidth);
   zgl::ini_WriteKeyInt(SettingsSection, "DeviceHeight", GameSave.DeviceHeight);

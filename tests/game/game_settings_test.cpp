@@ -556,6 +556,24 @@ TEST_F(GameSettingsTest, CountersReadFromAProfileAreHeldSoThatCountingOnNeverOve
   }
 }
 
+// A damaged profile chosen in the menu is kept aside at once; a damaged settings file read at the
+// start waits for the settings to be written anew, so a game that then ends without saving still
+// finds what it held.
+TEST_F(GameSettingsTest, ADamagedProfileChosenLeavesADamagedSettingsFileToTheNextSave) {
+  LogCapture log;
+  const std::string cut = "[ Config ]\r\nSFXVolume = 10\r\nMusicVolume = 2";
+  WriteSettings(cut);
+  TGame game;
+  game.Load();
+  dir.write("save/bad.sav", "PHXSTR\x02\xff\x7f");
+  EXPECT_FALSE(game.LoadPlayer("bad.sav"));
+  EXPECT_EQ(dir.read("save/bad.damaged"), "PHXSTR\x02\xff\x7f");
+  EXPECT_EQ(Settings(), cut) << "not renamed before it is written anew";
+  game.Save();
+  EXPECT_EQ(dir.read("save/config.damaged"), cut);
+  EXPECT_NE(Settings().find("SFXVolume = 10\r\n"), std::string::npos);
+}
+
 // A damaged profile chosen while another player plays never takes that player's place: the next
 // save still writes the player playing now into its own file.
 TEST_F(GameSettingsTest, ADamagedProfileLeavesTheCurrentPlayerInPlace) {
