@@ -7,7 +7,8 @@
 // another player's profile after a stop, a won level that does not count, the options and the
 // credits leading to each other, Create doing nothing for a name holding a space, every level
 // leading back to the map as it shows, nothing falling into a column of the board, Continue doing
-// nothing after a win, and a frame that never ends. scripts/random-play plays it for longer with new seeds.
+// nothing after a win, the last golden cell of a level that never breaks, and a frame that never
+// ends. scripts/random-play plays it for longer with new seeds.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -252,6 +253,31 @@ void NothingFallsIntoTheMiddleColumn() {
       tab->SetTravadoCairCoisas(true);
 }
 
+// The last golden cell of a level never breaks: in the frame a match breaks its last layer, the
+// layer and the level's count of cells left come back, while the gem matched on it shrinks away.
+std::function<void()> TheLastGoldenCellNeverBreaks() {
+  return [level = 0, column = 0, row = 0]() mutable {
+    Board::TBoard* board = random_play::LevelBoard();
+    if (!board) return;
+    if (board->GetSpecialTokenAEncontrar() == 1) {
+      for (const auto& cells : board->GetTabs())
+        for (const Board::TBoardTab* tab : cells)
+          if (tab && tab->GetTokenSpecial() > 0) {
+            level = board->GetNumeroDoLevel();
+            column = tab->GetColuna();
+            row = tab->GetLinha();
+          }
+      return;
+    }
+    Board::TBoardTab* last = board->BoardTabInColunaLinha(column, row);
+    if (board->GetSpecialTokenAEncontrar() != 0 || level != board->GetNumeroDoLevel() || !last ||
+        last->GetTokenSpecial() != 0)
+      return;
+    last->SetTokenSpecial(1);
+    board->SetSpecialTokenAEncontrar(1);
+  };
+}
+
 // "Level completed!"'s Continue does nothing: its click runs, and the window stays.
 void ContinueDoesNothing() {
   phxHiddenObject::TPHXGuiEngineEX* gui = random_play::GuiOf(game_driver::ActiveScreen());
@@ -316,6 +342,8 @@ const HandMadeFault kHandMadeFaults[] = {
     // 1,886; counting only a click that runs in the frame after its release, at frame 1,986.
     {"Continue does nothing", ContinueDoesNothing,
      "a press that changes nothing: level / level won: btContinue", 55, 1900},
+    {"the last golden cell of a level never breaks", TheLastGoldenCellNeverBreaks(),
+     "a match on a golden cell breaks nothing", kQuickSeed, 850},
 };
 
 random_play::Options HandMadeFaultRun(const std::string& Folder, std::function<void()> PutIn) {

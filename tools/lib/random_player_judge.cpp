@@ -94,6 +94,9 @@ constexpr double kWithoutPlaySeconds = 400;
 // The seconds a board rests with cells of its playing area holding nothing, summed until it rests
 // whole: 1.1 s at most in clean play.
 constexpr double kHoleSeconds = 5;
+// Gems matched away on a golden cell that broke none of its layers, nor a lock of the gem, over the
+// whole run: none in clean play. Every match on a golden cell breaks a layer of it.
+constexpr int kUnbrokenMatches = 0;
 // Presses of one way out of one state (a window, or a screen with none) that ran the button's
 // click and changed nothing there, over the whole run: 1 at most in clean play (Create pressed
 // again within the second in which the name box takes no second name).
@@ -130,6 +133,7 @@ void Judge::Fail(const std::string& Where, const std::string& What) {
 void Judge::Frame(const View& Now, double Seconds, bool Idle) {
   JudgeTheProgress(Now);
   JudgeTheGame(Now, Seconds, Idle);
+  JudgeTheGoldenCells(Now);
   if (!FStop.empty()) {
     JudgeTheStop(Seconds);
     return;
@@ -402,6 +406,37 @@ void Judge::JudgeTheBoard(const View& Now, double Seconds) {
                        InSeconds(kHoleSeconds) + " at most)");
 }
 
+// A level that cannot be won, seen at the cell: a gem matched away on a golden cell (first seen
+// shrinking there) while the cell keeps every layer it had the frame before, and the gem every
+// lock (a match on a locked gem breaks the lock instead). Judged in every frame, whatever lies
+// over the board, so that no frame between two looks goes unseen.
+void Judge::JudgeTheGoldenCells(const View& Now) {
+  GoldenCells before = std::move(FGolden);
+  FGolden = Now.Golden;
+  if (Now.Board == 0) {
+    FGolden.clear();
+    return;
+  }
+  for (const auto& [at, cell] : Now.Golden) {
+    const auto was = before.find(at);
+    if (!cell.GemMatched || was == before.end() || was->second.Layers <= 0) continue;
+    const GoldenCell& last = was->second;
+    const bool newlyMatched = !last.GemMatched || last.Gem != cell.Gem;
+    const bool lockBroken = last.Gem == cell.Gem && cell.GemLocks < last.GemLocks;
+    if (!newlyMatched || lockBroken) continue;
+    Keep("golden cell matches", ++FGoldenMatches);
+    if (cell.Layers < last.Layers) continue;
+    ++FUnbrokenMatches;
+    Keep("golden cell matched whole", FUnbrokenMatches);
+    if (FUnbrokenMatches > kUnbrokenMatches)
+      Fail(Now.Name, "a match on a golden cell breaks nothing: the gem on column " +
+                         std::to_string(at.first) + ", row " + std::to_string(at.second) + " of level " +
+                         std::to_string(Now.Level) + " is matched away, the cell keeps its " +
+                         std::to_string(cell.Layers) + (cell.Layers == 1 ? " layer" : " layers") + " (" +
+                         std::to_string(FUnbrokenMatches) + " such matches over the run)");
+  }
+}
+
 // A press of a way out that changed nothing: the button ran its click (in any frame before the
 // next press, however late), and the frame after, the state, the window and what it shows are as
 // they were when it let go. A click the button never took (too soon after its last, or pressed
@@ -478,6 +513,7 @@ void Judge::Restarted() {
   FLastLevelWon = false;
   FRound = {};
   FPress.clear();
+  FGolden.clear();
 }
 
 // The player current when the program last ran must be the first the new start loads, and there

@@ -3,10 +3,10 @@
 // out it tried and what they changed, the swaps it made, the levels it played and won and the
 // stops it asked for, against bounds above what clean play shows: liveness (a stay, tries, a lock,
 // a fade, a stop) and progress (a press that changes nothing, a round with no way back, a win
-// that does not count, a level that cannot be won, a game that never gets to play, a board with
-// holes). Each bound stands above every figure of its kind clean play showed; the judge also keeps
-// the longest of each kind a game showed (Report::Longest), so that the bounds can be measured
-// again.
+// that does not count, a level that cannot be won, a golden cell a match leaves whole, a game that
+// never gets to play, a board with holes). Each bound stands above every figure of its kind clean play
+// showed; the judge also keeps the longest of each kind a game showed (Report::Longest), so that the bounds
+// can be measured again.
 #include <chrono>
 #include <climits>
 #include <cstdint>
@@ -60,6 +60,7 @@ class Judge {
   void JudgeTheRound(const View& Now, double Seconds);
   void JudgeTheGame(const View& Now, double Seconds, bool Idle);
   void JudgeTheBoard(const View& Now, double Seconds);
+  void JudgeTheGoldenCells(const View& Now);
   void JudgeThePress(const View& Now);
   bool ClickRan();
 
@@ -113,6 +114,10 @@ class Judge {
   // The seconds the board has rested with cells of its playing area holding nothing, since it last
   // rested whole.
   double FHoleSeconds = 0;
+  // The board's golden cells as last seen (none while no board is), and the matches on them over
+  // the run: all, and those that broke no layer.
+  GoldenCells FGolden;
+  int FGoldenMatches = 0, FUnbrokenMatches = 0;
   // Presses of a way out that changed nothing, by window (or screen) and control, over the whole
   // run; and the press being watched, until the next: what was shown when it let go, and once its
   // click ran, the frame it is judged in.

@@ -254,6 +254,27 @@ int32_t EmptyCells(const Board::TBoard& Board) {
   return empty;
 }
 
+// The cells with golden layers, and those whose gem is matched away (the layer it broke may have
+// been their last).
+GoldenCells GoldenCellsOf(const Board::TBoard& Board) {
+  GoldenCells cells;
+  for (const auto& column : Board.GetTabs())
+    for (const Board::TBoardTab* tab : column) {
+      if (!tab) continue;
+      const Board::TBoardObject* gem = tab->GetBoardToken();
+      // A gem breaks the layers of the cell it is attached to, and only a gem does.
+      if (gem && (!gem->IsToken() || gem->GetAnexadoEm() != tab)) gem = nullptr;
+      const bool matched = gem && gem->GetMorrendo();
+      if (tab->GetTokenSpecial() <= 0 && !matched) continue;
+      GoldenCell& cell = cells[{tab->GetColuna(), tab->GetLinha()}];
+      cell.Layers = tab->GetTokenSpecial();
+      cell.Gem = gem;
+      cell.GemMatched = matched;
+      if (gem) cell.GemLocks = gem->GetIce() + gem->GetRoot() + gem->GetCage() + gem->GetForceField();
+    }
+  return cells;
+}
+
 // What the controls under From show: those shown, their names, whether they are enabled, the
 // captions of labels, buttons and check boxes and the check marks; an edit's text is left out.
 void AddWhatShows(const TPHXControl* From, Fingerprint& Out) {
@@ -377,6 +398,7 @@ View Look() {
     view.Timed = player && player->GetTipoJogo() == Player::tjTimed;
     view.GoalsLeft = board->GetSpecialTokenAEncontrar();
     view.EmptyCells = EmptyCells(*board);
+    view.Golden = GoldenCellsOf(*board);
     view.Won = board->GetLevelCompleted();
   }
   view.Shows = WhatShows(view, window, gui ? gui->GetRoot() : nullptr);

@@ -13,6 +13,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DevuredLib/phxGuiEngine.h"
@@ -30,6 +31,17 @@ constexpr int32_t kScreenHeight = 720;
 struct Point {
   int32_t X = 0, Y = 0;
 };
+
+// A cell of the board with golden layers, as it lies in a frame: a gem matched away on it breaks
+// one of them, unless the match broke one of the gem's locks instead.
+struct GoldenCell {
+  int32_t Layers = 0;
+  const void* Gem = nullptr;  // the gem it holds, if any
+  bool GemMatched = false;    // the gem is being matched away (it shrinks)
+  int32_t GemLocks = 0;       // the gem's ice, roots, cage and force field
+};
+// By column and row.
+using GoldenCells = std::map<std::pair<int32_t, int32_t>, GoldenCell>;
 
 std::string ScreenName(int32_t Ident);
 // The screen's GUI, when it has one with a root.
@@ -68,7 +80,9 @@ struct View {
   bool Timed = false;       // the level is played on a clock
   int32_t GoalsLeft = 0;    // its golden cells left to break
   int32_t EmptyCells = 0;   // cells of its playing area that hold nothing: no gem, no object
-  bool Won = false;         // the board has declared the level won
+  // Its cells with golden layers, and those holding a gem matched away whose last layer broke.
+  GoldenCells Golden;
+  bool Won = false;  // the board has declared the level won
   // What the top window (the screen when none is open) shows: its controls shown and enabled,
   // their captions and check marks, where the window lies and how opaque it is, the screen's
   // fade, the board and the player. Typed text is left out: typing is no answer to a press.
