@@ -330,18 +330,18 @@ const HandMadeFault kHandMadeFaults[] = {
     {"a won level does not count", AWinThatDoesNotCount(), "was won", 55, 1800},
     {"the options and the credits lead to each other", OptionsAndCreditsInARound(),
      "a round with no way back", kQuickSeed, kRoundFrames},
-    // The seed presses Create on names holding a space from frame 400 on, the fourth let go a
-    // second or more after the button's last click at frame 1,237.
+    // The seed presses Create on names holding a space from frame 400 on: the second press let go a
+    // second or more after the button's last click and the last Enter or Escape, at frame 1,171.
     {"Create does nothing for a name holding a space", CreateIgnoresANameWithASpace(),
-     "a press that changes nothing: menu / name box: btcpOk", 258567417190161, 1260},
+     "a press that changes nothing: menu / name box: btcpOk", 258567417190161, 1200},
     // The quick seed's game goes on 400 s without a board that plays at frame 4,000.
     {"every level leads back to the map as it shows", EveryLevelLeadsBackToTheMap,
      "without a board that plays", kQuickSeed, 4050},
     // Seed 19 rests 5 s with a hole in the middle column by frame 829.
     {"nothing falls into the middle column", NothingFallsIntoTheMiddleColumn, "holding nothing", 19, 850},
-    // Seed 55 presses Continue after its win: the fourth press whose click ran, let go a second or
-    // more after the button's last click, is counted at frame 1,904; counting only a click that
-    // runs in the frame after its release, not within the row's frames.
+    // Seed 55 presses Continue after its wins: the second press whose click ran, let go a second or
+    // more after the button's last click and the last Enter or Escape, is counted at frame 1,904;
+    // counting only a click that runs in the frame after its release, not within the row's frames.
     {"Continue does nothing", ContinueDoesNothing,
      "a press that changes nothing: level / level won: btContinue", 55, 1950},
     {"the last golden cell of a level never breaks", TheLastGoldenCellNeverBreaks(),

@@ -85,6 +85,7 @@ class RandomPlayer {
     Step next = FPlan.Next(now);
     FIdle = next.Idle;
     if (next.Do) next.Do(D);
+    if (next.Answers) FJudge.Answered();
     if (!next.WayOut.empty()) FJudge.Tried(next.WayOut, now);
     if (next.Swap && now.BoardPlays) FJudge.Swapped();
     return false;

@@ -99,11 +99,11 @@ constexpr double kHoleSeconds = 5;
 // whole run: none in clean play. Every match on a golden cell breaks a layer of it.
 constexpr int kUnbrokenMatches = 0;
 // Presses of one way out of one state (a window, or a screen with none) that ran the button's
-// click and changed nothing there, over the whole run: 1 at most in clean play. A press let go
-// within kRepeatSeconds of the button's last click is a repeat, which a button may ignore (the
-// name box takes one name a second: pressed again within it, Create changed nothing 3 times in one
-// clean game at 60 frames a second).
-constexpr int kDeadPresses = 3;
+// click and changed nothing there, over the whole run: none in clean play. A press let go within
+// kRepeatSeconds of the button's last click, or of a key that answers a window (Enter, Escape), is
+// a repeat, which a window may ignore (the name box takes one name a second: pressed again within
+// it, Create changed nothing 3 times in one clean game at 60 frames a second, once after Enter).
+constexpr int kDeadPresses = 1;
 constexpr float kRepeatSeconds = 1;
 
 std::string InSeconds(double Value) {
@@ -135,6 +135,7 @@ void Judge::Fail(const std::string& Where, const std::string& What) {
 }
 
 void Judge::Frame(const View& Now, double Seconds, bool Idle) {
+  FSinceAnswer += Seconds;
   JudgeTheProgress(Now);
   JudgeTheGame(Now, Seconds, Idle);
   JudgeTheGoldenCells(Now);
@@ -184,7 +185,9 @@ void Judge::Tried(const std::string& WayOut, const View& Now) {
   // A control's press is watched for what it changes; a click anywhere (the splash and loading
   // screens leave on their own time) or a hold on the map too short to lead on may change nothing.
   if (WayOut != kClickAnywhere && WayOut != kTheHold) {
-    if (const std::optional<float> clock = SinceItsLastClick(WayOut); clock && *clock >= kRepeatSeconds) {
+    const bool afterAnswer = FSinceAnswer < kRepeatSeconds;
+    if (const std::optional<float> clock = SinceItsLastClick(WayOut);
+        clock && *clock >= kRepeatSeconds && !afterAnswer) {
       FPress = FState + ": " + WayOut;
       FPressed = WayOut;
       FPressShows = Now.Shows;
@@ -198,6 +201,8 @@ void Judge::Tried(const std::string& WayOut, const View& Now) {
     Fail(Now.Name, "every way out of " + FState + " is dead: " + std::to_string(FTries) +
                        " tries lead nowhere, the last " + WayOut);
 }
+
+void Judge::Answered() { FSinceAnswer = 0; }
 
 void Judge::Swapped() {
   ++FSwaps;
@@ -444,7 +449,8 @@ void Judge::JudgeTheGoldenCells(const View& Now) {
 // A press of a way out that changed nothing: the button ran its click (in any frame before the
 // next press, however late), and the frame after, the state, the window and what it shows are as
 // they were when it let go. A click the button never took (too soon after its last, or pressed
-// where it does not lie yet) is no press, nor is one let go within kRepeatSeconds of its last. Counted by
+// where it does not lie yet) is no press, nor is one let go within kRepeatSeconds of its last
+// click or of a key that answers a window. Counted by
 // state and way out over the whole run, so that typing, another control or leaving and coming back does not
 // hide it.
 void Judge::JudgeThePress(const View& Now) {

@@ -35,6 +35,10 @@ class Judge {
   // when that way out answers, and the screens that leave on a click or the hold are at rest.
   // Whether it changed anything is judged two frames on.
   void Tried(const std::string& WayOut, const View& Now);
+  // The player pressed a key a window may take for its answer (Enter, Escape), wherever the
+  // keyboard's focus lies (a window opening may have it already): a press of a button within a
+  // second after it is a repeat.
+  void Answered();
   // The player swapped two pieces on a board that plays.
   void Swapped();
   // The player (or the menu's Exit) asked the program to stop; the program must end in time.
@@ -123,6 +127,8 @@ class Judge {
   // click ran, the frame it is judged in.
   std::map<std::string, int> FDeadPresses;
   std::string FPress, FPressed;  // the state and way out; the button
+  // The game's seconds since the player last pressed a key that answers a window.
+  double FSinceAnswer = 1e9;
   uint64_t FPressShows = 0;
   float FPressClock = 0;  // the button's seconds since its last click, as last seen
   bool FPressTaken = false;

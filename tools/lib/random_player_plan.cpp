@@ -359,6 +359,7 @@ void Planner::DragFrom(Point From, Point To, const std::string& What, bool Swap)
 void Planner::PressKey(platform::Key Key, const std::string& What) {
   Trace(FReport, What);
   Do([Key](Driver& D) { D.PressKey(Key); });
+  FSteps.back().Answers = true;
 }
 
 }  // namespace random_play

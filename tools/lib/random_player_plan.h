@@ -37,9 +37,10 @@ class Dice {
 // One frame's input.
 struct Step {
   std::function<void(game_driver::Driver&)> Do;
-  std::string WayOut;  // the way out it lets go of, if any
-  bool Swap = false;   // it ends a swap on a board that plays
-  bool Idle = false;   // the player stares at the board on purpose
+  std::string WayOut;    // the way out it lets go of, if any
+  bool Swap = false;     // it ends a swap on a board that plays
+  bool Idle = false;     // the player stares at the board on purpose
+  bool Answers = false;  // a key a window may take for its answer (Enter, Escape)
 };
 
 // Writes the action into the report's trace, with the frame and the top screen.
