@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <utility>
 
 #include "game/GameScreens.h"
 #include "game/LevelFile.h"
@@ -420,12 +421,7 @@ void Judge::JudgeTheBoard(const View& Now, double Seconds) {
 // lock (a match on a locked gem breaks the lock instead). Judged in every frame, whatever lies
 // over the board, so that no frame between two looks goes unseen.
 void Judge::JudgeTheGoldenCells(const View& Now) {
-  GoldenCells before = std::move(FGolden);
-  FGolden = Now.Golden;
-  if (Now.Board == 0) {
-    FGolden.clear();
-    return;
-  }
+  const GoldenCells before = std::exchange(FGolden, Now.Golden);
   for (const auto& [at, cell] : Now.Golden) {
     const auto was = before.find(at);
     if (!cell.GemMatched || was == before.end() || was->second.Layers <= 0) continue;
@@ -450,9 +446,8 @@ void Judge::JudgeTheGoldenCells(const View& Now) {
 // next press, however late), and the frame after, the state, the window and what it shows are as
 // they were when it let go. A click the button never took (too soon after its last, or pressed
 // where it does not lie yet) is no press, nor is one let go within kRepeatSeconds of its last
-// click or of a key that answers a window. Counted by
-// state and way out over the whole run, so that typing, another control or leaving and coming back does not
-// hide it.
+// click or of a key that answers a window. Counted by state and way out over the whole run, so
+// that typing, another control or leaving and coming back does not hide it.
 void Judge::JudgeThePress(const View& Now) {
   if (FPress.empty()) return;
   if (Now.Shows != FPressShows) {
@@ -524,7 +519,6 @@ void Judge::Restarted() {
   FLastLevelWon = false;
   FRound = {};
   FPress.clear();
-  FGolden.clear();
 }
 
 // The player current when the program last ran must be the first the new start loads, and there

@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -33,7 +34,7 @@ class Judge {
   void Frame(const View& Now, double FrameSeconds, bool Idle);
   // The player let go of a way out (a button by its name, kClickAnywhere, kTheHold); it counts
   // when that way out answers, and the screens that leave on a click or the hold are at rest.
-  // Whether it changed anything is judged two frames on.
+  // Whether it changed anything is judged the frame after its click ran.
   void Tried(const std::string& WayOut, const View& Now);
   // The player pressed a key a window may take for its answer (Enter, Escape), wherever the
   // keyboard's focus lies (a window opening may have it already): a press of a button within a
@@ -118,8 +119,8 @@ class Judge {
   // The seconds the board has rested with cells of its playing area holding nothing, since it last
   // rested whole.
   double FHoleSeconds = 0;
-  // The board's golden cells as last seen (none while no board is), and the matches on them over
-  // the run: all, and those that broke no layer.
+  // The board's golden cells as last seen (none without a board: the view lists none then), and
+  // the matches on them over the run: all, and those that broke no layer.
   GoldenCells FGolden;
   int FGoldenMatches = 0, FUnbrokenMatches = 0;
   // Presses of a way out that changed nothing, by window (or screen) and control, over the whole
@@ -128,7 +129,7 @@ class Judge {
   std::map<std::string, int> FDeadPresses;
   std::string FPress, FPressed;  // the state and way out; the button
   // The game's seconds since the player last pressed a key that answers a window.
-  double FSinceAnswer = 1e9;
+  double FSinceAnswer = std::numeric_limits<double>::infinity();
   uint64_t FPressShows = 0;
   float FPressClock = 0;  // the button's seconds since its last click, as last seen
   bool FPressTaken = false;
